@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace halvex {
+
+// What the program knows about the connected instrument. One instance lives for the whole
+// run (owned by the main window and handed to whoever needs it); it is never saved as such
+// and keeps the values of the last connection after a release.
+struct InstrumentState {
+    static constexpr int kDarkTableSize = 12;
+    static constexpr int kSamplerPositions = 8;
+    static constexpr int kBaselinePoints = 912;
+
+    double InstrumentMinWL = 190.0;  // nm
+    double InstrumentMaxWL = 1100.0; // nm
+    int16_t GainLevelCount = 8;
+    // Dark (0 %T) energy per gain index; entries 1..GainLevelCount are used.
+    std::array<int32_t, kDarkTableSize> DarkEnergyTable{};
+    bool SamplerPresent = false;
+    // Sampler position k (1..8) is in use at index k - 1; index 8 is unused.
+    std::array<bool, kSamplerPositions + 1> SamplerPositionEnabled{{true, true, true, true, true, true, true, true, false}};
+    int32_t SamplerZeroPosition = 1;
+    int16_t PortId = 0; // serial port on which the instrument last answered
+    bool SysBaselineValid = false;
+    std::array<double, kBaselinePoints> SysBaselineWL{};
+    std::array<int32_t, kBaselinePoints> SysBaselineGain{};
+    std::array<int32_t, kBaselinePoints> SysBaselineEnergy{};
+    QString SysBaselineFileName;
+};
+
+} // namespace halvex

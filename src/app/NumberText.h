@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace halvex {
+
+// Text forms of numbers and Booleans as the settings file and dialogs use them.
+
+// Whole numbers: plain decimal digits, "-" for negatives.
+[[nodiscard]] QString FormatWhole(int64_t value);
+// Any decimal number (system decimal separator) taken to the nearest whole number, halves to
+// even. Empty when the text is not a number or lies outside [min, max].
+[[nodiscard]] std::optional<int64_t> ParseWhole(const QString &text, int64_t min, int64_t max);
+
+// Reals: up to 15 significant digits with the system decimal separator, no grouping.
+[[nodiscard]] QString FormatReal(double value);
+[[nodiscard]] std::optional<double> ParseReal(const QString &text);
+
+// Booleans: "True" / "False"; read without regard to case, or as a number (0 false).
+[[nodiscard]] QString FormatBool(bool value);
+[[nodiscard]] std::optional<bool> ParseBool(const QString &text);
+
+// Rounds a finite value to `decimals` places, halves away from zero, working on the value's
+// 15-significant-digit decimal form (so 2.675 gives 2.68). Never yields a negative zero.
+[[nodiscard]] QString FormatFixed(double value, int decimals, QChar decimalPoint = QLatin1Char('.'));
+
+// Formats with a display pattern such as "0.000", " 0.0" or "0": optional leading blanks,
+// then "0", then optionally the decimal point and as many "0" as decimals. Uses the system
+// decimal separator.
+[[nodiscard]] QString FormatPattern(double value, const QString &pattern);
+
+// Five significant digits by the size of the value (reports and grids of result values).
+[[nodiscard]] QString FormatAutoPrecision(double value);
+
+// Rounds to the nearest whole number, halves to even.
+[[nodiscard]] int64_t RoundHalfEven(double value);
+
+} // namespace halvex

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/IniFile.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace halvex {
+
+// A settings key with its section and built-in default, declared once by the key's owner.
+template <typename T>
+struct SettingKey {
+    const char *section;
+    const char *key;
+    T defaultValue;
+};
+
+// A key without a built-in default (remembered paths, the port number, the new-file choice).
+struct PlainKey {
+    const char *section;
+    const char *key;
+};
+
+// The settings file "config.ini". Reads follow the loader convention: a missing or empty key
+// gives the built-in default, which is written back at once; a text that does not convert
+// leaves the variable as it was and writes nothing.
+class Settings {
+public:
+    explicit Settings(const QString &iniPath);
+
+    [[nodiscard]] const QString &path() const { return m_file.path(); }
+
+    // Raw access to one key (text form).
+    [[nodiscard]] QString ReadSetting(const QString &section, const QString &key) const;
+    void WriteSetting(const QString &section, const QString &key, const QString &value);
+
+    // Loader convention. The result says whether the variable now holds the stored value or
+    // the default (false: the stored text did not convert and the variable is unchanged).
+    bool load(const SettingKey<int32_t> &key, int32_t &var);
+    bool load(const SettingKey<int16_t> &key, int16_t &var);
+    bool load(const SettingKey<double> &key, double &var);
+    bool load(const SettingKey<float> &key, float &var);
+    bool load(const SettingKey<bool> &key, bool &var);
+    bool load(const SettingKey<QString> &key, QString &var);
+
+    [[nodiscard]] QString read(const PlainKey &key) const;
+    void write(const PlainKey &key, const QString &value);
+
+    template <typename T>
+    void write(const SettingKey<T> &key, const T &value) { WriteSetting(QLatin1String(key.section), QLatin1String(key.key), toText(value)); }
+
+    static QString toText(int32_t v);
+    static QString toText(int16_t v);
+    static QString toText(double v);
+    static QString toText(float v);
+    static QString toText(bool v);
+    static QString toText(const QString &v) { return v; }
+
+private:
+    template <typename T, typename Parse>
+    bool loadWith(const SettingKey<T> &key, T &var, Parse parse);
+
+    IniFile m_file;
+};
+
+// Where "config.ini" lives: $HALVEX_CONFIG_DIR when set; else beside the program when that
+// folder is writable; else $XDG_CONFIG_HOME/halvex (created when missing).
+[[nodiscard]] QString ConfigFilePath(const QString &programDir);
+
+} // namespace halvex

@@ -1,0 +1,75 @@
+#include "app/NumberText.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace halvex;
+
+TEST(FormatAutoPrecision, PicksPatternByStrictThresholds)
+{
+    struct Case {
+        double value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {1234.56, " 1234.6"},
+        {999.95, " 999.95"},   // not above 999.95: " 0.00"
+        {12.3456, " 12.346"},
+        {9.9995, "9.9995"},    // "0.0000"
+        {1.23456, "1.2346"},
+        {0.0, "0.0000"},
+        {-9.99995, "-10.000"}, // not above -9.99995: "0.000"
+        {-12.3456, "-12.346"},
+        {-1000.0, "-1000.0"},
+        {-0.00001, "0.0000"},   // never "-0.0000"
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FormatAutoPrecision(c.value), QLatin1String(c.text));
+    }
+}
+
+TEST(FormatFixed, RoundsHalvesAwayFromZeroOnTheDecimalForm)
+{
+    EXPECT_EQ(FormatFixed(2.675, 2), "2.68");
+    EXPECT_EQ(FormatFixed(-2.675, 2), "-2.68");
+    EXPECT_EQ(FormatFixed(0.0005, 3), "0.001");
+    EXPECT_EQ(FormatFixed(-0.0004, 3), "0.000");
+    EXPECT_EQ(FormatFixed(9.9996, 3), "10.000");
+    EXPECT_EQ(FormatFixed(546.0, 1), "546.0");
+    EXPECT_EQ(FormatFixed(1e-20, 2), "0.00");
+    EXPECT_EQ(FormatFixed(123456789.0, 0), "123456789");
+    EXPECT_EQ(FormatPattern(0.5, " 0.0"), " 0.5");
+}
+
+TEST(NumberText, WholeNumbersRoundHalvesToEvenAndRejectJunk)
+{
+    EXPECT_EQ(ParseWhole("2", 0, 10), 2);
+    EXPECT_EQ(ParseWhole(" 2.5 ", 0, 10), 2);
+    EXPECT_EQ(ParseWhole("3.5", 0, 10), 4);
+    EXPECT_EQ(ParseWhole("-1.5", -10, 10), -2);
+    EXPECT_FALSE(ParseWhole("abc", 0, 10));
+    EXPECT_FALSE(ParseWhole("11", 0, 10));
+    EXPECT_FALSE(ParseWhole("", 0, 10));
+}
+
+TEST(NumberText, BooleansAndRealsInTheSystemForm)
+{
+    EXPECT_EQ(ParseBool("true"), true);
+    EXPECT_EQ(ParseBool("FALSE"), false);
+    EXPECT_EQ(ParseBool("0"), false);
+    EXPECT_EQ(ParseBool("-1"), true);
+    EXPECT_FALSE(ParseBool("yes"));
+
+    EXPECT_EQ(FormatReal(0.001), "0.001");
+    EXPECT_EQ(FormatReal(1100.0), "1100");
+    EXPECT_EQ(FormatReal(0.1 + 0.2), "0.3");
+
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(FormatReal(0.5), "0,5");
+    EXPECT_EQ(ParseReal("0,5"), 0.5);
+    EXPECT_EQ(FormatPattern(1.25, "0.000"), "1,250");
+    QLocale::setDefault(saved);
+}
