@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+class QPrinter;
+
+namespace halvex {
+
+// The one place through which every window shows message boxes, questions and the file,
+// colour and printer dialogs. Tests replace it with a scripted implementation, so that no
+// test ever blocks on a modal dialog.
+class CommonDialog {
+public:
+    enum class Answer { Yes, No, Cancel };
+    enum class Buttons { YesNo, YesNoCancel };
+    enum class Icon { Information, Question, Exclamation, Critical };
+
+    virtual ~CommonDialog() = default;
+
+    // An information box with one OK button.
+    virtual void information(QWidget *parent, const QString &title, const QString &text,
+                             Icon icon = Icon::Information) = 0;
+    virtual Answer question(QWidget *parent, const QString &title, const QString &text,
+                            Buttons buttons = Buttons::YesNo, Icon icon = Icon::Question) = 0;
+
+    // Filters use the program's form "Description(*.ext)|*.ext[|...]". An empty result means
+    // the user cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter,
+                                 const QString &startDir) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
+                                 const QString &proposedPath) = 0;
+    // An invalid colour means the user cancelled.
+    virtual QColor color(QWidget *parent, const QColor &initial) = 0;
+    // Shows the printer set-up dialog for the printer; false when the user cancelled.
+    virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
+};
+
+} // namespace halvex

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+namespace halvex {
+
+// Kind codes that document windows report; the same numbers as the data-file header's type.
+enum DocumentKind : int {
+    KindQuantitation = 1,
+    KindTimeScan = 2,
+    KindWavelengthScan = 3,
+    KindMultiWavelength = 4,
+    KindDnaProtein = 5,
+    KindSystemBaseline = 6, // files only: opens in the baseline dialog, never in a window
+    KindCompare = 7,
+    KindArithmetic = 8,
+    KindPhotometry = 11,
+    KindProcessedSpectrum = 12,
+};
+
+// The operations the main window invokes on the active document window. Every operation does
+// nothing by default: a window overrides those it offers, and a command whose operation the
+// active window does not offer is ignored. Each window reports its own failures.
+class DocumentWindow {
+public:
+    virtual ~DocumentWindow() = default;
+
+    [[nodiscard]] virtual int CheckFileType() const = 0;
+
+    // Full path of the file the window shows or last saved; "" when none.
+    [[nodiscard]] virtual QString OpenFileName() const { return {}; }
+
+    // The least height of a peak or valley for FindPeak; only curve windows offer it.
+    [[nodiscard]] virtual bool offersPeakHeight() const { return false; }
+    [[nodiscard]] virtual double PeakHeight() const { return 0.0; }
+    virtual void setPeakHeight(double) {}
+
+    virtual void mmuStartTest() {}
+    virtual void mmuStopTest() {}
+    virtual void mmuOperationRezero() {}
+    virtual void ShowConfigWindow() {}
+    virtual void mmuOpenFile(const QString &filePath) {}
+    virtual void mmuSaveFile() {}
+    virtual void mmuSaveAsFile() {}
+    virtual void mmuDeleteReport() {}
+    virtual void PrintReport() {}
+    virtual void mmuFileOutputBMP() {}
+    virtual void mmuFileOutputXLS() {}
+    virtual void mmuFileOutputTXT() {}
+    virtual void CopyPicture() {}
+    virtual void mmuZoomOut() {}
+    virtual void mmuZoomIn() {}
+    virtual void mmuZoomWindow() {}
+    virtual void mmuSetPeakHeight() {}
+    virtual void FindPeak() {}
+    virtual void mmuSpectrumSmooth() {}
+    virtual void mmuSpectrumDev() {}
+    virtual void ShowMaxMinAverageWindow() {}
+};
+
+} // namespace halvex
