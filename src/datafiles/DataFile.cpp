@@ -21,6 +21,7 @@ void DataFile::Discard()
         m_writer->cancelWriting();
     m_writer.reset();
     m_reader.reset();
+    m_readLength = 0;
     m_writeFailed = false;
 }
 
@@ -51,6 +52,7 @@ bool DataFile::Open(const QString &path, int32_t fileType, int paramSize, QByteA
         m_reader.reset();
         return false;
     }
+    m_readLength = m_reader->size();
     QByteArray headerBytes(kDataFileHeaderSize, '\0');
     QByteArray block(paramSize, '\0');
     DataFileHeader header;
@@ -68,7 +70,7 @@ bool DataFile::Open(const QString &path, int32_t fileType, int paramSize, QByteA
 
 bool DataFile::ReadAt(int64_t offset, char *data, int64_t size)
 {
-    if (!m_reader || offset < 0 || size < 0 || offset > m_reader->size() - size)
+    if (!m_reader || offset < 0 || size < 0 || offset > m_readLength - size)
         return false;
     if (m_reader->pos() != offset && !m_reader->seek(offset))
         return false;
@@ -111,7 +113,7 @@ bool DataFile::IsOpen() const
 int64_t DataFile::Length() const
 {
     if (m_reader)
-        return m_reader->size();
+        return m_readLength;
     if (m_writer)
         return m_writer->size();
     return 0;
