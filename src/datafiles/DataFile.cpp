@@ -53,19 +53,27 @@ bool DataFile::Open(const QString &path, int32_t fileType, int paramSize, QByteA
         return false;
     }
     m_readLength = m_reader->size();
-    QByteArray headerBytes(kDataFileHeaderSize, '\0');
+    if (!AcceptHeader(fileType)) {
+        Discard();
+        return false;
+    }
     QByteArray block(paramSize, '\0');
-    DataFileHeader header;
-    const bool accepted = ReadAt(0, headerBytes.data(), headerBytes.size())
-        && (DecodeBlock(headerBytes.constData(), header), IsValidDataFileHeader(header))
-        && header.FileType == fileType
-        && ReadAt(kDataFileHeaderSize, block.data(), block.size());
-    if (!accepted) {
-        m_reader.reset();
+    if (!ReadAt(kDataFileHeaderSize, block.data(), block.size())) {
+        Discard();
         return false;
     }
     paramBlock = block;
     return true;
+}
+
+bool DataFile::AcceptHeader(int32_t fileType)
+{
+    char bytes[kDataFileHeaderSize];
+    if (!ReadAt(0, bytes, kDataFileHeaderSize))
+        return false;
+    DataFileHeader header;
+    DecodeBlock(bytes, header);
+    return IsValidDataFileHeader(header) && header.FileType == fileType;
 }
 
 bool DataFile::ReadAt(int64_t offset, char *data, int64_t size)

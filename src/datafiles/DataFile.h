@@ -48,6 +48,7 @@ public:
 
 private:
     void Discard();
+    [[nodiscard]] bool AcceptHeader(int32_t fileType);
 
     std::unique_ptr<QFile> m_reader;
     std::unique_ptr<QSaveFile> m_writer;
