@@ -54,14 +54,14 @@ bool writeAll(int fd, const char *data, size_t size)
 
 void sendPlan(int master, const ReplyPlan &plan)
 {
-    for (const ReplyPlan::Piece &piece : plan.pieces) {
-        sleepMs(piece.pauseMs);
+    for (const ReplyPlan::Segment &segment : plan.segments) {
+        sleepMs(segment.pauseMs);
         if (plan.chunkSize <= 0) {
-            writeAll(master, piece.bytes.data(), piece.bytes.size());
+            writeAll(master, segment.bytes.data(), segment.bytes.size());
             continue;
         }
-        for (size_t at = 0; at < piece.bytes.size(); at += size_t(plan.chunkSize)) {
-            writeAll(master, piece.bytes.data() + at, std::min(piece.bytes.size() - at, size_t(plan.chunkSize)));
+        for (size_t at = 0; at < segment.bytes.size(); at += size_t(plan.chunkSize)) {
+            writeAll(master, segment.bytes.data() + at, std::min(segment.bytes.size() - at, size_t(plan.chunkSize)));
             sleepMs(1);
         }
     }
