@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   cmake g++ pkg-config make
-  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6-dev qt6-svg-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
   libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils unzip shared-mime-info
 )

@@ -19,7 +19,7 @@ bool InstrumentCommands::probePort(int16_t port)
     QString reply;
     if (transact(command, 1, &reply) && field(reply, command, 1) == QLatin1String("Invalid Command."))
         return true;
-    m_port.SciClosePort();
+    (void)m_port.SciClosePort();
     return false;
 }
 

@@ -24,20 +24,19 @@ public:
     InstrumentCommands(SciPort &port, InstrumentState &state);
 
     // --- port discovery and connection ---
-    // autoSearch 0: probes ports 1..16 with "check"; otherwise only [Option] "Port ID" (1..8).
-    // On success the port stays open, PortId and "Port ID" are set; on failure no port it opened stays open.
+    // Finds the instrument ("check"): autoSearch 0 tries ports 1..16, else [Option] "Port ID" (1..8); leaves it open.
     [[nodiscard]] bool FindInstrumentPort(int32_t autoSearch, Settings &settings);
     // Port on which the instrument last answered (0 before any successful search).
     [[nodiscard]] int16_t CurrentPortId() const;
     // Closes the port; true when it was open.
-    bool CloseInstrumentPort();
+    [[nodiscard]] bool CloseInstrumentPort();
     // "connect": true when the first answer field is "ok.".
     [[nodiscard]] bool CmdConnect();
     // "quit".
     [[nodiscard]] bool CmdQuit();
 
     // --- blank, dark, energy, wavelength, gain ---
-    // "rezero": reference energy and gain index; a field that does not convert leaves its output.
+    // "rezero": reference energy and gain index (a field that does not convert leaves its output).
     [[nodiscard]] bool CmdRezero(int32_t &energy, int32_t &gainIndex);
     // "resetdark": measures and returns the dark energy of gain levels 1..GainLevelCount.
     [[nodiscard]] bool CmdResetDark(DarkTable &table);
@@ -67,7 +66,7 @@ public:
     [[nodiscard]] bool CmdDeuteriumOff(); // "d2off"
     // "getd2": on exactly when the field is the integer 1.
     [[nodiscard]] bool CmdGetDeuterium(bool &on);
-    // "getsampler": 0 no automatic sampler, otherwise present; a field that does not convert leaves `code`.
+    // "getsampler": 0 = no automatic sampler (a field that does not convert leaves `code`).
     [[nodiscard]] bool CmdGetSampler(int32_t &code);
     // "setslip " + slit code (clamped to 1..5).
     [[nodiscard]] bool CmdSetSlip(int32_t &code);

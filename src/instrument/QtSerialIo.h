@@ -16,7 +16,7 @@ public:
     ~QtSerialIo() override;
 
     [[nodiscard]] bool open(const QString &device) override;
-    bool close() override;
+    [[nodiscard]] bool close() override;
     [[nodiscard]] bool write(const QByteArray &bytes) override;
     [[nodiscard]] ReadStatus read(QByteArray &buffer, const QDeadlineTimer &deadline) override;
 

@@ -24,7 +24,7 @@ SciPort::SciPort(std::unique_ptr<SerialIo> io, QStringList devices, QString lock
 SciPort::~SciPort()
 {
     if (m_open)
-        m_io->close();
+        (void)m_io->close();
 }
 
 bool SciPort::SciOpenPort(int16_t port)

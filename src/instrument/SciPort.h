@@ -28,25 +28,22 @@ public:
     SciPort &operator=(const SciPort &) = delete;
     ~SciPort();
 
-    // Called just before a transaction takes the lock and just after it releases it; the main
-    // window lets the user interface process its messages there. Default: nothing.
+    // Runs just before each transaction takes the lock and just after it releases it (e.g. processEvents); default none.
     void setUiHook(std::function<void()> hook) { m_uiHook = std::move(hook); }
-    // Bound on the wait for the lock (ms).
+    // Bound on the wait for another process's transaction (ms).
     void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
+    // Device path of each port number (index 0 = port 1).
     [[nodiscard]] const QStringList &devices() const { return m_devices; }
 
-    // Opens port `port` (1 = first device) at 115200 8N1; false when it does not exist, cannot be
-    // opened, or a port is already open.
+    // Opens port number `port` (1 = first device) at 115200 8N1; false if missing, unopenable or a port is already open.
     [[nodiscard]] bool SciOpenPort(int16_t port);
     // Closes the port; false when it was not open or closing failed.
-    bool SciClosePort();
+    [[nodiscard]] bool SciClosePort();
+    // True while a port is open.
     [[nodiscard]] bool isOpen() const { return m_open; }
-    // One raw exchange: discards waiting input, writes command + CR, collects the reply until it
-    // ends with ">" (true) or `timeoutMs` passes (false, partial reply). A port failure returns
-    // false and leaves `reply` as passed.
+    // Raw exchange: command + CR out, reply collected until it ends with ">" (true) or time-out (false, partial reply).
     [[nodiscard]] bool SciSendReceive(const QString &command, QString &reply, int32_t timeoutMs);
-    // One transaction: UI hook, lock, exchange, echo check (the reply must begin with `command`,
-    // case-sensitive), unlock, UI hook. `reply` receives the whole reply.
+    // Full transaction: UI hook, lock, exchange, echo check (reply starts with `command`), unlock, UI hook.
     [[nodiscard]] bool SciTransact(const QString &command, QString &reply, int32_t timeoutSeconds);
     // Waits `ms` milliseconds in a local event loop, so the user interface keeps running.
     void SciDelay(int32_t ms);

@@ -20,7 +20,7 @@ public:
     // Opens the device; false when it is already open, missing or cannot be opened.
     [[nodiscard]] virtual bool open(const QString &device) = 0;
     // Closes the device; false when it was not open or closing failed.
-    virtual bool close() = 0;
+    [[nodiscard]] virtual bool close() = 0;
     // Discards input waiting from before, then writes the bytes; false on a closed or failing port.
     [[nodiscard]] virtual bool write(const QByteArray &bytes) = 0;
     // Waits until bytes arrive or the deadline passes and appends what arrived to `buffer`.

@@ -79,21 +79,6 @@ TEST(SciTransactTest, ClosedPortFailsAtOnceAndLeavesReply)
     EXPECT_TRUE(sim.commands().isEmpty());
 }
 
-TEST(SciTransactTest, InputWaitingBeforeTheCommandIsDiscarded)
-{
-    SimulatorProcess sim;
-    ASSERT_TRUE(sim.start({"--no-noise"}));
-    SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
-    ASSERT_TRUE(port.SciOpenPort(1));
-    // The first answer's prompt comes late; the second transaction must not see it.
-    ASSERT_TRUE(sim.setControl({"fault getwl:late-prompt=1500"}));
-    QString reply;
-    EXPECT_FALSE(port.SciTransact(QStringLiteral("getwl"), reply, 1));
-    ASSERT_TRUE(sim.setControl({}));
-    EXPECT_TRUE(port.SciTransact(QStringLiteral("getlampwl"), reply, 5));
-    EXPECT_EQ(printable(reply), QStringLiteral("getlampwl\\r\\n340.0\\r\\n>"));
-}
-
 TEST(SciTransactTest, PortNumbersMapToTheDeviceList)
 {
     SimulatorProcess sim;

@@ -23,7 +23,7 @@ public:
     QStringList events;
     bool failReads = false;
 
-    bool open(const QString &device) override
+    [[nodiscard]] bool open(const QString &device) override
     {
         events << QStringLiteral("open ") + device;
         if (!m_device.isEmpty() || !openable.contains(device))
@@ -31,7 +31,7 @@ public:
         m_device = device;
         return true;
     }
-    bool close() override
+    [[nodiscard]] bool close() override
     {
         if (m_device.isEmpty())
             return false;

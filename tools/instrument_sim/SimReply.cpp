@@ -18,7 +18,7 @@ ReplyPlan PlanReply(const std::string &command, std::vector<std::string> lines, 
         case Fault::Kind::Silent:
             return plan;
         case Fault::Kind::Raw:
-            plan.pieces.push_back({0, Unescape(f.value)});
+            plan.segments.push_back({0, Unescape(f.value)});
             return plan;
         case Fault::Kind::WrongEcho:
             std::transform(echo.begin(), echo.end(), echo.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -64,9 +64,9 @@ ReplyPlan PlanReply(const std::string &command, std::vector<std::string> lines, 
         if (!(noCr && i + 1 == lines.size()))
             body += "\r\n";
     }
-    plan.pieces.push_back({0, head});
-    plan.pieces.push_back({delayMs, body});
-    plan.pieces.push_back({latePromptMs, ">"});
+    plan.segments.push_back({0, head});
+    plan.segments.push_back({delayMs, body});
+    plan.segments.push_back({latePromptMs, ">"});
     return plan;
 }
 

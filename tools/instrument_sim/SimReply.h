@@ -7,14 +7,14 @@
 
 namespace halvex::sim {
 
-// How one reply goes out: the byte pieces in order and the pause (ms) before each.
+// How one reply goes out: the byte segments in order and the pause (ms) before each.
 struct ReplyPlan {
-    struct Piece {
+    struct Segment {
         int pauseMs = 0;
         std::string bytes;
     };
-    std::vector<Piece> pieces;
-    int chunkSize = 0; // >0: each piece is written this many bytes at a time
+    std::vector<Segment> segments;
+    int chunkSize = 0; // >0: each segment is written this many bytes at a time
 };
 
 // Builds the reply to `command` from its answer lines and the faults that apply to it.

@@ -5,6 +5,7 @@
 #include "SimReply.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <termios.h>
@@ -31,12 +32,17 @@ void sleepMs(int ms)
     }
 }
 
+// Writes everything; gives up when the other side has not taken anything for a second (a
+// program that went away and left its input queue full).
 bool writeAll(int fd, const char *data, size_t size)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR)
+                continue;
+            pollfd p{fd, POLLOUT, 0};
+            if (errno == EAGAIN && ::poll(&p, 1, 1000) == 1)
                 continue;
             return false;
         }
@@ -48,14 +54,14 @@ bool writeAll(int fd, const char *data, size_t size)
 
 void sendPlan(int master, const ReplyPlan &plan)
 {
-    for (const ReplyPlan::Piece &piece : plan.pieces) {
-        sleepMs(piece.pauseMs);
+    for (const ReplyPlan::Segment &segment : plan.segments) {
+        sleepMs(segment.pauseMs);
         if (plan.chunkSize <= 0) {
-            writeAll(master, piece.bytes.data(), piece.bytes.size());
+            writeAll(master, segment.bytes.data(), segment.bytes.size());
             continue;
         }
-        for (size_t at = 0; at < piece.bytes.size(); at += size_t(plan.chunkSize)) {
-            writeAll(master, piece.bytes.data() + at, std::min(piece.bytes.size() - at, size_t(plan.chunkSize)));
+        for (size_t at = 0; at < segment.bytes.size(); at += size_t(plan.chunkSize)) {
+            writeAll(master, segment.bytes.data() + at, std::min(segment.bytes.size() - at, size_t(plan.chunkSize)));
             sleepMs(1);
         }
     }
@@ -65,7 +71,7 @@ void sendPlan(int master, const ReplyPlan &plan)
 // so that it lives on between the program's opens and closes.
 bool openTerminal(int &master, int &slave, std::string &path)
 {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
         return false;
     const char *name = ptsname(master);
@@ -92,7 +98,7 @@ void logCommand(int logFd, const std::string &command)
 }
 
 void handleCommand(const std::string &command, SimInstrument &instrument, const SimOptions &options, int master,
-                   int slave, int logFd)
+                   int logFd)
 {
     logCommand(logFd, command);
     const ControlState control = ReadControlFile(options.controlPath);
@@ -104,8 +110,6 @@ void handleCommand(const std::string &command, SimInstrument &instrument, const 
 
     const std::string word = command.substr(0, command.find(' '));
     const ReplyPlan plan = PlanReply(command, instrument.answer(command), FaultsFor(faults, word));
-    // Whatever the program left unread belongs to an earlier command.
-    tcflush(slave, TCIFLUSH);
     sendPlan(master, plan);
 }
 
@@ -148,6 +152,11 @@ int main(int argc, char **argv)
     std::string pending;
     char buf[512];
     for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, -1) < 0 && errno != EINTR) {
+            std::fprintf(stderr, "halvex-instrument-sim: poll: %s\n", std::strerror(errno));
+            return 1;
+        }
         const ssize_t n = ::read(master, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN)
@@ -157,7 +166,7 @@ int main(int argc, char **argv)
         }
         for (ssize_t i = 0; i < n; ++i) {
             if (buf[i] == '\r') {
-                handleCommand(pending, instrument, options, master, slave, logFd);
+                handleCommand(pending, instrument, options, master, logFd);
                 pending.clear();
             } else if (buf[i] != '\n') {
                 pending += buf[i];

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Starts the instrument simulator, points halvex at it and runs build/src/halvex with the given
+# arguments; the simulator stops when the program ends.
+#   HALVEX_SIM_OPTIONS   extra simulator options, e.g. "--sample-abs 0.5 --fault ge:split"
+#                        (see build/tools/instrument_sim/halvex-instrument-sim --help)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sim=build/tools/instrument_sim/halvex-instrument-sim
+program=build/src/halvex
+for f in "$sim" "$program"; do
+  [ -x "$f" ] || { echo "$f is missing: build first (scripts/bootstrap.sh)" >&2; exit 1; }
+done
+
+# shellcheck disable=SC2086  # the options are meant to be split into words
+coproc SIM { exec "$sim" ${HALVEX_SIM_OPTIONS:-}; }
+sim_pid=$SIM_PID
+trap 'kill "$sim_pid" 2>/dev/null || true' EXIT
+
+device=""
+read -r -t 10 device <&"${SIM[0]}" || true
+if [ -z "$device" ]; then
+  echo "the simulator did not start" >&2
+  exit 1
+fi
+echo "instrument simulator on $device" >&2
+
+export HALVEX_SERIAL_PORTS="$device"
+status=0
+"$program" "$@" || status=$?
+exit "$status"
