@@ -25,7 +25,7 @@ MainStatusBar::MainStatusBar(QWidget *parent)
         auto *label = new QLabel(this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(Qt::AlignVCenter | (i < 4 ? Qt::AlignLeft : Qt::AlignHCenter));
-        addPermanentWidget(label);
+        addPermanentWidget(label, i == 0 ? 1 : 0); // panel 1 takes the rest of the bar
         m_panels[size_t(i)] = label;
     }
     LayoutStatusBar(0);
@@ -54,7 +54,8 @@ void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
     }
     m_widthsTwips[0] = innerWidthTwips > fixedSum + kMinFirstPanelTwips ? innerWidthTwips - fixedSum
                                                                         : kMinFirstPanelTwips;
-    for (int i = 0; i < kPanelCount; ++i)
+    m_panels[0]->setMinimumWidth(TwipsToPixels(kMinFirstPanelTwips));
+    for (int i = 1; i < kPanelCount; ++i)
         m_panels[size_t(i)]->setFixedWidth(TwipsToPixels(m_widthsTwips[size_t(i)]));
 }
 
