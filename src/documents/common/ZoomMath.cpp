@@ -1,5 +1,9 @@
 #include "documents/common/ZoomMath.h"
 
+#include "app/NumberText.h"
+
+#include <cmath>
+
 #include <algorithm>
 #include <utility>
 
@@ -35,6 +39,48 @@ ZoomRect ClampAndOrder(ZoomRect r, double left, double top, double right, double
     if (r.y1 > r.y2)
         std::swap(r.y1, r.y2);
     return r;
+}
+
+namespace {
+
+bool RoundThrough(double value, const QString &pattern, double &out)
+{
+    if (!std::isfinite(value))
+        return false;
+    if (pattern.isEmpty()) {
+        out = double(RoundHalfEven(value));
+        return true;
+    }
+    const std::optional<double> parsed = ParseReal(FormatPattern(value, pattern).trimmed());
+    if (!parsed)
+        return false;
+    out = *parsed;
+    return true;
+}
+
+} // namespace
+
+ZoomedRanges RangesFromRectangle(const PlotMapping &mapping, const ZoomRect &r, const RubberBandRules &rules)
+{
+    ZoomedRanges z;
+    double x1 = 0, x2 = 0;
+    if (!RoundThrough(mapping.twipsToX(r.x1), rules.xPattern, x1) || !RoundThrough(mapping.twipsToX(r.x2), rules.xPattern, x2)
+        || x2 - x1 < rules.minXSpan)
+        return z;
+    z.valueTop = mapping.valueTop;
+    z.valueBottom = mapping.valueBottom;
+    if (rules.zoomValues) {
+        double t = 0, b = 0;
+        if (!RoundThrough(mapping.twipsToValue(r.y1), rules.valuePattern, t)
+            || !RoundThrough(mapping.twipsToValue(r.y2), rules.valuePattern, b) || t - b < rules.minValueSpan)
+            return z;
+        z.valueTop = t;
+        z.valueBottom = b;
+    }
+    z.xStart = x1;
+    z.xEnd = x2;
+    z.accepted = true;
+    return z;
 }
 
 } // namespace halvex

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "documents/common/AxisTicks.h"
+#include "documents/common/PlotMapping.h"
+
+#include <QString>
 
 namespace halvex {
 
@@ -22,5 +25,25 @@ struct ZoomRect {
 };
 
 [[nodiscard]] ZoomRect ClampAndOrder(ZoomRect r, double left, double top, double right, double bottom);
+
+// How a window turns a rubber band into ranges: each limit is rounded through its display
+// format (an empty value pattern rounds to whole numbers, halves to even) and a span below
+// its minimum refuses the zoom.
+struct RubberBandRules {
+    QString xPattern;          // e.g. "0.0"
+    double minXSpan = 0.5;
+    bool zoomValues = true;    // false: the value range stays (no value axis of this mode)
+    QString valuePattern;      // e.g. "0.000"; empty for whole numbers
+    double minValueSpan = 0.001;
+};
+
+struct ZoomedRanges {
+    bool accepted = false;
+    double xStart = 0, xEnd = 0;
+    double valueTop = 0, valueBottom = 0;
+};
+
+// New displayed ranges from a clamped, ordered rectangle in twips; all or nothing.
+[[nodiscard]] ZoomedRanges RangesFromRectangle(const PlotMapping &mapping, const ZoomRect &r, const RubberBandRules &rules);
 
 } // namespace halvex
