@@ -130,18 +130,18 @@ TEST(WlsFile, RoundTripKeepsEveryField)
     EXPECT_EQ(back.param.AbsTop, scan.param.AbsTop);
     EXPECT_EQ(back.param.TransBottom, scan.param.TransBottom);
     EXPECT_EQ(back.param.EnergyTop, scan.param.EnergyTop);
-    EXPECT_EQ(back.param.Lamp, scan.param.Lamp);
+    EXPECT_EQ(back.param.Energy_Lamp, scan.param.Energy_Lamp);
     EXPECT_EQ(back.param.IntervalWL, scan.param.IntervalWL);
     EXPECT_EQ(back.param.RecordNo, 7);
     EXPECT_EQ(back.param.DisplayMode, scan.param.DisplayMode);
-    ASSERT_EQ(back.points.size(), 7u);
+    ASSERT_EQ(back.records.size(), 7u);
     for (size_t i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(back.points[i].SampleEnergy, scan.points[i].SampleEnergy);
-        EXPECT_EQ(back.points[i].RefEnergy, scan.points[i].RefEnergy);
-        EXPECT_EQ(back.points[i].DarkEnergy, scan.points[i].DarkEnergy);
-        EXPECT_EQ(back.points[i].WaveLength, scan.points[i].WaveLength);
-        EXPECT_EQ(back.points[i].Gain, scan.points[i].Gain);
+        EXPECT_EQ(back.records[i].SampleEnergy, scan.records[i].SampleEnergy);
+        EXPECT_EQ(back.records[i].ReferenceEnergy, scan.records[i].ReferenceEnergy);
+        EXPECT_EQ(back.records[i].DarkEnergy, scan.records[i].DarkEnergy);
+        EXPECT_EQ(back.records[i].WaveLength, scan.records[i].WaveLength);
+        EXPECT_EQ(back.records[i].Gain, scan.records[i].Gain);
     }
     // The header bytes other programs rely on.
     QFile f(path);
@@ -175,7 +175,7 @@ TEST(WlsFile, EachOpenErrorLeavesTheScanUntouched)
         WriteAll(path, c.content);
         WlsScan scan = MakeTestScan(2);
         EXPECT_FALSE(ReadWlsScan(path, scan));
-        EXPECT_EQ(scan.points.size(), 2u);
+        EXPECT_EQ(scan.records.size(), 2u);
         EXPECT_EQ(scan.param.RecordNo, 2);
     }
     WlsScan scan;
@@ -187,7 +187,7 @@ TEST(WlsFile, EachOpenErrorLeavesTheScanUntouched)
     ASSERT_TRUE(WriteWlsScan(empty, MakeTestScan(0)));
     EXPECT_EQ(QFile(empty).size(), 184);
     ASSERT_TRUE(ReadWlsScan(empty, scan));
-    EXPECT_TRUE(scan.points.empty());
+    EXPECT_TRUE(scan.records.empty());
 }
 
 TEST(WlsFile, FailedWriteKeepsTheOldFile)
@@ -198,7 +198,7 @@ TEST(WlsFile, FailedWriteKeepsTheOldFile)
     const QByteArray before = ReadAll(path);
     EXPECT_FALSE(WriteWlsScan(dir.filePath("no/such/folder/scan.wls"), MakeTestScan(3)));
     WlsScan tooMany = MakeTestScan(1);
-    tooMany.points.resize(kWlsMaxPoints + 1);
+    tooMany.records.resize(kWlsMaxPoints + 1);
     EXPECT_FALSE(WriteWlsScan(path, tooMany));
     EXPECT_EQ(ReadAll(path), before);
 }

@@ -15,7 +15,7 @@ namespace halvex {
 inline WlsScan MakeTestScan(int n)
 {
     WlsScan scan;
-    WlsScanParam &p = scan.param;
+    WlsFileParam &p = scan.param;
     p.StartWL = 600.0 - (n > 0 ? n - 1 : 0);
     p.EndWL = 600.0;
     p.AbsTop = 1.5;
@@ -24,22 +24,22 @@ inline WlsScan MakeTestScan(int n)
     p.TransBottom = 0.0;
     p.EnergyTop = 65535;
     p.EnergyBottom = 0;
-    p.Amp = 2;
-    p.Filter = 1;
-    p.Lamp = 2;
+    p.Energy_Amp = 2;
+    p.Energy_Filter = 1;
+    p.Energy_Lamp = 2;
     p.IntervalWL = 3;
     p.RecordNo = n;
     p.DisplayMode = 1;
     for (int i = 0; i < n; ++i) {
         const double mid = (n - 1) / 2.0;
         const double t = 0.1 + 0.9 * (1.0 - std::exp(-(i - mid) * (i - mid) / 4.0));
-        WlsScanPoint pt;
-        pt.RefEnergy = 40100;
+        WlsFileRecord pt;
+        pt.ReferenceEnergy = 40100;
         pt.DarkEnergy = 100;
         pt.SampleEnergy = int32_t(std::lround(100 + 40000 * t));
         pt.WaveLength = 600.0 - i;
         pt.Gain = 3;
-        scan.points.push_back(pt);
+        scan.records.push_back(pt);
     }
     return scan;
 }

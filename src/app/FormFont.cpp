@@ -1,0 +1,20 @@
+#include "app/FormFont.h"
+
+#include "app/UiFont.h"
+
+#include <QFont>
+#include <QWidget>
+
+namespace halvex {
+
+void ApplyFormFont(QWidget *form, const UiFont &uiFont)
+{
+    if (!form)
+        return;
+    QFont font = form->font();
+    font.setFamily(uiFont.UiFontName);
+    font.setPointSize(uiFont.UiFontSize);
+    form->setFont(font); // child controls inherit it unless they set their own
+}
+
+} // namespace halvex

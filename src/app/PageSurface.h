@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace halvex {
+
+// A page that printed reports draw on. Coordinates are twips from the top-left of the page's
+// printable area; CurrentX / CurrentY say where the next Print goes, as on a printer.
+class PageSurface {
+public:
+    virtual ~PageSurface() = default;
+
+    double CurrentX = 0.0;
+    double CurrentY = 0.0;
+
+    virtual void setFont(const QFont &font) = 0;
+    [[nodiscard]] virtual QFont font() const = 0;
+    [[nodiscard]] virtual double textWidth(const QString &text) const = 0;  // twips
+    [[nodiscard]] virtual double textHeight(const QString &text) const = 0; // twips
+    // Text with its top-left corner at (x, y).
+    virtual void drawText(double x, double y, const QString &text) = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
+    [[nodiscard]] virtual bool newPage() = 0;
+    // Printable width and height in twips.
+    [[nodiscard]] virtual double pageWidth() const = 0;
+    [[nodiscard]] virtual double pageHeight() const = 0;
+
+    // Prints at the current position; the position then stands at the start of the next line.
+    void Print(const QString &text);
+};
+
+// Sets the current position to (x, y) and prints the text there.
+void PrintAt(PageSurface &page, int x, int y, const QString &text);
+
+// A page surface over a QPainter on a paged device (a QPrinter or a QPdfWriter).
+class PainterPageSurface final : public PageSurface {
+public:
+    // The painter must be active on the device for the surface's lifetime.
+    PainterPageSurface(QPainter &painter, QPagedPaintDevice &device);
+
+    void setFont(const QFont &font) override;
+    [[nodiscard]] QFont font() const override;
+    [[nodiscard]] double textWidth(const QString &text) const override;
+    [[nodiscard]] double textHeight(const QString &text) const override;
+    void drawText(double x, double y, const QString &text) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    [[nodiscard]] bool newPage() override;
+    [[nodiscard]] double pageWidth() const override;
+    [[nodiscard]] double pageHeight() const override;
+
+    [[nodiscard]] QPainter &painter() { return m_painter; }
+    // Device units per twip.
+    [[nodiscard]] double scaleX() const { return m_scaleX; }
+    [[nodiscard]] double scaleY() const { return m_scaleY; }
+
+private:
+    QPainter &m_painter;
+    QPagedPaintDevice &m_device;
+    double m_scaleX;
+    double m_scaleY;
+};
+
+} // namespace halvex

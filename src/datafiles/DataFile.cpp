@@ -1,0 +1,120 @@
+#include "datafiles/DataFile.h"
+
+#include "datafiles/DataFileHeader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace halvex {
+
+DataFile::DataFile() = default;
+
+DataFile::~DataFile()
+{
+    Discard();
+}
+
+void DataFile::Discard()
+{
+    if (m_writer)
+        m_writer->cancelWriting();
+    m_writer.reset();
+    m_reader.reset();
+    m_writeFailed = false;
+}
+
+bool DataFile::Create(const QString &path, int32_t fileType, const QByteArray &paramBlock, WriteMode mode)
+{
+    Discard();
+    if (mode == WriteMode::NewFileOnly && QFileInfo::exists(path))
+        return false;
+    m_writer = std::make_unique<QSaveFile>(path);
+    if (!m_writer->open(QIODevice::WriteOnly)) {
+        m_writer.reset();
+        return false;
+    }
+    QByteArray start = EncodeBlock(MakeDataFileHeader(fileType));
+    start += paramBlock;
+    if (!WriteAt(0, start.constData(), start.size())) {
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool DataFile::Open(const QString &path, int32_t fileType, int paramSize, QByteArray &paramBlock)
+{
+    Discard();
+    m_reader = std::make_unique<QFile>(path);
+    if (!m_reader->open(QIODevice::ReadOnly)) {
+        m_reader.reset();
+        return false;
+    }
+    QByteArray headerBytes(kDataFileHeaderSize, '\0');
+    QByteArray block(paramSize, '\0');
+    DataFileHeader header;
+    const bool accepted = ReadAt(0, headerBytes.data(), headerBytes.size())
+        && (DecodeBlock(headerBytes.constData(), header), IsValidDataFileHeader(header))
+        && header.FileType == fileType
+        && ReadAt(kDataFileHeaderSize, block.data(), block.size());
+    if (!accepted) {
+        m_reader.reset();
+        return false;
+    }
+    paramBlock = block;
+    return true;
+}
+
+bool DataFile::ReadAt(int64_t offset, char *data, int64_t size)
+{
+    if (!m_reader || offset < 0 || size < 0 || offset > m_reader->size() - size)
+        return false;
+    if (m_reader->pos() != offset && !m_reader->seek(offset))
+        return false;
+    return m_reader->read(data, size) == size;
+}
+
+bool DataFile::WriteAt(int64_t offset, const char *data, int64_t size)
+{
+    if (!m_writer || m_writeFailed || offset < 0)
+        return false;
+    if (m_writer->pos() != offset && !m_writer->seek(offset)) {
+        m_writeFailed = true;
+        return false;
+    }
+    if (m_writer->write(data, size) != size) {
+        m_writeFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool DataFile::Close()
+{
+    if (m_reader) {
+        m_reader.reset();
+        return true;
+    }
+    if (!m_writer)
+        return true;
+    const bool ok = !m_writeFailed && m_writer->commit();
+    Discard();
+    return ok;
+}
+
+bool DataFile::IsOpen() const
+{
+    return m_reader || m_writer;
+}
+
+int64_t DataFile::Length() const
+{
+    if (m_reader)
+        return m_reader->size();
+    if (m_writer)
+        return m_writer->size();
+    return 0;
+}
+
+} // namespace halvex

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtEndian>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace halvex {
+
+// Every data file block is a packed run of little-endian fields. Each block type has one
+// field list, FieldLayout<T>::Fields(codec, object), visited by FieldWriter to encode and by
+// FieldReader to decode, so the two directions can never disagree.
+//
+// Field types by C++ type: int16_t i16, int32_t i32, double f64, bool b16 (0 / -1),
+// std::array<T, N> N elements one after another; texts go through Text(text, width).
+template <class T>
+struct FieldLayout; // specialised per block: kSize (bytes) and Fields(codec, object)
+
+class FieldWriter {
+public:
+    FieldWriter(char *out, int size) : m_out(out), m_size(size) {}
+
+    void Field(int16_t value) { Put(value); }
+    void Field(int32_t value) { Put(value); }
+    void Field(double value)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Put(bits);
+    }
+    void Field(bool value) { Put(int16_t(value ? -1 : 0)); }
+    template <class T, std::size_t N>
+    void Field(const std::array<T, N> &values)
+    {
+        for (const T &value : values)
+            Field(value);
+    }
+
+    // Latin-1, cut to `width` bytes, padded with blanks.
+    void Text(const QString &text, int width);
+    template <std::size_t N>
+    void Text(const std::array<QString, N> &texts, int width)
+    {
+        for (const QString &text : texts)
+            Text(text, width);
+    }
+
+    // Bytes encoded so far; a field list that overruns the block stops at its end.
+    [[nodiscard]] int Position() const { return m_pos; }
+
+private:
+    template <class T>
+    void Put(T value)
+    {
+        if (m_pos + int(sizeof(T)) > m_size) {
+            m_pos = m_size + 1;
+            return;
+        }
+        qToLittleEndian(value, m_out + m_pos);
+        m_pos += int(sizeof(T));
+    }
+
+    char *m_out;
+    int m_size;
+    int m_pos = 0;
+};
+
+class FieldReader {
+public:
+    FieldReader(const char *data, int size) : m_data(data), m_size(size) {}
+
+    void Field(int16_t &value) { Get(value); }
+    void Field(int32_t &value) { Get(value); }
+    void Field(double &value)
+    {
+        quint64 bits = 0;
+        Get(bits);
+        std::memcpy(&value, &bits, sizeof bits);
+    }
+    void Field(bool &value)
+    {
+        int16_t raw = 0;
+        Get(raw);
+        value = raw != 0;
+    }
+    template <class T, std::size_t N>
+    void Field(std::array<T, N> &values)
+    {
+        for (T &value : values)
+            Field(value);
+    }
+
+    // Latin-1 text without the trailing blanks that pad the field.
+    void Text(QString &text, int width);
+    template <std::size_t N>
+    void Text(std::array<QString, N> &texts, int width)
+    {
+        for (QString &text : texts)
+            Text(text, width);
+    }
+
+    [[nodiscard]] int Position() const { return m_pos; }
+
+private:
+    template <class T>
+    void Get(T &value)
+    {
+        if (m_pos + int(sizeof(T)) > m_size) {
+            m_pos = m_size + 1;
+            return;
+        }
+        value = qFromLittleEndian<T>(m_data + m_pos);
+        m_pos += int(sizeof(T));
+    }
+
+    const char *m_data;
+    int m_size;
+    int m_pos = 0;
+};
+
+// Encodes one block into exactly FieldLayout<T>::kSize bytes at `out`.
+template <class T>
+void EncodeBlock(const T &object, char *out)
+{
+    FieldWriter writer(out, FieldLayout<T>::kSize);
+    FieldLayout<T>::Fields(writer, object);
+    Q_ASSERT(writer.Position() == FieldLayout<T>::kSize);
+}
+
+template <class T>
+[[nodiscard]] QByteArray EncodeBlock(const T &object)
+{
+    QByteArray block(FieldLayout<T>::kSize, '\0');
+    EncodeBlock(object, block.data());
+    return block;
+}
+
+// Decodes one block from FieldLayout<T>::kSize bytes at `data`.
+template <class T>
+void DecodeBlock(const char *data, T &object)
+{
+    FieldReader reader(data, FieldLayout<T>::kSize);
+    FieldLayout<T>::Fields(reader, object);
+    Q_ASSERT(reader.Position() == FieldLayout<T>::kSize);
+}
+
+} // namespace halvex

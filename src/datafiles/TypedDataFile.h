@@ -1,0 +1,162 @@
+#pragma once
+
+#include "datafiles/DataFile.h"
+#include "datafiles/DataFileHeader.h"
+#include "datafiles/FieldCodec.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace halvex {
+
+// A data file of one type. `Format` names the type code (kFileType), the parameter block
+// (Param) and record (Record) types, which have FieldLayouts, and RecordCount(param): how many
+// records the file promises, empty when the parameter block gives no usable count.
+template <class Format>
+class TypedDataFile {
+public:
+    using Param = typename Format::Param;
+    using Record = typename Format::Record;
+    static constexpr int kParamSize = FieldLayout<Param>::kSize;
+    static constexpr int kRecordSize = FieldLayout<Record>::kSize;
+    static constexpr int64_t kFirstRecordOffset = kDataFileHeaderSize + kParamSize;
+
+    [[nodiscard]] bool Create(const QString &path, const Param &param,
+                              WriteMode mode = WriteMode::NewFileOnly)
+    {
+        return m_file.Create(path, Format::kFileType, EncodeBlock(param), mode);
+    }
+
+    // `param` is changed only when the file is accepted.
+    [[nodiscard]] bool Open(const QString &path, Param &param)
+    {
+        QByteArray block;
+        if (!m_file.Open(path, Format::kFileType, kParamSize, block))
+            return false;
+        DecodeBlock(block.constData(), param);
+        return true;
+    }
+
+    // `record` is changed only when the whole record lies inside the file.
+    [[nodiscard]] bool ReadRecord(Record &record, int32_t index)
+    {
+        char bytes[kRecordSize];
+        if (index < 0 || !m_file.ReadAt(RecordOffset(index), bytes, kRecordSize))
+            return false;
+        DecodeBlock(bytes, record);
+        return true;
+    }
+
+    [[nodiscard]] bool WriteRecord(const Record &record, int32_t index)
+    {
+        char bytes[kRecordSize];
+        EncodeBlock(record, bytes);
+        return index >= 0 && m_file.WriteAt(RecordOffset(index), bytes, kRecordSize);
+    }
+
+    [[nodiscard]] bool Close() { return m_file.Close(); }
+
+    [[nodiscard]] bool IsOpen() const { return m_file.IsOpen(); }
+    [[nodiscard]] int64_t Length() const { return m_file.Length(); }
+
+    // Reads `count` records from index 0 in one piece; false when the file is shorter.
+    [[nodiscard]] bool ReadRecords(int64_t count, std::vector<Record> &records)
+    {
+        if (count < 0 || count > (m_file.Length() - kFirstRecordOffset) / kRecordSize)
+            return false;
+        QByteArray bytes(qsizetype(count * kRecordSize), Qt::Uninitialized);
+        if (!m_file.ReadAt(kFirstRecordOffset, bytes.data(), bytes.size()))
+            return false;
+        records.resize(size_t(count));
+        for (int64_t i = 0; i < count; ++i)
+            DecodeBlock(bytes.constData() + i * kRecordSize, records[size_t(i)]);
+        return true;
+    }
+
+private:
+    static int64_t RecordOffset(int32_t index) { return kFirstRecordOffset + int64_t(kRecordSize) * index; }
+
+    DataFile m_file;
+};
+
+// A whole file in memory.
+template <class Format>
+struct DataFileContents {
+    typename Format::Param param{};
+    std::vector<typename Format::Record> records;
+};
+
+// Reads the parameter block and every record the file promises; empty when the header is
+// refused, the count is unusable or the file is shorter than the count needs.
+template <class Format>
+[[nodiscard]] std::optional<DataFileContents<Format>> ReadDataFile(const QString &path)
+{
+    TypedDataFile<Format> file;
+    DataFileContents<Format> contents;
+    if (!file.Open(path, contents.param))
+        return std::nullopt;
+    const std::optional<int64_t> count = Format::RecordCount(contents.param);
+    if (!count || !file.ReadRecords(*count, contents.records))
+        return std::nullopt;
+    return contents;
+}
+
+// Creates the file, writes the parameter block and the records in order, and commits it.
+template <class Format>
+[[nodiscard]] bool WriteDataFile(const QString &path, const DataFileContents<Format> &contents,
+                                 WriteMode mode = WriteMode::NewFileOnly)
+{
+    TypedDataFile<Format> file;
+    if (!file.Create(path, contents.param, mode))
+        return false;
+    for (size_t i = 0; i < contents.records.size(); ++i) {
+        if (i > size_t(INT32_MAX) || !file.WriteRecord(contents.records[i], int32_t(i)))
+            return false;
+    }
+    return file.Close();
+}
+
+} // namespace halvex
+
+// The procedures of one file type under its own names, e.g. for Prefix WlsFile:
+//   WlsFileCreate(path, file, param [, mode]), WlsFileOpen(path, file, param),
+//   WlsFileReadRecord(file, record, index), WlsFileWriteRecord(file, record, index),
+//   WlsFileClose(file), WlsFileReadAll(path), WlsFileWriteAll(path, contents [, mode]).
+#define HALVEX_DATAFILE_PROCEDURES(Prefix, Format)                                              \
+    using Prefix = TypedDataFile<Format>;                                                       \
+    using Prefix##Contents = DataFileContents<Format>;                                          \
+    [[nodiscard]] inline bool Prefix##Create(const QString &path, Prefix &file,                 \
+                                             const Format::Param &param,                        \
+                                             WriteMode mode = WriteMode::NewFileOnly)           \
+    {                                                                                           \
+        return file.Create(path, param, mode);                                                  \
+    }                                                                                           \
+    [[nodiscard]] inline bool Prefix##Open(const QString &path, Prefix &file, Format::Param &param) \
+    {                                                                                           \
+        return file.Open(path, param);                                                          \
+    }                                                                                           \
+    [[nodiscard]] inline bool Prefix##ReadRecord(Prefix &file, Format::Record &record, int32_t index) \
+    {                                                                                           \
+        return file.ReadRecord(record, index);                                                  \
+    }                                                                                           \
+    [[nodiscard]] inline bool Prefix##WriteRecord(Prefix &file, const Format::Record &record,   \
+                                                  int32_t index)                                \
+    {                                                                                           \
+        return file.WriteRecord(record, index);                                                 \
+    }                                                                                           \
+    [[nodiscard]] inline bool Prefix##Close(Prefix &file)                                       \
+    {                                                                                           \
+        return file.Close();                                                                    \
+    }                                                                                           \
+    [[nodiscard]] inline std::optional<Prefix##Contents> Prefix##ReadAll(const QString &path)   \
+    {                                                                                           \
+        return ReadDataFile<Format>(path);                                                      \
+    }                                                                                           \
+    [[nodiscard]] inline bool Prefix##WriteAll(const QString &path, const Prefix##Contents &contents, \
+                                               WriteMode mode = WriteMode::NewFileOnly)         \
+    {                                                                                           \
+        return WriteDataFile(path, contents, mode);                                             \
+    }

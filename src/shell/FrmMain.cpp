@@ -1,0 +1,261 @@
+#include "shell/FrmMain.h"
+
+#include "app/KeepAwake.h"
+#include "app/NumberText.h"
+#include "app/Twips.h"
+#include "resources/StringTable.h"
+#include "shell/DocumentWindow.h"
+#include "shell/LinkExecuteServer.h"
+#include "shell/MainStatusBar.h"
+#include "shell/MainWindowSettings.h"
+#include "shell/WidgetCommonDialog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+
+namespace halvex {
+
+namespace Keys = MainWindowSettings;
+
+namespace {
+
+constexpr char kCaption[] = "Halvex Basic";
+
+QTimer *makeTimer(QObject *parent, int intervalMs, bool singleShot)
+{
+    auto *timer = new QTimer(parent);
+    timer->setInterval(intervalMs);
+    timer->setSingleShot(singleShot);
+    return timer;
+}
+
+} // namespace
+
+QString CommandLinePath(const QString &commandLine)
+{
+    if (commandLine.size() >= 2 && commandLine.front() == QLatin1Char('"') && commandLine.back() == QLatin1Char('"'))
+        return commandLine.mid(1, commandLine.size() - 2);
+    return commandLine;
+}
+
+FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
+    : QMainWindow(parent)
+    , m_settings(setup.configPath)
+    , m_commonDialog(setup.commonDialog ? std::move(setup.commonDialog) : std::make_unique<WidgetCommonDialog>())
+    , m_uiFont(setup.uiFont)
+    , m_commandLine(setup.commandLine)
+    , m_mdiArea(new QMdiArea(this))
+    , m_status(nullptr)
+    , m_timerFileOpen(makeTimer(this, 1, true))
+    , m_timerConnect(makeTimer(this, 2000, true))
+    , m_sampleTimer(makeTimer(this, 100, false))
+{
+    setCentralWidget(m_mdiArea);
+    resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
+
+    // The two start-up timers run from the window's creation on.
+    connect(m_timerFileOpen, &QTimer::timeout, this, &FrmMain::TimerFileOpen_Timer);
+    connect(m_timerConnect, &QTimer::timeout, this, &FrmMain::TimerConnect_Timer);
+    m_timerFileOpen->start();
+    m_timerConnect->start();
+
+    MDIForm_Load();
+
+    if (!setup.linkServerName.isEmpty()) {
+        m_linkServer = new LinkExecuteServer(setup.linkServerName, this);
+        connect(m_linkServer, &LinkExecuteServer::executeRequested, this, &FrmMain::MDIForm_LinkExecute);
+        (void)m_linkServer->listen(); // a second instance simply does not serve requests
+    }
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::MDIForm_Load()
+{
+    m_instrument.InstrumentMinWL = 190.0;
+    m_instrument.InstrumentMaxWL = 1100.0;
+    EnergyIdx = 0;
+    RequestKeepAwake();
+    m_status = new MainStatusBar(this);
+    setStatusBar(m_status);
+    setWindowTitle(QLatin1String(kCaption));
+    QCoreApplication::setApplicationName(QLatin1String(kCaption));
+    m_instrument.GainLevelCount = 8;
+    LoadSettings();
+    SetFrmMainFont();
+    ConnectFlag = false;
+}
+
+void FrmMain::LoadSettings()
+{
+    Settings &s = m_settings;
+    int32_t windowState = 0;
+    (void)s.load(Keys::WindowsStates, windowState);
+    switch (windowState) {
+    case 1: setWindowState(Qt::WindowMinimized); break;
+    case 2: setWindowState(Qt::WindowMaximized); break;
+    default: setWindowState(Qt::WindowNoState); break;
+    }
+    (void)s.load(Keys::Precise, PreciseValue);
+    (void)s.load(Keys::AutoSearch, AutoSearch);
+    (void)s.load(Keys::MainToolsbar, m_mainToolsbarFlag);
+    (void)s.load(Keys::OperateToolsbar, m_operateToolsbarFlag);
+    (void)s.load(Keys::SpectrumToolsbar, m_spectrumToolsbarFlag);
+    (void)s.load(Keys::DataDisplayToolsbar, m_dataDisplayToolsbarFlag);
+    (void)s.load(Keys::ExpandButton, m_expandButtonFlag);
+    (void)s.load(Keys::TabWorkspace, m_tabWorkspaceFlag);
+    (void)s.load(Keys::BigIcon, m_bigIconFlag);
+    (void)s.load(Keys::StatusToolsbar, m_statusToolsbarFlag);
+    (void)s.load(Keys::MenuStyle, MenuStyle);
+    setDisplayFormats(PreciseValue, QStringLiteral("0.000000"));
+    if (windowState == 0)
+        applyStoredSize();
+    (void)s.load(Keys::ZeroPosition, m_instrument.SamplerZeroPosition);
+    for (int position = 1; position <= InstrumentState::kSamplerPositions; ++position) {
+        const QByteArray key = QByteArray::number(position) + "# Position";
+        bool enabled = m_instrument.SamplerPositionEnabled[size_t(position - 1)];
+        (void)s.load(SettingKey<bool>{Keys::kSamplerSection, key.constData(), true}, enabled);
+        m_instrument.SamplerPositionEnabled[size_t(position - 1)] = enabled;
+    }
+    m_status->setVisible(m_statusToolsbarFlag);
+}
+
+// Height and width are stored in twips as single-precision texts and default to the present
+// size. A stored size larger than the screen is reduced to the screen's available area.
+void FrmMain::applyStoredSize()
+{
+    auto readTwips = [this](const PlainKey &key, int present) {
+        const QString text = m_settings.read(key);
+        if (text.isEmpty()) {
+            m_settings.write(key, Settings::toText(float(present)));
+            return present;
+        }
+        const std::optional<int64_t> value = ParseWhole(text, 0, 1 << 24);
+        return value ? int(*value) : present;
+    };
+    const int heightTwips = readTwips(Keys::WindowsHeight, int(PixelsToTwips(height())));
+    const int widthTwips = readTwips(Keys::WindowsWidth, int(PixelsToTwips(width())));
+    QSize size(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size.expandedTo(QSize(200, 150)));
+}
+
+DocumentWindow *FrmMain::ActiveForm() const
+{
+    QMdiSubWindow *sub = m_mdiArea->currentSubWindow();
+    return sub ? dynamic_cast<DocumentWindow *>(sub->widget()) : nullptr;
+}
+
+void FrmMain::SetFrmMainFont()
+{
+    QFont font = this->font();
+    font.setFamily(m_uiFont.UiFontName);
+    font.setPointSize(m_uiFont.UiFontSize);
+    menuBar()->setFont(font);
+    for (QToolBar *bar : findChildren<QToolBar *>())
+        bar->setFont(font);
+    m_status->setFont(font);
+}
+
+void FrmMain::StatusBarPercent(const QString &percentStatus)
+{
+    m_status->setPanelText(5, percentStatus);
+}
+
+void FrmMain::StatusBarWaveLength(const QString &waveLengthStatus)
+{
+    m_status->setPanelText(4, waveLengthStatus);
+}
+
+bool FrmMain::fileOpenTimerActive() const
+{
+    return m_timerFileOpen->isActive();
+}
+
+bool FrmMain::connectTimerActive() const
+{
+    return m_timerConnect->isActive();
+}
+
+void FrmMain::TimerFileOpen_Timer()
+{
+    m_timerFileOpen->stop();
+    if (!m_commandLine.isEmpty()) {
+        m_timerConnect->stop(); // a file to open: no automatic connection
+        OpenFileByName(CommandLinePath(m_commandLine));
+    }
+    Q_EMIT startupFileHandled();
+}
+
+void FrmMain::TimerConnect_Timer()
+{
+    m_timerConnect->stop();
+    mmuOperationConnect();
+}
+
+void FrmMain::MDIForm_LinkExecute(const QString &path)
+{
+    raise();
+    activateWindow();
+    setWindowState(Qt::WindowNoState);
+    show();
+    QCoreApplication::processEvents();
+    OpenFileByName(path);
+}
+
+void FrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    m_status->LayoutStatusBar(int(PixelsToTwips(width())));
+}
+
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    if (ActiveForm()
+        && m_commonDialog->question(this, windowTitle(), ResString(1103), CommonDialog::Buttons::YesNo,
+                                    CommonDialog::Icon::Information)
+               != CommonDialog::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    m_sampleTimer->stop();
+    writeWindowPlacement();
+
+    m_mdiArea->closeAllSubWindows();
+    if (!m_mdiArea->subWindowList().isEmpty()) {
+        event->ignore(); // a document refused to close
+        return;
+    }
+    event->accept();
+}
+
+void FrmMain::writeWindowPlacement()
+{
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    m_settings.write(Keys::WindowsStates, int32_t(state));
+    m_settings.write(Keys::WindowsHeight, Settings::toText(float(PixelsToTwips(height()))));
+    m_settings.write(Keys::WindowsWidth, Settings::toText(float(PixelsToTwips(width()))));
+}
+
+void FrmMain::mmuOperationConnect()
+{
+}
+
+void FrmMain::OpenFileByName(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        m_commonDialog->information(this, windowTitle(), ResString(1214));
+        return;
+    }
+}
+
+} // namespace halvex

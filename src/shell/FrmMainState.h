@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace halvex {
+
+// The main window's public state, read and written by the documents and dialogs.
+struct FrmMainState {
+    int32_t FrmMainFullEnergy = 0; // reference (100 %T) energy of the last blank
+    int32_t FrmMainBaseEnergy = 0; // dark energy at the gain of the last blank
+    int32_t FrmMainAmp = 0;        // gain index of the last blank
+    double FrmMainWaveLength = 0.0;  // current instrument wavelength, nm
+    double FrmMainAbsValue = 0.0;    // live absorbance
+    double FrmMainTransValue = 0.0;  // live transmittance, %T
+    bool ConnectFlag = false;
+    QString WaveLengthStrFormat;
+    QString AbsStrFormat;
+    QString TransStrFormat;
+    QString RParaFormat;
+    int32_t PreciseValue = 0; // 0 standard precision, other values high precision
+    int32_t AutoSearch = 0;   // 0 search the serial ports, other values the stored port only
+    int32_t EnergyIdx = 0;    // next slot of the energy ring
+    int32_t MenuStyle = 2;    // theme 0..6 of the command bars
+
+    // The display formats of a precision: standard "0.0", "0.000", "0.0"; high "0.0",
+    // "0.0000", "0.00". The coefficient format is given separately by its caller.
+    void setDisplayFormats(int32_t precise, const QString &rParaFormat)
+    {
+        WaveLengthStrFormat = QStringLiteral("0.0");
+        AbsStrFormat = precise == 0 ? QStringLiteral("0.000") : QStringLiteral("0.0000");
+        TransStrFormat = precise == 0 ? QStringLiteral("0.0") : QStringLiteral("0.00");
+        RParaFormat = rParaFormat;
+    }
+};
+
+} // namespace halvex

@@ -1,0 +1,77 @@
+#include "shell/MainStatusBar.h"
+
+#include "app/Twips.h"
+#include "resources/StringTable.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QTimer>
+
+namespace halvex {
+namespace {
+
+constexpr int kFixedWidths[MainStatusBar::kPanelCount] = {0, 2500, 3000, 4000, 1000, 1400, 1400};
+
+} // namespace
+
+MainStatusBar::MainStatusBar(QWidget *parent)
+    : QStatusBar(parent)
+    , m_clock(new QTimer(this))
+{
+    setSizeGripEnabled(false);
+    setFixedHeight(TwipsToPixels(kHeightTwips));
+    for (int i = 0; i < kPanelCount; ++i) {
+        auto *label = new QLabel(this);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setAlignment(Qt::AlignVCenter | (i < 4 ? Qt::AlignLeft : Qt::AlignHCenter));
+        addPermanentWidget(label);
+        m_panels[size_t(i)] = label;
+    }
+    LayoutStatusBar(0);
+    ResetStatusBarTexts();
+    connect(m_clock, &QTimer::timeout, this, &MainStatusBar::updateClock);
+    m_clock->start(1000);
+    updateClock();
+}
+
+QString MainStatusBar::panelText(int panel) const
+{
+    return m_panels.at(size_t(panel - 1))->text();
+}
+
+void MainStatusBar::setPanelText(int panel, const QString &text)
+{
+    m_panels.at(size_t(panel - 1))->setText(text);
+}
+
+void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
+{
+    int fixedSum = 0;
+    for (int i = 1; i < kPanelCount; ++i) {
+        m_widthsTwips[size_t(i)] = kFixedWidths[i];
+        fixedSum += kFixedWidths[i];
+    }
+    m_widthsTwips[0] = innerWidthTwips > fixedSum + kMinFirstPanelTwips ? innerWidthTwips - fixedSum
+                                                                        : kMinFirstPanelTwips;
+    for (int i = 0; i < kPanelCount; ++i)
+        m_panels[size_t(i)]->setFixedWidth(TwipsToPixels(m_widthsTwips[size_t(i)]));
+}
+
+void MainStatusBar::ResetStatusBarTexts()
+{
+    setPanelText(1, ResString(1090));
+    setPanelText(2, ResString(1091));
+    setPanelText(3, ResString(1092));
+    setPanelText(4, QString());
+}
+
+void MainStatusBar::updateClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    setPanelText(6, locale.toString(now.date(), QLocale::ShortFormat));
+    setPanelText(7, locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+} // namespace halvex

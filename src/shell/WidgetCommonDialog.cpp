@@ -1,0 +1,87 @@
+#include "shell/WidgetCommonDialog.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+
+namespace halvex {
+namespace {
+
+QMessageBox::Icon messageIcon(CommonDialog::Icon icon)
+{
+    switch (icon) {
+    case CommonDialog::Icon::Information: return QMessageBox::Information;
+    case CommonDialog::Icon::Question: return QMessageBox::Question;
+    case CommonDialog::Icon::Exclamation: return QMessageBox::Warning;
+    case CommonDialog::Icon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QString QtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString description = parts.at(i);
+        const int paren = description.indexOf(QLatin1Char('('));
+        if (paren >= 0)
+            description = description.left(paren);
+        out << description.trimmed() + QLatin1String(" (") + patterns + QLatin1Char(')');
+    }
+    return out.join(QLatin1String(";;"));
+}
+
+void WidgetCommonDialog::information(QWidget *parent, const QString &title, const QString &text, Icon icon)
+{
+    QMessageBox box(messageIcon(icon), title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+CommonDialog::Answer WidgetCommonDialog::question(QWidget *parent, const QString &title, const QString &text,
+                                                  Buttons buttons, Icon icon)
+{
+    QMessageBox::StandardButtons standard = QMessageBox::Yes | QMessageBox::No;
+    if (buttons == Buttons::YesNoCancel)
+        standard |= QMessageBox::Cancel;
+    QMessageBox box(messageIcon(icon), title, text, standard, parent);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
+    }
+}
+
+QString WidgetCommonDialog::openFileName(QWidget *parent, const QString &title, const QString &filter,
+                                         const QString &startDir)
+{
+    return QFileDialog::getOpenFileName(parent, title, startDir, QtFileFilter(filter));
+}
+
+QString WidgetCommonDialog::saveFileName(QWidget *parent, const QString &title, const QString &filter,
+                                         const QString &proposedPath)
+{
+    // The program asks its own overwrite question, so the dialog does not.
+    return QFileDialog::getSaveFileName(parent, title, proposedPath, QtFileFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QColor WidgetCommonDialog::color(QWidget *parent, const QColor &initial)
+{
+    return QColorDialog::getColor(initial, parent);
+}
+
+bool WidgetCommonDialog::printerSetup(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace halvex

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/CommonDialog.h"
+
+namespace halvex {
+
+// The common dialogs shown with Qt's standard dialogs.
+class WidgetCommonDialog final : public CommonDialog {
+public:
+    void information(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
+    Answer question(QWidget *parent, const QString &title, const QString &text, Buttons buttons,
+                    Icon icon) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter,
+                         const QString &startDir) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
+                         const QString &proposedPath) override;
+    QColor color(QWidget *parent, const QColor &initial) override;
+    bool printerSetup(QWidget *parent, QPrinter &printer) override;
+};
+
+// Turns the program's filter form "Text files(*.txt)|*.txt|…" into Qt's ";;"-separated form.
+[[nodiscard]] QString QtFileFilter(const QString &filter);
+
+} // namespace halvex

@@ -1,0 +1,183 @@
+#include "ScriptedCommonDialog.h"
+#include "app/Twips.h"
+#include "shell/FrmMain.h"
+#include "shell/LinkExecuteServer.h"
+#include "shell/MainStatusBar.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace halvex;
+
+namespace {
+
+class FrmMainStartup : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScriptedCommonDialog *dialogs = nullptr;
+
+    QString linkName() const { return QStringLiteral("halvex-test-%1").arg(QCoreApplication::applicationPid()); }
+    QString configPath() const { return dir.filePath("config.ini"); }
+
+    std::unique_ptr<FrmMain> makeMain(const QString &commandLine = {}, bool link = false)
+    {
+        auto scripted = std::make_unique<ScriptedCommonDialog>();
+        dialogs = scripted.get();
+        FrmMainSetup setup;
+        setup.configPath = configPath();
+        setup.commonDialog = std::move(scripted);
+        setup.commandLine = commandLine;
+        setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
+        if (link)
+            setup.linkServerName = linkName();
+        return std::make_unique<FrmMain>(std::move(setup));
+    }
+    void writeConfig(const QByteArray &text)
+    {
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QString setting(const char *section, const char *key) const
+    {
+        return Settings(configPath()).ReadSetting(section, key);
+    }
+};
+
+} // namespace
+
+TEST_F(FrmMainStartup, FirstStartWritesEveryDefault)
+{
+    auto main = makeMain();
+    EXPECT_EQ(main->windowTitle(), "Halvex Basic");
+    EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(main->ConnectFlag);
+    EXPECT_EQ(main->WaveLengthStrFormat, "0.0");
+    EXPECT_EQ(main->AbsStrFormat, "0.000");
+    EXPECT_EQ(main->TransStrFormat, "0.0");
+    EXPECT_EQ(main->RParaFormat, "0.000000");
+    EXPECT_EQ(main->MenuStyle, 2);
+    EXPECT_EQ(main->instrumentState().InstrumentMinWL, 190.0);
+    EXPECT_EQ(main->instrumentState().InstrumentMaxWL, 1100.0);
+    EXPECT_EQ(main->instrumentState().SamplerZeroPosition, 1);
+    EXPECT_EQ(main->mainStatus()->panelText(1), "No instrument connected.");
+    EXPECT_EQ(main->mainStatus()->panelText(3), "Slip width unknown.");
+
+    const struct {
+        const char *section, *key, *value;
+    } expected[] = {
+        {"Main Window", "Windows States", "2"},      {"Option", "Precise", "0"},
+        {"Option", "Auto Search", "0"},             {"Main Window", "Main toolsbar", "True"},
+        {"Main Window", "Operate toolsbar", "True"}, {"Main Window", "spectrum toolsbar", "True"},
+        {"Main Window", "data display toolsbar", "True"}, {"Main Window", "Expand Button", "True"},
+        {"Main Window", "TabWorkspace", "True"},    {"Main Window", "Big Icon", "False"},
+        {"Main Window", "status toolsbar", "True"}, {"Main Window", "Menu Style", "2"},
+        {"Automatic Sampler", "Zero Position", "1"}, {"Automatic Sampler", "1# Position", "True"},
+        {"Automatic Sampler", "8# Position", "True"},
+    };
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.key);
+        EXPECT_EQ(setting(e.section, e.key), QString::fromLatin1(e.value));
+    }
+    // The size is neither read nor written while the window is maximised.
+    EXPECT_EQ(setting("Main Window", "Windows Height"), "");
+}
+
+TEST_F(FrmMainStartup, NormalStateTakesStoredSizeOrWritesTheDesignSize)
+{
+    writeConfig("[Main Window]\nWindows States=0\nWindows Height=6000\nWindows Width=9000\n"
+                "status toolsbar=False\n[Option]\nPrecise=1\n");
+    auto main = makeMain();
+    EXPECT_FALSE(main->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(main->size(), QSize(600, 400));
+    EXPECT_TRUE(main->mainStatus()->isHidden());
+    EXPECT_EQ(main->AbsStrFormat, "0.0000");
+    EXPECT_EQ(main->TransStrFormat, "0.00");
+    EXPECT_EQ(main->RParaFormat, "0.000000");
+
+    writeConfig("[Main Window]\nWindows States=0\n");
+    auto second = makeMain();
+    EXPECT_EQ(second->size(), QSize(TwipsToPixels(FrmMain::kDesignClientWidthTwips),
+                                    TwipsToPixels(FrmMain::kDesignClientHeightTwips)));
+    EXPECT_EQ(setting("Main Window", "Windows Width"), "11880");
+    EXPECT_EQ(setting("Main Window", "Windows Height"), "8490");
+}
+
+TEST_F(FrmMainStartup, AStoredSizeLargerThanTheScreenIsReduced)
+{
+    writeConfig("[Main Window]\nWindows States=0\nWindows Height=900000\nWindows Width=900000\n");
+    auto main = makeMain();
+    EXPECT_LE(main->width(), 60000);
+    EXPECT_LT(main->width(), 900000 / 15);
+}
+
+TEST_F(FrmMainStartup, TimersFireOnceAndCommandLineCancelsAutoConnect)
+{
+    auto main = makeMain();
+    QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
+    ASSERT_TRUE(handled.wait(5000));
+    EXPECT_FALSE(main->fileOpenTimerActive());
+    EXPECT_TRUE(main->connectTimerActive()); // no command line: the connection follows
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->connectTimerActive(); }, 10000));
+    EXPECT_EQ(handled.count(), 1);
+
+    const QString missing = dir.filePath("no such.wls");
+    auto withFile = makeMain(QLatin1Char('"') + missing + QLatin1Char('"'));
+    QSignalSpy handled2(withFile.get(), &FrmMain::startupFileHandled);
+    ASSERT_TRUE(handled2.wait(5000));
+    EXPECT_FALSE(withFile->connectTimerActive());
+    EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
+}
+
+TEST_F(FrmMainStartup, ClosingWithoutDocumentsAsksNothingAndWritesPlacement)
+{
+    writeConfig("[Main Window]\nWindows States=0\nWindows Height=6000\nWindows Width=9000\n");
+    auto main = makeMain();
+    main->resize(700, 500);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(main.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_EQ(setting("Main Window", "Windows States"), "0");
+    EXPECT_EQ(setting("Main Window", "Windows Width"), "10500");
+    EXPECT_EQ(setting("Main Window", "Windows Height"), "7500");
+}
+
+TEST_F(FrmMainStartup, LinkExecuteOpensOnePathLineAndRefusesOversizedRequests)
+{
+    auto main = makeMain({}, true);
+    auto send = [this](const QByteArray &request) {
+        QLocalSocket socket;
+        socket.connectToServer(linkName());
+        if (!socket.waitForConnected(3000))
+            return QByteArray("no connection");
+        socket.write(request);
+        socket.flush();
+        QByteArray reply;
+        QTest::qWaitFor([&] {
+            reply += socket.readAll();
+            return reply.endsWith('\n') || socket.state() == QLocalSocket::UnconnectedState;
+        }, 5000);
+        return reply;
+    };
+    EXPECT_EQ(send(QByteArray(5000, 'x') + "\n"), "");
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+
+    EXPECT_EQ(send(dir.filePath("missing.wls").toUtf8() + "\n"), "OK\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, 5000));
+    EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
+}
+
+TEST(CommandLinePath, StripsOnlyASurroundingPairOfQuotes)
+{
+    EXPECT_EQ(CommandLinePath("\"/d/a b.wls\""), "/d/a b.wls");
+    EXPECT_EQ(CommandLinePath("/d/a.wls"), "/d/a.wls");
+    EXPECT_EQ(CommandLinePath("\""), "\"");
+    EXPECT_EQ(CommandLinePath("\"/d/a.wls"), "\"/d/a.wls");
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "shell/CommonDialog.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+
+// A common-dialog service for tests: answers are queued in advance, and every dialog that
+// was shown is recorded. A dialog shown without a queued answer gets the "cancel" answer
+// (No / Cancel, an empty path, an invalid colour, false) and is recorded all the same.
+class ScriptedCommonDialog final : public halvex::CommonDialog {
+public:
+    struct Shown {
+        QString kind; // "information", "question", "open", "save", "color", "printer"
+        QString title;
+        QString text; // message text, or the filter of a file dialog
+        QString path; // start folder or proposed path of a file dialog
+    };
+
+    std::deque<Answer> answers;
+    std::deque<QString> paths;  // answers of open and save dialogs
+    std::deque<QColor> colors;
+    std::deque<bool> printerAnswers;
+    QList<Shown> shown;
+
+    void information(QWidget *, const QString &title, const QString &text, Icon) override
+    {
+        shown.append({QStringLiteral("information"), title, text, {}});
+    }
+    Answer question(QWidget *, const QString &title, const QString &text, Buttons buttons, Icon) override
+    {
+        shown.append({QStringLiteral("question"), title, text, {}});
+        return take(answers, buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No);
+    }
+    QString openFileName(QWidget *, const QString &title, const QString &filter, const QString &startDir) override
+    {
+        shown.append({QStringLiteral("open"), title, filter, startDir});
+        return take(paths, QString());
+    }
+    QString saveFileName(QWidget *, const QString &title, const QString &filter, const QString &proposed) override
+    {
+        shown.append({QStringLiteral("save"), title, filter, proposed});
+        return take(paths, QString());
+    }
+    QColor color(QWidget *, const QColor &) override
+    {
+        shown.append({QStringLiteral("color"), {}, {}, {}});
+        return take(colors, QColor());
+    }
+    bool printerSetup(QWidget *, QPrinter &) override
+    {
+        shown.append({QStringLiteral("printer"), {}, {}, {}});
+        return take(printerAnswers, false);
+    }
+
+    // Texts of all information boxes shown so far.
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const Shown &s : shown)
+            if (s.kind == QLatin1String("information"))
+                out << s.text;
+        return out;
+    }
+
+private:
+    template <typename T>
+    static T take(std::deque<T> &queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
