@@ -15,7 +15,7 @@ class CommonDialog {
 public:
     enum class Answer { Yes, No, Cancel };
     enum class Buttons { YesNo, YesNoCancel };
-    enum class Icon { Information, Question, Exclamation, Critical };
+    enum class Icon { None, Information, Question, Exclamation, Critical };
 
     virtual ~CommonDialog() = default;
 

@@ -4,6 +4,7 @@
 #include "app/NumberText.h"
 #include "app/Twips.h"
 #include "resources/StringTable.h"
+#include "shell/CommandBars.h"
 #include "shell/DocumentWindow.h"
 #include "shell/LinkExecuteServer.h"
 #include "shell/MainStatusBar.h"
@@ -12,11 +13,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -57,8 +58,11 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     , m_timerFileOpen(makeTimer(this, 1, true))
     , m_timerConnect(makeTimer(this, 2000, true))
     , m_sampleTimer(makeTimer(this, 100, false))
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setCentralWidget(m_mdiArea);
+    m_mdiArea->viewport()->installEventFilter(this);
+    m_commandBars = new CommandBars(*this, *m_mdiArea);
     resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
 
     // The two start-up timers run from the window's creation on.
@@ -90,7 +94,7 @@ void FrmMain::MDIForm_Load()
     QCoreApplication::setApplicationName(QLatin1String(kCaption));
     m_instrument.GainLevelCount = 8;
     LoadSettings();
-    SetFrmMainFont();
+    BuildCommandBars();
     ConnectFlag = false;
 }
 
@@ -248,14 +252,6 @@ void FrmMain::writeWindowPlacement()
 
 void FrmMain::mmuOperationConnect()
 {
-}
-
-void FrmMain::OpenFileByName(const QString &path)
-{
-    if (!QFileInfo(path).isFile()) {
-        m_commonDialog->information(this, windowTitle(), ResString(1214));
-        return;
-    }
 }
 
 } // namespace halvex

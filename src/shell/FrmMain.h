@@ -4,17 +4,23 @@
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "shell/CommonDialog.h"
+#include "shell/CommandLayout.h"
 #include "shell/FrmMainState.h"
+#include "shell/WindowFactories.h"
 
+#include <QHash>
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 
 class QMdiArea;
+class QPrinter;
 class QTimer;
 
 namespace halvex {
 
+class CommandBars;
 class DocumentWindow;
 class LinkExecuteServer;
 class MainStatusBar;
@@ -48,16 +54,56 @@ public:
     [[nodiscard]] const UiFont &uiFont() const { return m_uiFont; }
     [[nodiscard]] QMdiArea *mdiArea() const { return m_mdiArea; }
     [[nodiscard]] MainStatusBar *mainStatus() const { return m_status; }
+    [[nodiscard]] CommandBars &commandBars() const { return *m_commandBars; }
+    [[nodiscard]] WindowFactories &windowFactories() { return m_factories; }
+    // The printer that reports print on, as the printer set-up left it.
+    [[nodiscard]] QPrinter &printer() { return *m_printer; }
 
     // The document window that has the focus among the document windows, or null.
     [[nodiscard]] DocumentWindow *ActiveForm() const;
+    // Adds a document window (a widget implementing DocumentWindow) and shows it; it
+    // becomes the active document.
+    void showDocument(QWidget *document);
 
     void SetFrmMainFont();
     void StatusBarPercent(const QString &percentStatus);
     void StatusBarWaveLength(const QString &waveLengthStatus);
 
+    // Runs a command as if its menu entry had been chosen.
+    void CommandBars_Execute(int command);
+    // A right-button menu of command entries for a document window; the choice is
+    // dispatched like the menu command.
+    void ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos);
+
+    // Live readouts.
+    void mmuSetEnergy(int32_t newEnergy);
+    void ToolsBarWaveLength(double inWaveLength);
+    void ToolsBarClearWaveLength(const QString &inString);
+    void ToolsBarAbsData(double inAbs);
+    void ToolsBarClearAbsData(const QString &inString);
+    void ToolsBarTransData(double inTrans);
+    void ToolsBarClearTransData(const QString &inString);
+    void ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData);
+    void SampleTimerStart();
+    void SampleTimerStop();
+    [[nodiscard]] bool sampleTimerActive() const;
+
     void mmuOperationConnect();
+
+    // Documents and files.
+    void mmuFileNew();
+    void mmuNewFileQua() { newDocument(104); }
+    void mmuNewFileTS() { newDocument(105); }
+    void mmuNewFileWLS() { newDocument(106); }
+    void mmuNewFileMulti() { newDocument(107); }
+    void mmuNewFileDNA() { newDocument(108); }
+    void mmuNewFileBasic() { newDocument(121); }
+    void OpenFileCommand();
     void OpenFileByName(const QString &path);
+    void mmuFileCloseOne();
+    void mmuFileCloseAll();
+    void mmuViewOption();
+    void mmuBaseLine();
 
     [[nodiscard]] bool fileOpenTimerActive() const;
     [[nodiscard]] bool connectTimerActive() const;
@@ -69,9 +115,24 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void MDIForm_Load();
+    void BuildCommandBars();
+    void ToggleBigIcon();
+    void toggleView(int command);
+    void documentCommand(int command);
+    void newProcessingWindow(int command);
+    void spectrumProcess(int command);
+    void printerSetup();
+    void tileWindows(bool sideBySide);
+    void showHelp();
+    void showAbout();
+    void newDocument(int command);
+    void OpenBaselineFile(const QString &path);
+    [[nodiscard]] QWidget *openDialogWindow() const;
+    [[nodiscard]] QString formatReadout(double value, const QString &format) const;
     void LoadSettings();
     void applyStoredSize();
     void TimerFileOpen_Timer();
@@ -88,6 +149,11 @@ private:
     QMdiArea *m_mdiArea;
     MainStatusBar *m_status;
     LinkExecuteServer *m_linkServer = nullptr;
+    CommandBars *m_commandBars = nullptr;
+    WindowFactories m_factories;
+    std::unique_ptr<QPrinter> m_printer;
+    QHash<int, int> m_documentCounters; // per new-document command
+    std::array<int32_t, 20> m_energyRing{}; // the sampling timer's last energies
     QTimer *m_timerFileOpen;
     QTimer *m_timerConnect;
     QTimer *m_sampleTimer;

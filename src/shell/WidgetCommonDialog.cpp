@@ -13,6 +13,7 @@ namespace {
 QMessageBox::Icon messageIcon(CommonDialog::Icon icon)
 {
     switch (icon) {
+    case CommonDialog::Icon::None: return QMessageBox::NoIcon;
     case CommonDialog::Icon::Information: return QMessageBox::Information;
     case CommonDialog::Icon::Question: return QMessageBox::Question;
     case CommonDialog::Icon::Exclamation: return QMessageBox::Warning;

@@ -1,0 +1,116 @@
+#include "instrument/AnswerFields.h"
+
+#include "app/NumberText.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace halvex {
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+           || c == QLatin1Char('\v') || c == QLatin1Char('\f');
+}
+
+QLocale numberLocale()
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return c;
+}
+
+} // namespace
+
+std::optional<QString> AnswerField(const QString &reply, int commandLength, int index)
+{
+    qsizetype pos = qsizetype(commandLength) + 2;
+    for (int i = 1; i <= index; ++i) {
+        if (pos >= reply.size())
+            return std::nullopt;
+        const qsizetype cr = reply.indexOf(QLatin1Char('\r'), pos);
+        if (i == index)
+            return cr < 0 ? reply.mid(pos) : reply.mid(pos, cr - pos);
+        if (cr < 0)
+            return std::nullopt;
+        pos = cr + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> IntegerField(const QString &field)
+{
+    qsizetype begin = 0;
+    qsizetype end = field.size();
+    while (begin < end && isBlank(field.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(field.at(end - 1)))
+        --end;
+    bool ok = false;
+    const double value = numberLocale().toDouble(QStringView(field).mid(begin, end - begin), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    const double rounded = std::nearbyint(value);
+    if (rounded < double(std::numeric_limits<int32_t>::min()) || rounded > double(std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    return int32_t(RoundHalfEven(value));
+}
+
+double WavelengthField(const QString &field)
+{
+    qsizetype pos = 0;
+    while (pos < field.size() && isBlank(field.at(pos)))
+        ++pos;
+    const qsizetype start = pos;
+    if (pos < field.size() && (field.at(pos) == QLatin1Char('-') || field.at(pos) == QLatin1Char('+')))
+        ++pos;
+    int digits = 0;
+    while (pos < field.size() && field.at(pos).isDigit() && field.at(pos).unicode() < 128) {
+        ++pos;
+        ++digits;
+    }
+    if (pos < field.size() && field.at(pos) == QLatin1Char('.')) {
+        ++pos;
+        while (pos < field.size() && field.at(pos).isDigit() && field.at(pos).unicode() < 128) {
+            ++pos;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(QStringView(field).mid(start, pos - start), &ok);
+    return ok ? value : 0.0;
+}
+
+QString SwlNumberText(double wavelength)
+{
+    if (!std::isfinite(wavelength))
+        return QStringLiteral(" 0");
+    // 15 significant digits in plain positional form, then trimmed.
+    const double magnitude = std::fabs(wavelength);
+    const int intDigits = magnitude >= 1.0 ? int(std::floor(std::log10(magnitude))) + 1 : 0;
+    const int decimals = std::max(0, 15 - std::max(intDigits, 1));
+    QString text = QString::number(magnitude, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    if (text.isEmpty() || text == QLatin1String("0"))
+        return QStringLiteral(" 0");
+    return (wavelength < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + text;
+}
+
+QString LampWlNumberText(double wavelength)
+{
+    return FormatFixed(wavelength, 1, QLatin1Char('.'));
+}
+
+} // namespace halvex

@@ -1,0 +1,68 @@
+#include "instrument/InstrumentCommands.h"
+
+#include "app/NumberText.h"
+#include "app/Settings.h"
+#include "instrument/SciPort.h"
+
+namespace halvex {
+namespace {
+const PlainKey kPortIdKey{"Option", "Port ID"};
+constexpr int16_t kSearchedPorts = 16;
+constexpr int16_t kStoredPortMax = 8;
+} // namespace
+
+bool InstrumentCommands::probePort(int16_t port)
+{
+    if (!m_port.SciOpenPort(port))
+        return false;
+    const QString command = QStringLiteral("check");
+    QString reply;
+    if (transact(command, 1, &reply) && field(reply, command, 1) == QLatin1String("Invalid Command."))
+        return true;
+    m_port.SciClosePort();
+    return false;
+}
+
+bool InstrumentCommands::FindInstrumentPort(int32_t autoSearch, Settings &settings)
+{
+    int16_t found = 0;
+    if (autoSearch == 0) {
+        for (int16_t port = 1; port <= kSearchedPorts && found == 0; ++port) {
+            if (probePort(port))
+                found = port;
+        }
+    } else {
+        const std::optional<int64_t> stored = ParseWhole(settings.read(kPortIdKey), 1, kStoredPortMax);
+        if (stored && probePort(int16_t(*stored)))
+            found = int16_t(*stored);
+    }
+    if (found == 0)
+        return false;
+    m_state.PortId = found;
+    settings.write(kPortIdKey, QString::number(found));
+    return true;
+}
+
+int16_t InstrumentCommands::CurrentPortId() const
+{
+    return m_state.PortId;
+}
+
+bool InstrumentCommands::CloseInstrumentPort()
+{
+    return m_port.SciClosePort();
+}
+
+bool InstrumentCommands::CmdConnect()
+{
+    const QString command = QStringLiteral("connect");
+    QString reply;
+    return transact(command, 3, &reply) && field(reply, command, 1) == QLatin1String("ok.");
+}
+
+bool InstrumentCommands::CmdQuit()
+{
+    return transact(QStringLiteral("quit"), 10);
+}
+
+} // namespace halvex

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/InstrumentState.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace halvex {
+
+class SciPort;
+class Settings;
+
+// The instrument's command set: one SciTransact per command, answers read by the answer-field
+// rule. Numeric arguments that a command clamps are clamped in the caller's variable too. The
+// wavelength range and gain-level count come from `state`; port discovery records the port in it.
+class InstrumentCommands {
+public:
+    using DarkTable = std::array<int32_t, InstrumentState::kDarkTableSize>;
+
+    InstrumentCommands(SciPort &port, InstrumentState &state);
+
+    // --- port discovery and connection ---
+    // autoSearch 0: probes ports 1..16 with "check"; otherwise only [Option] "Port ID" (1..8).
+    // On success the port stays open, PortId and "Port ID" are set; on failure no port it opened stays open.
+    [[nodiscard]] bool FindInstrumentPort(int32_t autoSearch, Settings &settings);
+    // Port on which the instrument last answered (0 before any successful search).
+    [[nodiscard]] int16_t CurrentPortId() const;
+    // Closes the port; true when it was open.
+    bool CloseInstrumentPort();
+    // "connect": true when the first answer field is "ok.".
+    [[nodiscard]] bool CmdConnect();
+    // "quit".
+    [[nodiscard]] bool CmdQuit();
+
+    // --- blank, dark, energy, wavelength, gain ---
+    // "rezero": reference energy and gain index; a field that does not convert leaves its output.
+    [[nodiscard]] bool CmdRezero(int32_t &energy, int32_t &gainIndex);
+    // "resetdark": measures and returns the dark energy of gain levels 1..GainLevelCount.
+    [[nodiscard]] bool CmdResetDark(DarkTable &table);
+    // "getdark": the stored dark energies of gain levels 1..GainLevelCount.
+    [[nodiscard]] bool CmdGetDark(DarkTable &table);
+    // "ge " + count (clamped to 1..200): the reduced energy of `count` readings; 0 on failure.
+    [[nodiscard]] int32_t CmdGetEnergy(int32_t &count);
+    // "swl " + wavelength (clamped to the instrument range, NaN to its start).
+    [[nodiscard]] bool CmdSetWL(double &wavelength);
+    // "adjustwl": the wavelength reset (up to 180 s).
+    [[nodiscard]] bool CmdAdjustWL();
+    // "getwl": the current wavelength (0 when the field holds no number).
+    [[nodiscard]] bool CmdGetWL(double &wavelength);
+    // "sa " + gain level (clamped to 1..GainLevelCount).
+    [[nodiscard]] bool CmdSetAmp(int32_t &level);
+
+    // --- lamps, slit, sampler, wavelength range ---
+    // "setlampwl " + wavelength (clamped to the instrument range) with one decimal.
+    [[nodiscard]] bool CmdSetLampWL(double &wavelength);
+    // "getlampwl": the lamp switch wavelength; 0 on failure or when the field holds no number.
+    [[nodiscard]] bool CmdGetLampWL(double &wavelength);
+    [[nodiscard]] bool CmdTungstenOn();   // "wuon"
+    [[nodiscard]] bool CmdTungstenOff();  // "wuoff"
+    // "getwu": on exactly when the field is the integer 1.
+    [[nodiscard]] bool CmdGetTungsten(bool &on);
+    [[nodiscard]] bool CmdDeuteriumOn();  // "d2on" (30 s)
+    [[nodiscard]] bool CmdDeuteriumOff(); // "d2off"
+    // "getd2": on exactly when the field is the integer 1.
+    [[nodiscard]] bool CmdGetDeuterium(bool &on);
+    // "getsampler": 0 no automatic sampler, otherwise present; a field that does not convert leaves `code`.
+    [[nodiscard]] bool CmdGetSampler(int32_t &code);
+    // "setslip " + slit code (clamped to 1..5).
+    [[nodiscard]] bool CmdSetSlip(int32_t &code);
+    // "setsampler " + position (clamped to 1..8).
+    [[nodiscard]] bool CmdSetSampler(int32_t &position);
+    // "startwl": lowest wavelength of the instrument.
+    [[nodiscard]] bool CmdGetStartWL(double &wavelength);
+    // "endwl": highest wavelength of the instrument.
+    [[nodiscard]] bool CmdGetEndWL(double &wavelength);
+
+private:
+    [[nodiscard]] bool probePort(int16_t port);
+    [[nodiscard]] bool transact(const QString &command, int32_t timeoutSeconds, QString *reply = nullptr);
+    [[nodiscard]] std::optional<QString> field(const QString &reply, const QString &command, int index) const;
+    [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table);
+    [[nodiscard]] bool readWavelength(const QString &command, int32_t timeoutSeconds, double &wavelength);
+    [[nodiscard]] bool readLampState(const QString &command, bool &on);
+    void clampWavelength(double &wavelength) const;
+
+    SciPort &m_port;
+    InstrumentState &m_state;
+};
+
+// One energy from several readings: 1 the reading; 2 their mean (halves to even); 3 or more the
+// reading at sorted position round(count / 2) (halves to even, counted from 1).
+[[nodiscard]] int32_t ReduceEnergyReadings(std::vector<int32_t> readings);
+
+} // namespace halvex

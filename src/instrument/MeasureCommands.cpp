@@ -1,0 +1,88 @@
+#include "instrument/InstrumentCommands.h"
+
+#include "instrument/AnswerFields.h"
+#include "instrument/SciPort.h"
+
+#include <algorithm>
+
+namespace halvex {
+namespace {
+constexpr int32_t kMaxReadings = 200;
+}
+
+bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
+{
+    const QString command = QStringLiteral("rezero");
+    QString reply;
+    if (!transact(command, 10, &reply))
+        return false;
+    if (const auto e = IntegerField(field(reply, command, 1).value_or(QString())))
+        energy = *e;
+    if (const auto g = IntegerField(field(reply, command, 2).value_or(QString())))
+        gainIndex = *g;
+    return true;
+}
+
+bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table)
+{
+    QString reply;
+    if (!transact(command, 15, &reply))
+        return false;
+    const int levels = std::min<int>(m_state.GainLevelCount, int(table.size()) - 1);
+    for (int i = 1; i <= levels; ++i) {
+        if (const auto dark = IntegerField(field(reply, command, i).value_or(QString())))
+            table[size_t(i)] = *dark;
+    }
+    return true;
+}
+
+bool InstrumentCommands::CmdResetDark(DarkTable &table)
+{
+    return readDarkTable(QStringLiteral("resetdark"), table);
+}
+
+bool InstrumentCommands::CmdGetDark(DarkTable &table)
+{
+    return readDarkTable(QStringLiteral("getdark"), table);
+}
+
+int32_t InstrumentCommands::CmdGetEnergy(int32_t &count)
+{
+    count = std::clamp(count, 1, kMaxReadings);
+    const QString command = QStringLiteral("ge ") + QString::number(count);
+    QString reply;
+    if (!transact(command, 15, &reply))
+        return 0;
+    std::vector<int32_t> readings(size_t(count), 0);
+    for (int i = 1; i <= count; ++i) {
+        const std::optional<QString> text = field(reply, command, i);
+        if (!text)
+            break; // the remaining readings stay 0
+        readings[size_t(i - 1)] = IntegerField(*text).value_or(0);
+    }
+    return ReduceEnergyReadings(std::move(readings));
+}
+
+bool InstrumentCommands::CmdSetWL(double &wavelength)
+{
+    clampWavelength(wavelength);
+    return transact(QStringLiteral("swl ") + SwlNumberText(wavelength), 80);
+}
+
+bool InstrumentCommands::CmdAdjustWL()
+{
+    return transact(QStringLiteral("adjustwl"), 180);
+}
+
+bool InstrumentCommands::CmdGetWL(double &wavelength)
+{
+    return readWavelength(QStringLiteral("getwl"), 3, wavelength);
+}
+
+bool InstrumentCommands::CmdSetAmp(int32_t &level)
+{
+    level = std::clamp<int32_t>(level, 1, std::max<int32_t>(m_state.GainLevelCount, 1));
+    return transact(QStringLiteral("sa ") + QString::number(level), 3);
+}
+
+} // namespace halvex

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QString>
+
+namespace halvex {
+
+// The byte pipe under the instrument protocol: a serial device at 115200 8N1 in production,
+// a scripted fake in unit tests.
+class SerialIo {
+public:
+    enum class ReadStatus { Data, TimedOut, Failed };
+
+    SerialIo() = default;
+    SerialIo(const SerialIo &) = delete;
+    SerialIo &operator=(const SerialIo &) = delete;
+    virtual ~SerialIo() = default;
+
+    // Opens the device; false when it is already open, missing or cannot be opened.
+    [[nodiscard]] virtual bool open(const QString &device) = 0;
+    // Closes the device; false when it was not open or closing failed.
+    virtual bool close() = 0;
+    // Discards input waiting from before, then writes the bytes; false on a closed or failing port.
+    [[nodiscard]] virtual bool write(const QByteArray &bytes) = 0;
+    // Waits until bytes arrive or the deadline passes and appends what arrived to `buffer`.
+    [[nodiscard]] virtual ReadStatus read(QByteArray &buffer, const QDeadlineTimer &deadline) = 0;
+};
+
+} // namespace halvex

@@ -1,0 +1,78 @@
+#include "shell/CommandLayout.h"
+
+namespace halvex {
+
+int CaptionString(int command)
+{
+    switch (command) {
+    case CmdSlitWidth: return 1800;
+    case CmdAutoSampler: return 1900;
+    default: return command;
+    }
+}
+
+const std::vector<MenuLayout> &MenuBarLayout()
+{
+    static const std::vector<MenuLayout> menus = {
+        {101,
+         {{102},
+          {103, false, {{121}, {104}, {105}, {106}, {107}, {108}}},
+          {109, true},
+          {110},
+          {111},
+          {112, false, {{118}, {119}, {120}}},
+          {113},
+          {114},
+          {115, true},
+          {116},
+          {117, true}}},
+        {201, {{202}, {204}, {203}, {205}, {206}, {207}, {209, true}, {210, true}}},
+        {301,
+         {{302},       {303},       {304, true}, {305},       {313, true},          {317, true},
+          {330, true}, {331},       {332},       {314, true}, {315},                {306, true},
+          {307},       {308, true}, {309, true}, {310, true}, {311, true},          {CmdSlitWidth, true},
+          {CmdAutoSampler, true},   {316, true}}},
+        {401,
+         {{402},
+          {403},
+          {404, true},
+          {405, true},
+          {411, true, {{406}, {407}, {408}, {409}}},
+          {410, true},
+          {412, true}}},
+        {501, {{502}, {503, true}, {504}, {CmdWindowList, true}}},
+        {601, {{602}, {603}}},
+    };
+    return menus;
+}
+
+const std::vector<ToolbarLayout> &ToolbarLayouts()
+{
+    static const std::vector<ToolbarLayout> bars = {
+        {202, {{102}, {121, true}, {104}, {105}, {106}, {107}, {108}, {109, true}, {110, true}, {116, true}}},
+        {203, {{402, true}, {403}, {404, true}, {405, true}, {406, true}, {407}, {408}, {409}, {410, true}}},
+        {204,
+         {{302}, {303}, {304, true}, {305}, {330, true}, {331}, {332}, {306, true}, {307}, {308, true}, {313, true},
+          {317, true}, {314, true}, {315, true}, {316, true}}},
+    };
+    return bars;
+}
+
+const std::vector<int> &ImageListBig()
+{
+    static const std::vector<int> images = {121, 102, 104, 105, 106, 107, 108, 110, 109, 116, 302, 0,   303, 304, 330,
+                                            331, 332, 306, 317, 305, 318, 307, 308, 0,   312, 316, 313, 314, 315, 402,
+                                            403, 404, 405, 406, 407, 408, 409, 410, 602, 603, 502, 503, 504, 604};
+    return images;
+}
+
+const std::vector<int> &ImageListSmall()
+{
+    static const std::vector<int> images = {102, 104, 105, 121, 107, 108, 109, 110, 116, 118, 119, 120,
+                                            106, 302, 303, 304, 305, 307, 319, 306, 318, 308, 309, 310,
+                                            312, 313, 314, 315, 317, 316, 330, 331, 332, 402, 403, 405,
+                                            404, 406, 407, 408, 409, 410, 502, 504, 503, 602, 603};
+    return images;
+}
+
+} // namespace halvex

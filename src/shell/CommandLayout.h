@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+namespace halvex {
+
+// Command numbers that are not the string number of their caption.
+enum : int {
+    CmdSlitWidth = 334,     // caption string 1800
+    CmdAutoSampler = 335,   // caption string 1900
+    CmdWindowList = 35000,  // caption "&Window List"
+    CmdToggleBigIcon = 208,
+};
+
+// The caption string of a command number.
+[[nodiscard]] int CaptionString(int command);
+
+// One entry of a menu or toolbar; a submenu has children.
+struct CommandItem {
+    int id;
+    bool beginGroup = false;
+    std::vector<CommandItem> children = {};
+};
+
+struct MenuLayout {
+    int titleString;
+    std::vector<CommandItem> items;
+};
+
+struct ToolbarLayout {
+    int titleString;
+    std::vector<CommandItem> items;
+};
+
+// The six menus of the menu bar, in order.
+[[nodiscard]] const std::vector<MenuLayout> &MenuBarLayout();
+// The Main, Spectrum and Operate toolbars, in order (the Data View bar is built apart).
+[[nodiscard]] const std::vector<ToolbarLayout> &ToolbarLayouts();
+// The image numbers of the large icon list in its order (0 marks an image without number).
+[[nodiscard]] const std::vector<int> &ImageListBig();
+// The image numbers of the small icon list.
+[[nodiscard]] const std::vector<int> &ImageListSmall();
+
+} // namespace halvex

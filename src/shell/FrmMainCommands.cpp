@@ -1,0 +1,273 @@
+// The main window's command bars and the dispatch of their commands.
+#include "shell/FrmMain.h"
+
+#include "app/Settings.h"
+#include "resources/StringTable.h"
+#include "shell/CommandBars.h"
+#include "shell/DocumentWindow.h"
+#include "shell/MainStatusBar.h"
+#include "shell/MainWindowSettings.h"
+#include "shell/Themes.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QToolBar>
+#include <QUrl>
+
+namespace halvex {
+
+namespace Keys = MainWindowSettings;
+
+namespace {
+
+void setChecked(CommandBars &bars, int command, bool checked)
+{
+    if (QAction *a = bars.action(command))
+        a->setChecked(checked);
+}
+
+} // namespace
+
+void FrmMain::BuildCommandBars()
+{
+    ApplyMenuStyle(MenuStyle);
+    m_mdiArea->setViewMode(m_tabWorkspaceFlag ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    m_commandBars->build();
+    SetFrmMainFont();
+    m_commandBars->setExpandButton(m_expandButtonFlag);
+    m_commandBars->bar(CommandBars::MainBar)->setVisible(m_mainToolsbarFlag);
+    m_commandBars->bar(CommandBars::SpectrumBar)->setVisible(m_spectrumToolsbarFlag);
+    m_commandBars->bar(CommandBars::OperateBar)->setVisible(m_operateToolsbarFlag);
+    m_commandBars->bar(CommandBars::DataViewBar)->setVisible(m_dataDisplayToolsbarFlag);
+    m_commandBars->applyIconSize(m_bigIconFlag);
+    setChecked(*m_commandBars, 202, m_mainToolsbarFlag);
+    setChecked(*m_commandBars, 203, m_spectrumToolsbarFlag);
+    setChecked(*m_commandBars, 204, m_operateToolsbarFlag);
+    setChecked(*m_commandBars, 205, m_dataDisplayToolsbarFlag);
+    setChecked(*m_commandBars, 206, m_expandButtonFlag);
+    setChecked(*m_commandBars, 207, m_tabWorkspaceFlag);
+    setChecked(*m_commandBars, 209, m_statusToolsbarFlag);
+    connect(m_commandBars, &CommandBars::executed, this, &FrmMain::CommandBars_Execute);
+}
+
+void FrmMain::ToggleBigIcon()
+{
+    m_bigIconFlag = !m_bigIconFlag;
+    m_commandBars->applyIconSize(m_bigIconFlag);
+    m_settings.write(Keys::BigIcon, m_bigIconFlag);
+}
+
+void FrmMain::CommandBars_Execute(int command)
+{
+    switch (command) {
+    case 102: mmuFileNew(); break;
+    case 104: case 105: case 106: case 107: case 108: case 121: newDocument(command); break;
+    case 109: OpenFileCommand(); break;
+    case 113: mmuFileCloseOne(); break;
+    case 114: mmuFileCloseAll(); break;
+    case 115: printerSetup(); break;
+    case 117: close(); break;
+    case 202: case 203: case 204: case 205: case 206: case 207: case 209: toggleView(command); break;
+    case CmdToggleBigIcon:
+        ToggleBigIcon();
+        setChecked(*m_commandBars, CmdToggleBigIcon, m_bigIconFlag);
+        break;
+    case 210: mmuViewOption(); break;
+    case 302: mmuOperationConnect(); break;
+    case 304:
+        if (!ConnectFlag)
+            m_commonDialog->information(this, windowTitle(), ResString(1090));
+        else if (DocumentWindow *doc = ActiveForm())
+            doc->mmuStartTest();
+        break;
+    case 309:
+        if (ConnectFlag)
+            if (auto show = m_factories.serviceDialog(command))
+                show(*this);
+        break;
+    case 308: case 310: case 311: case CmdSlitWidth: case CmdAutoSampler:
+        if (auto show = m_factories.serviceDialog(command))
+            show(*this);
+        break;
+    case 314: mmuBaseLine(); break;
+    case 404: case 406: case 407: case 408: case 409: newProcessingWindow(command); break;
+    case 405: case 410: spectrumProcess(command); break;
+    case 502: m_mdiArea->cascadeSubWindows(); break;
+    case 503: tileWindows(true); break;
+    case 504: tileWindows(false); break;
+    case 602: showHelp(); break;
+    case 603: showAbout(); break;
+    default: documentCommand(command); break;
+    }
+}
+
+void FrmMain::documentCommand(int command)
+{
+    DocumentWindow *doc = ActiveForm();
+    if (!doc)
+        return;
+    switch (command) {
+    case 110: doc->mmuSaveFile(); break;
+    case 111: doc->mmuSaveAsFile(); break;
+    case 116: doc->PrintReport(); break;
+    case 118: doc->mmuFileOutputBMP(); break;
+    case 119: doc->mmuFileOutputXLS(); break;
+    case 120: doc->mmuFileOutputTXT(); break;
+    case 305: doc->mmuStopTest(); break;
+    case 313: doc->mmuDeleteReport(); break;
+    case 316: doc->ShowConfigWindow(); break;
+    case 317: doc->CopyPicture(); break;
+    case 330: doc->mmuZoomOut(); break;
+    case 331: doc->mmuZoomIn(); break;
+    case 332: doc->mmuZoomWindow(); break;
+    case 402: doc->FindPeak(); break;
+    case 403: doc->mmuSetPeakHeight(); break;
+    case 412: doc->ShowMaxMinAverageWindow(); break;
+    default: break; // menu titles, readout fields and unknown numbers do nothing
+    }
+}
+
+void FrmMain::toggleView(int command)
+{
+    bool *flag = nullptr;
+    const SettingKey<bool> *key = nullptr;
+    bool visible = false;
+    switch (command) {
+    case 202: case 203: case 204: case 205: {
+        const int index = command == 202 ? CommandBars::MainBar
+                          : command == 203 ? CommandBars::SpectrumBar
+                          : command == 204 ? CommandBars::OperateBar
+                                           : CommandBars::DataViewBar;
+        QToolBar *bar = m_commandBars->bar(index);
+        bar->setVisible(bar->isHidden());
+        visible = !bar->isHidden();
+        flag = command == 202 ? &m_mainToolsbarFlag
+               : command == 203 ? &m_spectrumToolsbarFlag
+               : command == 204 ? &m_operateToolsbarFlag
+                                : &m_dataDisplayToolsbarFlag;
+        key = command == 202 ? &Keys::MainToolsbar
+              : command == 203 ? &Keys::SpectrumToolsbar
+              : command == 204 ? &Keys::OperateToolsbar
+                               : &Keys::DataDisplayToolsbar;
+        break;
+    }
+    case 206:
+        m_commandBars->setExpandButton(!m_commandBars->expandButton());
+        visible = m_commandBars->expandButton();
+        flag = &m_expandButtonFlag;
+        key = &Keys::ExpandButton;
+        break;
+    case 207:
+        m_tabWorkspaceFlag = !m_tabWorkspaceFlag;
+        m_mdiArea->setViewMode(m_tabWorkspaceFlag ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+        visible = m_tabWorkspaceFlag;
+        flag = &m_tabWorkspaceFlag;
+        key = &Keys::TabWorkspace;
+        break;
+    case 209:
+        m_status->setVisible(m_status->isHidden());
+        visible = !m_status->isHidden();
+        flag = &m_statusToolsbarFlag;
+        key = &Keys::StatusToolsbar;
+        break;
+    default: return;
+    }
+    *flag = visible;
+    setChecked(*m_commandBars, command, visible);
+    m_settings.write(*key, visible);
+}
+
+void FrmMain::newProcessingWindow(int command)
+{
+    QWidget *window = nullptr;
+    if (command == 404) {
+        if (m_factories.compareWindow)
+            window = m_factories.compareWindow(*this);
+    } else if (m_factories.arithmeticWindow) {
+        window = m_factories.arithmeticWindow(*this, command - 405); // 406 add … 409 divide
+    }
+    if (!window)
+        return;
+    showDocument(window);
+    if (DocumentWindow *doc = ActiveForm())
+        doc->ShowConfigWindow();
+}
+
+void FrmMain::spectrumProcess(int command)
+{
+    DocumentWindow *doc = ActiveForm();
+    if (!doc)
+        return;
+    const int kind = doc->CheckFileType();
+    if (kind != KindWavelengthScan && kind != KindProcessedSpectrum)
+        return;
+    if (command == 405)
+        doc->mmuSpectrumSmooth();
+    else
+        doc->mmuSpectrumDev();
+}
+
+// Vertical tiling puts the windows side by side, horizontal tiling one above another.
+void FrmMain::tileWindows(bool sideBySide)
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        if (!sub->isMinimized())
+            windows.append(sub);
+    if (windows.isEmpty())
+        return;
+    if (m_mdiArea->viewMode() == QMdiArea::TabbedView)
+        return; // tabs show one window at a time
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (sideBySide) {
+            const int left = area.width() * i / n, right = area.width() * (i + 1) / n;
+            windows[i]->setGeometry(left, 0, right - left, area.height());
+        } else {
+            const int top = area.height() * i / n, bottom = area.height() * (i + 1) / n;
+            windows[i]->setGeometry(0, top, area.width(), bottom - top);
+        }
+    }
+}
+
+void FrmMain::printerSetup()
+{
+    (void)m_commonDialog->printerSetup(this, *m_printer);
+}
+
+void FrmMain::showHelp()
+{
+    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.chm"));
+    if (QFileInfo::exists(help))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}
+
+void FrmMain::ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos)
+{
+    (void)m_commandBars->showPopup(items, globalPos);
+}
+
+// The right-button menu of the empty client area.
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mdiArea->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            raise();
+            ShowPopupMenu({{302}, {121, true}, {104}, {105}, {106}, {107}, {108}}, mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace halvex

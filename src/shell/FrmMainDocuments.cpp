@@ -1,0 +1,140 @@
+// Document creation, the open road and closing documents.
+#include "shell/FrmMain.h"
+
+#include "app/PathUtils.h"
+#include "datafiles/DataFileHeader.h"
+#include "resources/StringTable.h"
+#include "shell/DocumentWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace halvex {
+
+namespace {
+
+constexpr PlainKey kOpenFilePath{"File", "Open File Path"};
+
+} // namespace
+
+void FrmMain::showDocument(QWidget *document)
+{
+    document->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = m_mdiArea->addSubWindow(document);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    m_mdiArea->setActiveSubWindow(sub);
+}
+
+void FrmMain::newDocument(int command)
+{
+    const DocumentFactory *kind = m_factories.kindForCommand(command);
+    if (!kind || !kind->create)
+        return;
+    const int number = ++m_documentCounters[command];
+    QWidget *window = kind->create(*this);
+    window->setWindowTitle(ResString(kind->captionString) + QString::number(number));
+    showDocument(window);
+    if (DocumentWindow *doc = ActiveForm())
+        doc->ShowConfigWindow();
+}
+
+void FrmMain::OpenFileCommand()
+{
+    QString startDir = GetFilePath(m_settings.read(kOpenFilePath));
+    if (startDir.isEmpty())
+        m_settings.write(kOpenFilePath, QString());
+    const QString path = m_commonDialog->openFileName(this, QString(), ResString(1104), startDir);
+    if (!path.isEmpty())
+        OpenFileByName(path);
+}
+
+// A dialog that is open (shown) blocks the open road; hidden dialogs that windows keep
+// loaded for later do not.
+QWidget *FrmMain::openDialogWindow() const
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && qobject_cast<QDialog *>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+void FrmMain::OpenFileByName(const QString &path)
+{
+    const QString title = windowTitle();
+    if (!QFileInfo(path).isFile()) {
+        m_commonDialog->information(this, title, ResString(1214));
+        return;
+    }
+    if (QWidget *dialog = openDialogWindow()) {
+        m_commonDialog->information(this, title,
+                                    QLatin1Char('<') + path + QLatin1Char('>') + ResString(1214) + QLatin1String("\r\n")
+                                        + ResString(1219) + QLatin1Char('[') + dialog->windowTitle()
+                                        + QLatin1String("]!"));
+        return;
+    }
+    int32_t fileType = 0;
+    if (!CheckFileHeader(path, fileType)) {
+        m_commonDialog->information(this, title, ResString(1214));
+        return;
+    }
+    const QString fileTitle = GetFileName(path);
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        const auto *doc = dynamic_cast<const DocumentWindow *>(sub->widget());
+        if (doc && sub->widget()->windowTitle() == fileTitle && doc->OpenFileName() == path) {
+            m_mdiArea->setActiveSubWindow(sub);
+            m_commonDialog->information(this, title, QLatin1Char('<') + path + QLatin1Char('>') + ResString(1218));
+            return;
+        }
+    }
+    if (fileType == KindSystemBaseline) {
+        OpenBaselineFile(path);
+    } else {
+        const DocumentFactory *kind = m_factories.kindForFileType(fileType);
+        if (!kind || !kind->create) {
+            m_commonDialog->information(this, title, ResString(1106));
+            return;
+        }
+        QWidget *window = kind->create(*this);
+        window->setWindowTitle(fileTitle);
+        showDocument(window);
+        if (auto *doc = dynamic_cast<DocumentWindow *>(window))
+            doc->mmuOpenFile(path);
+    }
+    m_settings.write(kOpenFilePath, path);
+}
+
+void FrmMain::OpenBaselineFile(const QString &path)
+{
+    if (m_instrument.SysBaselineValid
+        && m_commonDialog->question(this, windowTitle(), ResString(1195), CommonDialog::Buttons::YesNo,
+                                    CommonDialog::Icon::None)
+               != CommonDialog::Answer::Yes)
+        return;
+    if (m_factories.baselineFile)
+        m_factories.baselineFile(*this, path);
+}
+
+void FrmMain::mmuBaseLine()
+{
+    if (auto show = m_factories.serviceDialog(314))
+        show(*this);
+}
+
+void FrmMain::mmuFileCloseOne()
+{
+    if (QMdiSubWindow *sub = m_mdiArea->currentSubWindow())
+        sub->close();
+}
+
+void FrmMain::mmuFileCloseAll()
+{
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        sub->close(); // a window that refuses stays; the others still close
+}
+
+} // namespace halvex

@@ -1,0 +1,98 @@
+// The Data View bar's live readouts and the sampling timer's start and stop.
+#include "shell/FrmMain.h"
+
+#include "app/NumberText.h"
+#include "shell/CommandBars.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+namespace halvex {
+
+namespace {
+
+void setEditText(CommandBars &bars, int id, const QString &text)
+{
+    if (QLineEdit *edit = bars.editBox(id))
+        edit->setText(text);
+}
+
+} // namespace
+
+void FrmMain::SampleTimerStart()
+{
+    m_sampleTimer->start();
+}
+
+void FrmMain::SampleTimerStop()
+{
+    m_sampleTimer->stop();
+}
+
+bool FrmMain::sampleTimerActive() const
+{
+    return m_sampleTimer->isActive();
+}
+
+void FrmMain::mmuSetEnergy(int32_t)
+{
+    m_energyRing.fill(FrmMainFullEnergy);
+}
+
+void FrmMain::ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData)
+{
+    FrmMainFullEnergy = fullEnergy;
+    FrmMainBaseEnergy = baseEnergy;
+    FrmMainAmp = ampData;
+}
+
+void FrmMain::ToolsBarWaveLength(double inWaveLength)
+{
+    QString text;
+    if (ConnectFlag)
+        text = QLatin1String(inWaveLength < 1000.0 ? " " : "") + FormatPattern(inWaveLength, WaveLengthStrFormat)
+               + QLatin1String("nm");
+    setEditText(*m_commandBars, 701, text);
+}
+
+void FrmMain::ToolsBarClearWaveLength(const QString &inString)
+{
+    setEditText(*m_commandBars, 701, inString);
+}
+
+// A leading blank keeps the digits in place unless a minus sign takes its room.
+void FrmMain::ToolsBarAbsData(double inAbs)
+{
+    QString text;
+    if (ConnectFlag) {
+        const double negativeLimit = PreciseValue == 0 ? -0.0005 : -0.00005;
+        text = QLatin1String(inAbs < negativeLimit ? "" : " ") + FormatPattern(inAbs, AbsStrFormat)
+               + QLatin1String("Abs");
+    }
+    setEditText(*m_commandBars, 703, text);
+}
+
+void FrmMain::ToolsBarClearAbsData(const QString &inString)
+{
+    setEditText(*m_commandBars, 703, inString);
+}
+
+// Blanks in front keep the decimal point in place as the value gains digits.
+void FrmMain::ToolsBarTransData(double inTrans)
+{
+    QString text;
+    if (ConnectFlag) {
+        const double one = PreciseValue == 0 ? 9.95 : 9.995;
+        const double two = PreciseValue == 0 ? 99.95 : 99.995;
+        const char *blanks = inTrans <= one ? "  " : inTrans <= two ? " " : "";
+        text = QLatin1String(blanks) + FormatPattern(inTrans, TransStrFormat) + QLatin1String("%T");
+    }
+    setEditText(*m_commandBars, 705, text);
+}
+
+void FrmMain::ToolsBarClearTransData(const QString &inString)
+{
+    setEditText(*m_commandBars, 705, inString);
+}
+
+} // namespace halvex

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace halvex {
+
+class FrmMain;
+
+// A kind of document window: how the main window creates one, empty or for a file.
+struct DocumentFactory {
+    int fileType = 0;      // the header FileType that opens into this kind; 0 for none
+    int newCommand = 0;    // the command that creates an empty one; 0 for none
+    int captionString = 0; // the caption the window gives itself
+    // Creates the window (a widget implementing DocumentWindow), not yet shown.
+    std::function<QWidget *(FrmMain &)> create;
+};
+
+// The windows and dialogs that the main window's commands create, registered by the modules
+// that build them. A command whose window is not registered does nothing.
+class WindowFactories {
+public:
+    void addDocumentKind(DocumentFactory kind) { m_kinds.push_back(std::move(kind)); }
+    [[nodiscard]] const DocumentFactory *kindForFileType(int fileType) const;
+    [[nodiscard]] const DocumentFactory *kindForCommand(int command) const;
+
+    // A modal service dialog shown by a command (308 … 335, 314).
+    void setServiceDialog(int command, std::function<void(FrmMain &)> show) { m_services.insert(command, std::move(show)); }
+    [[nodiscard]] std::function<void(FrmMain &)> serviceDialog(int command) const { return m_services.value(command); }
+
+    // The arithmetic window of an operation (1 add … 4 divide) and the compare window.
+    std::function<QWidget *(FrmMain &, int mode)> arithmeticWindow;
+    std::function<QWidget *(FrmMain &)> compareWindow;
+    // Loads a system-baseline file into the baseline dialog and shows it modally.
+    std::function<void(FrmMain &, const QString &path)> baselineFile;
+
+private:
+    std::vector<DocumentFactory> m_kinds;
+    QHash<int, std::function<void(FrmMain &)>> m_services;
+};
+
+} // namespace halvex

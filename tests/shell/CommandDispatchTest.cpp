@@ -1,0 +1,204 @@
+#include "MainWindowFixture.h"
+
+#include "shell/CommandBars.h"
+#include "shell/MainStatusBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace halvex;
+
+namespace {
+
+class CommandDispatch : public MainWindowFixture {
+protected:
+    RecordingDocument *openDocument(int kind)
+    {
+        auto *doc = new RecordingDocument(kind, &log);
+        main->showDocument(doc);
+        log.clear();
+        return doc;
+    }
+    QString setting(const char *key) const { return Settings(dir.filePath("config.ini")).ReadSetting("Main Window", key); }
+};
+
+} // namespace
+
+TEST_F(CommandDispatch, DocumentCommandsReachTheActiveDocumentOnly)
+{
+    const struct {
+        int command;
+        const char *operation;
+    } rows[] = {
+        {110, "mmuSaveFile"},       {111, "mmuSaveAsFile"},   {116, "PrintReport"},
+        {118, "mmuFileOutputBMP"},  {119, "mmuFileOutputXLS"}, {120, "mmuFileOutputTXT"},
+        {305, "mmuStopTest"},       {313, "mmuDeleteReport"}, {316, "ShowConfigWindow"},
+        {317, "CopyPicture"},       {330, "mmuZoomOut"},      {331, "mmuZoomIn"},
+        {332, "mmuZoomWindow"},     {402, "FindPeak"},        {403, "mmuSetPeakHeight"},
+        {412, "ShowMaxMinAverageWindow"}, {405, "mmuSpectrumSmooth"}, {410, "mmuSpectrumDev"},
+    };
+    // Without a document nothing happens and nothing is shown.
+    for (const auto &row : rows)
+        main->CommandBars_Execute(row.command);
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+
+    openDocument(KindWavelengthScan);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        log.clear();
+        main->CommandBars_Execute(row.command);
+        EXPECT_EQ(log, QStringList{row.operation});
+    }
+    // Menu titles, readout fields and unknown numbers do nothing.
+    log.clear();
+    for (int command : {0, 101, 103, 112, 201, 411, 701, 703, 705, 9999, 35000})
+        main->CommandBars_Execute(command);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+}
+
+TEST_F(CommandDispatch, SmoothingAndDerivativeOnlyForSpectraKinds)
+{
+    for (int kind : {int(KindTimeScan), int(KindPhotometry), int(KindQuantitation), int(KindCompare)}) {
+        SCOPED_TRACE(kind);
+        openDocument(kind);
+        main->CommandBars_Execute(405);
+        main->CommandBars_Execute(410);
+        EXPECT_TRUE(log.isEmpty());
+    }
+    openDocument(KindProcessedSpectrum);
+    main->CommandBars_Execute(405);
+    EXPECT_EQ(log, QStringList{"mmuSpectrumSmooth"});
+}
+
+TEST_F(CommandDispatch, StartTestNeedsAConnection)
+{
+    main->CommandBars_Execute(304);
+    EXPECT_EQ(dialogs->messages(), QStringList{"No instrument connected."});
+    openDocument(KindTimeScan);
+    main->CommandBars_Execute(304);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(dialogs->messages().size(), 2);
+    main->ConnectFlag = true;
+    main->CommandBars_Execute(304);
+    EXPECT_EQ(log, QStringList{"mmuStartTest"});
+}
+
+TEST_F(CommandDispatch, ServiceAndProcessingWindowsComeFromTheirFactories)
+{
+    QStringList shown;
+    for (int command : {308, 309, 310, 311, 314, 334, 335})
+        main->windowFactories().setServiceDialog(command, [&shown, command](FrmMain &) { shown << QString::number(command); });
+    for (int command : {308, 309, 310, 311, 314, 334, 335})
+        main->CommandBars_Execute(command);
+    EXPECT_EQ(shown, QStringList({"308", "310", "311", "314", "334", "335"})); // 309 only while connected
+    main->ConnectFlag = true;
+    main->CommandBars_Execute(309);
+    EXPECT_EQ(shown.last(), "309");
+
+    int mode = 0;
+    main->windowFactories().arithmeticWindow = [&](FrmMain &, int m) -> QWidget * {
+        mode = m;
+        return new RecordingDocument(KindArithmetic, &log);
+    };
+    main->CommandBars_Execute(409);
+    EXPECT_EQ(mode, 4);
+    EXPECT_EQ(log, QStringList{"ShowConfigWindow"}); // the new window's settings dialog at once
+    EXPECT_EQ(main->ActiveForm()->CheckFileType(), KindArithmetic);
+}
+
+TEST_F(CommandDispatch, ViewTogglesKeepBarCheckMarkAndKeyEqual)
+{
+    CommandBars &bars = main->commandBars();
+    for (int command : {202, 203, 204, 205, 206, 207, 209})
+        EXPECT_TRUE(bars.action(command)->isChecked()) << command;
+
+    main->CommandBars_Execute(205);
+    EXPECT_TRUE(bars.bar(CommandBars::DataViewBar)->isHidden());
+    EXPECT_FALSE(bars.action(205)->isChecked());
+    EXPECT_EQ(setting("data display toolsbar"), "False");
+    main->CommandBars_Execute(205);
+    EXPECT_EQ(setting("data display toolsbar"), "True");
+
+    main->CommandBars_Execute(209);
+    EXPECT_TRUE(main->mainStatus()->isHidden());
+    EXPECT_EQ(setting("status toolsbar"), "False");
+
+    main->CommandBars_Execute(207);
+    EXPECT_EQ(main->mdiArea()->viewMode(), QMdiArea::SubWindowView);
+    EXPECT_EQ(setting("TabWorkspace"), "False");
+
+    main->CommandBars_Execute(208);
+    EXPECT_TRUE(bars.bigIcons());
+    EXPECT_EQ(setting("Big Icon"), "True");
+    main->CommandBars_Execute(208);
+    EXPECT_FALSE(bars.bigIcons());
+    EXPECT_EQ(setting("Big Icon"), "False");
+}
+
+TEST_F(CommandDispatch, MenusCarryEveryCommandWithItsCaption)
+{
+    CommandBars &bars = main->commandBars();
+    const struct {
+        int command;
+        const char *caption;
+    } rows[] = {
+        {102, "New File guide(&N)"}, {121, "Photometry "}, {108, "DNA_Protein "}, {117, "Exit(&X)"},
+        {309, "Set Wavelength(&G)...\t"}, {334, "Setup Slip"}, {335, "Setup Automatic Sampler"},
+        {412, "MaxMinAverage"}, {603, "About(&A)..."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        ASSERT_TRUE(bars.action(row.command));
+        EXPECT_EQ(bars.action(row.command)->text(), QString::fromUtf8(row.caption));
+        EXPECT_EQ(bars.action(row.command)->data().toInt(), row.command);
+    }
+    const QList<QAction *> menus = main->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 6);
+    EXPECT_EQ(menus[3]->text(), "Spectrum Process(&S)");
+    EXPECT_EQ(bars.bar(CommandBars::MainBar)->windowTitle(), "Main Toolsbar");
+    EXPECT_EQ(bars.bar(CommandBars::DataViewBar)->windowTitle(), "Data View Bar");
+    EXPECT_TRUE(bars.editBox(703));
+    EXPECT_FALSE(bars.action(306)->icon().isNull());
+    EXPECT_TRUE(bars.action(334)->icon().isNull());
+}
+
+TEST_F(CommandDispatch, PopupChoicesAreDispatchedLikeMenuCommands)
+{
+    openDocument(KindWavelengthScan);
+    QTimer::singleShot(0, [] {
+        QMenu *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(popup);
+        QStringList captions;
+        for (QAction *a : popup->actions())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        EXPECT_EQ(captions, QStringList({"Search Peak(&P)", "-", "Zoom In"}));
+        popup->actions().last()->trigger();
+        popup->close();
+    });
+    main->ShowPopupMenu({{402}, {331, true}}, QPoint(10, 10));
+    EXPECT_EQ(log, QStringList{"mmuZoomIn"});
+}
+
+TEST_F(CommandDispatch, CloseAllKeepsAWindowThatRefuses)
+{
+    class Refusing final : public QWidget, public DocumentWindow {
+    public:
+        int CheckFileType() const override { return KindTimeScan; }
+        void closeEvent(QCloseEvent *e) override { e->ignore(); }
+    };
+    main->showDocument(new Refusing);
+    openDocument(KindWavelengthScan);
+    main->showDocument(new RecordingDocument(KindPhotometry, &log));
+    main->CommandBars_Execute(114);
+    ASSERT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(main->ActiveForm()->CheckFileType(), KindTimeScan);
+}

@@ -1,0 +1,141 @@
+#include "MainWindowFixture.h"
+
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace halvex;
+
+namespace {
+
+class OpenRoad : public MainWindowFixture {
+protected:
+    QString setting() const { return Settings(dir.filePath("config.ini")).ReadSetting("File", "Open File Path"); }
+    int windows() const { return int(main->mdiArea()->subWindowList().size()); }
+};
+
+} // namespace
+
+TEST_F(OpenRoad, RefusalsShowTheirMessageAndOpenNothing)
+{
+    registerKind(KindWavelengthScan, 106, 106);
+    const QString compare = writeDataFile("c.wls", KindCompare);
+    const QString badAuthor = writeDataFile("b.wls", KindWavelengthScan, "vaxon");
+    const QString shortFile = dir.filePath("short.wls");
+    {
+        QFile f(shortFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Vaxon");
+    }
+    const struct {
+        QString path;
+        const char *message;
+    } rows[] = {
+        {dir.filePath("missing.wls"), " Open File Error!"},
+        {compare, "unknown file format."},
+        {badAuthor, " Open File Error!"},
+        {shortFile, " Open File Error!"},
+        {writeDataFile("q.qua", KindQuantitation), "unknown file format."}, // no quantitation window here
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        dialogs->shown.clear();
+        main->OpenFileByName(row.path);
+        EXPECT_EQ(dialogs->messages(), QStringList{QString::fromUtf8(row.message)});
+    }
+    EXPECT_EQ(windows(), 0);
+    EXPECT_EQ(setting(), "");
+}
+
+TEST_F(OpenRoad, AGoodFileOpensOnceIntoTheWindowOfItsType)
+{
+    registerKind(KindWavelengthScan, 106, 106);
+    const QString path = writeDataFile("scan.wls", KindWavelengthScan);
+    main->OpenFileByName(path);
+    ASSERT_EQ(windows(), 1);
+    EXPECT_EQ(main->mdiArea()->currentSubWindow()->widget()->windowTitle(), "scan.wls");
+    EXPECT_EQ(log, QStringList{"mmuOpenFile " + path});
+    EXPECT_EQ(setting(), path);
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+
+    main->OpenFileByName(path);
+    EXPECT_EQ(windows(), 1);
+    EXPECT_EQ(dialogs->messages(), QStringList{"<" + path + ">File is already opened!"});
+}
+
+TEST_F(OpenRoad, AnOpenDialogBlocksButAHiddenOneDoesNot)
+{
+    registerKind(KindWavelengthScan, 106, 106);
+    const QString path = writeDataFile("scan.wls", KindWavelengthScan);
+    QDialog hidden(main.get());
+    hidden.setWindowTitle("Hidden Settings");
+    QDialog guide(main.get());
+    guide.setWindowTitle("New File");
+    guide.show();
+    main->OpenFileByName(path);
+    EXPECT_EQ(windows(), 0);
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{"<" + path + "> Open File Error!\r\nPlease Close the dialog [New File]!"});
+    guide.hide();
+    main->OpenFileByName(path);
+    EXPECT_EQ(windows(), 1);
+}
+
+TEST_F(OpenRoad, SystemBaselineFilesGoToTheBaselineDialog)
+{
+    QStringList loaded;
+    main->windowFactories().baselineFile = [&](FrmMain &, const QString &p) { loaded << p; };
+    const QString path = writeDataFile("base.bsl", KindSystemBaseline);
+    main->OpenFileByName(path);
+    EXPECT_EQ(loaded, QStringList{path});
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+
+    main->instrumentState().SysBaselineValid = true;
+    dialogs->answers.push_back(CommonDialog::Answer::No);
+    main->OpenFileByName(path);
+    EXPECT_EQ(loaded.size(), 1);
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].text, "System baseline is exist.Are you sure to overwrite current data?");
+    EXPECT_EQ(setting(), path); // remembered all the same
+
+    dialogs->answers.push_back(CommonDialog::Answer::Yes);
+    main->OpenFileByName(path);
+    EXPECT_EQ(loaded.size(), 2);
+}
+
+TEST_F(OpenRoad, NewDocumentsAreNumberedPerKind)
+{
+    registerKind(KindQuantitation, 104, 104);
+    registerKind(KindTimeScan, 105, 105);
+    main->CommandBars_Execute(104);
+    main->CommandBars_Execute(104);
+    main->CommandBars_Execute(105);
+    EXPECT_EQ(log, QStringList({"ShowConfigWindow", "ShowConfigWindow", "ShowConfigWindow"}));
+    QStringList titles;
+    for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+        titles << sub->widget()->windowTitle();
+    EXPECT_EQ(titles, QStringList({"Quantitation 1", "Quantitation 2", "Kinetics 1"}));
+    main->mdiArea()->subWindowList().at(1)->close();
+    main->CommandBars_Execute(104);
+    EXPECT_EQ(main->mdiArea()->currentSubWindow()->widget()->windowTitle(), "Quantitation 3");
+}
+
+TEST_F(OpenRoad, OpenCommandStartsInTheRememberedFolder)
+{
+    registerKind(KindWavelengthScan, 106, 106);
+    Settings(dir.filePath("config.ini")).WriteSetting("File", "Open File Path", "no-folder.wls");
+    main->CommandBars_Execute(109);
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].path, "");
+    EXPECT_EQ(setting(), "");
+
+    const QString path = writeDataFile("scan.wls", KindWavelengthScan);
+    dialogs->paths.push_back(path);
+    main->CommandBars_Execute(109);
+    EXPECT_EQ(dialogs->shown[1].path, "");
+    EXPECT_EQ(windows(), 1);
+    main->CommandBars_Execute(109); // cancelled: nothing
+    EXPECT_EQ(dialogs->shown[2].path, dir.path() + "/");
+    EXPECT_TRUE(dialogs->shown[2].text.startsWith("All format files"));
+    EXPECT_EQ(windows(), 1);
+}

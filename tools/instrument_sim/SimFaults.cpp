@@ -1,0 +1,65 @@
+#include "SimFaults.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace halvex::sim {
+
+bool ParseFault(const std::string &text, Fault &fault, std::string &error)
+{
+    static const std::map<std::string, Fault::Kind> kinds = {
+        {"silent", Fault::Kind::Silent},     {"late-prompt", Fault::Kind::LatePrompt}, {"delay", Fault::Kind::Delay},
+        {"wrong-echo", Fault::Kind::WrongEcho}, {"no-cr", Fault::Kind::NoCr},         {"short", Fault::Kind::Short},
+        {"garbage", Fault::Kind::Garbage},   {"split", Fault::Kind::Split},            {"reply", Fault::Kind::Reply},
+        {"raw", Fault::Kind::Raw},
+    };
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0) {
+        error = "fault \"" + text + "\" is not CMD:KIND[=VALUE]";
+        return false;
+    }
+    fault.command = text.substr(0, colon);
+    const std::string rest = text.substr(colon + 1);
+    const size_t eq = rest.find('=');
+    const std::string kind = rest.substr(0, eq);
+    fault.value = eq == std::string::npos ? std::string() : rest.substr(eq + 1);
+    const auto it = kinds.find(kind);
+    if (it == kinds.end()) {
+        error = "unknown fault kind \"" + kind + "\"";
+        return false;
+    }
+    fault.kind = it->second;
+    const bool needsValue = fault.kind == Fault::Kind::LatePrompt || fault.kind == Fault::Kind::Delay
+                            || fault.kind == Fault::Kind::Short;
+    if (needsValue && fault.value.empty()) {
+        error = "fault kind \"" + kind + "\" needs a value";
+        return false;
+    }
+    return true;
+}
+
+std::vector<Fault> FaultsFor(const std::vector<Fault> &faults, const std::string &word)
+{
+    std::vector<Fault> out;
+    for (const Fault &f : faults) {
+        if (f.command == "*" || f.command == word)
+            out.push_back(f);
+    }
+    return out;
+}
+
+std::string Unescape(const std::string &text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char c = text[++i];
+            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace halvex::sim

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace halvex::sim {
+
+// One injected fault: for the commands whose word is `command` ("*" for every command).
+struct Fault {
+    enum class Kind { Silent, LatePrompt, Delay, WrongEcho, NoCr, Short, Garbage, Split, Reply, Raw };
+    std::string command;
+    Kind kind = Kind::Silent;
+    std::string value; // milliseconds, a count or a text, by kind
+};
+
+// Parses "CMD:KIND[=VALUE]"; false with `error` set when the text is not a fault.
+[[nodiscard]] bool ParseFault(const std::string &text, Fault &fault, std::string &error);
+
+// The faults that apply to a command word.
+[[nodiscard]] std::vector<Fault> FaultsFor(const std::vector<Fault> &faults, const std::string &word);
+
+// Replaces \r, \n and \\ in a fault text by the characters they stand for.
+[[nodiscard]] std::string Unescape(const std::string &text);
+
+} // namespace halvex::sim

@@ -1,0 +1,143 @@
+#include "SimOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace halvex::sim {
+
+const char *HelpText()
+{
+    return R"(Usage: halvex-instrument-sim [options]
+
+Simulates the spectrophotometer on a pseudo-terminal. The first line on standard output is the
+device path of the terminal (point HALVEX_SERIAL_PORTS at it). Every command ends with CR; the
+answer is the echo, CR LF, each answer line with CR LF, then the prompt ">". Runs until it is
+terminated (or its parent process ends).
+
+Options:
+  --log PATH          append every command received (one line each, without CR) to PATH,
+                      written before the answer goes out
+  --control PATH      control file, read again before every command (see below)
+  --seed N            seed of the noise generator (default 1)
+  --no-noise          exact energies and dark values (for exact tests)
+  --no-sampler        "getsampler" answers 0 and the sampler position adds no absorbance
+  --sample-abs A      absorbance of the sample in the beam, added to the sampler position's
+  --range MIN:MAX     wavelength range answered by "startwl" / "endwl" (default 190:1100)
+  --fault CMD:KIND[=VALUE]
+                      inject a fault for command word CMD ("ge", "getwl", "check", ...;
+                      "*" = every command); repeatable, faults of one command combine:
+        silent          no answer at all (no echo, no prompt)
+        late-prompt=MS  the prompt comes MS milliseconds after the answer lines
+        delay=MS        echo at once, answer and prompt after MS milliseconds (slow commands)
+        wrong-echo      the echo in upper case
+        no-cr           the last answer line (or the echo) without its CR LF
+        short=N         only the first N answer lines (e.g. fewer "ge" readings)
+        garbage         every answer line replaced by "abc" (non-numeric fields)
+        split[=N]       the reply written N bytes at a time (default 1), 1 ms apart
+        reply=TEXT      answer lines TEXT, lines separated by "|"
+        raw=TEXT        write TEXT instead of the whole reply; \r \n \\ are escapes
+  --help              this text
+
+Optical model: energy = dark(gain) + lamp(wavelength) x slit x 2^(gain-1) x 10^-A, with A =
+sample absorbance + absorbance of the sampler position (position k holds 0.1 x (k-1) by
+default, position 1 the blank). "rezero" chooses the highest gain whose energy stays below
+50000 and answers energy and gain; "ge N" answers N readings at the current gain; "sa N"
+sets the gain. Lamps: deuterium below the lamp switch wavelength, tungsten above.
+
+Control file lines (missing file = no changes; a later line wins):
+  sample-abs A        replaces --sample-abs
+  position-abs K=A    absorbance of sampler position K (1..8)
+  fault CMD:KIND[=VALUE]
+                      added to the --fault list while the line is present
+)";
+}
+
+bool ParseOptions(int argc, char **argv, SimOptions &options, std::string &error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--no-noise") {
+            options.noise = false;
+        } else if (arg == "--no-sampler") {
+            options.sampler = false;
+        } else if (arg == "--log") {
+            if (!value(options.logPath))
+                return false;
+        } else if (arg == "--control") {
+            if (!value(options.controlPath))
+                return false;
+        } else if (arg == "--seed") {
+            if (!value(v))
+                return false;
+            options.seed = uint32_t(std::strtoul(v.c_str(), nullptr, 10));
+        } else if (arg == "--sample-abs") {
+            if (!value(v))
+                return false;
+            options.sampleAbs = std::strtod(v.c_str(), nullptr);
+        } else if (arg == "--range") {
+            if (!value(v))
+                return false;
+            const size_t colon = v.find(':');
+            if (colon == std::string::npos) {
+                error = "--range needs MIN:MAX";
+                return false;
+            }
+            options.startWl = std::strtod(v.substr(0, colon).c_str(), nullptr);
+            options.endWl = std::strtod(v.substr(colon + 1).c_str(), nullptr);
+        } else if (arg == "--fault") {
+            Fault fault;
+            if (!value(v) || !ParseFault(v, fault, error))
+                return false;
+            options.faults.push_back(fault);
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+ControlState ReadControlFile(const std::string &path)
+{
+    ControlState state;
+    if (path.empty())
+        return state;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        if (key == "sample-abs") {
+            state.hasSampleAbs = true;
+            state.sampleAbs = std::strtod(rest.c_str(), nullptr);
+        } else if (key == "position-abs") {
+            const size_t eq = rest.find('=');
+            if (eq != std::string::npos)
+                state.positionAbs.emplace_back(std::atoi(rest.substr(0, eq).c_str()), std::strtod(rest.c_str() + eq + 1, nullptr));
+        } else if (key == "fault") {
+            Fault fault;
+            std::string error;
+            if (ParseFault(rest, fault, error))
+                state.faults.push_back(fault);
+        }
+    }
+    return state;
+}
+
+} // namespace halvex::sim

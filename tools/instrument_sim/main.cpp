@@ -1,0 +1,167 @@
+// halvex-instrument-sim: the spectrophotometer on a pseudo-terminal, for tests and for trying
+// the program without an instrument. See --help.
+#include "SimInstrument.h"
+#include "SimOptions.h"
+#include "SimReply.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+using namespace halvex::sim;
+
+namespace {
+
+void sleepMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+bool writeAll(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+void sendPlan(int master, const ReplyPlan &plan)
+{
+    for (const ReplyPlan::Piece &piece : plan.pieces) {
+        sleepMs(piece.pauseMs);
+        if (plan.chunkSize <= 0) {
+            writeAll(master, piece.bytes.data(), piece.bytes.size());
+            continue;
+        }
+        for (size_t at = 0; at < piece.bytes.size(); at += size_t(plan.chunkSize)) {
+            writeAll(master, piece.bytes.data() + at, std::min(piece.bytes.size() - at, size_t(plan.chunkSize)));
+            sleepMs(1);
+        }
+    }
+}
+
+// Opens the pseudo-terminal; the simulator keeps the terminal side open itself, in raw mode,
+// so that it lives on between the program's opens and closes.
+bool openTerminal(int &master, int &slave, std::string &path)
+{
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return false;
+    const char *name = ptsname(master);
+    if (name == nullptr)
+        return false;
+    path = name;
+    slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0)
+        return false;
+    termios tio{};
+    if (tcgetattr(slave, &tio) != 0)
+        return false;
+    cfmakeraw(&tio);
+    cfsetspeed(&tio, B115200);
+    return tcsetattr(slave, TCSANOW, &tio) == 0;
+}
+
+void logCommand(int logFd, const std::string &command)
+{
+    if (logFd < 0)
+        return;
+    const std::string line = command + "\n";
+    writeAll(logFd, line.data(), line.size());
+}
+
+void handleCommand(const std::string &command, SimInstrument &instrument, const SimOptions &options, int master,
+                   int slave, int logFd)
+{
+    logCommand(logFd, command);
+    const ControlState control = ReadControlFile(options.controlPath);
+    instrument.setSampleAbsorbance(control.hasSampleAbs ? control.sampleAbs : options.sampleAbs);
+    for (const auto &[position, absorbance] : control.positionAbs)
+        instrument.setPositionAbsorbance(position, absorbance);
+    std::vector<Fault> faults = options.faults;
+    faults.insert(faults.end(), control.faults.begin(), control.faults.end());
+
+    const std::string word = command.substr(0, command.find(' '));
+    const ReplyPlan plan = PlanReply(command, instrument.answer(command), FaultsFor(faults, word));
+    // Whatever the program left unread belongs to an earlier command.
+    tcflush(slave, TCIFLUSH);
+    sendPlan(master, plan);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    SimOptions options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "halvex-instrument-sim: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(HelpText(), stdout);
+        return 0;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive the test or script that started us
+    signal(SIGPIPE, SIG_IGN);
+
+    int logFd = -1;
+    if (!options.logPath.empty()) {
+        logFd = ::open(options.logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (logFd < 0) {
+            std::fprintf(stderr, "halvex-instrument-sim: cannot open log %s: %s\n", options.logPath.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    int master = -1;
+    int slave = -1;
+    std::string path;
+    if (!openTerminal(master, slave, path)) {
+        std::fprintf(stderr, "halvex-instrument-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+
+    SimInstrument instrument(options.seed, options.noise, options.sampler, options.startWl, options.endWl);
+    std::string pending;
+    char buf[512];
+    for (;;) {
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            std::fprintf(stderr, "halvex-instrument-sim: read: %s\n", std::strerror(errno));
+            return 1;
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buf[i] == '\r') {
+                handleCommand(pending, instrument, options, master, slave, logFd);
+                pending.clear();
+            } else if (buf[i] != '\n') {
+                pending += buf[i];
+            }
+        }
+    }
+}
