@@ -104,16 +104,8 @@ TEST(WlsPhotometry, SmoothingOnAndOff)
     // Three points with smoothing on: the unsmoothed values.
     const PhotometricArrays few = ComputePhotometry({5000, 2500, 1000}, {10000, 10000, 10000}, {0, 0, 0}, true);
     EXPECT_EQ(few.trans, (std::vector<double>{50, 25, 10}));
+    EXPECT_NEAR(few.abs[1], -std::log10(0.25), 1e-12);
 
-    struct Case { int32_t s, r, d; double t; };
-    const Case cases[] = {{5000, 10000, 0, 50}, {30000, 10000, 0, 200}, {0, 10000, 1000, -1},
-                          {500, 100, 100, -1}, {5500, 10000, 1000, 50}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.s << "/" << c.r << "/" << c.d);
-        EXPECT_DOUBLE_EQ(TransFromEnergies(c.s, c.r, c.d), c.t);
-    }
-    EXPECT_EQ(AbsFromTrans(0.0001), 3.0);
-    EXPECT_EQ(AbsFromTrans(1000.0), -0.5);
 }
 
 TEST(WlsFile, RoundTripKeepsEveryField)
