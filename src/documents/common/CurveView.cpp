@@ -132,12 +132,19 @@ void CurveView::drawCursor(QPainter &p)
     QFont font = this->font();
     font.setPixelSize(int(std::lround(font.pointSizeF() > 0 ? font.pointSizeF() * 20 : 180)));
     p.setFont(font);
-    p.setPen(palette().color(QPalette::WindowText));
     const QFontMetricsF fm(font);
+    // The readouts are opaque labels over the picture.
+    auto label = [&](double left, double top, const QString &text) {
+        if (text.isEmpty())
+            return;
+        p.fillRect(QRectF(left, top, fm.horizontalAdvance(text), fm.height()), palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        DrawTextAt(p, left, top, text);
+    };
     const double xw = fm.horizontalAdvance(m_xText);
-    DrawTextAt(p, x - xw / 2, m.height - m.margins.bottom + m_readout.overhangBottom, m_xText);
+    label(x - xw / 2, m.height - m.margins.bottom + m_readout.overhangBottom, m_xText);
     const double vw = fm.horizontalAdvance(m_valueText);
-    DrawTextAt(p, m.frameLeft() - vw - 50, y - fm.height() / 2, m_valueText);
+    label(m.frameLeft() - vw - 50, y - fm.height() / 2, m_valueText);
 }
 
 void CurveView::drawRubberBand(QPainter &p)
