@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instrument/SciLock.h"
+#include "instrument/SerialIo.h"
 #include "instrument/SerialPorts.h"
 
 #include <QString>
@@ -11,8 +12,6 @@
 #include <memory>
 
 namespace halvex {
-
-class SerialIo;
 
 // The serial transaction layer: the only code that talks to the instrument's port. One
 // command/answer exchange at a time, serialised across processes by SciLock. Owned by the

@@ -199,6 +199,7 @@ constexpr Entry kStrings[] = {
     {1090, "No instrument connected."},
     {1091, "Sample shelf unknown."},
     {1092, "Slip width unknown."},
+    {1096, "Communication error.Please check instrument link cable."},
     {1097, "Communication Port Error,please check port setup and link cable."},
     {1099, "Can't connect to instrument,please check instrument status."},
     {1100, "connectted."},

@@ -3,6 +3,9 @@
 #include "app/KeepAwake.h"
 #include "app/NumberText.h"
 #include "app/Twips.h"
+#include "instrument/InstrumentCommands.h"
+#include "instrument/SciPort.h"
+#include "instrument/SerialIo.h"
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
 #include "shell/DocumentWindow.h"
@@ -40,6 +43,11 @@ QTimer *makeTimer(QObject *parent, int intervalMs, bool singleShot)
 
 } // namespace
 
+FrmMainSetup::FrmMainSetup() = default;
+FrmMainSetup::~FrmMainSetup() = default;
+FrmMainSetup::FrmMainSetup(FrmMainSetup &&) noexcept = default;
+FrmMainSetup &FrmMainSetup::operator=(FrmMainSetup &&) noexcept = default;
+
 QString CommandLinePath(const QString &commandLine)
 {
     if (commandLine.size() >= 2 && commandLine.front() == QLatin1Char('"') && commandLine.back() == QLatin1Char('"'))
@@ -51,6 +59,8 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     : QMainWindow(parent)
     , m_settings(setup.configPath)
     , m_commonDialog(setup.commonDialog ? std::move(setup.commonDialog) : std::make_unique<WidgetCommonDialog>())
+    , m_port(setup.port ? std::move(setup.port) : std::make_unique<SciPort>())
+    , m_commands(std::make_unique<InstrumentCommands>(*m_port, m_instrument))
     , m_uiFont(setup.uiFont)
     , m_commandLine(setup.commandLine)
     , m_mdiArea(new QMdiArea(this))
@@ -63,6 +73,9 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     setCentralWidget(m_mdiArea);
     m_mdiArea->viewport()->installEventFilter(this);
     m_commandBars = new CommandBars(*this, *m_mdiArea);
+    // Transactions let the user interface run just before and after each exchange.
+    m_port->setUiHook([] { QCoreApplication::processEvents(); });
+    connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::SampleTimer_Timer);
     resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
 
     // The two start-up timers run from the window's creation on.
@@ -203,7 +216,8 @@ void FrmMain::TimerFileOpen_Timer()
 void FrmMain::TimerConnect_Timer()
 {
     m_timerConnect->stop();
-    mmuOperationConnect();
+    if (!ConnectFlag && !m_connecting) // a manual connection may have come first
+        mmuOperationConnect();
 }
 
 void FrmMain::MDIForm_LinkExecute(const QString &path)
@@ -232,6 +246,11 @@ void FrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     m_sampleTimer->stop();
+    if (ConnectFlag && !releaseForClosing()) {
+        m_sampleTimer->start(); // the instrument did not answer: stay open and connected
+        event->ignore();
+        return;
+    }
     writeWindowPlacement();
 
     m_mdiArea->closeAllSubWindows();
@@ -248,10 +267,6 @@ void FrmMain::writeWindowPlacement()
     m_settings.write(Keys::WindowsStates, int32_t(state));
     m_settings.write(Keys::WindowsHeight, Settings::toText(float(PixelsToTwips(height()))));
     m_settings.write(Keys::WindowsWidth, Settings::toText(float(PixelsToTwips(width()))));
-}
-
-void FrmMain::mmuOperationConnect()
-{
 }
 
 } // namespace halvex

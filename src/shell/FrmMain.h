@@ -3,6 +3,7 @@
 #include "app/InstrumentState.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
+#include "instrument/EnergyRing.h"
 #include "shell/CommonDialog.h"
 #include "shell/CommandLayout.h"
 #include "shell/FrmMainState.h"
@@ -22,17 +23,25 @@ namespace halvex {
 
 class CommandBars;
 class DocumentWindow;
+class InstrumentCommands;
+class SciPort;
 class LinkExecuteServer;
 class MainStatusBar;
 
 // What the main window is built from. Tests pass their own config path and a scripted
 // common dialog, and may leave the link-execute server off.
 struct FrmMainSetup {
+    FrmMainSetup();
+    ~FrmMainSetup();
+    FrmMainSetup(FrmMainSetup &&) noexcept;
+    FrmMainSetup &operator=(FrmMainSetup &&) noexcept;
+
     QString configPath;
     std::unique_ptr<CommonDialog> commonDialog; // null: the standard dialogs
     QString commandLine;                        // the program's arguments as one text
     UiFont uiFont;
     QString linkServerName; // empty: no link-execute server
+    std::unique_ptr<SciPort> port; // null: the serial ports of this machine
 };
 
 // The one multiple-document main window. It owns the settings, the common dialogs and the
@@ -51,6 +60,8 @@ public:
     [[nodiscard]] Settings &settings() { return m_settings; }
     [[nodiscard]] CommonDialog &commonDialog() { return *m_commonDialog; }
     [[nodiscard]] InstrumentState &instrumentState() { return m_instrument; }
+    [[nodiscard]] SciPort &sciPort() { return *m_port; }
+    [[nodiscard]] InstrumentCommands &instrument() { return *m_commands; }
     [[nodiscard]] const UiFont &uiFont() const { return m_uiFont; }
     [[nodiscard]] QMdiArea *mdiArea() const { return m_mdiArea; }
     [[nodiscard]] MainStatusBar *mainStatus() const { return m_status; }
@@ -88,7 +99,15 @@ public:
     void SampleTimerStop();
     [[nodiscard]] bool sampleTimerActive() const;
 
+    // Instrument connection, blank and lamps.
     void mmuOperationConnect();
+    void ConnectCommand();
+    void ReleaseCommand();
+    void Disconnect();
+    void mmuOperationRezero();
+    void mmuRezeroEnergy();
+    void TungstenLampCommand();
+    void DeuteriumLampCommand();
 
     // Documents and files.
     void mmuFileNew();
@@ -137,12 +156,20 @@ private:
     void applyStoredSize();
     void TimerFileOpen_Timer();
     void TimerConnect_Timer();
+    void SampleTimer_Timer();
+    void showBlankReadouts();
+    void toggleLamp(bool deuterium);
+    [[nodiscard]] bool releaseForClosing();
     void MDIForm_LinkExecute(const QString &path);
     void writeWindowPlacement();
 
     Settings m_settings;
     std::unique_ptr<CommonDialog> m_commonDialog;
     InstrumentState m_instrument;
+    std::unique_ptr<SciPort> m_port;
+    std::unique_ptr<InstrumentCommands> m_commands;
+    bool m_connecting = false;  // a connection sequence is under way
+    bool m_sampling = false;    // a sampling tick is talking to the instrument
     UiFont m_uiFont;
     QString m_commandLine;
 
@@ -153,7 +180,7 @@ private:
     WindowFactories m_factories;
     std::unique_ptr<QPrinter> m_printer;
     QHash<int, int> m_documentCounters; // per new-document command
-    std::array<int32_t, 20> m_energyRing{}; // the sampling timer's last energies
+    EnergyRingArray m_energyRing{}; // the sampling timer's last energies
     QTimer *m_timerFileOpen;
     QTimer *m_timerConnect;
     QTimer *m_sampleTimer;

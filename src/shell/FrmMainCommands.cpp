@@ -80,7 +80,11 @@ void FrmMain::CommandBars_Execute(int command)
         setChecked(*m_commandBars, CmdToggleBigIcon, m_bigIconFlag);
         break;
     case 210: mmuViewOption(); break;
-    case 302: mmuOperationConnect(); break;
+    case 302: ConnectCommand(); break;
+    case 303: ReleaseCommand(); break;
+    case 306: TungstenLampCommand(); break;
+    case 307: DeuteriumLampCommand(); break;
+    case 315: mmuOperationRezero(); break;
     case 304:
         if (!ConnectFlag)
             m_commonDialog->information(this, windowTitle(), ResString(1090));

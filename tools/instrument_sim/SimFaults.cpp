@@ -54,7 +54,7 @@ std::string Unescape(const std::string &text)
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             const char c = text[++i];
-            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
         } else {
             out += text[i];
         }

@@ -19,7 +19,7 @@ struct Fault {
 // The faults that apply to a command word.
 [[nodiscard]] std::vector<Fault> FaultsFor(const std::vector<Fault> &faults, const std::string &word);
 
-// Replaces \r, \n and \\ in a fault text by the characters they stand for.
+// Replaces \r, \n, \t and \\ in a fault text by the characters they stand for.
 [[nodiscard]] std::string Unescape(const std::string &text);
 
 } // namespace halvex::sim

@@ -1,0 +1,255 @@
+#include "instrument/InstrumentCommands.h"
+#include "instrument/SciPort.h"
+
+#include "SimulatorProcess.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace halvex;
+using halvex::test::SimulatorProcess;
+
+namespace {
+
+// One simulator without noise for the whole test; each case sets its faults through the
+// control file and compares what the simulator received.
+class InstrumentCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.start({"--no-noise"}));
+        port = std::make_unique<SciPort>(nullptr, QStringList{sim.devicePath()}, sim.lockPath());
+        ASSERT_TRUE(port->SciOpenPort(1));
+        commands = std::make_unique<InstrumentCommands>(*port, state);
+    }
+
+    // Runs `action` with the simulator's control file set to `control`; returns the transcript.
+    QStringList transcript(const QStringList &control, const std::function<void()> &action)
+    {
+        EXPECT_TRUE(sim.setControl(control));
+        sim.clearLog();
+        action();
+        return sim.commands();
+    }
+
+    SimulatorProcess sim;
+    InstrumentState state;
+    std::unique_ptr<SciPort> port;
+    std::unique_ptr<InstrumentCommands> commands;
+};
+
+// Answer lines for the simulator's "reply=" fault.
+QString lines(const QList<int> &values)
+{
+    QStringList texts;
+    for (int v : values)
+        texts << QString::number(v);
+    return texts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+TEST_F(InstrumentCommandsTest, GetEnergyClampsCountAndReducesReadings)
+{
+    struct Case {
+        const char *name;
+        int32_t count;
+        QString fault;
+        int32_t clamped;
+        int32_t energy;
+    };
+    const Case cases[] = {
+        {"count 0", 0, "fault ge:reply=777", 1, 777},
+        {"count -5", -5, "fault ge:reply=777", 1, 777},
+        {"count 500", 500, "fault ge:reply=777", 200, 0}, // one reading, 199 zeros: the 100th smallest is 0
+        {"ten readings", 10, "fault ge:reply=" + lines({9, 1, 8, 2, 7, 3, 6, 4, 5, 10}), 10, 5},
+        {"five readings", 5, "fault ge:reply=" + lines({50, 10, 40, 20, 30}), 5, 20},
+        {"seven of ten", 10, "fault ge:reply=" + lines({11, 12, 13, 14, 15, 16, 17}), 10, 12},
+        {"two readings", 2, "fault ge:reply=" + lines({101, 102}), 2, 102},
+        {"non-numeric reading counts 0", 3, "fault ge:reply=abc|500|600", 3, 500},
+        {"failed transaction", 10, "fault ge:wrong-echo", 10, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t count = c.count;
+        int32_t energy = -1;
+        const QStringList sent = transcript({c.fault}, [&] { energy = commands->CmdGetEnergy(count); });
+        EXPECT_EQ(sent, QStringList{QStringLiteral("ge %1").arg(c.clamped)});
+        EXPECT_EQ(count, c.clamped);
+        EXPECT_EQ(energy, c.energy);
+    }
+}
+
+TEST_F(InstrumentCommandsTest, EnergyFollowsTheSampleInTheBeam)
+{
+    int32_t energy = 0;
+    int32_t gain = 0;
+    ASSERT_TRUE(commands->CmdRezero(energy, gain));
+    InstrumentCommands::DarkTable dark{};
+    ASSERT_TRUE(commands->CmdGetDark(dark));
+    int32_t count = 10;
+    EXPECT_EQ(commands->CmdGetEnergy(count), energy); // the blank is still in the beam
+    ASSERT_TRUE(sim.setControl({"sample-abs 1"}));
+    const int32_t sample = commands->CmdGetEnergy(count);
+    EXPECT_NEAR(double(sample - dark[size_t(gain)]) / double(energy - dark[size_t(gain)]), 0.1, 0.001);
+    int32_t position = 3; // holds 0.2 Abs more
+    ASSERT_TRUE(commands->CmdSetSampler(position));
+    const int32_t third = commands->CmdGetEnergy(count);
+    EXPECT_NEAR(double(third - dark[size_t(gain)]) / double(energy - dark[size_t(gain)]), std::pow(10.0, -1.2), 0.001);
+}
+
+TEST_F(InstrumentCommandsTest, WavelengthGainSlitAndSamplerClamps)
+{
+    state.InstrumentMinWL = 190.0;
+    state.InstrumentMaxWL = 1100.0;
+    struct Case {
+        const char *name;
+        std::function<bool()> call;
+        const char *sent;
+    };
+    double wl = 0;
+    int32_t level = 0;
+    const Case cases[] = {
+        {"swl above range", [&] { wl = 1200; return commands->CmdSetWL(wl) && wl == 1100.0; }, "swl  1100"},
+        {"swl below range", [&] { wl = 100; return commands->CmdSetWL(wl) && wl == 190.0; }, "swl  190"},
+        {"swl NaN", [&] { wl = std::nan(""); return commands->CmdSetWL(wl) && wl == 190.0; }, "swl  190"},
+        {"swl fraction", [&] { wl = 546.5; return commands->CmdSetWL(wl) && wl == 546.5; }, "swl  546.5"},
+        {"sa 12 of 8", [&] { level = 12; return commands->CmdSetAmp(level) && level == 8; }, "sa 8"},
+        {"sa 0", [&] { level = 0; return commands->CmdSetAmp(level) && level == 1; }, "sa 1"},
+        {"setslip 0", [&] { level = 0; return commands->CmdSetSlip(level) && level == 1; }, "setslip 1"},
+        {"setslip 7", [&] { level = 7; return commands->CmdSetSlip(level) && level == 5; }, "setslip 5"},
+        {"setsampler 9", [&] { level = 9; return commands->CmdSetSampler(level) && level == 8; }, "setsampler 8"},
+        {"setsampler -1", [&] { level = -1; return commands->CmdSetSampler(level) && level == 1; }, "setsampler 1"},
+        {"setlampwl halves up", [&] { wl = 350.25; return commands->CmdSetLampWL(wl) && wl == 350.25; }, "setlampwl 350.3"},
+        {"setlampwl below range", [&] { wl = 50; return commands->CmdSetLampWL(wl) && wl == 190.0; }, "setlampwl 190.0"},
+        {"adjustwl slow", [&] { return commands->CmdAdjustWL(); }, "adjustwl"},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // numbers in commands keep "."
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = false;
+        EXPECT_EQ(transcript({"fault adjustwl:delay=1500"}, [&] { ok = c.call(); }), QStringList{QLatin1String(c.sent)});
+        EXPECT_TRUE(ok);
+    }
+    QLocale::setDefault(saved);
+    // The instrument moved to the last wavelength set.
+    ASSERT_TRUE(commands->CmdGetWL(wl));
+    EXPECT_DOUBLE_EQ(wl, 546.5);
+}
+
+TEST_F(InstrumentCommandsTest, AnswerFieldsOfQueries)
+{
+    struct Case {
+        const char *name;
+        QString control;
+        std::function<QString()> call; // result as text
+        const char *expected;
+    };
+    bool on = false;
+    int32_t code = 0;
+    double wl = 0;
+    auto lamp = [&](bool (InstrumentCommands::*get)(bool &)) {
+        on = true;
+        const bool ok = (commands.get()->*get)(on);
+        return QStringLiteral("%1 %2").arg(ok).arg(on);
+    };
+    auto sampler = [&] {
+        code = -9;
+        const bool ok = commands->CmdGetSampler(code);
+        return QStringLiteral("%1 %2").arg(ok).arg(code);
+    };
+    auto wavelength = [&](bool (InstrumentCommands::*get)(double &)) {
+        wl = -9;
+        const bool ok = (commands.get()->*get)(wl);
+        return QStringLiteral("%1 %2").arg(ok).arg(wl);
+    };
+    const Case cases[] = {
+        {"getwu 1", "fault getwu:reply=1", [&] { return lamp(&InstrumentCommands::CmdGetTungsten); }, "1 1"},
+        {"getwu 0", "fault getwu:reply=0", [&] { return lamp(&InstrumentCommands::CmdGetTungsten); }, "1 0"},
+        {"getwu 2", "fault getwu:reply=2", [&] { return lamp(&InstrumentCommands::CmdGetTungsten); }, "1 0"},
+        {"getwu on", "fault getwu:reply=on", [&] { return lamp(&InstrumentCommands::CmdGetTungsten); }, "1 0"},
+        {"getd2 failed", "fault getd2:wrong-echo", [&] { return lamp(&InstrumentCommands::CmdGetDeuterium); }, "0 1"},
+        {"getsampler abc", "fault getsampler:reply=abc", sampler, "1 -9"},
+        {"getsampler no CR", "fault getsampler:no-cr", sampler, "1 -9"}, // field "1>" is not a number
+        {"getsampler", "", sampler, "1 1"},
+        {"endwl", "fault endwl:reply=1100.0", [&] { return wavelength(&InstrumentCommands::CmdGetEndWL); }, "1 1100"},
+        {"startwl failed", "fault startwl:wrong-echo", [&] { return wavelength(&InstrumentCommands::CmdGetStartWL); }, "0 -9"},
+        {"getwl no number", "fault getwl:garbage", [&] { return wavelength(&InstrumentCommands::CmdGetWL); }, "1 0"},
+        {"getwl no CR", "fault getwl:no-cr", [&] { return wavelength(&InstrumentCommands::CmdGetWL); }, "1 546"},
+        {"getlampwl failed", "fault getlampwl:wrong-echo", [&] { return wavelength(&InstrumentCommands::CmdGetLampWL); }, "0 0"},
+        {"getlampwl", "", [&] { return wavelength(&InstrumentCommands::CmdGetLampWL); }, "1 340"},
+        {"connect ok.", "", [&] { return QString::number(commands->CmdConnect()); }, "1"},
+        {"connect OK.", "fault connect:reply=OK.", [&] { return QString::number(commands->CmdConnect()); }, "0"},
+        {"quit", "", [&] { return QString::number(commands->CmdQuit()); }, "1"},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString result;
+        const QStringList sent = transcript({c.control}, [&] { result = c.call(); });
+        EXPECT_EQ(sent.size(), 1);
+        EXPECT_EQ(result, QLatin1String(c.expected));
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST_F(InstrumentCommandsTest, RezeroAndDarkTable)
+{
+    int32_t energy = -1;
+    int32_t gain = -1;
+    // Fields that do not convert leave their outputs; a LF without CR does not split a line.
+    EXPECT_EQ(transcript({"fault rezero:raw=rezero\\r\\n30000\\n5\\r\\n>"}, [&] { EXPECT_TRUE(commands->CmdRezero(energy, gain)); }),
+              QStringList{"rezero"});
+    EXPECT_EQ(energy, -1);
+    EXPECT_EQ(gain, -1);
+    transcript({"fault rezero:raw=rezero\\r\\n 30000 \\r\\n\\t5\\r\\n>"}, [&] { EXPECT_TRUE(commands->CmdRezero(energy, gain)); });
+    EXPECT_EQ(energy, 30000);
+    EXPECT_EQ(gain, 5);
+    transcript({"fault rezero:wrong-echo"}, [&] { EXPECT_FALSE(commands->CmdRezero(energy, gain)); });
+    EXPECT_EQ(energy, 30000);
+
+    // The simulator's own answer: the gain whose energy stays below 50000.
+    transcript({}, [&] { EXPECT_TRUE(commands->CmdRezero(energy, gain)); });
+    EXPECT_GE(gain, 1);
+    EXPECT_LE(gain, 8);
+    EXPECT_GT(energy, 10000);
+    EXPECT_LT(energy, 50000);
+
+    InstrumentCommands::DarkTable table;
+    table.fill(-7);
+    EXPECT_EQ(transcript({}, [&] { EXPECT_TRUE(commands->CmdGetDark(table)); }), QStringList{"getdark"});
+    const InstrumentCommands::DarkTable expected = {-7, 120, 140, 160, 180, 200, 220, 240, 260, -7, -7, -7};
+    EXPECT_EQ(table, expected);
+
+    table.fill(-7);
+    transcript({"fault resetdark:reply=10|abc|30|40|50|60|70|80|90"},
+               [&] { EXPECT_TRUE(commands->CmdResetDark(table)); });
+    const InstrumentCommands::DarkTable partial = {-7, 10, -7, 30, 40, 50, 60, 70, 80, -7, -7, -7};
+    EXPECT_EQ(table, partial);
+}
+
+TEST_F(InstrumentCommandsTest, LampSwitching)
+{
+    const QStringList sent = transcript({}, [&] {
+        bool w = true, d = true;
+        EXPECT_TRUE(commands->CmdTungstenOff());
+        EXPECT_TRUE(commands->CmdDeuteriumOff());
+        EXPECT_TRUE(commands->CmdGetTungsten(w));
+        EXPECT_TRUE(commands->CmdGetDeuterium(d));
+        EXPECT_FALSE(w);
+        EXPECT_FALSE(d);
+        EXPECT_TRUE(commands->CmdTungstenOn());
+        EXPECT_TRUE(commands->CmdDeuteriumOn());
+        EXPECT_TRUE(commands->CmdGetTungsten(w));
+        EXPECT_TRUE(commands->CmdGetDeuterium(d));
+        EXPECT_TRUE(w);
+        EXPECT_TRUE(d);
+    });
+    EXPECT_EQ(sent, (QStringList{"wuoff", "d2off", "getwu", "getd2", "wuon", "d2on", "getwu", "getd2"}));
+}

@@ -1,0 +1,192 @@
+#include "instrument/SciPort.h"
+
+#include "ScriptedSerialIo.h"
+#include "SimulatorProcess.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace halvex;
+using halvex::test::ScriptedSerialIo;
+using halvex::test::SimulatorProcess;
+
+namespace {
+
+QString printable(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+} // namespace
+
+// Every case runs against its own simulator through the real QSerialPort path.
+TEST(SciTransactTest, RepliesFromTheSimulator)
+{
+    struct Case {
+        const char *name;
+        QStringList simOptions;
+        const char *command;
+        int timeoutSeconds;
+        bool ok;
+        const char *reply;
+    };
+    const Case cases[] = {
+        {"normal", {}, "getwl", 3, true, "getwl\r\n546.0\r\n>"},
+        {"no answer field", {}, "sa 3", 3, true, "sa 3\r\n>"},
+        {"answer split over many writes", {"--fault", "getdark:split=1"}, "getdark", 3, true,
+         "getdark\r\n120\r\n140\r\n160\r\n180\r\n200\r\n220\r\n240\r\n260\r\n>"},
+        {"late prompt", {"--fault", "getwl:late-prompt=3000"}, "getwl", 1, false, "getwl\r\n546.0\r\n"},
+        {"no answer", {"--fault", "check:silent"}, "check", 1, false, ""},
+        {"wrong-case echo", {"--fault", "getwl:wrong-echo"}, "getwl", 3, false, "GETWL\r\n546.0\r\n>"},
+        {"no CR before the prompt", {"--fault", "getwl:no-cr"}, "getwl", 3, true, "getwl\r\n546.0>"},
+        {"LF kept in the reply", {"--fault", "getwl:raw=getwl\\r\\n\\n546.0\\n\\r>"}, "getwl", 3, true, "getwl\r\n\n546.0\n\r>"},
+        {"time-out 0", {}, "getwl", 0, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatorProcess sim;
+        ASSERT_TRUE(sim.start(QStringList{"--no-noise"} + c.simOptions));
+        SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
+        ASSERT_TRUE(port.SciOpenPort(1));
+        QString reply = QStringLiteral("untouched");
+        EXPECT_EQ(port.SciTransact(QLatin1String(c.command), reply, c.timeoutSeconds), c.ok);
+        EXPECT_EQ(printable(reply), printable(QLatin1String(c.reply)));
+        if (c.timeoutSeconds > 0) {
+            EXPECT_EQ(sim.commands(), QStringList{QLatin1String(c.command)});
+        }
+        EXPECT_TRUE(port.SciClosePort());
+    }
+}
+
+TEST(SciTransactTest, ClosedPortFailsAtOnceAndLeavesReply)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start());
+    SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
+    QString reply = QStringLiteral("untouched");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(port.SciTransact(QStringLiteral("getwl"), reply, 60));
+    ASSERT_TRUE(port.SciOpenPort(1));
+    EXPECT_TRUE(port.SciClosePort());
+    EXPECT_FALSE(port.SciClosePort()); // not open any more
+    EXPECT_FALSE(port.SciTransact(QStringLiteral("getwl"), reply, 60));
+    EXPECT_LT(clock.elapsed(), 30000); // far from the 60 s time-out
+    EXPECT_EQ(reply, QStringLiteral("untouched"));
+    EXPECT_TRUE(sim.commands().isEmpty());
+}
+
+TEST(SciTransactTest, InputWaitingBeforeTheCommandIsDiscarded)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--no-noise"}));
+    SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
+    ASSERT_TRUE(port.SciOpenPort(1));
+    // The first answer's prompt comes late; the second transaction must not see it.
+    ASSERT_TRUE(sim.setControl({"fault getwl:late-prompt=1500"}));
+    QString reply;
+    EXPECT_FALSE(port.SciTransact(QStringLiteral("getwl"), reply, 1));
+    ASSERT_TRUE(sim.setControl({}));
+    EXPECT_TRUE(port.SciTransact(QStringLiteral("getlampwl"), reply, 5));
+    EXPECT_EQ(printable(reply), QStringLiteral("getlampwl\\r\\n340.0\\r\\n>"));
+}
+
+TEST(SciTransactTest, PortNumbersMapToTheDeviceList)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start());
+    SciPort port(nullptr, {"/nonexistent/tty0", sim.devicePath()}, sim.lockPath());
+    EXPECT_FALSE(port.SciOpenPort(0));
+    EXPECT_FALSE(port.SciOpenPort(1)); // missing device
+    EXPECT_FALSE(port.SciOpenPort(3)); // no such entry
+    EXPECT_TRUE(port.SciOpenPort(2));
+    EXPECT_FALSE(port.SciOpenPort(2)); // already open
+    EXPECT_TRUE(port.isOpen());
+}
+
+TEST(SciTransactTest, DeviceListFromEnvironment)
+{
+    const QByteArray saved = qgetenv("HALVEX_SERIAL_PORTS");
+    qputenv("HALVEX_SERIAL_PORTS", "/dev/a:/dev/b");
+    EXPECT_EQ(SerialDeviceList(), (QStringList{"/dev/a", "/dev/b"}));
+    qunsetenv("HALVEX_SERIAL_PORTS");
+    const QStringList defaults = SerialDeviceList();
+    ASSERT_EQ(defaults.size(), 16);
+    EXPECT_EQ(defaults.at(0), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(defaults.at(4), QStringLiteral("/dev/ttyACM0"));
+    EXPECT_EQ(defaults.at(15), QStringLiteral("/dev/ttyS7"));
+    if (!saved.isNull())
+        qputenv("HALVEX_SERIAL_PORTS", saved);
+}
+
+// The scripted fake pins what a real port cannot show reliably: chunk boundaries and read errors.
+TEST(SciSendReceiveTest, PromptAtTheEndOfAnyReadEndsTheWait)
+{
+    auto io = std::make_unique<ScriptedSerialIo>();
+    ScriptedSerialIo *fake = io.get();
+    fake->openable = {"p1"};
+    fake->respond = [](const QString &, const QByteArray &) { return QByteArrayList{"getwl\r\n5", "46>", ".0\r\n>"}; };
+    QTemporaryDir dir;
+    SciPort port(std::move(io), {"p1"}, dir.filePath(QStringLiteral("lock")));
+    ASSERT_TRUE(port.SciOpenPort(1));
+    QString reply;
+    EXPECT_TRUE(port.SciSendReceive(QStringLiteral("getwl"), reply, 1000));
+    EXPECT_EQ(reply, QStringLiteral("getwl\r\n546>"));
+    EXPECT_EQ(fake->events.last(), QStringLiteral("write p1 getwl\r"));
+
+    fake->failReads = true;
+    reply = QStringLiteral("untouched");
+    EXPECT_FALSE(port.SciSendReceive(QStringLiteral("getwl"), reply, 1000));
+    EXPECT_EQ(reply, QStringLiteral("untouched"));
+}
+
+TEST(SciTransactTest, LockSerialisesAndUiHookRunsOutsideIt)
+{
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath(QStringLiteral("ex_sim_sci.lock"));
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start());
+    SciPort port(nullptr, {sim.devicePath()}, lockPath);
+    ASSERT_TRUE(port.SciOpenPort(1));
+    port.setLockWaitMs(1000);
+
+    int hookCalls = 0;
+    int hookSawLockFree = 0;
+    port.setUiHook([&] {
+        ++hookCalls;
+        SciLock probe(lockPath);
+        hookSawLockFree += probe.acquire(0) ? 1 : 0;
+    });
+    QString reply;
+    EXPECT_TRUE(port.SciTransact(QStringLiteral("getwl"), reply, 3));
+    EXPECT_EQ(hookCalls, 2);
+    EXPECT_EQ(hookSawLockFree, 2);
+
+    // Another holder (another process in real use): the transaction gives up after the bound
+    // without sending anything, and still runs the hook on both sides.
+    SciLock other(lockPath);
+    ASSERT_TRUE(other.acquire(0));
+    sim.clearLog();
+    hookCalls = 0;
+    EXPECT_FALSE(port.SciTransact(QStringLiteral("getwl"), reply, 3));
+    EXPECT_EQ(hookCalls, 2);
+    EXPECT_TRUE(sim.commands().isEmpty());
+    other.release();
+    EXPECT_TRUE(port.SciTransact(QStringLiteral("getwl"), reply, 3));
+}
+
+TEST(SciDelayTest, WaitsAndKeepsEventsRunning)
+{
+    QTemporaryDir dir;
+    SciPort port(std::make_unique<ScriptedSerialIo>(), {}, dir.filePath(QStringLiteral("lock")));
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    QElapsedTimer clock;
+    clock.start();
+    port.SciDelay(200);
+    EXPECT_GE(clock.elapsed(), 200);
+    EXPECT_TRUE(fired);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "instrument/SerialIo.h"
+
+#include <QByteArrayList>
+#include <QSet>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+namespace halvex::test {
+
+// A SerialIo that plays a script: which devices open, and for each write the chunks that the
+// following reads return (one chunk per read; when none is left a read times out at once).
+// Every call is recorded in `events` ("open p3", "close p3", "write p3 check\r").
+class ScriptedSerialIo final : public SerialIo {
+public:
+    using Responder = std::function<QByteArrayList(const QString &device, const QByteArray &written)>;
+
+    QSet<QString> openable;
+    Responder respond;
+    QStringList events;
+    bool failReads = false;
+
+    bool open(const QString &device) override
+    {
+        events << QStringLiteral("open ") + device;
+        if (!m_device.isEmpty() || !openable.contains(device))
+            return false;
+        m_device = device;
+        return true;
+    }
+    bool close() override
+    {
+        if (m_device.isEmpty())
+            return false;
+        events << QStringLiteral("close ") + m_device;
+        m_device.clear();
+        return true;
+    }
+    bool write(const QByteArray &bytes) override
+    {
+        if (m_device.isEmpty())
+            return false;
+        events << QStringLiteral("write %1 %2").arg(m_device, QString::fromLatin1(bytes));
+        m_chunks.clear();
+        if (respond) {
+            for (const QByteArray &chunk : respond(m_device, bytes))
+                m_chunks.push_back(chunk);
+        }
+        return true;
+    }
+    ReadStatus read(QByteArray &buffer, const QDeadlineTimer &) override
+    {
+        if (m_device.isEmpty() || failReads)
+            return ReadStatus::Failed;
+        if (m_chunks.empty())
+            return ReadStatus::TimedOut;
+        buffer.append(m_chunks.front());
+        m_chunks.pop_front();
+        return ReadStatus::Data;
+    }
+
+private:
+    QString m_device;
+    std::deque<QByteArray> m_chunks;
+};
+
+} // namespace halvex::test

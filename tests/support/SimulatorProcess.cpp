@@ -1,0 +1,86 @@
+#include "SimulatorProcess.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSaveFile>
+
+namespace halvex::test {
+namespace {
+constexpr int kStartWaitMs = 10000;
+}
+
+SimulatorProcess::SimulatorProcess() = default;
+
+SimulatorProcess::~SimulatorProcess()
+{
+    stop();
+}
+
+QString SimulatorProcess::executablePath()
+{
+    const QString fromEnv = qEnvironmentVariable("HALVEX_SIMULATOR");
+    return fromEnv.isEmpty() ? QStringLiteral(HALVEX_SIMULATOR_PATH) : fromEnv;
+}
+
+bool SimulatorProcess::start(const QStringList &options)
+{
+    if (!m_dir.isValid() || m_process.state() != QProcess::NotRunning)
+        return false;
+    QStringList args = options;
+    args << QStringLiteral("--log") << m_dir.filePath(QStringLiteral("commands.log")) << QStringLiteral("--control")
+         << m_dir.filePath(QStringLiteral("control.txt"));
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(executablePath(), args);
+    if (!m_process.waitForStarted(kStartWaitMs))
+        return false;
+    const QDeadlineTimer deadline(kStartWaitMs);
+    while (!m_process.canReadLine()) {
+        if (deadline.hasExpired() || !m_process.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
+            return false;
+    }
+    m_devicePath = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    return !m_devicePath.isEmpty();
+}
+
+void SimulatorProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(kStartWaitMs)) {
+        m_process.kill();
+        m_process.waitForFinished(kStartWaitMs);
+    }
+}
+
+QStringList SimulatorProcess::commands() const
+{
+    QFile log(m_dir.filePath(QStringLiteral("commands.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList out;
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (!line.isEmpty())
+            out << QString::fromLatin1(line);
+    }
+    return out;
+}
+
+void SimulatorProcess::clearLog()
+{
+    QFile log(m_dir.filePath(QStringLiteral("commands.log")));
+    if (log.exists())
+        (void)log.resize(0); // the simulator appends, so it goes on at the new end
+}
+
+bool SimulatorProcess::setControl(const QStringList &lines)
+{
+    QSaveFile file(m_dir.filePath(QStringLiteral("control.txt")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLatin1());
+    return file.commit();
+}
+
+} // namespace halvex::test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace halvex::test {
+
+// Runs halvex-instrument-sim for a test: starts it with options, knows its pseudo-terminal
+// path, reads its command log and writes its control file (see `halvex-instrument-sim --help`).
+// The simulator stops when this object is destroyed.
+//
+//   SimulatorProcess sim;
+//   ASSERT_TRUE(sim.start({"--no-noise", "--fault", "ge:short=7"}));
+//   SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());  // or HALVEX_SERIAL_PORTS=<path>
+//   ... run commands ...
+//   EXPECT_EQ(sim.commands(), QStringList{"check", "connect"});
+class SimulatorProcess {
+public:
+    SimulatorProcess();
+    SimulatorProcess(const SimulatorProcess &) = delete;
+    SimulatorProcess &operator=(const SimulatorProcess &) = delete;
+    ~SimulatorProcess();
+
+    // Starts the simulator with `options` (the helper adds --log and --control itself); false
+    // when it does not print its device path within 10 s.
+    [[nodiscard]] bool start(const QStringList &options = {});
+    // Stops the simulator (also done by the destructor).
+    void stop();
+
+    // The pseudo-terminal to open, e.g. "/dev/pts/7".
+    [[nodiscard]] QString devicePath() const { return m_devicePath; }
+    // Commands received so far, oldest first, without their CR.
+    [[nodiscard]] QStringList commands() const;
+    // Forgets the commands received so far.
+    void clearLog();
+    // A transaction lock file private to this simulator: pass it to SciPort so that parallel
+    // tests do not wait for each other's transactions.
+    [[nodiscard]] QString lockPath() const { return m_dir.filePath(QStringLiteral("ex_sim_sci.lock")); }
+    // Replaces the control file with these lines ("sample-abs 0.5", "fault ge:short=3", ...); the
+    // simulator applies it from the next command on.
+    [[nodiscard]] bool setControl(const QStringList &lines);
+
+    // The simulator program: $HALVEX_SIMULATOR when set, else the one built with the tests.
+    [[nodiscard]] static QString executablePath();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_devicePath;
+};
+
+} // namespace halvex::test
