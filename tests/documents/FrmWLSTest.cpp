@@ -230,7 +230,7 @@ TEST_F(FrmWLSTest, PeakSearchFillsThePeakListAndMarks)
     EXPECT_EQ(doc->curveView().scene().marks[0].text, "1");
     EXPECT_TRUE(doc->curveView().scene().marks[0].above);
 
-    doc->m_peakHeight = 3.0; // nothing stands out that far
+    doc->setPeakHeight(3.0); // nothing stands out that far
     doc->FindPeak();
     EXPECT_TRUE(doc->PeakIndex().empty());
     EXPECT_EQ(peaks.rows(), 2);

@@ -21,7 +21,8 @@ struct CurveAxis {
 };
 
 // A chain of straight segments between consecutive points. A segment is drawn whole when
-// both of its points lie in the displayed x range, else not at all.
+// both of its points lie in the displayed x range, else not at all. The arrays belong to the
+// window, which sets a new scene whenever it changes them.
 struct CurveSeries {
     const double *x = nullptr;
     const double *y = nullptr;

@@ -1,5 +1,6 @@
 #include "documents/wavelength_scan/FrmMaxMinAverage.h"
 
+#include "app/FormFont.h"
 #include "app/NumberText.h"
 #include "app/Twips.h"
 #include "documents/wavelength_scan/FrmWLS.h"
@@ -25,7 +26,7 @@ QRect TwipsRect(int left, int top, int width, int height)
 FrmMaxMinAverage::FrmMaxMinAverage(FrmWLS &document, QWidget *parent)
     : QDialog(parent ? parent : &document), m_document(document)
 {
-    setFont(document.font());
+    ApplyFormFont(this, document.mainWindow().uiFont());
     setWindowTitle(ResString(412));
     setFixedSize(TwipsToPixels(4395), TwipsToPixels(3120));
     addLabel(ResString(952), 240, 240, 975, 255);

@@ -1,5 +1,6 @@
 #include "documents/wavelength_scan/FrmWLS.h"
 
+#include "app/FormFont.h"
 #include "app/NumberText.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
@@ -34,13 +35,7 @@ FrmWLS::~FrmWLS() = default;
 
 void FrmWLS::Form_Load()
 {
-    const UiFont &ui = m_main.uiFont();
-    if (!ui.UiFontName.isEmpty()) {
-        QFont f = font();
-        f.setFamily(ui.UiFontName);
-        f.setPointSize(ui.UiFontSize);
-        setFont(f);
-    }
+    ApplyFormFont(this, m_main.uiFont());
     setWindowTitle(ResString(106));
     LoadSettings();
     WLS_AbsTop = AbsTop;

@@ -42,7 +42,6 @@ public:
     int32_t Energy_Amp = 0, Energy_Filter = 0, Energy_Lamp = 0;
     double StartWL = 0, EndWL = 0;
     int32_t IntervalWL = 0;
-    double m_peakHeight = 0.001; // PeakHeight
     int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
     bool PeakEnable = false, ValleyEnable = false;
     bool PeakDetailEnable = false, ValleyDetailEnable = false;
@@ -116,6 +115,7 @@ private:
     FrmDataTabel *m_dataTable = nullptr;
 
     QString m_openFileName;
+    double m_peakHeight = 0.001; // PeakHeight
     int m_recordNo = 0;
     int m_plannedRecordNo = 0;
     int32_t m_intervalStep = 1000; // thousandths of a nm
