@@ -21,6 +21,7 @@ void DataFile::Discard()
         m_writer->cancelWriting();
     m_writer.reset();
     m_reader.reset();
+    m_readLength = 0;
     m_writeFailed = false;
 }
 
@@ -51,24 +52,33 @@ bool DataFile::Open(const QString &path, int32_t fileType, int paramSize, QByteA
         m_reader.reset();
         return false;
     }
-    QByteArray headerBytes(kDataFileHeaderSize, '\0');
+    m_readLength = m_reader->size();
+    if (!AcceptHeader(fileType)) {
+        Discard();
+        return false;
+    }
     QByteArray block(paramSize, '\0');
-    DataFileHeader header;
-    const bool accepted = ReadAt(0, headerBytes.data(), headerBytes.size())
-        && (DecodeBlock(headerBytes.constData(), header), IsValidDataFileHeader(header))
-        && header.FileType == fileType
-        && ReadAt(kDataFileHeaderSize, block.data(), block.size());
-    if (!accepted) {
-        m_reader.reset();
+    if (!ReadAt(kDataFileHeaderSize, block.data(), block.size())) {
+        Discard();
         return false;
     }
     paramBlock = block;
     return true;
 }
 
+bool DataFile::AcceptHeader(int32_t fileType)
+{
+    char bytes[kDataFileHeaderSize];
+    if (!ReadAt(0, bytes, kDataFileHeaderSize))
+        return false;
+    DataFileHeader header;
+    DecodeBlock(bytes, header);
+    return IsValidDataFileHeader(header) && header.FileType == fileType;
+}
+
 bool DataFile::ReadAt(int64_t offset, char *data, int64_t size)
 {
-    if (!m_reader || offset < 0 || size < 0 || offset > m_reader->size() - size)
+    if (!m_reader || offset < 0 || size < 0 || offset > m_readLength - size)
         return false;
     if (m_reader->pos() != offset && !m_reader->seek(offset))
         return false;
@@ -111,7 +121,7 @@ bool DataFile::IsOpen() const
 int64_t DataFile::Length() const
 {
     if (m_reader)
-        return m_reader->size();
+        return m_readLength;
     if (m_writer)
         return m_writer->size();
     return 0;

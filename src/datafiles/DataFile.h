@@ -48,9 +48,11 @@ public:
 
 private:
     void Discard();
+    [[nodiscard]] bool AcceptHeader(int32_t fileType);
 
     std::unique_ptr<QFile> m_reader;
     std::unique_ptr<QSaveFile> m_writer;
+    int64_t m_readLength = 0; // length of the file opened for reading, taken at Open
     bool m_writeFailed = false;
 };
 

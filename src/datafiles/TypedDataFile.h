@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -62,22 +63,28 @@ public:
     [[nodiscard]] bool IsOpen() const { return m_file.IsOpen(); }
     [[nodiscard]] int64_t Length() const { return m_file.Length(); }
 
-    // Reads `count` records from index 0 in one piece; false when the file is shorter.
+    // Reads `count` records from index 0; false (`records` unchanged) when the file is shorter.
     [[nodiscard]] bool ReadRecords(int64_t count, std::vector<Record> &records)
     {
         if (count < 0 || count > (m_file.Length() - kFirstRecordOffset) / kRecordSize)
             return false;
-        QByteArray bytes(qsizetype(count * kRecordSize), Qt::Uninitialized);
-        if (!m_file.ReadAt(kFirstRecordOffset, bytes.data(), bytes.size()))
-            return false;
-        records.resize(size_t(count));
-        for (int64_t i = 0; i < count; ++i)
-            DecodeBlock(bytes.constData() + i * kRecordSize, records[size_t(i)]);
+        std::vector<Record> read(static_cast<size_t>(count));
+        // A few kilobytes at a time: one allocation (the records) however long the file is.
+        constexpr int64_t kChunkRecords = kRecordSize >= 8192 ? 1 : 8192 / kRecordSize;
+        char bytes[kChunkRecords * kRecordSize];
+        for (int64_t first = 0; first < count; first += kChunkRecords) {
+            const int64_t n = std::min(kChunkRecords, count - first);
+            if (!m_file.ReadAt(RecordOffset(first), bytes, n * kRecordSize))
+                return false;
+            for (int64_t i = 0; i < n; ++i)
+                DecodeBlock(bytes + i * kRecordSize, read[size_t(first + i)]);
+        }
+        records = std::move(read);
         return true;
     }
 
 private:
-    static int64_t RecordOffset(int32_t index) { return kFirstRecordOffset + int64_t(kRecordSize) * index; }
+    static int64_t RecordOffset(int64_t index) { return kFirstRecordOffset + int64_t(kRecordSize) * index; }
 
     DataFile m_file;
 };
@@ -104,7 +111,8 @@ template <class Format>
     return contents;
 }
 
-// Creates the file, writes the parameter block and the records in order, and commits it.
+// Creates the file, writes the parameter block and the records in order, and commits it. The
+// record count in the parameter block is the caller's to set.
 template <class Format>
 [[nodiscard]] bool WriteDataFile(const QString &path, const DataFileContents<Format> &contents,
                                  WriteMode mode = WriteMode::NewFileOnly)

@@ -1,5 +1,7 @@
 #include "ScriptedCommonDialog.h"
 #include "app/Twips.h"
+#include "instrument/SciPort.h"
+#include "instrument/SerialIo.h"
 #include "shell/FrmMain.h"
 #include "shell/LinkExecuteServer.h"
 #include "shell/MainStatusBar.h"
@@ -34,6 +36,7 @@ protected:
         setup.commonDialog = std::move(scripted);
         setup.commandLine = commandLine;
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
+        setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
         if (link)
             setup.linkServerName = linkName();
         return std::make_unique<FrmMain>(std::move(setup));

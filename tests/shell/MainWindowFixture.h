@@ -1,6 +1,9 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "ScriptedCommonDialog.h"
+#include "instrument/SciPort.h"
+#include "instrument/SerialIo.h"
 #include "shell/DocumentWindow.h"
 #include "shell/FrmMain.h"
 
@@ -67,6 +70,9 @@ protected:
 
     void SetUp() override { main = makeMain(); }
 
+    // The serial devices the main window may use: none unless a test names a simulator.
+    QStringList devices;
+
     std::unique_ptr<halvex::FrmMain> makeMain(const QString &commandLine = {})
     {
         auto scripted = std::make_unique<ScriptedCommonDialog>();
@@ -76,6 +82,7 @@ protected:
         setup.commonDialog = std::move(scripted);
         setup.commandLine = commandLine;
         setup.uiFont = halvex::UiFont{QStringLiteral("Verdana"), 9, 1};
+        setup.port = std::make_unique<halvex::SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         return std::make_unique<halvex::FrmMain>(std::move(setup));
     }
 

@@ -1,0 +1,133 @@
+// A written file appears under its name only when the whole write succeeded; failures are
+// reported and leave an existing file as it was.
+#include "ByteBuilder.h"
+
+#include "datafiles/QuaFile.h"
+#include "datafiles/WlsFile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace halvex {
+namespace {
+
+QuaFileContents Samples(int count)
+{
+    QuaFileContents contents;
+    contents.param.RecordNo = count;
+    contents.records.resize(size_t(count));
+    for (int i = 0; i < count; ++i)
+        contents.records[size_t(i)].Name = QStringLiteral("sample %1").arg(i);
+    return contents;
+}
+
+QStringList FilesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Limits the size of files this process writes, so that a long write fails part way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_ok = getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    [[nodiscard]] bool Ok() const { return m_ok; }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+TEST(DataFileWriteSafety, CreateInAMissingFolderFails)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WlsFile file;
+    EXPECT_FALSE(WlsFileCreate(dir.filePath(QStringLiteral("no/such/folder/a.wls")), file, WlsFileParam()));
+    EXPECT_FALSE(WlsFileWriteRecord(file, WlsFileRecord(), 0));
+    EXPECT_FALSE(WlsFileWriteAll(dir.filePath(QStringLiteral("no/a.wls")), WlsFileContents()));
+}
+
+TEST(DataFileWriteSafety, ReplaceTakesEffectOnlyAtClose)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("doc.qua"));
+    ASSERT_TRUE(QuaFileWriteAll(path, Samples(1)));
+    const QByteArray old = test::ReadBytes(path);
+
+    QuaFile file;
+    ASSERT_TRUE(QuaFileCreate(path, file, Samples(3).param, WriteMode::ReplaceExisting));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(QuaFileWriteRecord(file, QuaFileRecord(), i));
+    EXPECT_EQ(test::ReadBytes(path), old);
+    ASSERT_TRUE(QuaFileClose(file));
+    EXPECT_EQ(QFileInfo(path).size(), 12582 + 3 * 552);
+    EXPECT_EQ(QuaFileReadAll(path)->records.size(), 3u);
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("doc.qua")});
+}
+
+TEST(DataFileWriteSafety, AWriterDroppedWithoutCloseLeavesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString kept = dir.filePath(QStringLiteral("kept.qua"));
+    ASSERT_TRUE(QuaFileWriteAll(kept, Samples(1)));
+    const QByteArray old = test::ReadBytes(kept);
+    {
+        QuaFile replacing;
+        ASSERT_TRUE(QuaFileCreate(kept, replacing, Samples(2).param, WriteMode::ReplaceExisting));
+        QuaFile fresh;
+        ASSERT_TRUE(QuaFileCreate(dir.filePath(QStringLiteral("new.qua")), fresh, Samples(2).param));
+        ASSERT_TRUE(QuaFileWriteRecord(fresh, QuaFileRecord(), 0));
+    }
+    EXPECT_EQ(test::ReadBytes(kept), old);
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("kept.qua")});
+}
+
+TEST(DataFileWriteSafety, AFailedWriteIsReportedAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("doc.qua"));
+    ASSERT_TRUE(QuaFileWriteAll(path, Samples(1)));
+    const QByteArray old = test::ReadBytes(path);
+    const QuaFileContents big = Samples(60); // about 45 KB
+
+    FileSizeLimit limit(20000);
+    ASSERT_TRUE(limit.Ok());
+    for (WriteMode mode : {WriteMode::ReplaceExisting, WriteMode::NewFileOnly}) {
+        const QString target = mode == WriteMode::ReplaceExisting ? path : dir.filePath(QStringLiteral("new.qua"));
+        SCOPED_TRACE(target.toStdString());
+        QuaFile file;
+        bool failed = !QuaFileCreate(target, file, big.param, mode);
+        for (int i = 0; i < 60 && !failed; ++i)
+            failed = !QuaFileWriteRecord(file, big.records[size_t(i)], i);
+        if (failed) { // once a write failed, nothing reports success any more
+            EXPECT_FALSE(QuaFileWriteRecord(file, big.records[0], 0));
+        }
+        EXPECT_FALSE(QuaFileClose(file));
+        EXPECT_FALSE(QuaFileWriteAll(target, big, mode));
+    }
+    EXPECT_EQ(test::ReadBytes(path), old);
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("doc.qua")});
+}
+
+} // namespace
+} // namespace halvex

@@ -1,0 +1,243 @@
+#include "MainWindowFixture.h"
+
+#include "SimulatorProcess.h"
+#include "instrument/EnergyRing.h"
+#include "shell/CommandBars.h"
+#include "shell/MainStatusBar.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace halvex;
+using halvex::test::SimulatorProcess;
+
+namespace {
+
+class Connection : public MainWindowFixture {
+protected:
+    SimulatorProcess sim;
+
+    void SetUp() override {}
+    // A main window whose only port is a simulator started with these options.
+    void startWith(const QStringList &options)
+    {
+        ASSERT_TRUE(sim.start(QStringList{"--no-noise"} + options));
+        devices = {sim.devicePath()};
+        main = makeMain();
+    }
+    QString edit(int id) const { return main->commandBars().editBox(id)->text(); }
+    QString panel(int n) const { return main->mainStatus()->panelText(n); }
+};
+
+} // namespace
+
+TEST_F(Connection, FullConnectionTranscriptAndState)
+{
+    startWith({});
+    main->CommandBars_Execute(302);
+    EXPECT_EQ(sim.commands(),
+              QStringList({"check", "connect", "getwl", "getdark", "rezero", "getsampler", "startwl", "endwl"}));
+    EXPECT_TRUE(main->ConnectFlag);
+    EXPECT_EQ(main->FrmMainWaveLength, 546.0);
+    EXPECT_GT(main->FrmMainFullEnergy, main->FrmMainBaseEnergy);
+    EXPECT_EQ(main->FrmMainBaseEnergy, main->instrumentState().DarkEnergyTable[size_t(main->FrmMainAmp)]);
+    EXPECT_EQ(edit(701), " 546.0nm");
+    EXPECT_EQ(edit(703), " 0.000Abs");
+    EXPECT_EQ(edit(705), "100.0%T");
+    EXPECT_EQ(panel(1), "connectted.");
+    EXPECT_EQ(panel(2), "Sample shelf unknown.");
+    EXPECT_TRUE(main->instrumentState().SamplerPresent);
+    EXPECT_TRUE(main->sampleTimerActive());
+    EXPECT_TRUE(main->isEnabled());
+
+    sim.clearLog();
+    main->CommandBars_Execute(302); // connected: nothing
+    main->CommandBars_Execute(303);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().contains("quit"); }, 5000));
+    EXPECT_FALSE(main->ConnectFlag);
+    EXPECT_FALSE(main->sampleTimerActive());
+    EXPECT_EQ(edit(701), "");
+    EXPECT_EQ(panel(1), "No instrument connected.");
+    EXPECT_FALSE(sim.commands().contains("connect"));
+}
+
+TEST_F(Connection, FailuresShowTheirMessages)
+{
+    const struct {
+        QStringList options;
+        const char *message;
+        bool connected;
+    } rows[] = {
+        {{"--fault", "check:silent"}, "Communication Port Error,please check port setup and link cable.", false},
+        {{"--fault", "connect:reply=no"}, "Can't connect to instrument,please check instrument status.", false},
+        {{"--fault", "getdark:silent"}, nullptr, true},
+        {{"--fault", "rezero:silent"}, nullptr, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.options.join(' ').toStdString());
+        sim.stop();
+        startWith(row.options);
+        main->mmuOperationConnect();
+        EXPECT_EQ(dialogs->messages(), row.message ? QStringList{row.message} : QStringList{});
+        EXPECT_EQ(main->ConnectFlag, row.connected);
+        EXPECT_FALSE(main->sampleTimerActive());
+        EXPECT_TRUE(main->isEnabled());
+        if (row.connected) { // connected without live readouts
+            EXPECT_EQ(panel(1), "connectted.");
+            EXPECT_EQ(edit(703), " 0.000Abs");
+            EXPECT_EQ(edit(705), "100.0%T");
+        }
+    }
+}
+
+TEST_F(Connection, SamplerAndRangeFromTheInstrument)
+{
+    startWith({"--no-sampler", "--range", "200:900", "--fault", "startwl:silent"});
+    main->mmuOperationConnect();
+    EXPECT_FALSE(main->instrumentState().SamplerPresent);
+    EXPECT_EQ(panel(2), "Manually sample shelf.");
+    EXPECT_EQ(main->instrumentState().InstrumentMinWL, 190.0);
+    EXPECT_EQ(main->instrumentState().InstrumentMaxWL, 900.0);
+}
+
+TEST_F(Connection, LiveReadoutsFollowTheSample)
+{
+    startWith({});
+    main->mmuOperationConnect();
+    ASSERT_TRUE(sim.setControl({"sample-abs 1.0"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit(703) == " 1.000Abs"; }, 15000)) << edit(703).toStdString();
+    EXPECT_EQ(edit(705), " 10.0%T");
+    EXPECT_TRUE(sim.commands().contains("ge 10"));
+
+    // A blank stops the timer while it talks to the instrument: no reading comes between.
+    main->SampleTimerStop();
+    sim.clearLog();
+    main->CommandBars_Execute(315);
+    EXPECT_EQ(sim.commands(), QStringList({"rezero", "ge 30"}));
+    EXPECT_EQ(edit(703), " 0.000Abs");
+    EXPECT_TRUE(main->sampleTimerActive());
+
+    // With the Data View bar hidden the timer sends nothing.
+    main->CommandBars_Execute(205);
+    sim.clearLog();
+    QTest::qWait(600);
+    EXPECT_TRUE(sim.commands().isEmpty());
+}
+
+TEST_F(Connection, LampTogglesShowTheNewStateOnlyAfterASuccessfulSwitch)
+{
+    startWith({});
+    main->CommandBars_Execute(306);
+    EXPECT_EQ(dialogs->messages(), QStringList{"No instrument connected."});
+    main->mmuOperationConnect();
+    sim.clearLog();
+    main->CommandBars_Execute(306);
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "getwu", "wuoff"}));
+    EXPECT_EQ(main->commandBars().iconNumber(306), 318);
+    EXPECT_TRUE(main->sampleTimerActive());
+
+    ASSERT_TRUE(sim.setControl({"fault wuon:silent"}));
+    main->CommandBars_Execute(306);
+    EXPECT_EQ(main->commandBars().iconNumber(306), 318); // "wuon" failed: the icon stays
+
+    ASSERT_TRUE(sim.setControl({"fault getd2:silent"}));
+    dialogs->shown.clear();
+    main->CommandBars_Execute(307);
+    EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
+    EXPECT_TRUE(main->isEnabled());
+
+    ASSERT_TRUE(sim.setControl({"fault getwl:silent"}));
+    dialogs->shown.clear();
+    sim.clearLog();
+    main->CommandBars_Execute(307);
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_FALSE(sim.commands().contains("d2off"));
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(main->sampleTimerActive());
+}
+
+TEST_F(Connection, ClosingWhileConnectedNeedsTheInstrumentsAnswer)
+{
+    startWith({});
+    main->mmuOperationConnect();
+    ASSERT_TRUE(sim.setControl({"fault getwl:silent"}));
+    QCloseEvent refused;
+    QCoreApplication::sendEvent(main.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_TRUE(main->ConnectFlag);
+    EXPECT_TRUE(main->sampleTimerActive());
+
+    ASSERT_TRUE(sim.setControl({}));
+    QCloseEvent accepted;
+    QCoreApplication::sendEvent(main.get(), &accepted);
+    EXPECT_TRUE(accepted.isAccepted());
+    EXPECT_FALSE(main->ConnectFlag);
+    EXPECT_TRUE(sim.commands().contains("quit"));
+}
+
+TEST_F(Connection, AutomaticConnectionSkipsAnEarlierManualOne)
+{
+    startWith({});
+    main->ConnectCommand();
+    sim.clearLog();
+    QTest::qWait(2500); // the start-up connection timer fires in this time
+    EXPECT_FALSE(sim.commands().contains("connect"));
+    EXPECT_TRUE(main->ConnectFlag);
+}
+
+TEST(EnergyRing, TrimmedMeanOfTheRing)
+{
+    const auto ringOf = [](auto fill) {
+        EnergyRingArray ring{};
+        for (size_t i = 0; i < ring.size(); ++i)
+            ring[i] = fill(i);
+        return ring;
+    };
+    EXPECT_EQ(TrimmedRingMean(ringOf([](size_t i) { return i == 7 ? 0 : 1000; })), 1000);
+    EXPECT_EQ(TrimmedRingMean(ringOf([](size_t i) { return i % 2 ? 101 : 100; })), 100); // 100.5 to even
+    EXPECT_EQ(TrimmedRingMean(ringOf([](size_t) { return 80000; })), 80556);
+}
+
+TEST_F(MainWindowFixture, ReadoutTextsInBothPrecisions)
+{
+    main->ConnectFlag = true;
+    CommandBars &bars = main->commandBars();
+    const auto text = [&](int id) { return bars.editBox(id)->text(); };
+    main->ToolsBarWaveLength(999.99);
+    EXPECT_EQ(text(701), " 1000.0nm");
+    main->ToolsBarWaveLength(1000.0);
+    EXPECT_EQ(text(701), "1000.0nm");
+    main->ToolsBarAbsData(-0.0005);
+    EXPECT_EQ(text(703), " -0.001Abs");
+    main->ToolsBarAbsData(-0.00051);
+    EXPECT_EQ(text(703), "-0.001Abs");
+    main->ToolsBarAbsData(-0.0004);
+    EXPECT_EQ(text(703), " 0.000Abs");
+    main->ToolsBarTransData(9.95);
+    EXPECT_EQ(text(705), "  10.0%T");
+    main->ToolsBarTransData(9.951);
+    EXPECT_EQ(text(705), " 10.0%T");
+    main->ToolsBarTransData(100.0);
+    EXPECT_EQ(text(705), "100.0%T");
+
+    main->PreciseValue = 1;
+    main->setDisplayFormats(1, "0.000000");
+    main->ToolsBarTransData(99.995);
+    EXPECT_EQ(text(705), " 100.00%T");
+    main->ToolsBarTransData(99.9951);
+    EXPECT_EQ(text(705), "100.00%T");
+    main->ToolsBarAbsData(0.12345);
+    EXPECT_EQ(text(703), " 0.1235Abs");
+
+    main->ConnectFlag = false;
+    for (int id : {701, 703, 705}) {
+        main->ToolsBarWaveLength(500.0);
+        main->ToolsBarAbsData(0.5);
+        main->ToolsBarTransData(50.0);
+        EXPECT_EQ(text(id), "");
+    }
+    main->ToolsBarClearAbsData("------");
+    EXPECT_EQ(text(703), "------");
+}
