@@ -230,6 +230,21 @@ TEST_F(FrmWLSTest, PeakSearchFillsThePeakListAndMarks)
     EXPECT_EQ(doc->curveView().scene().marks[0].text, "1");
     EXPECT_TRUE(doc->curveView().scene().marks[0].above);
 
+    // In the transmittance display the absorbance peak is a dip: its detail label goes below.
+    doc->DisplayMode = 2;
+    doc->PeakDetailEnable = true;
+    doc->RedrawCurveView();
+    ASSERT_EQ(doc->curveView().scene().marks.size(), 1u);
+    const CurveMark &mark = doc->curveView().scene().marks[0];
+    EXPECT_FALSE(mark.above);
+    EXPECT_TRUE(mark.detail);
+    EXPECT_EQ(mark.text, "580.0nm-" + FormatPattern(doc->TransData()[20], QStringLiteral("0.0")) + "%T");
+    // Outside the displayed range a found peak keeps its row but gets no mark.
+    doc->StartWL = 585.0;
+    doc->RedrawCurveView();
+    EXPECT_TRUE(doc->curveView().scene().marks.empty());
+    EXPECT_EQ(peaks.rows(), 2);
+
     doc->setPeakHeight(3.0); // nothing stands out that far
     doc->FindPeak();
     EXPECT_TRUE(doc->PeakIndex().empty());
@@ -338,6 +353,28 @@ TEST_F(FrmWLSTest, SettingsApplyResetsZoomAndEmptiesDisabledLists)
     EXPECT_TRUE(doc->PeakIndex().empty());
     const WlsFileRecord r = MakeTestScan(41).records[20];
     EXPECT_DOUBLE_EQ(doc->TransData()[20], (r.SampleEnergy - r.DarkEnergy) * 100.0 / (r.ReferenceEnergy - r.DarkEnergy));
+}
+
+TEST_F(FrmWLSTest, DataPaneTabs)
+{
+    FrmDataTabel pane;
+    EXPECT_EQ(pane.tabCount(), 0);
+    pane.SetTabNo(4);
+    for (int t = 1; t <= 4; ++t)
+        pane.setTabCaption(t, QString::number(t));
+    pane.selectTab(1);
+    EXPECT_EQ(pane.currentTab(), 1);
+    pane.SetTabNo(2);
+    ASSERT_EQ(pane.tabCount(), 2);
+    EXPECT_EQ(pane.tabCaption(2), "2");
+    pane.SetTabNo(2);
+    EXPECT_EQ(pane.tabCount(), 2);
+    pane.SetTabNo(1);
+    pane.SetTabNo(3);
+    EXPECT_EQ(pane.tabCaption(1), "1");
+    EXPECT_EQ(pane.tabCaption(3), "");
+    pane.selectTab(3);
+    EXPECT_EQ(pane.currentTab(), 3);
 }
 
 TEST_F(FrmWLSTest, MaxMinAverageDialogOrdersTheRange)
