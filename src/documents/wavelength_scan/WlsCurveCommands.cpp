@@ -5,6 +5,7 @@
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
+#include "documents/common/PeakList.h"
 #include "documents/common/PeakSearch.h"
 #include "documents/common/ZoomMath.h"
 #include "resources/StringTable.h"
@@ -208,38 +209,26 @@ void FrmWLS::FindPeak()
     RedrawCurveView();
 }
 
-// The peak list: peaks, then valleys, numbered on; the number cell carries the kind's colour.
+// The peak list: peaks, then valleys, numbered on; the number cell's background carries the
+// kind's colour.
 void FrmWLS::FillPeakList()
 {
     m_dataTable->selectTab(2);
-    DataGrid &grid = m_dataTable->grid(1);
-    DataGrid::BulkUpdate bulk(grid);
-    const int peakNo = int(m_peakIndex.size()), valleyNo = int(m_valleyIndex.size());
-    if (peakNo + valleyNo == 0) {
-        grid.setRows(2);
-        for (int c = 0; c < 8; ++c)
-            grid.setText(1, c, QString());
-        grid.setCellBackColor(1, 0, Qt::white);
-        return;
-    }
-    grid.setRows(peakNo + valleyNo + 1);
     const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
-    auto fillRow = [&](int r, int p, int32_t color) {
+    std::vector<PeakListRow> rows;
+    auto addRow = [&](int p, int32_t color) {
         const size_t k = size_t(p);
-        grid.setText(r, 0, FormatWhole(r));
-        grid.setText(r, 1, FormatPattern(m_wavelength[k], QStringLiteral("0.0")));
-        grid.setText(r, 2, FormatPattern(m_abs[k], absFormat));
-        grid.setText(r, 3, FormatPattern(m_trans[k], transFormat));
-        grid.setText(r, 4, FormatWhole(m_sampleEnergy[k]));
-        grid.setText(r, 5, FormatWhole(m_refEnergy[k]));
-        grid.setText(r, 6, FormatWhole(m_darkEnergy[k]));
-        grid.setText(r, 7, FormatWhole(m_gain[k]));
-        grid.setCellBackColor(r, 0, RgbColor(color));
+        rows.push_back({{FormatWhole(int64_t(rows.size()) + 1), FormatPattern(m_wavelength[k], QStringLiteral("0.0")),
+                         FormatPattern(m_abs[k], absFormat), FormatPattern(m_trans[k], transFormat),
+                         FormatWhole(m_sampleEnergy[k]), FormatWhole(m_refEnergy[k]), FormatWhole(m_darkEnergy[k]),
+                         FormatWhole(m_gain[k])},
+                        RgbColor(color)});
     };
-    for (int k = 0; k < peakNo; ++k)
-        fillRow(k + 1, m_peakIndex[size_t(k)], PeakColor);
-    for (int k = 0; k < valleyNo; ++k)
-        fillRow(peakNo + k + 1, m_valleyIndex[size_t(k)], ValleyColor);
+    for (int p : m_peakIndex)
+        addRow(p, PeakColor);
+    for (int p : m_valleyIndex)
+        addRow(p, ValleyColor);
+    halvex::FillPeakList(m_dataTable->grid(1), rows, 8, PeakCellColour::Background);
 }
 
 } // namespace halvex
