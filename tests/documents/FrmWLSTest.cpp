@@ -268,6 +268,7 @@ TEST_F(FrmWLSTest, RubberBandZoomEscapeAndZoomWindow)
     QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, a);
     EXPECT_TRUE(view.cursorVisible());
     EXPECT_EQ(view.cursorXText(), FormatPattern(m.twipsToX(a.x() * kTwipsPerScreenPixel), QStringLiteral("0.0")));
+    EXPECT_EQ(view.cursorValueText(), FormatPattern(m.twipsToValue(a.y() * kTwipsPerScreenPixel), QStringLiteral("0.000")));
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, a);
     EXPECT_FALSE(view.cursorVisible());
 
@@ -393,6 +394,9 @@ TEST_F(FrmWLSTest, MaxMinAverageDialogOrdersTheRange)
     EXPECT_EQ(doc->MaxEndWavelength, 590.0);
     EXPECT_EQ(doc->WLS_MinWavelengthData, 580.0);
     EXPECT_EQ(doc->WLS_MaxWavelengthData, 590.0); // ties: the earlier (longer) wavelength
+    EXPECT_EQ(dialog.maxText(), "590.0 nm  " + FormatPattern(doc->WLS_MaxAbsData, QStringLiteral("0.000")) + " Abs  "
+                                    + FormatPattern(doc->WLS_MaxTransData, QStringLiteral("0.0")) + "%T");
+    EXPECT_TRUE(dialog.averageText().endsWith("%T"));
     dialog.setLimitTexts("575", "575");
     dialog.CmdCaculate_Click();
     EXPECT_EQ(dialog.startText(), "570.0");

@@ -37,8 +37,6 @@ void DataGrid::setCols(int cols)
     }
 }
 
-int DataGrid::cols() const { return m_table.columnCount(); }
-
 void DataGrid::setRows(int rows) { m_table.setRowCount(std::max(0, rows - 1)); }
 
 int DataGrid::rows() const { return m_table.rowCount() + 1; }

@@ -14,7 +14,6 @@ public:
     explicit DataGrid(QTableWidget &table) : m_table(table) {}
 
     void setCols(int cols);
-    [[nodiscard]] int cols() const;
     // Rows including the header row (at least 1).
     void setRows(int rows);
     [[nodiscard]] int rows() const;
