@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace halvex {
+
+// The tick ladder of one axis: the step is the one of the first threshold that the range
+// exceeds strictly, else the last step. Ticks are counted in whole scale units (1/scale of
+// the axis unit) so that no rounding error accumulates.
+struct TickLadder {
+    std::vector<double> thresholds; // descending
+    std::vector<double> steps;      // one more than thresholds
+    int64_t scale = 1;              // scale units per axis unit
+};
+
+[[nodiscard]] const TickLadder &AbsorbanceLadder();    // Abs, scale 10000
+[[nodiscard]] const TickLadder &TransmittanceLadder(); // %T, scale 10
+[[nodiscard]] const TickLadder &EnergyLadder();        // counts, scale 1
+[[nodiscard]] const TickLadder &WavelengthLadder();    // nm, scale 10
+
+[[nodiscard]] double LadderStep(const TickLadder &ladder, double range);
+
+// The ticks of a range, in scale units, all strictly inside (bottom, top).
+struct TickSet {
+    int64_t bottomUnits = 0; // bottom in scale units, rounded halves to even
+    int64_t topUnits = 0;
+    int64_t stepUnits = 0;
+    std::vector<int64_t> ticks;
+};
+
+// Largest tick count a frame draws; a range that would give more draws no grid.
+constexpr int64_t kMaxTicks = 1000;
+
+// Ticks strictly between bottom and top (compared as doubles when unitCompare is false, as
+// whole scale units when true: energy and wavelength). A reversed, empty or non-finite range
+// gives no ticks.
+[[nodiscard]] TickSet EnumerateTicks(const TickLadder &ladder, double bottom, double top, bool unitCompare);
+
+// Whole scale units of a value, halves to even; false when it does not fit safely.
+[[nodiscard]] bool ToScaleUnits(double value, int64_t scale, int64_t &units);
+
+} // namespace halvex

@@ -1,0 +1,209 @@
+#include "documents/common/CurveRenderer.h"
+
+#include "app/NumberText.h"
+#include "documents/common/CurveScene.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+
+namespace halvex {
+namespace {
+
+constexpr double kTwipsPerPoint = 20.0;
+constexpr double kThinLine = 15.0; // one screen pixel
+constexpr double kWideLine = 30.0;
+
+QFont SceneFont(const CurveScene &scene, double points)
+{
+    QFont font(scene.fontFamily);
+    font.setBold(false);
+    font.setPixelSize(int(std::lround(points * kTwipsPerPoint)));
+    return font;
+}
+
+void SetPen(QPainter &p, const QColor &color, double width, Qt::PenStyle style)
+{
+    QPen pen(color, width, style);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+}
+
+QString EdgeText(double value, const QString &format)
+{
+    return std::isfinite(value) ? FormatPattern(value, format) : QString();
+}
+
+void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
+{
+    const CurveAxis &axis = s.valueAxis;
+    const PlotMapping &m = s.mapping;
+    const double bottom = m.valueBottom, top = m.valueTop;
+    const TickSet ticks = EnumerateTicks(*axis.ladder, bottom, top, axis.unitCompare);
+    const double left = m.frameLeft(), right = m.frameRight(), frameTop = m.frameTop(), frameBottom = m.frameBottom();
+    for (int64_t c : ticks.ticks) {
+        const double v = double(c) / double(axis.ladder->scale);
+        const double y = double(float(frameBottom - (v - bottom) / (top - bottom) * (frameBottom - frameTop)));
+        SetPen(p, s.scaleColor, kThinLine, c == 0 ? Qt::SolidLine : Qt::DotLine);
+        p.drawLine(QPointF(left, y), QPointF(right, y));
+        const QString text = c == 0 ? QStringLiteral("0") : FormatPattern(v, axis.tickFormat);
+        const double th = fm.height();
+        if (frameTop + th < y && y < frameBottom - th)
+            DrawTextAt(p, left - fm.horizontalAdvance(text) - 50, y - th / 2, text);
+    }
+}
+
+void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
+{
+    const CurveAxis &axis = s.xAxis;
+    const PlotMapping &m = s.mapping;
+    const TickSet ticks = EnumerateTicks(*axis.ladder, m.xStart, m.xEnd, true);
+    if (ticks.topUnits <= ticks.bottomUnits)
+        return;
+    const double left = m.frameLeft(), right = m.frameRight();
+    SetPen(p, s.scaleColor, kThinLine, Qt::DotLine);
+    for (int64_t c : ticks.ticks) {
+        const double x = double(float(double(c - ticks.bottomUnits) / double(ticks.topUnits - ticks.bottomUnits) * (right - left) + left));
+        p.drawLine(QPointF(x, m.frameTop()), QPointF(x, m.frameBottom()));
+        const QString text = FormatPattern(double(c) / double(axis.ladder->scale), axis.tickFormat);
+        const double tw = fm.horizontalAdvance(text);
+        if (left + tw < x && x < right - tw)
+            DrawTextAt(p, x - tw / 2, m.frameBottom() + 50, text);
+    }
+}
+
+void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
+{
+    const PlotMapping &m = s.mapping;
+    const double h = double(RoundHalfEven(fm.height()) / 2);
+    const QString top = EdgeText(s.valueAxis.edgeHigh, s.valueAxis.edgeFormat);
+    const QString bottom = EdgeText(s.valueAxis.edgeLow, s.valueAxis.edgeFormat);
+    DrawTextAt(p, m.frameLeft() - fm.horizontalAdvance(top) - 50, m.frameTop() - h, top);
+    DrawTextAt(p, m.frameLeft() - fm.horizontalAdvance(bottom) - 50, m.frameBottom() - h, bottom);
+    const QString start = EdgeText(s.xAxis.edgeLow, s.xAxis.edgeFormat);
+    const QString end = EdgeText(s.xAxis.edgeHigh, s.xAxis.edgeFormat);
+    DrawTextAt(p, m.frameLeft() - double(RoundHalfEven(fm.horizontalAdvance(start)) / 2), m.frameBottom() + 50, start);
+    DrawTextAt(p, m.frameRight() - double(RoundHalfEven(fm.horizontalAdvance(end)) / 2), m.frameBottom() + 50, end);
+}
+
+void DrawTitles(QPainter &p, const CurveScene &s)
+{
+    const PlotMapping &m = s.mapping;
+    p.setFont(SceneFont(s, 12));
+    const QFontMetricsF fm(p.font());
+    const double left = m.frameLeft(), right = m.frameRight(), top = m.frameTop(), bottom = m.frameBottom();
+    DrawTextAt(p, left + (right - left) / 2 - fm.horizontalAdvance(s.xTitle) / 2, bottom + fm.height() + 20, s.xTitle);
+    const double x = left - 8 * fm.horizontalAdvance(QStringLiteral("0"));
+    const double y = top + (bottom - top) / 2 + fm.horizontalAdvance(s.valueTitle) / 2;
+    DrawTextAt(p, x, y, s.valueTitle, 90);
+}
+
+} // namespace
+
+void DrawTextAt(QPainter &painter, double x, double y, const QString &text, int rotation)
+{
+    if (text.isEmpty() || !std::isfinite(x) || !std::isfinite(y))
+        return;
+    const QFontMetricsF fm(painter.font());
+    painter.save();
+    painter.translate(x, y);
+    painter.rotate(-rotation);
+    painter.drawText(QPointF(0, fm.ascent()), text);
+    painter.restore();
+}
+
+void RenderCurveFrame(QPainter &p, const CurveScene &s)
+{
+    const PlotMapping &m = s.mapping;
+    p.fillRect(QRectF(0, 0, m.width, m.height), s.background);
+    if (m.width < s.minFrameWidth || m.height < s.minFrameHeight) {
+        p.setFont(SceneFont(s, 11));
+        p.setPen(QColor(255, 0, 0));
+        DrawTextAt(p, 100, m.height / 2, QStringLiteral("Error!."));
+        return;
+    }
+    p.setFont(SceneFont(s, 10));
+    const QFontMetricsF fm(p.font());
+    SetPen(p, s.scaleColor, kWideLine, Qt::SolidLine);
+    p.setBrush(Qt::NoBrush);
+    const QPointF tl(m.frameLeft(), m.frameTop()), tr(m.frameRight(), m.frameTop());
+    const QPointF br(m.frameRight(), m.frameBottom()), bl(m.frameLeft(), m.frameBottom());
+    p.drawLine(tl, tr);
+    p.drawLine(tr, br);
+    p.drawLine(br, bl);
+    p.drawLine(bl, tl);
+    if (s.grid) {
+        if (s.valueAxis.ladder)
+            DrawValueGrid(p, s, fm);
+        if (s.xAxis.ladder)
+            DrawXGrid(p, s, fm);
+    }
+    p.setPen(s.scaleColor);
+    DrawEdgeValues(p, s, fm);
+    DrawTitles(p, s);
+}
+
+void RenderCurves(QPainter &p, const CurveScene &s)
+{
+    const PlotMapping &m = s.mapping;
+    if (m.width < s.minCurveWidth && m.height < s.minCurveHeight)
+        return;
+    if (!m.xUsable() || !m.valueUsable())
+        return;
+    auto inRange = [&](double x) { return x >= m.xStart && x <= m.xEnd; };
+    for (const CurveSeries &series : s.series) {
+        SetPen(p, series.color, kThinLine, Qt::SolidLine);
+        QPolygonF run;
+        auto flush = [&]() {
+            if (run.size() >= 2)
+                p.drawPolyline(run);
+            run.clear();
+        };
+        for (int i = 1; i < series.count; ++i) {
+            if (!inRange(series.x[i - 1]) || !inRange(series.x[i])) {
+                flush();
+                continue;
+            }
+            if (run.isEmpty())
+                run << QPointF(m.xToTwips(series.x[i - 1]), m.valueToTwips(series.y[i - 1]));
+            run << QPointF(m.xToTwips(series.x[i]), m.valueToTwips(series.y[i]));
+        }
+        flush();
+    }
+}
+
+void RenderMarks(QPainter &p, const CurveScene &s)
+{
+    const PlotMapping &m = s.mapping;
+    if (!m.xUsable() || !m.valueUsable() || s.marks.empty())
+        return;
+    p.setFont(SceneFont(s, 8));
+    const QFontMetricsF fm(p.font());
+    for (const CurveMark &mark : s.marks) {
+        const double x = m.xToTwips(mark.x);
+        const double y = m.valueToTwips(mark.value);
+        p.setPen(mark.color);
+        const double h = fm.height();
+        if (!mark.detail) {
+            const double w = fm.horizontalAdvance(mark.text);
+            DrawTextAt(p, x - w / 2, mark.above ? y - h - h / 3 : y + h / 3, mark.text);
+        } else if (mark.above) {
+            DrawTextAt(p, x - h / 2, y - h / 3, mark.text, 90);
+        } else {
+            DrawTextAt(p, x + h / 2, y + h / 3, mark.text, 270);
+        }
+    }
+}
+
+void RenderCurveScene(QPainter &painter, const CurveScene &scene)
+{
+    painter.save();
+    RenderCurveFrame(painter, scene);
+    RenderCurves(painter, scene);
+    RenderMarks(painter, scene);
+    painter.restore();
+}
+
+} // namespace halvex

@@ -1,0 +1,24 @@
+#pragma once
+
+class QPainter;
+class QString;
+namespace halvex {
+
+struct CurveScene;
+struct CurveMark;
+struct PlotMapping;
+
+// Draws a whole curve picture (frame and axes, curves, marks) into any painter whose
+// coordinates are twips of the picture: the screen's backing image, a printer page or a file.
+void RenderCurveScene(QPainter &painter, const CurveScene &scene);
+
+// The three steps of a redraw, also usable on their own.
+void RenderCurveFrame(QPainter &painter, const CurveScene &scene);
+void RenderCurves(QPainter &painter, const CurveScene &scene);
+void RenderMarks(QPainter &painter, const CurveScene &scene);
+
+// Text with its top-left corner at (x, y) in the text's own direction: 0 degrees, or rotated
+// by 90 (reading upward) or 270 (reading downward) degrees counterclockwise.
+void DrawTextAt(QPainter &painter, double x, double y, const QString &text, int rotation = 0);
+
+} // namespace halvex

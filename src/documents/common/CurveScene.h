@@ -1,0 +1,62 @@
+#pragma once
+
+#include "documents/common/AxisTicks.h"
+#include "documents/common/PlotMapping.h"
+
+#include <QColor>
+#include <QString>
+
+#include <vector>
+
+namespace halvex {
+
+// One axis of the frame: its tick ladder and the number formats of its tick and edge values.
+struct CurveAxis {
+    const TickLadder *ladder = nullptr;
+    bool unitCompare = false; // compare ticks in whole scale units (energy, wavelength)
+    QString tickFormat;       // "0.000", "0.0", "0"
+    QString edgeFormat;       // "#0.0" is written as "0.0"
+    double edgeLow = 0;       // the values written at the frame's edges
+    double edgeHigh = 0;
+};
+
+// A chain of straight segments between consecutive points. A segment is drawn whole when
+// both of its points lie in the displayed x range, else not at all. The arrays belong to the
+// window, which sets a new scene whenever it changes them.
+struct CurveSeries {
+    const double *x = nullptr;
+    const double *y = nullptr;
+    int count = 0;
+    QColor color;
+};
+
+// A peak or valley label, its text alone.
+struct CurveMark {
+    double x = 0;         // data x of the point
+    double value = 0;     // data value of the point
+    QString text;
+    bool detail = false;  // detail texts are written vertically
+    bool above = true;    // label above the point (else below)
+    QColor color;
+};
+
+// Everything one redraw of a curve picture needs; the window fills it from its state.
+struct CurveScene {
+    PlotMapping mapping;       // size in twips, margins, displayed ranges
+    double minFrameWidth = 1700;
+    double minFrameHeight = 1000;
+    double minCurveWidth = 2700;  // the curve is left out when the picture is smaller in
+    double minCurveHeight = 2000; // both directions
+    CurveAxis xAxis;
+    CurveAxis valueAxis;
+    QString xTitle;
+    QString valueTitle;
+    QColor scaleColor;
+    QColor background = Qt::white;
+    bool grid = true;
+    QString fontFamily;
+    std::vector<CurveSeries> series;
+    std::vector<CurveMark> marks;
+};
+
+} // namespace halvex

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "documents/common/CurveScene.h"
+#include "documents/common/ZoomMath.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+namespace halvex {
+
+// How the cursor readout of a window looks: the x texts on press and on move, the value text,
+// and how far the cross-hair reaches past the frame (twips).
+struct CursorReadout {
+    QString xPressFormat = QStringLiteral("0.0");
+    QString xMoveFormat = QStringLiteral(" 0.0");
+    std::function<QString(double value)> valueText;
+    double overhangLeft = 50, overhangRight = 100, overhangTop = 100, overhangBottom = 50;
+};
+
+// A curve picture: the frame, curves and marks live in a backing image (in twips, at the
+// screen's device pixel ratio) rebuilt only when the scene or the size changes; the cursor
+// cross-hair, its readouts and the rubber band are overlays drawn on top and never exported.
+class CurveView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CurveView(QWidget *parent = nullptr);
+    CurveView(const CurveView &) = delete;
+    CurveView &operator=(const CurveView &) = delete;
+
+    // The scene's size is taken from the widget; everything else from the window.
+    void setScene(const CurveScene &scene);
+    [[nodiscard]] const CurveScene &scene() const { return m_scene; }
+    void setReadout(const CursorReadout &readout) { m_readout = readout; }
+
+    // The scene's mapping at the widget's current size.
+    [[nodiscard]] PlotMapping mapping() const;
+    // The drawn picture without overlays, at the current size (rebuilt first when stale).
+    [[nodiscard]] QImage image();
+    [[nodiscard]] int rebuildCount() const { return m_rebuilds; }
+
+    void setZoomMode(bool on);
+    [[nodiscard]] bool zoomMode() const { return m_zoomMode; }
+    void hideCursor();
+    [[nodiscard]] bool cursorVisible() const { return m_cursorVisible; }
+    [[nodiscard]] QString cursorXText() const { return m_xText; }
+    [[nodiscard]] QString cursorValueText() const { return m_valueText; }
+    [[nodiscard]] bool rubberBandVisible() const { return m_bandVisible; }
+
+Q_SIGNALS:
+    // A rubber band was released (already clamped to the frame and ordered, in twips) and
+    // is large enough; the zoom mode has ended.
+    void zoomRectangle(const halvex::ZoomRect &rect);
+    void contextMenuRequested(const QPoint &globalPos);
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void rebuildIfStale();
+    void updateCursor(const QPointF &twips, bool press);
+    void drawCursor(QPainter &p);
+    void drawRubberBand(QPainter &p);
+
+    CurveScene m_scene;
+    CursorReadout m_readout;
+    QImage m_image;
+    bool m_dirty = true;
+    int m_rebuilds = 0;
+    bool m_zoomMode = false;
+    bool m_cursorVisible = false;
+    QPointF m_cursor; // twips
+    QString m_xText, m_valueText;
+    bool m_bandVisible = false;
+    ZoomRect m_band; // start and moving corner, twips
+};
+
+} // namespace halvex

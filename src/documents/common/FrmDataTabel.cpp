@@ -1,0 +1,65 @@
+#include "documents/common/FrmDataTabel.h"
+
+#include <QHeaderView>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace halvex {
+
+FrmDataTabel::FrmDataTabel(QWidget *parent) : QWidget(parent)
+{
+    m_tabs = new QTabBar(this);
+    m_tabs->setExpanding(false);
+    m_pages = new QStackedWidget(this);
+    for (int i = 0; i < kGridCount; ++i) {
+        auto *table = new QTableWidget(m_pages);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->verticalHeader()->setVisible(false);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+        table->horizontalHeader()->setHighlightSections(false);
+        m_tables[size_t(i)] = table;
+        m_grids[size_t(i)] = std::make_unique<DataGrid>(*table);
+        m_pages->addWidget(table);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_pages);
+    connect(m_tabs, &QTabBar::currentChanged, this, &FrmDataTabel::onTabChanged);
+}
+
+FrmDataTabel::~FrmDataTabel() = default;
+
+void FrmDataTabel::SetTabNo(int tabNo)
+{
+    tabNo = qBound(0, tabNo, kGridCount);
+    while (m_tabs->count() < tabNo)
+        m_tabs->addTab(QString());
+    while (m_tabs->count() > tabNo)
+        m_tabs->removeTab(m_tabs->count() - 1);
+}
+
+int FrmDataTabel::tabCount() const { return m_tabs->count(); }
+
+void FrmDataTabel::setTabCaption(int tab, const QString &caption) { m_tabs->setTabText(tab - 1, caption); }
+
+QString FrmDataTabel::tabCaption(int tab) const { return m_tabs->tabText(tab - 1); }
+
+void FrmDataTabel::selectTab(int tab)
+{
+    if (tab >= 1 && tab <= m_tabs->count())
+        m_tabs->setCurrentIndex(tab - 1);
+}
+
+void FrmDataTabel::onTabChanged(int index)
+{
+    if (index < 0)
+        return;
+    m_currentTab = index + 1;
+    m_pages->setCurrentIndex(index);
+}
+
+} // namespace halvex

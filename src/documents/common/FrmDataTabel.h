@@ -1,0 +1,49 @@
+#pragma once
+
+#include "documents/common/DataGrid.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QTabBar;
+class QStackedWidget;
+class QTableWidget;
+
+namespace halvex {
+
+// The tabbed list pane docked into every curve window: up to ten grids, one per tab. The
+// owning window sets the tab count, the captions and the grids' columns, and fills them.
+class FrmDataTabel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kGridCount = 10;
+
+    explicit FrmDataTabel(QWidget *parent = nullptr);
+    ~FrmDataTabel() override;
+    FrmDataTabel(const FrmDataTabel &) = delete;
+    FrmDataTabel &operator=(const FrmDataTabel &) = delete;
+
+    // Adds tabs without caption at the end or removes the last ones until there are tabNo.
+    void SetTabNo(int tabNo);
+    [[nodiscard]] int tabCount() const;
+    void setTabCaption(int tab, const QString &caption); // tab counted from 1
+    [[nodiscard]] QString tabCaption(int tab) const;
+    // Shows tab `tab` (from 1) and its grid.
+    void selectTab(int tab);
+    [[nodiscard]] int currentTab() const { return m_currentTab; }
+
+    [[nodiscard]] DataGrid &grid(int index) { return *m_grids[size_t(index)]; }
+
+private:
+    void onTabChanged(int index);
+
+    QTabBar *m_tabs = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    std::array<QTableWidget *, kGridCount> m_tables{};
+    std::array<std::unique_ptr<DataGrid>, kGridCount> m_grids;
+    int m_currentTab = 1;
+};
+
+} // namespace halvex

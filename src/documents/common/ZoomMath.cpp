@@ -1,0 +1,86 @@
+#include "documents/common/ZoomMath.h"
+
+#include "app/NumberText.h"
+
+#include <cmath>
+
+#include <algorithm>
+#include <utility>
+
+namespace halvex {
+
+AxisRange WidenToTicks(const TickLadder &ladder, AxisRange range, double lowLimit, double highLimit)
+{
+    int64_t s = 0, t = 0, b = 0;
+    if (!ToScaleUnits(LadderStep(ladder, range.high - range.low), ladder.scale, s)
+        || !ToScaleUnits(range.high, ladder.scale, t) || !ToScaleUnits(range.low, ladder.scale, b) || s <= 0)
+        return range;
+    const double k = double(ladder.scale);
+    AxisRange out;
+    out.high = double(t + s - t % s) / k;
+    out.low = double(b - (b % s + s)) / k;
+    if (out.high > highLimit)
+        out.high = highLimit;
+    if (out.low < lowLimit)
+        out.low = lowLimit;
+    return out;
+}
+
+ZoomRect ClampAndOrder(ZoomRect r, double left, double top, double right, double bottom)
+{
+    auto clampX = [&](double x) { return std::clamp(x, left, std::max(left, right)); };
+    auto clampY = [&](double y) { return std::clamp(y, top, std::max(top, bottom)); };
+    r.x1 = clampX(r.x1);
+    r.x2 = clampX(r.x2);
+    r.y1 = clampY(r.y1);
+    r.y2 = clampY(r.y2);
+    if (r.x1 > r.x2)
+        std::swap(r.x1, r.x2);
+    if (r.y1 > r.y2)
+        std::swap(r.y1, r.y2);
+    return r;
+}
+
+namespace {
+
+bool RoundThrough(double value, const QString &pattern, double &out)
+{
+    if (!std::isfinite(value))
+        return false;
+    if (pattern.isEmpty()) {
+        out = double(RoundHalfEven(value));
+        return true;
+    }
+    const std::optional<double> parsed = ParseReal(FormatPattern(value, pattern).trimmed());
+    if (!parsed)
+        return false;
+    out = *parsed;
+    return true;
+}
+
+} // namespace
+
+ZoomedRanges RangesFromRectangle(const PlotMapping &mapping, const ZoomRect &r, const RubberBandRules &rules)
+{
+    ZoomedRanges z;
+    double x1 = 0, x2 = 0;
+    if (!RoundThrough(mapping.twipsToX(r.x1), rules.xPattern, x1) || !RoundThrough(mapping.twipsToX(r.x2), rules.xPattern, x2)
+        || x2 - x1 < rules.minXSpan)
+        return z;
+    z.valueTop = mapping.valueTop;
+    z.valueBottom = mapping.valueBottom;
+    if (rules.zoomValues) {
+        double t = 0, b = 0;
+        if (!RoundThrough(mapping.twipsToValue(r.y1), rules.valuePattern, t)
+            || !RoundThrough(mapping.twipsToValue(r.y2), rules.valuePattern, b) || t - b < rules.minValueSpan)
+            return z;
+        z.valueTop = t;
+        z.valueBottom = b;
+    }
+    z.xStart = x1;
+    z.xEnd = x2;
+    z.accepted = true;
+    return z;
+}
+
+} // namespace halvex

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "shell/DocumentWindow.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QDockWidget;
+
+namespace halvex {
+
+class CurveView;
+class FrmDataTabel;
+class FrmMain;
+struct CurveScene;
+struct ZoomRect;
+
+// The wavelength-scan document: one spectrum read from a file, shown as a curve with axes,
+// cursor readout, zoom, peak and valley marks and a docked data-table pane. It does not measure.
+class FrmWLS : public QMainWindow, public DocumentWindow {
+    Q_OBJECT
+public:
+    static constexpr int kMaxPoints = 10001;
+
+    explicit FrmWLS(FrmMain &main, QWidget *parent = nullptr);
+    ~FrmWLS() override;
+    FrmWLS(const FrmWLS &) = delete;
+    FrmWLS &operator=(const FrmWLS &) = delete;
+
+    // Public state, read and written by the settings and maximum/minimum/average dialogs.
+    double WLS_AbsTop = 0, WLS_AbsBottom = 0;
+    double WLS_TransTop = 0, WLS_TransBottom = 0;
+    int32_t WLS_EnergyTop = 0, WLS_EnergyBottom = 0;
+    double WLS_StartWavelength = 0, WLS_EndWavelength = 0;
+    int32_t DisplayMode = 1;
+    double AbsTop = 0, AbsBottom = 0;
+    double TransTop = 0, TransBottom = 0;
+    int32_t EnergyTop = 0, EnergyBottom = 0;
+    int32_t Energy_Amp = 0, Energy_Filter = 0, Energy_Lamp = 0;
+    double StartWL = 0, EndWL = 0;
+    int32_t IntervalWL = 0;
+    int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
+    bool PeakEnable = false, ValleyEnable = false;
+    bool PeakDetailEnable = false, ValleyDetailEnable = false;
+    bool GridEnable = false;
+    bool DataTableEnable = true;
+    bool SmoothEnable = false;
+    int32_t WLS_Speed = 0;
+    bool PrintCurvePicture = false, PrintPeakValleyData = false, PrintMaxMinAverage = false, PrintAllData = false;
+    int32_t PrintDataIntervalIndex = 0;
+    double MaxStartWavelength = 0, MaxEndWavelength = 0;
+    double WLS_MaxWavelengthData = 0, WLS_MaxAbsData = 0, WLS_MaxTransData = 0;
+    double WLS_MinWavelengthData = 0, WLS_MinAbsData = 0, WLS_MinTransData = 0;
+    double WLS_AverageAbsData = 0, WLS_AverageTransData = 0;
+
+    // DocumentWindow
+    [[nodiscard]] int CheckFileType() const override { return KindWavelengthScan; }
+    [[nodiscard]] QString OpenFileName() const override { return m_openFileName; }
+    [[nodiscard]] bool offersPeakHeight() const override { return true; }
+    [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
+    void setPeakHeight(double height) override { m_peakHeight = height; }
+    void ShowConfigWindow() override;
+    void mmuOpenFile(const QString &filePath) override;
+    void mmuSaveFile() override;
+    void mmuSaveAsFile() override;
+    void mmuZoomOut() override;
+    void mmuZoomIn() override;
+    void mmuZoomWindow() override;
+    void FindPeak() override;
+    void ShowMaxMinAverageWindow() override;
+
+    // Maximum, minimum and average over a wavelength range (indices of the points).
+    [[nodiscard]] int FindRecordIndexByWavelength(double waveLength) const;
+    [[nodiscard]] int FindMaxInRecord(double startWaveLength, double endWaveLength) const;
+    [[nodiscard]] int FindMinInRecord(double startWaveLength, double endWaveLength) const;
+    int CaculateAverageData(double startWaveLength, double endWaveLength);
+    void CaculateMaxMinAverage(double startWaveLength, double endWaveLength);
+
+    [[nodiscard]] int GetRecordNo() const { return m_recordNo; }
+    [[nodiscard]] int PlannedRecordNo() const { return m_plannedRecordNo; }
+    [[nodiscard]] const std::vector<int> &PeakIndex() const { return m_peakIndex; }
+    [[nodiscard]] const std::vector<int> &ValleyIndex() const { return m_valleyIndex; }
+    [[nodiscard]] const std::vector<double> &TransData() const { return m_trans; }
+    [[nodiscard]] const std::vector<double> &AbsData() const { return m_abs; }
+    [[nodiscard]] FrmMain &mainWindow() { return m_main; }
+    [[nodiscard]] CurveView &curveView() { return *m_view; }
+    [[nodiscard]] FrmDataTabel &dataTable() { return *m_dataTable; }
+    [[nodiscard]] QDockWidget &dataDock() { return *m_dock; }
+
+    // Transmittance and absorbance of every point from the three energies.
+    void CalcTransAbsData();
+    // Lays out and redraws the curve view: frame, curve, marks.
+    void RedrawCurveView();
+    void DisplayRecordTable();
+
+private:
+    void Form_Load();
+    void LoadSettings();
+    void AttachDataTable();
+    void DockDataTable();
+    void SetIntervalStep();
+    void WriteDocumentFile(const QString &path);
+    [[nodiscard]] CurveScene BuildScene() const;
+    void FillPeakList();
+    void ApplyZoomRectangle(const ZoomRect &rect);
+    void ShowPopupMenu(const QPoint &globalPos);
+    void information(int textNumber);
+
+    FrmMain &m_main;
+    CurveView *m_view = nullptr;
+    QDockWidget *m_dock = nullptr;
+    FrmDataTabel *m_dataTable = nullptr;
+
+    QString m_openFileName;
+    double m_peakHeight = 0.001; // PeakHeight
+    int m_recordNo = 0;
+    int m_plannedRecordNo = 0;
+    int32_t m_intervalStep = 1000; // thousandths of a nm
+    std::vector<double> m_wavelength;
+    std::vector<int32_t> m_sampleEnergy, m_refEnergy, m_darkEnergy, m_gain;
+    std::vector<double> m_sampleEnergyValue; // the sample energies as drawn values
+    std::vector<double> m_trans, m_abs;
+    std::vector<int> m_peakIndex, m_valleyIndex;
+};
+
+} // namespace halvex

@@ -1,0 +1,162 @@
+// Opening and saving the wavelength-scan document, and its photometric arrays.
+#include "documents/wavelength_scan/FrmWLS.h"
+
+#include "app/NumberText.h"
+#include "app/PathUtils.h"
+#include "documents/common/CurveView.h"
+#include "documents/wavelength_scan/WlsPhotometry.h"
+#include "documents/wavelength_scan/WlsScan.h"
+#include "documents/wavelength_scan/WlsSettings.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace halvex {
+namespace {
+
+const QString kExtension = QStringLiteral(".wls");
+
+QString WithExtension(const QString &name)
+{
+    return name.endsWith(kExtension) ? name : name + kExtension;
+}
+
+void WriteFilePath(Settings &settings, const QString &path)
+{
+    settings.WriteSetting(QString::fromLatin1(kWlsSection), QStringLiteral("File Path"), path);
+}
+
+} // namespace
+
+void FrmWLS::mmuOpenFile(const QString &filePath)
+{
+    WlsScan scan;
+    if (filePath.isEmpty() || !QFileInfo::exists(filePath) || !ReadWlsScan(filePath, scan)) {
+        information(1214);
+        return;
+    }
+    const WlsFileParam &p = scan.param;
+    StartWL = p.StartWL;
+    EndWL = p.EndWL;
+    DisplayMode = p.DisplayMode;
+    AbsBottom = p.AbsBottom;
+    AbsTop = p.AbsTop;
+    TransBottom = p.TransBottom;
+    TransTop = p.TransTop;
+    EnergyBottom = p.EnergyBottom;
+    EnergyTop = p.EnergyTop;
+    Energy_Amp = p.Energy_Amp;
+    Energy_Filter = p.Energy_Filter;
+    Energy_Lamp = p.Energy_Lamp;
+    IntervalWL = p.IntervalWL;
+    m_recordNo = int(scan.records.size());
+    WLS_AbsTop = AbsTop;
+    WLS_AbsBottom = AbsBottom;
+    WLS_TransTop = TransTop;
+    WLS_TransBottom = TransBottom;
+    WLS_EnergyTop = EnergyTop;
+    WLS_EnergyBottom = EnergyBottom;
+    WLS_StartWavelength = StartWL;
+    WLS_EndWavelength = EndWL;
+    MaxStartWavelength = StartWL;
+    MaxEndWavelength = EndWL;
+
+    const size_t n = scan.records.size();
+    m_wavelength.resize(n);
+    m_sampleEnergy.resize(n);
+    m_refEnergy.resize(n);
+    m_darkEnergy.resize(n);
+    m_gain.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const WlsFileRecord &r = scan.records[i];
+        m_sampleEnergy[i] = r.SampleEnergy;
+        m_refEnergy[i] = r.ReferenceEnergy;
+        m_darkEnergy[i] = r.DarkEnergy;
+        m_wavelength[i] = r.WaveLength;
+        m_gain[i] = r.Gain;
+    }
+    CalcTransAbsData();
+    SetIntervalStep();
+    const double planned = (EndWL - StartWL) / (m_intervalStep / 1000.0) + 1.0;
+    m_plannedRecordNo = std::isfinite(planned) ? int(std::clamp<int64_t>(RoundHalfEven(planned), 0, kMaxPoints)) : 0;
+    RedrawCurveView();
+    m_view->repaint(); // the curve shows before the long list is built
+    DisplayRecordTable();
+    WriteFilePath(m_main.settings(), filePath);
+    m_openFileName = filePath;
+}
+
+void FrmWLS::CalcTransAbsData()
+{
+    PhotometricArrays arrays = ComputePhotometry(m_sampleEnergy, m_refEnergy, m_darkEnergy, SmoothEnable);
+    m_trans = std::move(arrays.trans);
+    m_abs = std::move(arrays.abs);
+    m_sampleEnergyValue.assign(m_sampleEnergy.begin(), m_sampleEnergy.end());
+}
+
+void FrmWLS::mmuSaveAsFile()
+{
+    QString proposed = m_openFileName;
+    if (proposed.isEmpty()) {
+        proposed = WithExtension(windowTitle());
+        WriteFilePath(m_main.settings(), proposed);
+    }
+    proposed = WithExtension(proposed);
+    CommonDialog &dialogs = m_main.commonDialog();
+    const QString chosen = dialogs.saveFileName(this, QString(), ResString(928), proposed);
+    if (chosen.isEmpty())
+        return;
+    const QString path = WithExtension(chosen);
+    if (QFileInfo::exists(path)
+        && dialogs.question(this, windowTitle(), path + ResString(1212), CommonDialog::Buttons::YesNo,
+                            CommonDialog::Icon::Information)
+            != CommonDialog::Answer::Yes)
+        return;
+    WriteFilePath(m_main.settings(), path);
+    WriteDocumentFile(path);
+}
+
+void FrmWLS::mmuSaveFile()
+{
+    if (m_openFileName.isEmpty() || !m_openFileName.endsWith(kExtension)) {
+        mmuSaveAsFile();
+        return;
+    }
+    WriteDocumentFile(m_openFileName);
+}
+
+// Writes the points with the configured scale; the old file is replaced only by a complete
+// new one, and a failed write is reported.
+void FrmWLS::WriteDocumentFile(const QString &path)
+{
+    WlsScan scan;
+    WlsFileParam &p = scan.param;
+    p.StartWL = WLS_StartWavelength;
+    p.EndWL = WLS_EndWavelength;
+    p.AbsTop = WLS_AbsTop;
+    p.AbsBottom = WLS_AbsBottom;
+    p.TransTop = WLS_TransTop;
+    p.TransBottom = WLS_TransBottom;
+    p.EnergyTop = WLS_EnergyTop;
+    p.EnergyBottom = WLS_EnergyBottom;
+    p.Energy_Amp = Energy_Amp;
+    p.Energy_Filter = Energy_Filter;
+    p.Energy_Lamp = Energy_Lamp;
+    p.IntervalWL = IntervalWL;
+    p.DisplayMode = DisplayMode;
+    scan.records.resize(size_t(m_recordNo));
+    for (size_t i = 0; i < scan.records.size(); ++i)
+        scan.records[i] = {m_sampleEnergy[i], m_refEnergy[i], m_darkEnergy[i], m_wavelength[i], m_gain[i]};
+    if (!WriteWlsScan(path, scan)) {
+        information(1213);
+        return;
+    }
+    setWindowTitle(GetFileName(path));
+    m_openFileName = path;
+}
+
+} // namespace halvex

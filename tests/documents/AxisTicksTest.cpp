@@ -1,0 +1,118 @@
+#include "documents/common/AxisTicks.h"
+#include "documents/common/PlotMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace halvex {
+namespace {
+
+struct LadderCase {
+    const TickLadder *ladder;
+    double bottom, top;
+    bool unitCompare;
+    double step;
+    std::vector<double> ticks; // in axis units
+};
+
+TEST(AxisTicks, LaddersAndTicksOnSeveralRanges)
+{
+    const LadderCase cases[] = {
+        {&AbsorbanceLadder(), 0.0, 3.0, false, 0.5, {0.5, 1.0, 1.5, 2.0, 2.5}},
+        {&AbsorbanceLadder(), -0.5, 3.0, false, 0.5, {0.0, 0.5, 1.0, 1.5, 2.0, 2.5}},
+        {&AbsorbanceLadder(), 0.0, 2.0, false, 0.2, {0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4, 1.6, 1.8}},
+        {&AbsorbanceLadder(), 0.0, 2.0001, false, 0.5, {0.5, 1.0, 1.5, 2.0}},
+        {&AbsorbanceLadder(), 0.100, 0.105, false, 0.001, {0.101, 0.102, 0.103, 0.104}},
+        {&AbsorbanceLadder(), -0.25, 0.35, false, 0.1, {-0.2, -0.1, 0.0, 0.1, 0.2, 0.3}},
+        {&TransmittanceLadder(), 0.0, 100.0, false, 10, {10, 20, 30, 40, 50, 60, 70, 80, 90}},
+        {&TransmittanceLadder(), -1.0, 110.0, false, 20, {0, 20, 40, 60, 80, 100}},
+        {&EnergyLadder(), 0, 65535, true, 10000, {10000, 20000, 30000, 40000, 50000, 60000}},
+        {&EnergyLadder(), 0, 100, true, 10, {10, 20, 30, 40, 50, 60, 70, 80, 90}},
+        {&WavelengthLadder(), 350.0, 1100.0, true, 100, {400, 500, 600, 700, 800, 900, 1000}},
+        {&WavelengthLadder(), 500.0, 501.0, true, 0.1, {500.1, 500.2, 500.3, 500.4, 500.5, 500.6, 500.7, 500.8, 500.9}},
+    };
+    for (const LadderCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bottom << " to " << c.top);
+        EXPECT_DOUBLE_EQ(LadderStep(*c.ladder, c.top - c.bottom), c.step);
+        const TickSet set = EnumerateTicks(*c.ladder, c.bottom, c.top, c.unitCompare);
+        ASSERT_EQ(set.ticks.size(), c.ticks.size());
+        for (size_t i = 0; i < c.ticks.size(); ++i)
+            EXPECT_NEAR(double(set.ticks[i]) / double(c.ladder->scale), c.ticks[i], 1e-9);
+    }
+}
+
+TEST(AxisTicks, DegenerateRangesGiveNoTicksAndEndQuickly)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double ranges[][2] = {{1, 1}, {2, 1}, {0, nan}, {-inf, inf}, {0, 1e300}, {-2e9, 2e9}};
+    for (const auto &r : ranges) {
+        SCOPED_TRACE(testing::Message() << r[0] << " to " << r[1]);
+        EXPECT_TRUE(EnumerateTicks(EnergyLadder(), r[0], r[1], true).ticks.empty());
+        EXPECT_TRUE(EnumerateTicks(AbsorbanceLadder(), r[0], r[1], false).ticks.empty());
+    }
+}
+
+TEST(PlotMapping, DataToTwipsAndBack)
+{
+    // A picture of 600 x 400 pixels on screen.
+    PlotMapping m;
+    m.width = 600 * kTwipsPerScreenPixel;
+    m.height = 400 * kTwipsPerScreenPixel;
+    m.xStart = 350.0;
+    m.xEnd = 1100.0;
+    m.valueTop = 3.0;
+    m.valueBottom = 0.0;
+    EXPECT_EQ(m.frameRight(), 8500);
+    EXPECT_EQ(m.frameBottom(), 5300);
+
+    struct Case { double x, value, xTwips, yTwips; };
+    const Case cases[] = {
+        {350.0, 3.0, 1200, 300},    // top left corner
+        {1100.0, 0.0, 8500, 5300},  // bottom right corner
+        {725.0, 1.5, 4850, 2800},   // centre
+        {1100.0, 3.5, 8500, 300},   // above the top: on the top edge
+        {350.0, -0.2, 1200, 5300},  // below the bottom: on the bottom edge
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.value);
+        EXPECT_EQ(m.xToTwips(c.x), c.xTwips);
+        EXPECT_EQ(m.valueToTwips(c.value), c.yTwips);
+        EXPECT_NEAR(m.twipsToX(c.xTwips), c.x, 1e-9);
+    }
+    EXPECT_NEAR(m.twipsToValue(2800), 1.5, 1e-9);
+    EXPECT_TRUE(m.insideFrame(1200, 300));
+    EXPECT_TRUE(m.insideFrame(8500, 5300));
+    EXPECT_FALSE(m.insideFrame(1199, 300));
+
+    // %T and energy ranges: linear inside, edges outside.
+    m.valueTop = 100.0;
+    m.valueBottom = 0.0;
+    EXPECT_EQ(m.valueToTwips(50.0), 2800);
+    m.valueTop = 65535;
+    m.valueBottom = 0;
+    EXPECT_EQ(m.valueToTwips(65535), 300);
+    EXPECT_EQ(m.valueToTwips(std::numeric_limits<double>::quiet_NaN()), 5300);
+}
+
+TEST(PlotMapping, RangesThatCannotPlacePoints)
+{
+    PlotMapping m;
+    m.width = 9000;
+    m.height = 6000;
+    m.xStart = m.xEnd = 500.0;
+    EXPECT_FALSE(m.xUsable());
+    m.xEnd = 400.0;
+    EXPECT_FALSE(m.xUsable());
+    m.xEnd = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(m.xUsable());
+    m.valueTop = 1.0;
+    m.valueBottom = 2.0; // reversed: every point lands on an edge
+    EXPECT_EQ(m.valueToTwips(1.5), 300);
+    EXPECT_EQ(m.valueToTwips(0.5), 5300);
+}
+
+} // namespace
+} // namespace halvex

@@ -1,0 +1,72 @@
+#include "documents/common/CurveRenderer.h"
+#include "documents/common/CurveScene.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+// A 600 x 400 pixel picture (9000 x 6000 twips) drawn at twice the screen's pixel density.
+QImage RenderAt2x(const CurveScene &scene)
+{
+    QImage image(int(scene.mapping.width / 15 * 2), int(scene.mapping.height / 15 * 2), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.scale(2.0 / 15, 2.0 / 15);
+    RenderCurveScene(p, scene);
+    return image;
+}
+
+CurveScene Scene(double widthTwips, double heightTwips)
+{
+    static const double x[] = {400.0, 600.0};
+    static const double y[] = {0.0, 3.0};
+    CurveScene s;
+    s.mapping.width = widthTwips;
+    s.mapping.height = heightTwips;
+    s.mapping.xStart = 400;
+    s.mapping.xEnd = 600;
+    s.mapping.valueTop = 3;
+    s.mapping.valueBottom = 0;
+    s.xAxis = {&WavelengthLadder(), true, "0.0", "0.0", 400, 600};
+    s.valueAxis = {&AbsorbanceLadder(), false, "0.000", "0.000", 0, 3};
+    s.scaleColor = Qt::blue;
+    s.grid = false;
+    s.series.push_back({x, y, 2, Qt::red});
+    return s;
+}
+
+TEST(CurveRenderer, TwipsReachTheDeviceThroughThePainterScale)
+{
+    const QImage image = RenderAt2x(Scene(9000, 6000));
+    // The frame's left edge lies at 1200 twips = 80 screen pixels = 160 device pixels.
+    EXPECT_EQ(image.pixelColor(160, 200), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(150, 200), QColor(Qt::white));
+    // Its right edge at 9000 - 500 = 8500 twips = 1133.3 device pixels.
+    EXPECT_EQ(image.pixelColor(1133, 200), QColor(Qt::blue));
+    // The curve runs from the lower left to the upper right corner of the frame: its middle
+    // is at (4850, 2800) twips.
+    EXPECT_EQ(image.pixelColor(647, 373), QColor(Qt::red));
+}
+
+TEST(CurveRenderer, TooSmallPictureShowsOnlyTheErrorText)
+{
+    CurveScene s = Scene(1699, 6000);
+    s.series.clear();
+    const QImage image = RenderAt2x(s);
+    bool anyBlue = false, anyRed = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            anyBlue |= c.blue() > 200 && c.red() < 50;
+            anyRed |= c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_FALSE(anyBlue);
+    EXPECT_TRUE(anyRed);
+}
+
+} // namespace
+} // namespace halvex

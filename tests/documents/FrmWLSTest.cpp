@@ -1,0 +1,407 @@
+#include "ScriptedCommonDialog.h"
+#include "WlsTestFiles.h"
+#include "app/NumberText.h"
+#include "documents/common/CurveView.h"
+#include "documents/common/FrmDataTabel.h"
+#include "documents/wavelength_scan/FrmMaxMinAverage.h"
+#include "documents/wavelength_scan/FrmWLS.h"
+#include "documents/wavelength_scan/WlsRegistration.h"
+#include "shell/FrmMain.h"
+
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace halvex {
+namespace {
+
+class FrmWLSTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScriptedCommonDialog *dialogs = nullptr;
+    std::unique_ptr<FrmMain> main;
+
+    void SetUp() override
+    {
+        auto scripted = std::make_unique<ScriptedCommonDialog>();
+        dialogs = scripted.get();
+        FrmMainSetup setup;
+        setup.configPath = dir.filePath("config.ini");
+        setup.commonDialog = std::move(scripted);
+        setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
+        main = std::make_unique<FrmMain>(std::move(setup));
+        RegisterWavelengthScan(main->windowFactories());
+    }
+
+    // A document on its own, shown at a fixed size.
+    std::unique_ptr<FrmWLS> makeDocument()
+    {
+        auto doc = std::make_unique<FrmWLS>(*main);
+        doc->resize(900, 600);
+        doc->show();
+        return doc;
+    }
+
+    QString writeScan(const QString &name, const WlsScan &scan)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WriteWlsScan(path, scan));
+        return path;
+    }
+
+    QString setting(const char *key) const
+    {
+        return Settings(dir.filePath("config.ini")).ReadSetting(QStringLiteral("WaveLength Scanning"), QLatin1String(key));
+    }
+};
+
+TEST_F(FrmWLSTest, OpenRoadCreatesTheWindowFillsTheListAndDrawsThePicture)
+{
+    const QString path = writeScan("dip.wls", MakeTestScan(41));
+    main->show();
+    main->OpenFileByName(path);
+    auto *doc = dynamic_cast<FrmWLS *>(main->ActiveForm());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_EQ(doc->windowTitle(), "dip.wls");
+    EXPECT_EQ(doc->OpenFileName(), path);
+    EXPECT_EQ(setting("File Path"), path);
+    EXPECT_EQ(doc->GetRecordNo(), 41);
+    EXPECT_EQ(doc->PlannedRecordNo(), 41); // 560 to 600 nm at 1 nm
+
+    DataGrid &list = doc->dataTable().grid(0);
+    ASSERT_EQ(list.rows(), 42);
+    EXPECT_EQ(list.header(0), "No.");
+    EXPECT_EQ(list.header(5), "Energy(100%T)");
+    EXPECT_EQ(list.text(1, 0), "1");
+    EXPECT_EQ(list.text(1, 1), "600.0");
+    EXPECT_EQ(list.text(1, 2), FormatPattern(doc->AbsData()[0], QStringLiteral("0.000")));
+    EXPECT_EQ(list.text(1, 5), "40100");
+    EXPECT_EQ(list.text(41, 1), "560.0");
+    EXPECT_EQ(doc->dataTable().tabCaption(1), "  Record List  ");
+    EXPECT_EQ(doc->dataTable().tabCaption(2), "  Peak List  ");
+    EXPECT_EQ(doc->dataDock().windowTitle(), "Wavelength Scan Record List");
+
+    CurveView &view = doc->curveView();
+    ASSERT_GT(view.width(), 0);
+    const QImage image = view.image();
+    const qreal dpr = view.devicePixelRatioF();
+    EXPECT_EQ(image.size(), QSize(int(std::ceil(view.width() * dpr)), int(std::ceil(view.height() * dpr))));
+
+    // A second open of the same path only brings the window to the front.
+    main->OpenFileByName(path);
+    EXPECT_EQ(main->ActiveForm(), doc);
+}
+
+TEST_F(FrmWLSTest, NewWindowShowsDefaultsAndOneEmptyRow)
+{
+    auto doc = makeDocument();
+    EXPECT_EQ(doc->windowTitle(), "Wavelength Scan ");
+    EXPECT_EQ(doc->StartWL, 350.0);
+    EXPECT_EQ(doc->EndWL, 1100.0);
+    EXPECT_EQ(doc->WLS_EndWavelength, 1100.0);
+    EXPECT_EQ(doc->MaxEndWavelength, 1100.0);
+    EXPECT_EQ(doc->CheckFileType(), 3);
+    EXPECT_FALSE(doc->PrintCurvePicture || doc->PrintAllData);
+    EXPECT_EQ(doc->dataTable().grid(0).rows(), 2);
+    EXPECT_EQ(doc->dataTable().grid(0).text(1, 0), "");
+    EXPECT_EQ(setting("Grid Enable"), "True");
+    // Commands that measure do nothing here.
+    doc->mmuStartTest();
+    doc->mmuStopTest();
+    doc->mmuOperationRezero();
+    doc->mmuDeleteReport();
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_EQ(doc->GetRecordNo(), 0);
+}
+
+TEST_F(FrmWLSTest, EachOpenErrorChangesNothing)
+{
+    auto doc = makeDocument();
+    const QString good = writeScan("good.wls", MakeTestScan(5));
+    doc->mmuOpenFile(good);
+    const double startWL = doc->StartWL;
+    const QByteArray bytes = ReadAll(good);
+    const struct {
+        const char *name;
+        QByteArray content;
+    } cases[] = {
+        {"short.wls", bytes.left(bytes.size() - 10)},
+        {"type.wls", Patched(bytes, 0, Int32Bytes(2))},
+        {"count.wls", Patched(Patched(bytes, 104, QByteArray(8, '\0')), 104 + 72, Int32Bytes(20000))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        WriteAll(path, c.content);
+        dialogs->shown.clear();
+        doc->mmuOpenFile(path);
+        EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
+        EXPECT_EQ(doc->GetRecordNo(), 5);
+        EXPECT_EQ(doc->StartWL, startWL);
+        EXPECT_EQ(doc->OpenFileName(), good);
+        EXPECT_EQ(doc->dataTable().grid(0).rows(), 6);
+    }
+    dialogs->shown.clear();
+    doc->mmuOpenFile(QString());
+    doc->mmuOpenFile(dir.filePath("missing.wls"));
+    EXPECT_EQ(dialogs->messages().size(), 2);
+}
+
+TEST_F(FrmWLSTest, SaveAsAsksBeforeOverwritingAndCarriesTheConfiguredScale)
+{
+    auto doc = makeDocument();
+    const QString source = writeScan("source.wls", MakeTestScan(9));
+    doc->mmuOpenFile(source);
+    doc->mmuZoomIn(); // the displayed scale moves, the configured one stays
+    ASSERT_NE(doc->AbsTop, doc->WLS_AbsTop);
+
+    const QString target = dir.filePath("copy");
+    WriteAll(target + ".wls", "old");
+    dialogs->paths = {target};
+    dialogs->answers = {CommonDialog::Answer::No};
+    doc->mmuSaveAsFile();
+    EXPECT_EQ(ReadAll(target + ".wls"), "old");
+    ASSERT_EQ(dialogs->shown.size(), 2);
+    EXPECT_EQ(dialogs->shown[0].text, "Wavelength scan files(*.wls)|*.wls");
+    EXPECT_EQ(dialogs->shown[0].path, source);
+    EXPECT_EQ(dialogs->shown[1].text, target + ".wls" + "is exist, are you want to overwrite this file?");
+
+    dialogs->paths = {target};
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    doc->mmuSaveAsFile();
+    EXPECT_EQ(doc->windowTitle(), "copy.wls");
+    EXPECT_EQ(doc->OpenFileName(), target + ".wls");
+    WlsScan back;
+    ASSERT_TRUE(ReadWlsScan(target + ".wls", back));
+    EXPECT_EQ(back.param.AbsTop, doc->WLS_AbsTop);
+    EXPECT_EQ(back.param.RecordNo, 9);
+    EXPECT_EQ(back.records[4].SampleEnergy, MakeTestScan(9).records[4].SampleEnergy);
+
+    // Saving over the same file again goes without a question.
+    dialogs->shown.clear();
+    doc->mmuSaveFile();
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+}
+
+TEST_F(FrmWLSTest, SaveProposalsAndAFailedWrite)
+{
+    auto doc = makeDocument();
+    const QString upper = writeScan("UPPER.WLS", MakeTestScan(3));
+    doc->mmuOpenFile(upper);
+    doc->mmuSaveFile(); // not ".wls": goes to the dialog, which is cancelled
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].path, upper + ".wls");
+
+    auto fresh = makeDocument();
+    dialogs->shown.clear();
+    fresh->mmuSaveAsFile();
+    EXPECT_EQ(dialogs->shown[0].path, "Wavelength Scan .wls");
+    EXPECT_EQ(setting("File Path"), "Wavelength Scan .wls");
+
+    dialogs->shown.clear();
+    dialogs->paths = {dir.filePath("no/such/folder/x.wls")};
+    fresh->mmuSaveAsFile();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Save File Error!"});
+    EXPECT_EQ(fresh->OpenFileName(), "");
+}
+
+TEST_F(FrmWLSTest, PeakSearchFillsThePeakListAndMarks)
+{
+    auto doc = makeDocument();
+    doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(41)));
+    doc->FindPeak();
+    // The transmittance dip in the middle is an absorbance peak.
+    ASSERT_EQ(doc->PeakIndex(), std::vector<int>{20});
+    EXPECT_TRUE(doc->ValleyIndex().empty());
+    EXPECT_EQ(doc->dataTable().currentTab(), 2);
+    DataGrid &peaks = doc->dataTable().grid(1);
+    ASSERT_EQ(peaks.rows(), 2);
+    EXPECT_EQ(peaks.text(1, 0), "1");
+    EXPECT_EQ(peaks.text(1, 1), "580.0");
+    EXPECT_EQ(peaks.cellBackColor(1, 0), QColor(255, 0, 128)); // PeakColor 8388863
+    ASSERT_EQ(doc->curveView().scene().marks.size(), 1u);
+    EXPECT_EQ(doc->curveView().scene().marks[0].text, "1");
+    EXPECT_TRUE(doc->curveView().scene().marks[0].above);
+
+    // In the transmittance display the absorbance peak is a dip: its detail label goes below.
+    doc->DisplayMode = 2;
+    doc->PeakDetailEnable = true;
+    doc->RedrawCurveView();
+    ASSERT_EQ(doc->curveView().scene().marks.size(), 1u);
+    const CurveMark &mark = doc->curveView().scene().marks[0];
+    EXPECT_FALSE(mark.above);
+    EXPECT_TRUE(mark.detail);
+    EXPECT_EQ(mark.text, "580.0nm-" + FormatPattern(doc->TransData()[20], QStringLiteral("0.0")) + "%T");
+    // Outside the displayed range a found peak keeps its row but gets no mark.
+    doc->StartWL = 585.0;
+    doc->RedrawCurveView();
+    EXPECT_TRUE(doc->curveView().scene().marks.empty());
+    EXPECT_EQ(peaks.rows(), 2);
+
+    doc->setPeakHeight(3.0); // nothing stands out that far
+    doc->FindPeak();
+    EXPECT_TRUE(doc->PeakIndex().empty());
+    EXPECT_EQ(peaks.rows(), 2);
+    EXPECT_EQ(peaks.text(1, 0), "");
+    EXPECT_EQ(peaks.cellBackColor(1, 0), QColor(Qt::white));
+    EXPECT_TRUE(doc->curveView().scene().marks.empty());
+}
+
+TEST_F(FrmWLSTest, RubberBandZoomEscapeAndZoomWindow)
+{
+    auto doc = makeDocument();
+    doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(41)));
+    CurveView &view = doc->curveView();
+    const PlotMapping m = view.mapping();
+    auto toPixels = [](double twips) { return int(std::lround(twips / kTwipsPerScreenPixel)); };
+    const QPoint a(toPixels(m.frameLeft()) + 50, toPixels(m.frameTop()) + 20);
+    const QPoint b(toPixels(m.frameRight()) - 50, toPixels(m.frameBottom()) - 20);
+
+    // Without zoom mode a press shows the cursor readout, the release hides it.
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, a);
+    EXPECT_TRUE(view.cursorVisible());
+    EXPECT_EQ(view.cursorXText(), FormatPattern(m.twipsToX(a.x() * kTwipsPerScreenPixel), QStringLiteral("0.0")));
+    EXPECT_EQ(view.cursorValueText(), FormatPattern(m.twipsToValue(a.y() * kTwipsPerScreenPixel), QStringLiteral("0.000")));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, a);
+    EXPECT_FALSE(view.cursorVisible());
+
+    // Esc leaves the zoom mode; a drag then zooms nothing.
+    doc->mmuZoomOut();
+    EXPECT_TRUE(view.zoomMode());
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.zoomMode());
+
+    // Dragged from lower right to upper left: the same as the other way round.
+    doc->mmuZoomOut();
+    const int rebuilds = view.rebuildCount();
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, b);
+    QMouseEvent move(QEvent::MouseMove, QPointF(a), view.mapToGlobal(QPointF(a)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    EXPECT_TRUE(view.rubberBandVisible());
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, a);
+    EXPECT_FALSE(view.zoomMode());
+    const double wl1 = *ParseReal(FormatPattern(m.twipsToX(a.x() * kTwipsPerScreenPixel), QStringLiteral("0.0")));
+    const double wl2 = *ParseReal(FormatPattern(m.twipsToX(b.x() * kTwipsPerScreenPixel), QStringLiteral("0.0")));
+    EXPECT_EQ(doc->StartWL, wl1);
+    EXPECT_EQ(doc->EndWL, wl2);
+    EXPECT_EQ(doc->AbsTop, *ParseReal(FormatPattern(m.twipsToValue(a.y() * kTwipsPerScreenPixel), QStringLiteral("0.000"))));
+    EXPECT_EQ(doc->WLS_StartWavelength, 560.0); // configured scale untouched
+    (void)view.image();
+    EXPECT_EQ(view.rebuildCount(), rebuilds + 1);
+
+    // A rectangle under five pixels changes nothing.
+    doc->mmuZoomOut();
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, a + QPoint(3, 30));
+    EXPECT_EQ(doc->StartWL, wl1);
+
+    doc->mmuZoomWindow();
+    EXPECT_EQ(doc->StartWL, 560.0);
+    EXPECT_EQ(doc->EndWL, 600.0);
+    EXPECT_EQ(doc->AbsTop, 1.5);
+}
+
+TEST_F(FrmWLSTest, RepaintsBlitTheCachedImage)
+{
+    auto doc = makeDocument();
+    doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(41)));
+    CurveView &view = doc->curveView();
+    (void)view.image();
+    const int rebuilds = view.rebuildCount();
+    view.repaint();
+    view.repaint();
+    EXPECT_EQ(view.rebuildCount(), rebuilds);
+    doc->mmuZoomIn();
+    (void)view.image();
+    EXPECT_EQ(view.rebuildCount(), rebuilds + 1);
+}
+
+TEST_F(FrmWLSTest, DegenerateRangesDrawTheFrameOnly)
+{
+    auto doc = makeDocument();
+    doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(41)));
+    const double values[][2] = {{500, 500}, {600, 560}, {std::nan(""), 600}, {0, 1e300}};
+    for (const auto &v : values) {
+        SCOPED_TRACE(testing::Message() << v[0] << " to " << v[1]);
+        doc->StartWL = v[0];
+        doc->EndWL = v[1];
+        doc->AbsBottom = v[0];
+        doc->AbsTop = v[1];
+        doc->RedrawCurveView();
+        EXPECT_FALSE(doc->curveView().image().isNull());
+    }
+}
+
+TEST_F(FrmWLSTest, SettingsApplyResetsZoomAndEmptiesDisabledLists)
+{
+    auto doc = makeDocument();
+    doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(41)));
+    doc->FindPeak();
+    ASSERT_FALSE(doc->PeakIndex().empty());
+    doc->mmuZoomIn();
+    doc->PeakEnable = false;
+    doc->SmoothEnable = false;
+    doc->ShowConfigWindow();
+    EXPECT_EQ(doc->AbsTop, doc->WLS_AbsTop);
+    EXPECT_EQ(doc->StartWL, doc->WLS_StartWavelength);
+    EXPECT_TRUE(doc->PeakIndex().empty());
+    const WlsFileRecord r = MakeTestScan(41).records[20];
+    EXPECT_DOUBLE_EQ(doc->TransData()[20], (r.SampleEnergy - r.DarkEnergy) * 100.0 / (r.ReferenceEnergy - r.DarkEnergy));
+}
+
+TEST_F(FrmWLSTest, DataPaneTabs)
+{
+    FrmDataTabel pane;
+    EXPECT_EQ(pane.tabCount(), 0);
+    pane.SetTabNo(4);
+    for (int t = 1; t <= 4; ++t)
+        pane.setTabCaption(t, QString::number(t));
+    pane.selectTab(1);
+    EXPECT_EQ(pane.currentTab(), 1);
+    pane.SetTabNo(2);
+    ASSERT_EQ(pane.tabCount(), 2);
+    EXPECT_EQ(pane.tabCaption(2), "2");
+    pane.SetTabNo(2);
+    EXPECT_EQ(pane.tabCount(), 2);
+    pane.SetTabNo(1);
+    pane.SetTabNo(3);
+    EXPECT_EQ(pane.tabCaption(1), "1");
+    EXPECT_EQ(pane.tabCaption(3), "");
+    pane.selectTab(3);
+    EXPECT_EQ(pane.currentTab(), 3);
+}
+
+TEST_F(FrmWLSTest, MaxMinAverageDialogOrdersTheRange)
+{
+    auto doc = makeDocument();
+    doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(41)));
+    FrmMaxMinAverage dialog(*doc);
+    EXPECT_EQ(dialog.startText(), "560.0");
+    EXPECT_EQ(dialog.endText(), "600.0");
+    EXPECT_TRUE(dialog.minText().startsWith("580.0 nm  "));
+    dialog.setLimitTexts("590", "570");
+    dialog.CmdCaculate_Click();
+    EXPECT_EQ(dialog.startText(), "570.0");
+    EXPECT_EQ(dialog.endText(), "590.0");
+    EXPECT_EQ(doc->MaxStartWavelength, 570.0);
+    EXPECT_EQ(doc->MaxEndWavelength, 590.0);
+    EXPECT_EQ(doc->WLS_MinWavelengthData, 580.0);
+    EXPECT_EQ(doc->WLS_MaxWavelengthData, 590.0); // ties: the earlier (longer) wavelength
+    EXPECT_EQ(dialog.maxText(), "590.0 nm  " + FormatPattern(doc->WLS_MaxAbsData, QStringLiteral("0.000")) + " Abs  "
+                                    + FormatPattern(doc->WLS_MaxTransData, QStringLiteral("0.0")) + "%T");
+    EXPECT_TRUE(dialog.averageText().endsWith("%T"));
+    dialog.setLimitTexts("575", "575");
+    dialog.CmdCaculate_Click();
+    EXPECT_EQ(dialog.startText(), "570.0");
+    EXPECT_EQ(doc->MaxStartWavelength, 570.0);
+}
+
+} // namespace
+} // namespace halvex
