@@ -4,11 +4,12 @@
 
 namespace halvex {
 
-// The program's own version as data files record it.
+// The program's own version (the project's version, given by the build), as data files
+// record it and the about box shows it.
 struct ProgramVersion {
-    static constexpr int Major = 1;
-    static constexpr int Minor = 62;
-    static constexpr int Revision = 0;
+    static constexpr int Major = HALVEX_VERSION_MAJOR;
+    static constexpr int Minor = HALVEX_VERSION_MINOR;
+    static constexpr int Revision = HALVEX_VERSION_PATCH;
 };
 
 // "1.62.0": major, minor and revision joined by ".".
