@@ -75,6 +75,8 @@ FrmAbout::FrmAbout(FrmMain &main)
     m_copyRightText = new QPlainTextEdit(picture2);
     m_copyRightText->setGeometry(twipsRect(1320, 0, 3795, 1095));
     m_copyRightText->setReadOnly(true);
+    m_copyRightText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_copyRightText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = m_copyRightText->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     m_copyRightText->setPalette(palette);
