@@ -31,15 +31,16 @@ void drawSpectrum(QPainter &p, const QRectF &r)
 
 } // namespace
 
-QPixmap AboutBanner()
+QPixmap AboutBanner(qreal devicePixelRatio)
 {
-    QPixmap banner(360, 80);
+    QPixmap banner(QSize(360, 80) * devicePixelRatio);
+    banner.setDevicePixelRatio(devicePixelRatio);
     QPainter p(&banner);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 80);
     sky.setColorAt(0, QColor(21, 101, 192));
     sky.setColorAt(1, QColor(9, 42, 92));
-    p.fillRect(banner.rect(), sky);
+    p.fillRect(QRectF(0, 0, 360, 80), sky);
     drawSpectrum(p, QRectF(220, 8, 130, 66));
     QFont title;
     title.setBold(true);
@@ -55,9 +56,10 @@ QPixmap AboutBanner()
     return banner;
 }
 
-QPixmap AboutIcon()
+QPixmap AboutIcon(qreal devicePixelRatio)
 {
-    QPixmap icon(48, 48);
+    QPixmap icon(QSize(48, 48) * devicePixelRatio);
+    icon.setDevicePixelRatio(devicePixelRatio);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);

@@ -94,8 +94,8 @@ FrmAbout::FrmAbout(FrmMain &main)
 
     setWindowTitle(QStringLiteral("About..."));
     m_copyRightText->setFocusPolicy(Qt::ClickFocus); // out of the tab order
-    logoPic->setPixmap(AboutBanner());
-    imageIcon->setPixmap(AboutIcon());
+    logoPic->setPixmap(AboutBanner(devicePixelRatioF()));
+    imageIcon->setPixmap(AboutIcon(devicePixelRatioF()));
     // The box shows the lines; CR LF would show as an extra character.
     m_copyRightText->setPlainText(
         AboutText(ProgramVersion::Major, ProgramVersion::Minor, ProgramVersion::Revision).replace(QLatin1String("\r\n"), QLatin1String("\n")));

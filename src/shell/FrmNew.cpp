@@ -1,6 +1,7 @@
 #include "shell/FrmNew.h"
 
 #include "app/NumberText.h"
+#include "app/Twips.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIcons.h"
 #include "shell/CommandLayout.h"
@@ -38,7 +39,7 @@ constexpr GuideType kTypes[FrmNew::kTypeCount] = {
 };
 
 constexpr int kIconPixels = 32;
-constexpr int kDescriptionWidth = 190; // pixels; the description wraps inside it
+constexpr int kDescriptionWidthTwips = 2850; // the description wraps inside it
 
 // The screen position of a stored number; anything else is quantitation.
 int indexOfNumber(int64_t number)
@@ -75,7 +76,7 @@ FrmNew::FrmNew(FrmMain &main)
     m_imageIcon->setFixedSize(kIconPixels, kIconPixels);
     m_contextLabel->setWordWrap(true);
     m_contextLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_contextLabel->setFixedWidth(kDescriptionWidth);
+    m_contextLabel->setFixedWidth(TwipsToPixels(kDescriptionWidthTwips));
     noteLayout->addWidget(m_imageIcon, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     noteLayout->addWidget(m_contextLabel, 0, 1);
     noteLayout->setRowStretch(1, 1);

@@ -1,6 +1,7 @@
 #include "shell/FrmOption.h"
 
 #include "app/NumberText.h"
+#include "app/Twips.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 #include "shell/MainWindowSettings.h"
@@ -29,7 +30,7 @@ constexpr PlainKey kDepartment{"Option", "Department"};
 constexpr PlainKey kPortId{"Option", "Port ID"};
 
 constexpr int kTabCaptions[4] = {1114, 1115, 1116, 1196};
-constexpr int kPageAreaWidth = 330; // pixels
+constexpr int kPageAreaWidthTwips = 4950;
 
 } // namespace
 
@@ -45,7 +46,7 @@ FrmOption::FrmOption(FrmMain &main)
         m_pages[size_t(k)]->hide();
         pageArea->addWidget(m_pages[size_t(k)], 0, 0);
     }
-    pageArea->setColumnMinimumWidth(0, kPageAreaWidth);
+    pageArea->setColumnMinimumWidth(0, TwipsToPixels(kPageAreaWidthTwips));
     for (int caption : kTabCaptions)
         m_tabStrip->addTab(ResString(caption));
     m_tabStrip->setExpanding(false);

@@ -100,8 +100,9 @@ TEST_F(FrmPeakHeightTest, OkAcceptsOnlyValuesWithinTheLimits)
         EXPECT_EQ(dialog.peakText()->text(), row.typed);
         EXPECT_DOUBLE_EQ(doc->PeakHeight(), row.value);
         EXPECT_EQ(doc->writes, row.outcome == Stored ? 1 : 0);
-        if (row.outcome == Stored)
+        if (row.outcome == Stored) {
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
     }
 }
 
