@@ -23,20 +23,31 @@ namespace {
 constexpr PlainKey kFileType{"New File", "File Type"};
 
 // The kinds in screen order: the number kept in the settings, the caption and description
-// strings, the icon's position (from 1) in the big image list and the creation operation.
+// strings and the icon's position (from 1) in the big image list.
 struct GuideType {
     int number;
     int captionString;
     int descriptionString;
     int bigImagePosition;
-    void (FrmMain::*create)();
 };
 
 constexpr GuideType kTypes[FrmNew::kTypeCount] = {
-    {6, 121, 1084, 1, &FrmMain::mmuNewFileBasic}, {1, 104, 1085, 3, &FrmMain::mmuNewFileQua},
-    {2, 105, 1086, 4, &FrmMain::mmuNewFileTS},    {3, 106, 1087, 5, &FrmMain::mmuNewFileWLS},
-    {4, 107, 1088, 6, &FrmMain::mmuNewFileMulti}, {5, 108, 1089, 7, &FrmMain::mmuNewFileDNA},
+    {6, 121, 1084, 1}, {1, 104, 1085, 3}, {2, 105, 1086, 4}, {3, 106, 1087, 5}, {4, 107, 1088, 6}, {5, 108, 1089, 7},
 };
+
+// The main window's creation operation of a kind.
+void createDocument(FrmMain &main, int number)
+{
+    switch (number) {
+    case 1: main.mmuNewFileQua(); break;
+    case 2: main.mmuNewFileTS(); break;
+    case 3: main.mmuNewFileWLS(); break;
+    case 4: main.mmuNewFileMulti(); break;
+    case 5: main.mmuNewFileDNA(); break;
+    case 6: main.mmuNewFileBasic(); break;
+    default: break;
+    }
+}
 
 constexpr int kIconPixels = 32;
 constexpr int kDescriptionWidthTwips = 2850; // the description wraps inside it
@@ -125,7 +136,7 @@ void FrmNew::NewCmd_Click()
     hide();
     for (int i = 0; i < kTypeCount; ++i) {
         if (m_options[size_t(i)]->isChecked()) {
-            (m_main.*kTypes[i].create)();
+            createDocument(m_main, kTypes[i].number);
             break;
         }
     }
