@@ -26,10 +26,24 @@ void ShellDialog::fixSizeAndCentre()
     if (layout())
         adjustSize();
     setFixedSize(size());
+    centreOverParent();
+}
+
+// The frame's size is known only once the window exists, so the centring is done again when
+// the dialog shows.
+void ShellDialog::centreOverParent()
+{
     if (const QWidget *owner = parentWidget()) {
-        const QWidget *window = owner->window();
-        move(window->frameGeometry().center() - rect().center());
+        const QRect frame = frameGeometry();
+        move(owner->window()->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
     }
+}
+
+void ShellDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOverParent();
 }
 
 void ShellDialog::keyPressEvent(QKeyEvent *event)

@@ -23,6 +23,10 @@ protected:
     // Fixes the size at the present layout's size and centres the dialog over its parent.
     void fixSizeAndCentre();
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void centreOverParent();
 };
 
 } // namespace halvex

@@ -68,3 +68,16 @@ TEST_F(FrmAboutTest, OpensTwiceWithTheSameContentAndEscDoesNotClose)
     EXPECT_EQ(texts[0], texts[1]);
     EXPECT_TRUE(texts[0].startsWith("Halvex Basic V1.62.0\n"));
 }
+
+TEST_F(FrmAboutTest, OpensCentredOverTheMainWindowWithAFixedBorder)
+{
+    main->setWindowState(Qt::WindowNoState);
+    main->setGeometry(40, 60, 900, 700);
+    main->show();
+    FrmAbout about(*main);
+    about.show();
+    const QPoint offset = about.frameGeometry().center() - main->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
+    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+    EXPECT_FALSE(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
