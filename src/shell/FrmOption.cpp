@@ -43,6 +43,9 @@ FrmOption::FrmOption(FrmMain &main)
     auto *pageArea = new QGridLayout;
     for (int k = 0; k < 4; ++k) {
         m_pages[size_t(k)] = buildPages(k);
+        QSizePolicy policy = m_pages[size_t(k)]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true); // the page area fits the largest page
+        m_pages[size_t(k)]->setSizePolicy(policy);
         m_pages[size_t(k)]->hide();
         pageArea->addWidget(m_pages[size_t(k)], 0, 0);
     }
