@@ -31,6 +31,12 @@ int main(int argc, char *argv[])
     setup.uiFont = uiFont;
     setup.linkServerName = LinkExecuteServer::defaultServerName();
     FrmMain frmMain(std::move(setup));
+    // A file named on the command line opens first; the guide follows only when no
+    // document window is open afterwards.
+    QObject::connect(&frmMain, &FrmMain::startupFileHandled, &frmMain, [&frmMain] {
+        if (!frmMain.ActiveForm())
+            frmMain.mmuFileNew();
+    });
     frmMain.show();
 
     return app.exec();

@@ -96,6 +96,7 @@ constexpr Entry kStrings[] = {
     {712, "OK"},
     {713, "Cancel"},
     {714, "Time(s)"},
+    {904, "(C) Halvex. All rights reserved."},
     {905, "English Version"},
     {911, "Create System Baseline"},
     {912, "System Baseline"},

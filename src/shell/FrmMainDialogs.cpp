@@ -1,18 +1,29 @@
-// The shell dialogs the main window opens: new-file guide, options and about box.
+// The shell dialogs the main window opens: new-file guide, options and about box. Each is
+// created anew, shown modally and released when it closes.
 #include "shell/FrmMain.h"
+
+#include "shell/FrmAbout.h"
+#include "shell/FrmNew.h"
+#include "shell/FrmOption.h"
 
 namespace halvex {
 
 void FrmMain::mmuFileNew()
 {
+    FrmNew guide(*this);
+    guide.exec();
 }
 
 void FrmMain::mmuViewOption()
 {
+    FrmOption option(*this);
+    option.exec();
 }
 
 void FrmMain::showAbout()
 {
+    FrmAbout about(*this);
+    about.exec();
 }
 
 } // namespace halvex

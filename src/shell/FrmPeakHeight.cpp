@@ -1,0 +1,85 @@
+#include "shell/FrmPeakHeight.h"
+
+#include "app/NumberText.h"
+#include "resources/StringTable.h"
+#include "shell/DocumentWindow.h"
+#include "shell/FrmMain.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace halvex {
+
+QString FormatPeakHeight(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    const QChar point = QLocale().decimalPoint().at(0);
+    QString text = FormatFixed(value, 5, point);
+    const int minimumLength = int(text.indexOf(point)) + 4; // three decimals stay
+    while (text.size() > minimumLength && text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+FrmPeakHeight::FrmPeakHeight(FrmMain &main)
+    : ShellDialog(&main, main.uiFont())
+    , m_main(main)
+    , m_peakText(new QLineEdit)
+{
+    setWindowTitle(ResString(1132));
+    auto *framePeakValue = new QGroupBox(ResString(1131));
+    auto *row = new QHBoxLayout(framePeakValue);
+    row->addWidget(new QLabel(ResString(1131)));
+    row->addWidget(m_peakText, 1);
+    row->addWidget(new QLabel(QStringLiteral("Abs")));
+
+    auto *okCmd = new QPushButton(ResString(712));
+    auto *cancelCmd = new QPushButton(ResString(713));
+    setDefaultButton(okCmd, cancelCmd);
+    connect(okCmd, &QPushButton::clicked, this, &FrmPeakHeight::OKCmd_Click);
+    connect(cancelCmd, &QPushButton::clicked, this, &FrmPeakHeight::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okCmd);
+    buttons->addWidget(cancelCmd);
+    auto *top = new QVBoxLayout(this);
+    top->addWidget(framePeakValue);
+    top->addLayout(buttons);
+
+    const DocumentWindow *doc = main.ActiveForm();
+    if (doc && doc->offersPeakHeight())
+        m_peakText->setText(FormatPeakHeight(doc->PeakHeight()));
+    fixSizeAndCentre();
+}
+
+void FrmPeakHeight::OKCmd_Click()
+{
+    const std::optional<double> value = ParseReal(m_peakText->text());
+    DocumentWindow *doc = m_main.ActiveForm();
+    if (value && std::isfinite(*value) && doc && doc->offersPeakHeight()) {
+        if (*value > kMaxPeakHeight || *value < kMinPeakHeight)
+            return; // refused silently: the user corrects the text or cancels
+        doc->setPeakHeight(*value);
+        accept();
+        return;
+    }
+    reject();
+}
+
+void ShowPeakHeightDialog(FrmMain &main)
+{
+    if (!main.ActiveForm())
+        return;
+    FrmPeakHeight dialog(main);
+    dialog.exec();
+}
+
+} // namespace halvex

@@ -1,0 +1,58 @@
+#include "shell/ShellDialog.h"
+
+#include "app/FormFont.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace halvex {
+
+ShellDialog::ShellDialog(QWidget *parent, const UiFont &font)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
+{
+    ApplyFormFont(this, font);
+}
+
+void ShellDialog::setDefaultButton(QPushButton *button, QPushButton *other)
+{
+    button->setDefault(true);
+    button->setAutoDefault(true);
+    other->setAutoDefault(false);
+}
+
+void ShellDialog::fixSizeAndCentre()
+{
+    if (layout())
+        adjustSize();
+    setFixedSize(size());
+    centreOverParent();
+}
+
+// The frame's size is known only once the window exists, so the centring is done again when
+// the dialog shows.
+void ShellDialog::centreOverParent()
+{
+    if (const QWidget *owner = parentWidget()) {
+        const QRect frame = frameGeometry();
+        move(owner->window()->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+}
+
+void ShellDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOverParent();
+}
+
+void ShellDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // no button answers Esc
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace halvex

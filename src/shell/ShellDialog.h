@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace halvex {
+
+struct UiFont;
+
+// The frame the small modal dialogs of the main window share: a fixed border without
+// minimise and maximise buttons, the user-interface font, centred over its parent, Enter
+// pressing the default button and Esc answered by no button. The title bar's close button
+// rejects.
+class ShellDialog : public QDialog {
+    Q_OBJECT
+public:
+    ShellDialog(QWidget *parent, const UiFont &font);
+
+protected:
+    // Makes the button the one Enter presses; other buttons never become the default.
+    static void setDefaultButton(QPushButton *button, QPushButton *other);
+    // Fixes the size at the present layout's size and centres the dialog over its parent.
+    void fixSizeAndCentre();
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void centreOverParent();
+};
+
+} // namespace halvex

@@ -1,0 +1,160 @@
+#include "MainWindowFixture.h"
+#include "ModalDriver.h"
+
+#include "resources/StringTable.h"
+#include "shell/FrmNew.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace halvex;
+
+namespace {
+
+constexpr int kPhotometry = 0, kQuantitation = 1, kKinetics = 2, kWavelength = 3, kDna = 5;
+
+class FrmNewTest : public MainWindowFixture {
+protected:
+    QString fileType() const { return Settings(dir.filePath("config.ini")).ReadSetting("New File", "File Type"); }
+    void storeFileType(const QString &text) { main->settings().WriteSetting("New File", "File Type", text); }
+
+    static int selectedIndex(const FrmNew &guide)
+    {
+        int selected = -1;
+        for (int i = 0; i < FrmNew::kTypeCount; ++i)
+            if (guide.option(i)->isChecked()) {
+                EXPECT_EQ(selected, -1) << "two options selected";
+                selected = i;
+            }
+        return selected;
+    }
+
+    // Registers the six document kinds; each records its creation with whether a guide was
+    // visible at that moment.
+    void registerAllKinds()
+    {
+        const int kinds[][3] = {{11, 121, 121}, {1, 104, 104}, {2, 105, 105}, {3, 106, 106}, {4, 107, 107}, {5, 108, 108}};
+        for (const auto &k : kinds) {
+            const int fileType = k[0];
+            main->windowFactories().addDocumentKind(
+                {fileType, k[1], k[2], [this, fileType](FrmMain &) -> QWidget * {
+                     bool guideVisible = false;
+                     for (QWidget *w : QApplication::topLevelWidgets())
+                         guideVisible |= qobject_cast<FrmNew *>(w) && w->isVisible();
+                     log << QStringLiteral("create %1%2").arg(fileType).arg(guideVisible ? " under guide" : "");
+                     return new RecordingDocument(fileType, &log);
+                 }});
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(FrmNewTest, StoredFileTypePreselectsAndIsWrittenBack)
+{
+    const struct {
+        const char *stored; // nullptr: no key
+        int index;
+        const char *after;
+    } rows[] = {
+        {nullptr, kQuantitation, "1"}, {"", kQuantitation, "1"},   {"6", kPhotometry, "6"},
+        {"2", kKinetics, "2"},         {"3", kWavelength, "3"},     {"5", kDna, "5"},
+        {"0", kQuantitation, "1"},     {"7", kQuantitation, "1"},   {"-1", kQuantitation, "1"},
+        {"word", kQuantitation, "1"},  {"99999999999", kQuantitation, "1"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.stored ? row.stored : "(missing)");
+        QFile::remove(dir.filePath("config.ini"));
+        main = makeMain();
+        if (row.stored)
+            storeFileType(row.stored);
+        FrmNew guide(*main);
+        EXPECT_EQ(selectedIndex(guide), row.index);
+        EXPECT_EQ(fileType(), row.after);
+        EXPECT_EQ(guide.descriptionLabel()->text(), ResString(1084 + row.index));
+        EXPECT_FALSE(guide.iconLabel()->pixmap().isNull());
+    }
+}
+
+TEST_F(FrmNewTest, EachOptionShowsItsCaptionDescriptionAndIcon)
+{
+    FrmNew guide(*main);
+    EXPECT_EQ(guide.windowTitle(), "New File");
+    const int captions[] = {121, 104, 105, 106, 107, 108};
+    const char *numbers[] = {"6", "1", "2", "3", "4", "5"};
+    QList<QImage> icons;
+    for (int i = 0; i < FrmNew::kTypeCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(guide.option(i)->text(), ResString(captions[i]));
+        guide.option(i)->click();
+        EXPECT_EQ(selectedIndex(guide), i);
+        EXPECT_EQ(guide.descriptionLabel()->text(), ResString(1084 + i));
+        EXPECT_EQ(fileType(), numbers[i]);
+        const QImage icon = guide.iconLabel()->pixmap().toImage();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_FALSE(icons.contains(icon)) << "the icon did not change";
+        icons << icon;
+    }
+}
+
+TEST_F(FrmNewTest, OkHidesTheGuideAndCreatesOnlyTheChosenKind)
+{
+    registerAllKinds();
+    const struct {
+        int index;
+        const char *created;
+    } rows[] = {{kDna, "create 5"}, {kPhotometry, "create 11"}, {kKinetics, "create 2"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.created);
+        log.clear();
+        FrmNew guide(*main);
+        guide.show();
+        guide.option(row.index)->click();
+        guide.NewCmd_Click();
+        EXPECT_EQ(log, (QStringList{row.created, "ShowConfigWindow"}));
+        EXPECT_FALSE(guide.isVisible());
+        EXPECT_EQ(guide.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 3);
+}
+
+TEST_F(FrmNewTest, ModalGuideEnterCreatesEscDoesNothingCancelKeepsThePick)
+{
+    registerAllKinds();
+    // Cancel after picking wavelength scan creates nothing and keeps the pick; Esc first
+    // leaves the guide open.
+    bool stillOpenAfterEsc = false;
+    WhenModal<FrmNew>([&](FrmNew &guide) {
+        guide.option(kWavelength)->click();
+        QTest::keyClick(&guide, Qt::Key_Escape);
+        stillOpenAfterEsc = guide.isVisible();
+        guide.findChildren<QPushButton *>().at(1)->click(); // Cancel
+    });
+    main->CommandBars_Execute(102);
+    EXPECT_TRUE(stillOpenAfterEsc);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(fileType(), "3");
+
+    // The next guide opens on wavelength scan; Enter creates it, the guide hidden first.
+    int openedOn = -1;
+    WhenModal<FrmNew>([&](FrmNew &guide) {
+        openedOn = selectedIndex(guide);
+        QTest::keyClick(&guide, Qt::Key_Return);
+    });
+    main->mmuFileNew();
+    EXPECT_EQ(openedOn, kWavelength);
+    EXPECT_EQ(log, (QStringList{"create 3", "ShowConfigWindow"}));
+    EXPECT_NE(main->ActiveForm(), nullptr);
+}
+
+TEST_F(FrmNewTest, CloseButtonCreatesNothing)
+{
+    registerAllKinds();
+    WhenModal<FrmNew>([](FrmNew &guide) { guide.close(); });
+    main->mmuFileNew();
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(main->ActiveForm(), nullptr);
+}
