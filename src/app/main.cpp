@@ -1,6 +1,7 @@
 #include "app/FileTypeRegistration.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
+#include "documents/wavelength_scan/WlsRegistration.h"
 #include "shell/FrmMain.h"
 #include "shell/LinkExecuteServer.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     setup.uiFont = uiFont;
     setup.linkServerName = LinkExecuteServer::defaultServerName();
     FrmMain frmMain(std::move(setup));
+    RegisterWavelengthScan(frmMain.windowFactories());
     // A file named on the command line opens first; the guide follows only when no
     // document window is open afterwards.
     QObject::connect(&frmMain, &FrmMain::startupFileHandled, &frmMain, [&frmMain] {

@@ -178,12 +178,12 @@ private:
     LinkExecuteServer *m_linkServer = nullptr;
     CommandBars *m_commandBars = nullptr;
     WindowFactories m_factories;
-    std::unique_ptr<QPrinter> m_printer;
-    QHash<int, int> m_documentCounters; // per new-document command
-    EnergyRingArray m_energyRing{}; // the sampling timer's last energies
     QTimer *m_timerFileOpen;
     QTimer *m_timerConnect;
     QTimer *m_sampleTimer;
+    std::unique_ptr<QPrinter> m_printer;
+    QHash<int, int> m_documentCounters; // per new-document command
+    EnergyRingArray m_energyRing{};     // the sampling timer's last energies
 
     // View flags from the settings.
     bool m_mainToolsbarFlag = false;

@@ -61,13 +61,13 @@ void FrmMain::mmuOperationConnect()
         BusyScope busy(*this);
         InstrumentCommands &cmd = *m_commands;
         if (!cmd.FindInstrumentPort(AutoSearch, m_settings)) {
-            cmd.CloseInstrumentPort();
+            (void)cmd.CloseInstrumentPort();
             m_connecting = false;
             m_commonDialog->information(this, windowTitle(), ResString(1097));
             return;
         }
         if (!cmd.CmdConnect()) {
-            cmd.CloseInstrumentPort();
+            (void)cmd.CloseInstrumentPort();
             m_connecting = false;
             m_commonDialog->information(this, windowTitle(), ResString(1099));
             return;
@@ -123,7 +123,7 @@ void FrmMain::Disconnect()
     for (int id : {701, 703, 705})
         if (QLineEdit *edit = m_commandBars->editBox(id))
             edit->clear();
-    m_commands->CloseInstrumentPort();
+    (void)m_commands->CloseInstrumentPort();
     m_status->ResetStatusBarTexts();
 }
 

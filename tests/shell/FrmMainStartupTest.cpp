@@ -163,7 +163,7 @@ TEST_F(FrmMainStartup, LinkExecuteOpensOnePathLineAndRefusesOversizedRequests)
         socket.write(request);
         socket.flush();
         QByteArray reply;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             reply += socket.readAll();
             return reply.endsWith('\n') || socket.state() == QLocalSocket::UnconnectedState;
         }, 5000);

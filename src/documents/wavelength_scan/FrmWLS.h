@@ -70,6 +70,7 @@ public:
     void mmuZoomIn() override;
     void mmuZoomWindow() override;
     void FindPeak() override;
+    void mmuSetPeakHeight() override;
     void ShowMaxMinAverageWindow() override;
 
     // Maximum, minimum and average over a wavelength range (indices of the points).

@@ -1,6 +1,10 @@
 // The wavelength-scan document's curve view: scene, zoom, rubber band, pop-up menu, peaks.
 #include "documents/wavelength_scan/FrmWLS.h"
 
+#include "app/Settings.h"
+#include "documents/wavelength_scan/WlsSettings.h"
+#include "shell/FrmPeakHeight.h"
+
 #include "app/NumberText.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
@@ -148,6 +152,14 @@ void FrmWLS::mmuZoomIn()
     StartWL = r.low;
     EndWL = r.high;
     RedrawCurveView();
+}
+
+// The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
+void FrmWLS::mmuSetPeakHeight()
+{
+    ShowPeakHeightDialog(m_main);
+    m_main.settings().WriteSetting(QLatin1String(kWlsSection), QStringLiteral("Peak Height"),
+                                   Settings::toText(m_peakHeight));
 }
 
 void FrmWLS::mmuZoomWindow()
