@@ -1,6 +1,7 @@
 #include "app/FileTypeRegistration.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
+#include "service/ServiceDialogs.h"
 #include "shell/FrmMain.h"
 #include "shell/LinkExecuteServer.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     setup.uiFont = uiFont;
     setup.linkServerName = LinkExecuteServer::defaultServerName();
     FrmMain frmMain(std::move(setup));
+    RegisterServiceDialogs(frmMain.windowFactories());
     frmMain.show();
 
     return app.exec();
