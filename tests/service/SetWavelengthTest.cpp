@@ -3,6 +3,8 @@
 #include "service/FrmSetupWL.h"
 #include "service/ServiceDialogs.h"
 
+#include <QTest>
+
 using namespace halvex;
 
 namespace {
@@ -172,4 +174,32 @@ TEST_F(SetWavelength, CommandOpensTheDialogOnlyWhileConnected)
     main->CommandBars_Execute(309); // not connected: nothing opens
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(sim.commands().isEmpty());
+}
+
+// Enter presses OK, Esc answers nothing, and the dialog cannot be closed while a move runs.
+TEST_F(SetWavelength, KeysAndClosingWhileBusy)
+{
+    connectTo();
+    FrmSetupWL dialog(*main);
+    dialog.show();
+    dialog.Form_Load();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+
+    child<QLineEdit>(dialog, "WLText")->setText("abc");
+    QTest::keyClick(child<QLineEdit>(dialog, "WLText"), Qt::Key_Return);
+    EXPECT_EQ(messagesTitled(caption()), QStringList{"Wavelength data error."});
+
+    child<QLineEdit>(dialog, "WLText")->setText("600");
+    bool closedWhileBusy = true;
+    {
+        EventProbe probe([&] {
+            if (!dialog.isEnabled())
+                closedWhileBusy = dialog.close();
+        });
+        dialog.OKCmd_Click();
+    }
+    EXPECT_FALSE(closedWhileBusy);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(main->FrmMainWaveLength, 600.0);
 }
