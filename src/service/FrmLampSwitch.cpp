@@ -42,7 +42,7 @@ void FrmLampSwitch::Form_Load()
     frmMain().SampleTimerStop();
     double wavelength = 0.0;
     if (readAtLoad([&] { return commands().CmdGetLampWL(wavelength); }))
-        m_wlText->setText(FormatPattern(wavelength, WavelengthPattern));
+        m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
 }
 
 // The range check takes the value as entered; an accepted value is shown and sent with one
@@ -58,7 +58,7 @@ void FrmLampSwitch::OKCmd_Click()
     setBusy(true);
     double wavelength = 0.0;
     if (*entered >= kMinSwitchWL && *entered <= kMaxSwitchWL) {
-        const QString rounded = FormatPattern(*entered, WavelengthPattern);
+        const QString rounded = FormatPattern(*entered, kWavelengthPattern);
         m_wlText->setText(rounded);
         wavelength = ParseReal(rounded).value_or(*entered);
         (void)commands().CmdSetLampWL(wavelength);
@@ -67,7 +67,7 @@ void FrmLampSwitch::OKCmd_Click()
     }
     if (!commands().CmdGetLampWL(wavelength))
         (void)commands().CmdGetLampWL(wavelength);
-    m_wlText->setText(FormatPattern(wavelength, WavelengthPattern));
+    m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
     setBusy(false);
 }
 

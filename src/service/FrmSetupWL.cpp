@@ -46,7 +46,7 @@ void FrmSetupWL::Form_Load()
     frmMain().SampleTimerStop();
     double wavelength = 0.0;
     if (readAtLoad([&] { return commands().CmdGetWL(wavelength); }))
-        m_wlText->setText(FormatPattern(wavelength, WavelengthPattern));
+        m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
 }
 
 // The range check takes the value as entered; only an accepted value is rounded to 0.1 nm.
@@ -62,7 +62,7 @@ void FrmSetupWL::OKCmd_Click()
     double wavelength = 0.0;
     const InstrumentState &state = frmMain().instrumentState();
     if (*entered >= state.InstrumentMinWL && *entered <= state.InstrumentMaxWL) {
-        wavelength = RoundToPattern(*entered, WavelengthPattern);
+        wavelength = RoundToPattern(*entered, kWavelengthPattern);
         if (commands().CmdSetWL(wavelength)) {
             frmMain().FrmMainWaveLength = wavelength;
             frmMain().ToolsBarWaveLength(wavelength);
@@ -72,7 +72,7 @@ void FrmSetupWL::OKCmd_Click()
     }
     if (!commands().CmdGetWL(wavelength))
         (void)commands().CmdGetWL(wavelength);
-    m_wlText->setText(FormatPattern(wavelength, WavelengthPattern));
+    m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
     setBusy(false);
 }
 

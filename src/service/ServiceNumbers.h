@@ -7,7 +7,7 @@
 namespace halvex {
 
 // Wavelengths in the service dialogs: one decimal, the system's decimal separator.
-inline const QString WavelengthPattern = QStringLiteral("0.0");
+inline const QString kWavelengthPattern = QStringLiteral("0.0");
 
 // A finite number typed into a dialog (system number format, C form also accepted); empty
 // when the text is not a number.
