@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
+#include "service/ServiceDialogs.h"
 #include "shell/FrmMain.h"
 #include "shell/LinkExecuteServer.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     setup.linkServerName = LinkExecuteServer::defaultServerName();
     FrmMain frmMain(std::move(setup));
     RegisterWavelengthScan(frmMain.windowFactories());
+    RegisterServiceDialogs(frmMain.windowFactories());
     // A file named on the command line opens first; the guide follows only when no
     // document window is open afterwards.
     QObject::connect(&frmMain, &FrmMain::startupFileHandled, &frmMain, [&frmMain] {

@@ -304,6 +304,13 @@ constexpr Entry kStrings[] = {
     {1808, "Setup Slip Error."},
     {1900, "Setup Automatic Sampler"},
     {1901, "1# Sampler Position"},
+    {1902, "2# Sampler Position"},
+    {1903, "3# Sampler Position"},
+    {1904, "4# Sampler Position"},
+    {1905, "5# Sampler Position"},
+    {1906, "6# Sampler Position"},
+    {1907, "7# Sampler Position"},
+    {1908, "8# Sampler Position"},
     {1909, "Zero(100%T) Sampler Position"},
     {1910, "Close"},
 };

@@ -1,0 +1,88 @@
+#include "service/FrmAutoSampler.h"
+
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace halvex {
+
+namespace {
+
+constexpr int kStep = 360; // twips between two positions
+constexpr int kFrameWidth = 3360;
+constexpr int kFrameHeight = 330 + FrmAutoSampler::kPositions * kStep + 120;
+constexpr int kButtonTop = 120 + kFrameHeight + 150;
+constexpr int kWidth = 3 * 120 + 2 * kFrameWidth;
+
+// A frame with a plain box inside that holds one control per position.
+QWidget *positionBox(QWidget *dialog, const QString &title, const char *frameName, const char *pictureName, int left)
+{
+    auto *frame = new QGroupBox(title, dialog);
+    PlaceControl(frame, frameName, {left, 120, kFrameWidth, kFrameHeight});
+    auto *picture = new QWidget(frame);
+    PlaceControl(picture, pictureName, {120, 330, kFrameWidth - 240, FrmAutoSampler::kPositions * kStep});
+    return picture;
+}
+
+} // namespace
+
+FrmAutoSampler::FrmAutoSampler(FrmMain &main)
+    : ServiceDialog(main, 1900, kWidth, kButtonTop + 405 + 150)
+{
+    QWidget *inUse = positionBox(this, ResString(1900), "FrameSampler", "PictureSampler", 120);
+    QWidget *zero = positionBox(this, ResString(1909), "FrameZeroPosition", "PictureZeroPosition", 240 + kFrameWidth);
+    auto *zeroGroup = new QButtonGroup(this);
+    for (int n = 1; n <= kPositions; ++n) {
+        const QString text = ResString(1900 + n);
+        const TwipsRect place{120, (n - 1) * kStep, kFrameWidth - 480, 330};
+        m_inUse[size_t(n - 1)] = new QCheckBox(text, inUse);
+        PlaceControl(m_inUse[size_t(n - 1)], QStringLiteral("Check_%1_Position").arg(n).toLatin1().constData(), place);
+        m_zero[size_t(n - 1)] = new QRadioButton(text, zero);
+        PlaceControl(m_zero[size_t(n - 1)], QStringLiteral("Option_%1_Position").arg(n).toLatin1().constData(), place);
+        zeroGroup->addButton(m_zero[size_t(n - 1)], n);
+    }
+    auto *setup = new QPushButton(ResString(1900), this);
+    PlaceControl(setup, "CommandSetup", {120, kButtonTop, 2775, 405});
+    auto *close = new QPushButton(ResString(1910), this);
+    PlaceControl(close, "CommandClose", {kWidth - 120 - 1335, kButtonTop, 1335, 405});
+    setDefaultButton(setup);
+    connect(setup, &QPushButton::clicked, this, &FrmAutoSampler::CommandSetup_Click);
+    connect(close, &QPushButton::clicked, this, &FrmAutoSampler::CommandClose_Click);
+}
+
+void FrmAutoSampler::Form_Load()
+{
+    const InstrumentState &state = frmMain().instrumentState();
+    for (int n = 1; n <= kPositions; ++n)
+        m_inUse[size_t(n - 1)]->setChecked(state.SamplerPositionEnabled[size_t(n - 1)]);
+    const int32_t zero = state.SamplerZeroPosition;
+    if (zero >= 1 && zero <= kPositions)
+        m_zero[size_t(zero - 1)]->setChecked(true);
+}
+
+// A blank position outside 1..8 shows no choice and stays as it was unless one is chosen.
+void FrmAutoSampler::CommandSetup_Click()
+{
+    InstrumentState &state = frmMain().instrumentState();
+    for (int n = 1; n <= kPositions; ++n)
+        state.SamplerPositionEnabled[size_t(n - 1)] = m_inUse[size_t(n - 1)]->checkState() == Qt::Checked;
+    for (int n = 1; n <= kPositions; ++n) {
+        if (m_zero[size_t(n - 1)]->isChecked()) {
+            state.SamplerZeroPosition = n;
+            break;
+        }
+    }
+    accept();
+}
+
+void FrmAutoSampler::CommandClose_Click()
+{
+    reject();
+}
+
+} // namespace halvex

@@ -1,0 +1,128 @@
+#include "service/FrmDarkEnergy.h"
+
+#include "app/NumberText.h"
+#include "app/Twips.h"
+#include "instrument/InstrumentCommands.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace halvex {
+
+namespace {
+
+constexpr int kColumnWidths[] = {900, 800, 1000}; // twips
+constexpr int kRowHeight = 285;                    // twips
+constexpr int kGridBorder = 30;                    // twips, both sides together
+constexpr int kGridWidth = 900 + 800 + 1000 + kGridBorder;
+constexpr int kDesignRows = 1 + 8;                 // the header and eight gain levels
+constexpr int kGridHeight = kDesignRows * kRowHeight + kGridBorder;
+constexpr int kFrameWidth = kGridWidth + 240;
+constexpr int kFrameHeight = kGridHeight + 450;
+constexpr int kButtonTop = 120 + kFrameHeight + 150;
+
+// Gain levels the grid shows: GainLevelCount, kept within the table.
+int shownLevels(const InstrumentState &state)
+{
+    return std::clamp<int>(state.GainLevelCount, 0, InstrumentState::kDarkTableSize - 1);
+}
+
+} // namespace
+
+FrmDarkEnergy::FrmDarkEnergy(FrmMain &main)
+    : ServiceDialog(main, 1117, kFrameWidth + 240, kButtonTop + 405 + 150)
+{
+    auto *frame = new QGroupBox(ResString(711), this);
+    PlaceControl(frame, "FrameBaseenergy", {120, 120, kFrameWidth, kFrameHeight});
+    m_grid = new QTableWidget(frame);
+    PlaceControl(m_grid, "DarkEnergyGrid", {120, 330, kGridWidth, kGridHeight});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(TwipsToPixels(kRowHeight));
+    m_grid->horizontalHeader()->setFixedHeight(TwipsToPixels(kRowHeight));
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+    m_test = new QPushButton(ResString(1118), this);
+    PlaceControl(m_test, "CmdTest", {120, kButtonTop, 1335, 405});
+    m_close = new QPushButton(ResString(1119), this);
+    PlaceControl(m_close, "CmdClose", {120 + kFrameWidth - 1335, kButtonTop, 1335, 405});
+    setDefaultButton(m_test);
+    connect(m_test, &QPushButton::clicked, this, &FrmDarkEnergy::CmdTest_Click);
+    connect(m_close, &QPushButton::clicked, this, &FrmDarkEnergy::CmdClose_Click);
+}
+
+// The header row carries "No.", "Gain" and "Energy"; row i below it shows gain level i.
+void FrmDarkEnergy::Form_Load()
+{
+    m_grid->setColumnCount(3);
+    m_grid->setRowCount(shownLevels(frmMain().instrumentState()));
+    m_grid->setHorizontalHeaderLabels({ResString(706), ResString(707), ResString(708)});
+    for (int column = 0; column < 3; ++column)
+        m_grid->setColumnWidth(column, TwipsToPixels(kColumnWidths[column]));
+    fillGrid();
+    if (!frmMain().ConnectFlag)
+        information(1120);
+}
+
+void FrmDarkEnergy::fillGrid()
+{
+    const InstrumentState &state = frmMain().instrumentState();
+    const int levels = std::min(shownLevels(state), m_grid->rowCount());
+    for (int level = 1; level <= levels; ++level) {
+        const QString cells[] = {QString::number(level), FormatPattern(level, QStringLiteral("0")),
+                                 FormatPattern(state.DarkEnergyTable[size_t(level)], QStringLiteral("0"))};
+        for (int column = 0; column < 3; ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment(Qt::AlignCenter);
+            m_grid->setItem(level - 1, column, item);
+        }
+    }
+}
+
+void FrmDarkEnergy::CmdTest_Click()
+{
+    FrmMain &main = frmMain();
+    if (!main.ConnectFlag) {
+        information(1120);
+        return;
+    }
+    Busy busy(*this);
+    main.SampleTimerStop();
+    double wavelength = 0.0;
+    if (!commands().CmdGetWL(wavelength)) {
+        main.SampleTimerStart();
+        return;
+    }
+    setBusy(true);
+    if (!commands().CmdResetDark(main.instrumentState().DarkEnergyTable)) {
+        setBusy(false);
+        information(1121);
+        main.SampleTimerStart();
+        return;
+    }
+    fillGrid();
+    setBusy(false);
+    main.SampleTimerStart();
+}
+
+void FrmDarkEnergy::CmdClose_Click()
+{
+    reject();
+}
+
+void FrmDarkEnergy::setBusy(bool busy)
+{
+    setControlsEnabled({m_test, m_close, this}, !busy);
+}
+
+} // namespace halvex

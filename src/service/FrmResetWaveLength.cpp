@@ -1,0 +1,112 @@
+#include "service/FrmResetWaveLength.h"
+
+#include "instrument/InstrumentCommands.h"
+#include "instrument/PhotometricConversion.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace halvex {
+
+FrmResetWaveLength::FrmResetWaveLength(FrmMain &main)
+    : ServiceDialog(main, 311, 5520, 2160)
+    , m_beep([] { QApplication::beep(); })
+{
+    auto *picture = new QLabel(this);
+    PlaceControl(picture, "Picture1", {240, 300, 480, 480});
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(picture->size()));
+    auto *info = new QLabel(ResString(1124), this);
+    PlaceControl(info, "LabelInfor", {960, 240, 4320, 900});
+    info->setWordWrap(true);
+    info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_start = new QPushButton(ResString(712), this);
+    PlaceControl(m_start, "CmdStart", {1320, 1500, 1335, 405});
+    m_close = new QPushButton(ResString(713), this);
+    PlaceControl(m_close, "CmdClose", {2865, 1500, 1335, 405});
+    setDefaultButton(m_start);
+    connect(m_start, &QPushButton::clicked, this, &FrmResetWaveLength::CmdStart_Click);
+    connect(m_close, &QPushButton::clicked, this, &FrmResetWaveLength::CmdClose_Click);
+}
+
+void FrmResetWaveLength::Form_Load()
+{
+    if (!frmMain().ConnectFlag)
+        information(1120);
+}
+
+void FrmResetWaveLength::CmdStart_Click()
+{
+    FrmMain &main = frmMain();
+    if (!main.ConnectFlag) {
+        information(1120);
+        return;
+    }
+    Busy busy(*this);
+    main.SampleTimerStop();
+    double wavelength = 0.0;
+    if (!commands().CmdGetWL(wavelength)) {
+        main.SampleTimerStart();
+        return;
+    }
+    const QString cleared = QStringLiteral("------");
+    main.ToolsBarClearWaveLength(cleared);
+    main.ToolsBarClearAbsData(cleared);
+    main.ToolsBarClearTransData(cleared);
+    setBusy(true);
+    if (!commands().CmdAdjustWL()) {
+        information(1125);
+        setBusy(false);
+    } else {
+        refreshAfterReset();
+        information(1126);
+        setBusy(false);
+        accept();
+    }
+    m_beep();
+}
+
+// After a reset: the wavelength read back, then the dark table and a blank; the live readouts
+// resume only when both of those succeeded.
+void FrmResetWaveLength::refreshAfterReset()
+{
+    FrmMain &main = frmMain();
+    InstrumentCommands &cmd = commands();
+    double wavelength = 0.0;
+    if (cmd.CmdGetWL(wavelength)) {
+        main.FrmMainWaveLength = wavelength;
+        main.ToolsBarWaveLength(wavelength);
+        main.ToolsBarAbsData(0.0);
+        main.ToolsBarTransData(100.0);
+    }
+    InstrumentState &state = main.instrumentState();
+    int32_t energy = 0;
+    int32_t gain = 0;
+    if (!cmd.CmdGetDark(state.DarkEnergyTable) || !cmd.CmdRezero(energy, gain))
+        return;
+    if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
+        main.FrmMainBaseEnergy = state.DarkEnergyTable[size_t(gain)];
+    main.FrmMainFullEnergy = energy;
+    const int32_t full = main.FrmMainFullEnergy;
+    const int32_t base = main.FrmMainBaseEnergy;
+    const double trans = CalcTrans(full, full, base);
+    const double abs = CalcAbs(full, full, base);
+    main.ToolsBarAbsData(abs);
+    main.ToolsBarTransData(trans);
+    main.SampleTimerStart();
+}
+
+void FrmResetWaveLength::CmdClose_Click()
+{
+    reject();
+}
+
+void FrmResetWaveLength::setBusy(bool busy)
+{
+    setControlsEnabled({m_start, m_close, this}, !busy);
+}
+
+} // namespace halvex

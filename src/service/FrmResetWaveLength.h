@@ -1,0 +1,36 @@
+#pragma once
+
+#include "service/ServiceDialog.h"
+
+#include <functional>
+
+class QPushButton;
+
+namespace halvex {
+
+// Resets the instrument's wavelength drive ("adjustwl", up to minutes) and then brings the
+// wavelength, the dark table, the blank and the live readouts up to date. The sampling timer is
+// stopped only while the reset runs, and started again only after a fresh blank.
+class FrmResetWaveLength final : public ServiceDialog {
+    Q_OBJECT
+public:
+    explicit FrmResetWaveLength(FrmMain &main);
+
+    void Form_Load() override;
+    // What sounds when a reset has ended; the system beep unless replaced.
+    void setBeep(std::function<void()> beep) { m_beep = std::move(beep); }
+
+public Q_SLOTS:
+    void CmdStart_Click();
+    void CmdClose_Click();
+
+private:
+    void refreshAfterReset();
+    void setBusy(bool busy);
+
+    QPushButton *m_start;
+    QPushButton *m_close;
+    std::function<void()> m_beep;
+};
+
+} // namespace halvex

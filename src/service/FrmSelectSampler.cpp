@@ -1,0 +1,70 @@
+#include "service/FrmSelectSampler.h"
+
+#include "app/InstrumentState.h"
+#include "instrument/InstrumentCommands.h"
+#include "resources/StringTable.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace halvex {
+
+namespace {
+
+constexpr int kFrameWidth = 4320; // twips
+constexpr int kFrameHeight = 1170;
+constexpr int kButtonTop = 120 + kFrameHeight + 150;
+
+} // namespace
+
+FrmSelectSampler::FrmSelectSampler(FrmMain &main)
+    : ServiceDialog(main, 1900, kFrameWidth + 240, kButtonTop + 405 + 150)
+{
+    auto *frame = new QGroupBox(ResString(1900), this);
+    PlaceControl(frame, "FrameSampler", {120, 120, kFrameWidth, kFrameHeight});
+    auto *picture = new QWidget(frame);
+    PlaceControl(picture, "PictureSampler", {120, 330, kFrameWidth - 240, 660});
+    m_positions = new QComboBox(picture);
+    PlaceControl(m_positions, "ComboSelectSampler", {120, 120, kFrameWidth - 480, 360});
+    for (int n = 1; n <= InstrumentState::kSamplerPositions; ++n)
+        m_positions->addItem(ResString(1900 + n));
+    auto *ok = new QPushButton(ResString(1900), this);
+    PlaceControl(ok, "CommandOK", {120, kButtonTop, 2775, 405});
+    auto *cancel = new QPushButton(ResString(1910), this);
+    PlaceControl(cancel, "CommandCancel", {kFrameWidth + 120 - 1335, kButtonTop, 1335, 405});
+    setDefaultButton(ok);
+    connect(ok, &QPushButton::clicked, this, &FrmSelectSampler::CommandOK_Click);
+    connect(cancel, &QPushButton::clicked, this, &FrmSelectSampler::CommandCancel_Click);
+}
+
+// An answer of 0 (no sampler), a failed reading or a position the list does not hold shows
+// position 1.
+void FrmSelectSampler::Form_Load()
+{
+    Busy busy(*this);
+    setEnabled(false);
+    int32_t position = 0;
+    const bool read = commands().CmdGetSampler(position);
+    setEnabled(true);
+    const bool listed = read && position >= 1 && position <= m_positions->count();
+    m_positions->setCurrentIndex(listed ? position - 1 : 0);
+}
+
+void FrmSelectSampler::CommandOK_Click()
+{
+    Busy busy(*this);
+    setEnabled(false);
+    int32_t position = m_positions->currentIndex() + 1;
+    const bool moved = commands().CmdSetSampler(position);
+    setEnabled(true);
+    if (!moved)
+        m_positions->setCurrentIndex(0);
+}
+
+void FrmSelectSampler::CommandCancel_Click()
+{
+    reject();
+}
+
+} // namespace halvex

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "service/ServiceDialog.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace halvex {
+
+// Reads the instrument's wavelength, moves it to an entered wavelength and blanks there through
+// the main window. The live sampling is stopped while the dialog is open.
+class FrmSetupWL final : public ServiceDialog {
+    Q_OBJECT
+public:
+    explicit FrmSetupWL(FrmMain &main);
+
+    void Form_Load() override;
+    void done(int result) override; // every way of closing restarts the sampling
+
+public Q_SLOTS:
+    void OKCmd_Click();
+    void ZeroCmd_Click();
+    void CloseCmd_Click();
+
+private:
+    void setBusy(bool busy);
+
+    QLineEdit *m_wlText;
+    QPushButton *m_ok;
+    QPushButton *m_zero;
+    QPushButton *m_close;
+};
+
+} // namespace halvex

@@ -1,0 +1,75 @@
+#include "service/FrmSlip.h"
+
+#include "instrument/InstrumentCommands.h"
+#include "resources/StringTable.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace halvex {
+
+namespace {
+
+constexpr const char *kOptionNames[FrmSlip::kWidthCount] = {"OptionSlip05nm", "OptionSlip10nm", "OptionSlip20nm",
+                                                            "OptionSlip40nm", "OptionSlip50nm"};
+constexpr int kOptionStep = 390; // twips
+constexpr int kFrameWidth = 3360;
+constexpr int kFrameHeight = 330 + FrmSlip::kWidthCount * kOptionStep + 150;
+constexpr int kButtonTop = 120 + kFrameHeight + 150;
+
+} // namespace
+
+FrmSlip::FrmSlip(FrmMain &main)
+    : ServiceDialog(main, 1800, kFrameWidth + 240, kButtonTop + 405 + 150)
+{
+    auto *frame = new QGroupBox(ResString(1800), this);
+    PlaceControl(frame, "FrameSlip", {120, 120, kFrameWidth, kFrameHeight});
+    auto *picture = new QWidget(frame);
+    PlaceControl(picture, "PictureSlip", {120, 330, kFrameWidth - 240, kWidthCount * kOptionStep});
+    for (int i = 0; i < kWidthCount; ++i) {
+        m_options[size_t(i)] = new QRadioButton(ResString(1801 + i), picture);
+        PlaceControl(m_options[size_t(i)], kOptionNames[i], {120, i * kOptionStep, kFrameWidth - 480, 330});
+    }
+    auto *setup = new QPushButton(ResString(1800), this);
+    PlaceControl(setup, "CommandSetup", {120, kButtonTop, 1575, 405});
+    auto *close = new QPushButton(ResString(1806), this);
+    PlaceControl(close, "CommandClose", {120 + kFrameWidth - 1335, kButtonTop, 1335, 405});
+    setDefaultButton(setup);
+    connect(setup, &QPushButton::clicked, this, &FrmSlip::CommandSetup_Click);
+    connect(close, &QPushButton::clicked, this, &FrmSlip::CommandClose_Click);
+}
+
+// The dialog always offers 0.5 nm first; the instrument's slit is not asked.
+void FrmSlip::Form_Load()
+{
+    m_options[0]->setChecked(true);
+}
+
+void FrmSlip::CommandSetup_Click()
+{
+    int32_t code = 1;
+    for (int i = 0; i < kWidthCount; ++i) {
+        if (m_options[size_t(i)]->isChecked()) {
+            code = i + 1;
+            break;
+        }
+    }
+    bool sent = false;
+    {
+        Busy busy(*this);
+        setEnabled(false); // the sampling timer may run meanwhile; this keeps a second Setup out
+        sent = commands().CmdSetSlip(code);
+        setEnabled(true);
+    }
+    if (!sent)
+        information(1808);
+    accept();
+}
+
+void FrmSlip::CommandClose_Click()
+{
+    reject();
+}
+
+} // namespace halvex

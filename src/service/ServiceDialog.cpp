@@ -1,0 +1,93 @@
+#include "service/ServiceDialog.h"
+
+#include "app/FormFont.h"
+#include "app/Twips.h"
+#include "instrument/SciPort.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+namespace halvex {
+
+void PlaceControl(QWidget *control, const char *name, TwipsRect place)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
+                         TwipsToPixels(place.height));
+}
+
+ServiceDialog::ServiceDialog(FrmMain &main, int captionString, int widthTwips, int heightTwips)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                         | Qt::MSWindowsFixedSizeDialogHint)
+    , m_main(main)
+{
+    ApplyFormFont(this, main.uiFont());
+    setWindowTitle(ResString(captionString));
+    setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+}
+
+void ServiceDialog::showModal()
+{
+    QTimer::singleShot(0, this, [this] { Form_Load(); });
+    exec();
+}
+
+InstrumentCommands &ServiceDialog::commands() const
+{
+    return m_main.instrument();
+}
+
+void ServiceDialog::information(int textNumber)
+{
+    m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
+}
+
+void ServiceDialog::setDefaultButton(QPushButton *button)
+{
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+    button->setDefault(true);
+}
+
+void ServiceDialog::setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled)
+{
+    for (QWidget *c : controls)
+        c->setEnabled(enabled);
+}
+
+bool ServiceDialog::readAtLoad(const std::function<bool()> &read)
+{
+    if (read())
+        return true;
+    {
+        Busy busy(*this);
+        setEnabled(false);
+        m_main.sciPort().SciDelay(kLoadPauseMs);
+        setEnabled(true);
+    }
+    return read();
+}
+
+void ServiceDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // no button answers Esc
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ServiceDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_busy > 0) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace halvex

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <initializer_list>
+
+class QPushButton;
+
+namespace halvex {
+
+class FrmMain;
+class InstrumentCommands;
+
+// A control's place on its parent, in twips.
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Puts a control at a place given in twips and names it.
+void PlaceControl(QWidget *control, const char *name, TwipsRect place);
+
+// The frame every instrument service dialog shares: a modal dialog over the main window with a
+// fixed border, the user-interface font and a caption from the string table; Enter presses the
+// default button and no button answers Esc. While an action runs the dialog cannot be closed.
+class ServiceDialog : public QDialog {
+    Q_OBJECT
+public:
+    ServiceDialog(const ServiceDialog &) = delete;
+    ServiceDialog &operator=(const ServiceDialog &) = delete;
+
+    // Shows the dialog modally and runs its load once it is on screen; returns when it closes.
+    void showModal();
+    // The load sequence: the controls take the program's state and the instrument's answers.
+    virtual void Form_Load() = 0;
+
+protected:
+    ServiceDialog(FrmMain &main, int captionString, int widthTwips, int heightTwips);
+
+    [[nodiscard]] FrmMain &frmMain() const { return m_main; }
+    [[nodiscard]] InstrumentCommands &commands() const;
+    // An information box with a text of the string table, titled with the dialog's caption.
+    void information(int textNumber);
+    // Enter presses `button`; the dialog's other buttons never become the default.
+    void setDefaultButton(QPushButton *button);
+    // Enables or disables the controls, in the order given.
+    static void setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled);
+    // A reading at load: when it fails, the dialog is disabled for a short pause while the user
+    // interface runs, and the reading is tried once more. True when a reading succeeded.
+    [[nodiscard]] bool readAtLoad(const std::function<bool()> &read);
+
+    // Marks an action under way: the dialog refuses to close until it ends.
+    class Busy {
+    public:
+        explicit Busy(ServiceDialog &dialog) : m_dialog(dialog) { ++m_dialog.m_busy; }
+        ~Busy() { --m_dialog.m_busy; }
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        ServiceDialog &m_dialog;
+    };
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    static constexpr int kLoadPauseMs = 500;
+
+    FrmMain &m_main;
+    int m_busy = 0;
+};
+
+} // namespace halvex

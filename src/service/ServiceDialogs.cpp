@@ -1,0 +1,41 @@
+#include "service/ServiceDialogs.h"
+
+#include "service/FrmAutoSampler.h"
+#include "service/FrmDarkEnergy.h"
+#include "service/FrmLampSwitch.h"
+#include "service/FrmResetWaveLength.h"
+#include "service/FrmSelectSampler.h"
+#include "service/FrmSetupWL.h"
+#include "service/FrmSlip.h"
+#include "shell/CommandLayout.h"
+#include "shell/WindowFactories.h"
+
+namespace halvex {
+
+namespace {
+
+template <typename Dialog>
+void showNew(FrmMain &main)
+{
+    Dialog dialog(main);
+    dialog.showModal();
+}
+
+} // namespace
+
+void RegisterServiceDialogs(WindowFactories &factories)
+{
+    factories.setServiceDialog(309, showNew<FrmSetupWL>);
+    factories.setServiceDialog(308, showNew<FrmLampSwitch>);
+    factories.setServiceDialog(310, showNew<FrmDarkEnergy>);
+    factories.setServiceDialog(311, showNew<FrmResetWaveLength>);
+    factories.setServiceDialog(CmdSlitWidth, showNew<FrmSlip>);
+    factories.setServiceDialog(CmdAutoSampler, showNew<FrmAutoSampler>);
+}
+
+void ShowSelectSampler(FrmMain &main)
+{
+    showNew<FrmSelectSampler>(main);
+}
+
+} // namespace halvex

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace halvex {
+
+// The framed wavelength entry of the set-wavelength and lamp-switch dialogs: a frame, a plain
+// box behind the entry, a label, the text box `WLText` and "nm".
+struct WavelengthEntry {
+    QGroupBox *frame = nullptr;
+    QLabel *label = nullptr;
+    QLineEdit *text = nullptr;
+};
+
+// Builds the entry on `dialog` at the dialog's top left; the label is `labelWidthTwips` wide.
+[[nodiscard]] WavelengthEntry BuildWavelengthEntry(QWidget *dialog, const char *frameName, const QString &frameTitle,
+                                                   const QString &labelText, int labelWidthTwips);
+
+// Height of the entry's frame, its top and left margin included (twips).
+constexpr int kWavelengthEntryBottomTwips = 1260;
+
+// Width of the entry's frame, its left and right margin included, for a label width (twips).
+[[nodiscard]] constexpr int WavelengthEntryWidthTwips(int labelWidthTwips)
+{
+    return labelWidthTwips + 2700;
+}
+
+} // namespace halvex

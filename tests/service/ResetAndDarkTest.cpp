@@ -1,0 +1,260 @@
+#include "ServiceTestFixture.h"
+
+#include "service/FrmDarkEnergy.h"
+#include "service/FrmResetWaveLength.h"
+
+#include <QTableWidget>
+
+using namespace halvex;
+
+namespace {
+
+// The simulator's dark energies without noise: 100 + 20 × gain.
+constexpr int32_t simDark(int gain) { return 100 + 20 * gain; }
+
+class ResetWaveLength : public ServiceDialogTest {
+protected:
+    int beeps = 0;
+    QString caption() const { return ResString(311); }
+
+    // A reset dialog whose beep is counted, loaded and shown.
+    std::unique_ptr<FrmResetWaveLength> openDialog()
+    {
+        auto dialog = std::make_unique<FrmResetWaveLength>(*main);
+        dialog->setBeep([this] { ++beeps; });
+        dialog->show();
+        dialog->Form_Load();
+        return dialog;
+    }
+};
+
+class DarkEnergy : public ServiceDialogTest {
+protected:
+    QString caption() const { return ResString(1117); }
+    static QString cell(QTableWidget *grid, int row, int column) { return grid->item(row, column)->text(); }
+};
+
+} // namespace
+
+TEST_F(ResetWaveLength, FullSequenceRefreshesWavelengthDarkTableAndBlank)
+{
+    connectTo({"--fault", "adjustwl:delay=1500"});
+    standAt(500.0);
+    main->FrmMainWaveLength = 0.0;
+    main->FrmMainFullEnergy = 1;
+    const int32_t amp = main->FrmMainAmp;
+    main->instrumentState().DarkEnergyTable.fill(0);
+    auto dialog = openDialog();
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+
+    // While the slow reset is under way the readouts are blanked and nothing can be pressed.
+    QStringList duringReset;
+    {
+        EventProbe probe([&] {
+            if (!dialog->isEnabled() && duringReset.isEmpty())
+                duringReset << readout(701) << readout(703) << readout(705)
+                            << (main->sampleTimerActive() ? "running" : "stopped");
+        });
+        dialog->CmdStart_Click();
+    }
+    EXPECT_EQ(duringReset, QStringList({"------", "------", "------", "stopped"}));
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "adjustwl", "getwl", "getdark", "rezero"}));
+    EXPECT_EQ(main->FrmMainWaveLength, 500.0);
+    const InstrumentState &state = main->instrumentState();
+    for (int gain = 1; gain <= 8; ++gain)
+        EXPECT_EQ(state.DarkEnergyTable[size_t(gain)], simDark(gain)) << gain;
+    EXPECT_GT(main->FrmMainFullEnergy, 1000);
+    EXPECT_EQ(main->FrmMainAmp, amp);
+    EXPECT_EQ(readout(701), " 500.0nm");
+    EXPECT_EQ(readout(703), " 0.000Abs");
+    EXPECT_EQ(readout(705), "100.0%T");
+    EXPECT_EQ(messagesTitled(caption()), QStringList{"  Reset wavelength is OK!"});
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(main->sampleTimerActive());
+}
+
+// The base energy follows the gain that the blank answered; a gain outside the table leaves it.
+TEST_F(ResetWaveLength, BlankAnswersSetTheReadouts)
+{
+    const struct {
+        const char *rezero;
+        int32_t base; // FrmMainBaseEnergy afterwards (-1: unchanged)
+        const char *abs;
+        const char *trans;
+    } rows[] = {
+        {"30000|3", simDark(3), " 0.000Abs", "100.0%T"},
+        {"110|1", simDark(1), " 3.000Abs", "  -1.0%T"}, // reference not above the dark energy
+        {"30000|15", -1, " 0.000Abs", "100.0%T"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.rezero);
+        sim.stop();
+        connectTo();
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault rezero:reply=") + row.rezero}));
+        main->FrmMainBaseEnergy = 7;
+        auto dialog = openDialog();
+        dialog->CmdStart_Click();
+        EXPECT_EQ(main->FrmMainBaseEnergy, row.base < 0 ? 7 : row.base);
+        EXPECT_EQ(main->FrmMainFullEnergy, QString(row.rezero).section('|', 0, 0).toInt());
+        EXPECT_EQ(readout(703), row.abs);
+        EXPECT_EQ(readout(705), row.trans);
+        EXPECT_TRUE(main->sampleTimerActive());
+    }
+}
+
+TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
+{
+    const struct {
+        const char *fault; // null: no instrument connected
+        QStringList sent;
+        QStringList messages;
+        int beeps;
+        bool open;
+        bool timer;
+        const char *wavelengthReadout;
+    } rows[] = {
+        {nullptr, {}, {"No instrument connected.", "No instrument connected."}, 0, true, true, ""},
+        {"getwl:wrong-echo", {"getwl"}, {}, 0, true, true, " 500.0nm"},
+        {"adjustwl:wrong-echo", {"getwl", "adjustwl"},
+         {"  Reset wavelength error,please check instrument and link status."}, 1, true, false, "------"},
+        {"getdark:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark"}, {"  Reset wavelength is OK!"}, 1, false,
+         false, " 500.0nm"},
+        {"rezero:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark", "rezero"}, {"  Reset wavelength is OK!"}, 1,
+         false, false, " 500.0nm"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fault ? row.fault : "not connected");
+        sim.stop();
+        if (row.fault) {
+            connectTo();
+            standAt(500.0);
+            ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + row.fault}));
+        } else {
+            withoutInstrument();
+        }
+        main->SampleTimerStart(); // as the main window left it
+        const int32_t full = main->FrmMainFullEnergy;
+        beeps = 0;
+        auto dialog = openDialog();
+        dialog->CmdStart_Click();
+        if (row.fault)
+            EXPECT_EQ(sim.commands(), row.sent);
+        EXPECT_EQ(messagesTitled(caption()), row.messages);
+        EXPECT_EQ(beeps, row.beeps);
+        EXPECT_EQ(dialog->isVisible(), row.open);
+        EXPECT_TRUE(dialog->isEnabled());
+        EXPECT_EQ(main->sampleTimerActive(), row.timer);
+        EXPECT_EQ(readout(701), row.wavelengthReadout);
+        EXPECT_EQ(main->FrmMainFullEnergy, full);
+    }
+}
+
+// "adjustwl" succeeds but the wavelength cannot be read back: the dark table and blank are
+// still made, and the wavelength readout keeps its hyphens.
+TEST_F(ResetWaveLength, AFailedReadBackSkipsOnlyTheWavelength)
+{
+    connectTo();
+    standAt(500.0);
+    auto dialog = openDialog();
+    {
+        bool faulted = false;
+        EventProbe probe([&] {
+            if (!faulted && sim.commands().contains("adjustwl"))
+                faulted = sim.setControl({"fault getwl:wrong-echo"});
+        });
+        dialog->CmdStart_Click();
+    }
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "adjustwl", "getwl", "getdark", "rezero"}));
+    EXPECT_EQ(main->FrmMainWaveLength, 500.0);
+    EXPECT_EQ(readout(701), "------");
+    EXPECT_EQ(readout(703), " 0.000Abs");
+    EXPECT_TRUE(main->sampleTimerActive());
+}
+
+TEST_F(ResetWaveLength, CancelClosesWithoutAnythingElse)
+{
+    connectTo();
+    auto dialog = openDialog();
+    child<QPushButton>(*dialog, "CmdClose")->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(sim.commands().isEmpty());
+    EXPECT_TRUE(main->sampleTimerActive());
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(DarkEnergy, GridShowsTheTableWithoutAnInstrument)
+{
+    withoutInstrument();
+    InstrumentState &state = main->instrumentState();
+    for (int gain = 0; gain < InstrumentState::kDarkTableSize; ++gain)
+        state.DarkEnergyTable[size_t(gain)] = 1000 + gain;
+    FrmDarkEnergy dialog(*main);
+    dialog.Form_Load();
+    EXPECT_EQ(messagesTitled(caption()), QStringList{"No instrument connected."});
+    auto *grid = child<QTableWidget>(dialog, "DarkEnergyGrid");
+    ASSERT_EQ(grid->columnCount(), 3);
+    ASSERT_EQ(grid->rowCount() + 1, 9); // the header row and gain levels 1 to 8
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "No.");
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Gain");
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Energy");
+    for (int level = 1; level <= 8; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(cell(grid, level - 1, 0), QString::number(level));
+        EXPECT_EQ(cell(grid, level - 1, 1), QString::number(level));
+        EXPECT_EQ(cell(grid, level - 1, 2), QString::number(1000 + level));
+        EXPECT_EQ(grid->item(level - 1, 2)->textAlignment(), int(Qt::AlignCenter));
+    }
+    EXPECT_EQ(grid->columnWidth(0), 60); // 900 twips
+    EXPECT_EQ(grid->columnWidth(2), 67); // 1000 twips
+
+    dialog.CmdTest_Click();
+    EXPECT_EQ(messagesTitled(caption()), QStringList({"No instrument connected.", "No instrument connected."}));
+}
+
+TEST_F(DarkEnergy, TestMeasuresTheDarkEnergiesAnew)
+{
+    connectTo();
+    main->instrumentState().DarkEnergyTable.fill(5);
+    FrmDarkEnergy dialog(*main);
+    dialog.Form_Load();
+    auto *grid = child<QTableWidget>(dialog, "DarkEnergyGrid");
+    EXPECT_EQ(cell(grid, 0, 2), "5");
+    main->SampleTimerStop();
+    dialog.CmdTest_Click();
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "resetdark"}));
+    for (int level = 1; level <= 8; ++level)
+        EXPECT_EQ(cell(grid, level - 1, 2), QString::number(simDark(level))) << level;
+    EXPECT_EQ(main->instrumentState().DarkEnergyTable[8], simDark(8));
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_TRUE(dialog.isEnabled());
+    EXPECT_TRUE(main->sampleTimerActive());
+}
+
+TEST_F(DarkEnergy, FailuresRestartTheSampling)
+{
+    const struct {
+        const char *fault;
+        QStringList sent;
+        QStringList messages;
+    } rows[] = {
+        {"resetdark:wrong-echo", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}},
+        {"getwl:wrong-echo", {"getwl"}, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fault);
+        sim.stop();
+        connectTo({"--fault", row.fault});
+        main->instrumentState().DarkEnergyTable.fill(5);
+        FrmDarkEnergy dialog(*main);
+        dialog.Form_Load();
+        main->SampleTimerStop();
+        dialog.CmdTest_Click();
+        EXPECT_EQ(sim.commands(), row.sent);
+        EXPECT_EQ(messagesTitled(caption()), row.messages);
+        EXPECT_EQ(cell(child<QTableWidget>(dialog, "DarkEnergyGrid"), 3, 2), "5");
+        EXPECT_EQ(main->instrumentState().DarkEnergyTable[4], 5);
+        EXPECT_TRUE(dialog.isEnabled());
+        EXPECT_TRUE(main->sampleTimerActive());
+    }
+}

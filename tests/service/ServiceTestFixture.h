@@ -1,0 +1,117 @@
+#pragma once
+
+#include "../shell/MainWindowFixture.h"
+
+#include "SimulatorProcess.h"
+#include "instrument/InstrumentCommands.h"
+#include "resources/StringTable.h"
+#include "shell/CommandBars.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+// A main window talking to the simulator (or to no instrument) for the service dialogs.
+class ServiceDialogTest : public MainWindowFixture {
+protected:
+    halvex::test::SimulatorProcess sim;
+
+    void SetUp() override {}
+
+    // A main window connected to a simulator started with these options; the log starts empty.
+    void connectTo(const QStringList &options = {})
+    {
+        ASSERT_TRUE(sim.start(QStringList{"--no-noise"} + options));
+        devices = {sim.devicePath()};
+        main = makeMain();
+        main->mmuOperationConnect();
+        ASSERT_TRUE(main->ConnectFlag);
+        sim.clearLog();
+    }
+    // A main window with no serial port at all.
+    void withoutInstrument() { main = makeMain(); }
+
+    // Moves the instrument and the program's idea of it to a wavelength, then forgets the log.
+    void standAt(double wavelength)
+    {
+        double wl = wavelength;
+        ASSERT_TRUE(main->instrument().CmdSetWL(wl));
+        main->FrmMainWaveLength = wavelength;
+        main->ToolsBarWaveLength(wavelength);
+        sim.clearLog();
+        dialogs->shown.clear();
+    }
+
+    // Commands sent, without the sampling timer's readings.
+    QStringList sentWithoutReadings() const
+    {
+        QStringList out = sim.commands();
+        out.removeAll(QStringLiteral("ge 10"));
+        return out;
+    }
+
+    // Texts of the information boxes titled with a caption (the main window's own are left out).
+    QStringList messagesTitled(const QString &title) const
+    {
+        QStringList out;
+        for (const ScriptedCommonDialog::Shown &s : dialogs->shown)
+            if (s.kind == QLatin1String("information") && s.title == title)
+                out << s.text;
+        return out;
+    }
+
+    QString readout(int id) const { return main->commandBars().editBox(id)->text(); }
+
+    template <typename T>
+    static T *child(QWidget &dialog, const char *name)
+    {
+        T *c = dialog.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+};
+
+// Calls `probe` each time the user interface processes its events (around every instrument
+// transaction and during pauses) until the object is destroyed.
+class EventProbe {
+public:
+    explicit EventProbe(std::function<void()> probe)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(probe));
+        m_timer.start(0);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// Waits, from inside a modal dialog's event loop, until the active modal dialog satisfies
+// `ready`, then runs `act` on it. A dialog that never gets ready is closed after 20 s and the
+// test fails.
+inline void WhenModal(std::function<bool(QWidget &)> ready, std::function<void(QWidget &)> act)
+{
+    auto *timer = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool timedOut = clock->elapsed() > 20000;
+        if (!(modal && ready(*modal)) && !timedOut)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (modal && !timedOut) {
+            act(*modal);
+        } else {
+            ADD_FAILURE() << "no modal dialog got ready";
+            if (modal)
+                modal->close();
+        }
+    });
+    timer->start(10);
+}

@@ -1,0 +1,205 @@
+#include "ServiceTestFixture.h"
+
+#include "service/FrmSetupWL.h"
+#include "service/ServiceDialogs.h"
+
+#include <QTest>
+
+using namespace halvex;
+
+namespace {
+
+class SetWavelength : public ServiceDialogTest {
+protected:
+    QString caption() const { return ResString(1133); }
+};
+
+} // namespace
+
+TEST_F(SetWavelength, LoadReadsTheWavelengthWithSamplingStopped)
+{
+    connectTo();
+    standAt(500.0);
+    FrmSetupWL dialog(*main);
+    dialog.Form_Load();
+    EXPECT_EQ(sim.commands(), QStringList{"getwl"});
+    EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), "500.0");
+    EXPECT_FALSE(main->sampleTimerActive());
+    EXPECT_TRUE(dialog.isEnabled());
+}
+
+// A failed first reading is tried again after a pause during which the dialog is disabled.
+TEST_F(SetWavelength, LoadRetriesOnceAfterAPause)
+{
+    connectTo();
+    standAt(500.0);
+    ASSERT_TRUE(sim.setControl({"fault getwl:wrong-echo"}));
+    FrmSetupWL dialog(*main);
+    bool pausedDisabled = false;
+    {
+        EventProbe probe([&] {
+            if (!dialog.isEnabled() && !pausedDisabled) {
+                pausedDisabled = true;
+                EXPECT_TRUE(sim.setControl({}));
+            }
+        });
+        dialog.Form_Load();
+    }
+    EXPECT_TRUE(pausedDisabled);
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "getwl"}));
+    EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), "500.0");
+    EXPECT_TRUE(dialog.isEnabled());
+
+    // Both readings failing: an empty box and no message.
+    ASSERT_TRUE(sim.setControl({"fault getwl:wrong-echo"}));
+    FrmSetupWL second(*main);
+    second.Form_Load();
+    EXPECT_EQ(child<QLineEdit>(second, "WLText")->text(), "");
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_TRUE(second.isEnabled());
+}
+
+TEST_F(SetWavelength, OkChecksTheEntryAsTypedAndMovesToTheRoundedValue)
+{
+    connectTo();
+    const struct {
+        const char *entry;
+        QStringList sent;
+        const char *message; // null: none
+        double wavelength;   // FrmMainWaveLength afterwards
+        const char *shown;   // the box afterwards
+    } rows[] = {
+        {"546.14", {"swl  546.1", "getwl"}, nullptr, 546.1, "546.1"},
+        {"1100", {"swl  1100", "getwl"}, nullptr, 1100.0, "1100.0"},
+        {"190", {"swl  190", "getwl"}, nullptr, 190.0, "190.0"},
+        {"1099.96", {"swl  1100", "getwl"}, nullptr, 1100.0, "1100.0"},
+        {"1100.04", {"getwl"}, "Wavelength out of range.", 500.0, "500.0"},
+        {"189.96", {"getwl"}, "Wavelength out of range.", 500.0, "500.0"},
+        {"abc", {}, "Wavelength data error.", 500.0, "abc"},
+        {"", {}, "Wavelength data error.", 500.0, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.entry);
+        standAt(500.0);
+        FrmSetupWL dialog(*main);
+        dialog.Form_Load();
+        sim.clearLog();
+        child<QLineEdit>(dialog, "WLText")->setText(QString::fromUtf8(row.entry));
+        dialog.OKCmd_Click();
+        EXPECT_EQ(sim.commands(), row.sent);
+        EXPECT_EQ(messagesTitled(caption()), row.message ? QStringList{row.message} : QStringList{});
+        EXPECT_EQ(main->FrmMainWaveLength, row.wavelength);
+        EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), row.shown);
+        EXPECT_TRUE(dialog.isEnabled());
+        EXPECT_TRUE(child<QPushButton>(dialog, "OKCmd")->isEnabled());
+        EXPECT_TRUE(child<QLineEdit>(dialog, "WLText")->isEnabled());
+        EXPECT_FALSE(main->sampleTimerActive());
+    }
+    EXPECT_EQ(readout(701), " 500.0nm");
+}
+
+TEST_F(SetWavelength, AFailedMoveLeavesTheProgramsWavelength)
+{
+    connectTo();
+    standAt(500.0);
+    FrmSetupWL dialog(*main);
+    dialog.Form_Load();
+    ASSERT_TRUE(sim.setControl({"fault swl:wrong-echo"}));
+    sim.clearLog();
+    child<QLineEdit>(dialog, "WLText")->setText("546.14");
+    dialog.OKCmd_Click();
+    EXPECT_EQ(sim.commands(), QStringList({"swl  546.1", "getwl"}));
+    EXPECT_EQ(main->FrmMainWaveLength, 500.0);
+    EXPECT_EQ(readout(701), " 500.0nm");
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    // The box shows where the instrument says it stands.
+    EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), "546.1");
+}
+
+TEST_F(SetWavelength, ZeroBlanksThroughTheMainWindow)
+{
+    connectTo();
+    FrmSetupWL dialog(*main);
+    dialog.Form_Load();
+    main->FrmMainFullEnergy = 1;
+    sim.clearLog();
+    dialog.ZeroCmd_Click();
+    EXPECT_EQ(sim.commands(), QStringList({"rezero", "ge 30"}));
+    EXPECT_GT(main->FrmMainFullEnergy, main->FrmMainBaseEnergy);
+    EXPECT_EQ(readout(703), " 0.000Abs");
+    for (const char *name : {"OKCmd", "ZeroCmd", "CloseCmd"})
+        EXPECT_TRUE(child<QPushButton>(dialog, name)->isEnabled()) << name;
+    EXPECT_FALSE(main->sampleTimerActive());
+}
+
+TEST_F(SetWavelength, EveryWayOfClosingRestartsTheSampling)
+{
+    connectTo();
+    {
+        FrmSetupWL dialog(*main);
+        dialog.show();
+        dialog.Form_Load();
+        ASSERT_FALSE(main->sampleTimerActive());
+        child<QPushButton>(dialog, "CloseCmd")->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(main->sampleTimerActive());
+    }
+    {
+        FrmSetupWL dialog(*main);
+        dialog.show();
+        dialog.Form_Load();
+        ASSERT_FALSE(main->sampleTimerActive());
+        EXPECT_TRUE(dialog.close()); // the window's close box
+        EXPECT_TRUE(main->sampleTimerActive());
+    }
+}
+
+TEST_F(SetWavelength, CommandOpensTheDialogOnlyWhileConnected)
+{
+    connectTo();
+    standAt(500.0);
+    RegisterServiceDialogs(main->windowFactories());
+    QString shown;
+    WhenModal([](QWidget &w) { return w.isEnabled() && !w.findChild<QLineEdit *>("WLText")->text().isEmpty(); },
+              [&](QWidget &w) {
+                  shown = w.metaObject()->className() + QStringLiteral(" ") + w.findChild<QLineEdit *>("WLText")->text();
+                  w.findChild<QPushButton *>("CloseCmd")->click();
+              });
+    main->CommandBars_Execute(309);
+    EXPECT_EQ(shown, "halvex::FrmSetupWL 500.0");
+    EXPECT_TRUE(main->sampleTimerActive());
+
+    main->ReleaseCommand();
+    sim.clearLog();
+    main->CommandBars_Execute(309); // not connected: nothing opens
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(sim.commands().isEmpty());
+}
+
+// Enter presses OK, Esc answers nothing, and the dialog cannot be closed while a move runs.
+TEST_F(SetWavelength, KeysAndClosingWhileBusy)
+{
+    connectTo();
+    FrmSetupWL dialog(*main);
+    dialog.show();
+    dialog.Form_Load();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+
+    child<QLineEdit>(dialog, "WLText")->setText("abc");
+    QTest::keyClick(child<QLineEdit>(dialog, "WLText"), Qt::Key_Return);
+    EXPECT_EQ(messagesTitled(caption()), QStringList{"Wavelength data error."});
+
+    child<QLineEdit>(dialog, "WLText")->setText("600");
+    bool closedWhileBusy = true;
+    {
+        EventProbe probe([&] {
+            if (!dialog.isEnabled())
+                closedWhileBusy = dialog.close();
+        });
+        dialog.OKCmd_Click();
+    }
+    EXPECT_FALSE(closedWhileBusy);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(main->FrmMainWaveLength, 600.0);
+}
