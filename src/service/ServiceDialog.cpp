@@ -1,13 +1,11 @@
 #include "service/ServiceDialog.h"
 
-#include "app/FormFont.h"
 #include "app/Twips.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -21,11 +19,9 @@ void PlaceControl(QWidget *control, const char *name, TwipsRect place)
 }
 
 ServiceDialog::ServiceDialog(FrmMain &main, int captionString, int widthTwips, int heightTwips)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::MSWindowsFixedSizeDialogHint)
+    : ShellDialog(&main, main.uiFont())
     , m_main(main)
 {
-    ApplyFormFont(this, main.uiFont());
     setWindowTitle(ResString(captionString));
     setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
@@ -46,13 +42,6 @@ void ServiceDialog::information(int textNumber)
     m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
 }
 
-void ServiceDialog::setDefaultButton(QPushButton *button)
-{
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
-    button->setDefault(true);
-}
-
 void ServiceDialog::setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled)
 {
     for (QWidget *c : controls)
@@ -70,15 +59,6 @@ bool ServiceDialog::readAtLoad(const std::function<bool()> &read)
         setEnabled(true);
     }
     return read();
-}
-
-void ServiceDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept(); // no button answers Esc
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void ServiceDialog::closeEvent(QCloseEvent *event)

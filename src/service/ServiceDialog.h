@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/ShellDialog.h"
 
 #include <functional>
 #include <initializer_list>
@@ -23,10 +23,10 @@ struct TwipsRect {
 // Puts a control at a place given in twips and names it.
 void PlaceControl(QWidget *control, const char *name, TwipsRect place);
 
-// The frame every instrument service dialog shares: a modal dialog over the main window with a
-// fixed border, the user-interface font and a caption from the string table; Enter presses the
-// default button and no button answers Esc. While an action runs the dialog cannot be closed.
-class ServiceDialog : public QDialog {
+// The frame every instrument service dialog shares: the shell's dialog frame over the main
+// window with a caption from the string table and the instrument at hand. While an action runs
+// the dialog cannot be closed.
+class ServiceDialog : public ShellDialog {
     Q_OBJECT
 public:
     ServiceDialog(const ServiceDialog &) = delete;
@@ -44,8 +44,6 @@ protected:
     [[nodiscard]] InstrumentCommands &commands() const;
     // An information box with a text of the string table, titled with the dialog's caption.
     void information(int textNumber);
-    // Enter presses `button`; the dialog's other buttons never become the default.
-    void setDefaultButton(QPushButton *button);
     // Enables or disables the controls, in the order given.
     static void setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled);
     // A reading at load: when it fails, the dialog is disabled for a short pause while the user
@@ -64,7 +62,6 @@ protected:
         ServiceDialog &m_dialog;
     };
 
-    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

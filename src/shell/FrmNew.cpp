@@ -94,7 +94,7 @@ FrmNew::FrmNew(FrmMain &main)
 
     auto *newCmd = new QPushButton(ResString(712));
     auto *closeCmd = new QPushButton(ResString(713));
-    setDefaultButton(newCmd, closeCmd);
+    setDefaultButton(newCmd);
     connect(newCmd, &QPushButton::clicked, this, &FrmNew::NewCmd_Click);
     connect(closeCmd, &QPushButton::clicked, this, &FrmNew::reject);
 

@@ -56,7 +56,7 @@ FrmOption::FrmOption(FrmMain &main)
 
     auto *cmdOK = new QPushButton(ResString(712));
     auto *cmdCancel = new QPushButton(ResString(713));
-    setDefaultButton(cmdOK, cmdCancel);
+    setDefaultButton(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &FrmOption::CmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmOption::reject);
     auto *buttons = new QHBoxLayout;

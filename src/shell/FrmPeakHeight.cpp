@@ -43,7 +43,7 @@ FrmPeakHeight::FrmPeakHeight(FrmMain &main)
 
     auto *okCmd = new QPushButton(ResString(712));
     auto *cancelCmd = new QPushButton(ResString(713));
-    setDefaultButton(okCmd, cancelCmd);
+    setDefaultButton(okCmd);
     connect(okCmd, &QPushButton::clicked, this, &FrmPeakHeight::OKCmd_Click);
     connect(cancelCmd, &QPushButton::clicked, this, &FrmPeakHeight::reject);
     auto *buttons = new QHBoxLayout;

@@ -14,11 +14,12 @@ ShellDialog::ShellDialog(QWidget *parent, const UiFont &font)
     ApplyFormFont(this, font);
 }
 
-void ShellDialog::setDefaultButton(QPushButton *button, QPushButton *other)
+void ShellDialog::setDefaultButton(QPushButton *button)
 {
-    button->setDefault(true);
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     button->setAutoDefault(true);
-    other->setAutoDefault(false);
+    button->setDefault(true);
 }
 
 void ShellDialog::fixSizeAndCentre()

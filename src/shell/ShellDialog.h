@@ -18,8 +18,8 @@ public:
     ShellDialog(QWidget *parent, const UiFont &font);
 
 protected:
-    // Makes the button the one Enter presses; other buttons never become the default.
-    static void setDefaultButton(QPushButton *button, QPushButton *other);
+    // Makes the button the one Enter presses; the dialog's other buttons never become the default.
+    void setDefaultButton(QPushButton *button);
     // Fixes the size at the present layout's size and centres the dialog over its parent.
     void fixSizeAndCentre();
     void keyPressEvent(QKeyEvent *event) override;

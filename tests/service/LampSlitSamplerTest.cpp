@@ -82,8 +82,9 @@ TEST_F(LampSwitch, SetupAcceptsOnly300To400AsTyped)
             });
             dialog.OKCmd_Click();
         }
-        if (row.atOnce)
+        if (row.atOnce) {
             EXPECT_EQ(whileSending, row.atOnce);
+        }
         EXPECT_EQ(sim.commands(), row.sent);
         EXPECT_EQ(messagesTitled(caption()), row.message ? QStringList{row.message} : QStringList{});
         EXPECT_EQ(box->text(), row.shown);

@@ -138,8 +138,9 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
         beeps = 0;
         auto dialog = openDialog();
         dialog->CmdStart_Click();
-        if (row.fault)
+        if (row.fault) {
             EXPECT_EQ(sim.commands(), row.sent);
+        }
         EXPECT_EQ(messagesTitled(caption()), row.messages);
         EXPECT_EQ(beeps, row.beeps);
         EXPECT_EQ(dialog->isVisible(), row.open);
