@@ -38,16 +38,7 @@ void FrmWLS::Form_Load()
     ApplyFormFont(this, m_main.uiFont());
     setWindowTitle(ResString(106));
     LoadSettings();
-    WLS_AbsTop = AbsTop;
-    WLS_AbsBottom = AbsBottom;
-    WLS_TransTop = TransTop;
-    WLS_TransBottom = TransBottom;
-    WLS_EnergyTop = EnergyTop;
-    WLS_EnergyBottom = EnergyBottom;
-    WLS_StartWavelength = StartWL;
-    WLS_EndWavelength = EndWL;
-    MaxStartWavelength = StartWL;
-    MaxEndWavelength = EndWL;
+    KeepShownScaleAsConfigured();
     DataTableEnable = true;
     AttachDataTable();
     SetIntervalStep();
@@ -122,11 +113,23 @@ void FrmWLS::DockDataTable()
     resizeDocks({m_dock}, {kPaneWidth}, Qt::Horizontal);
 }
 
-// Applies the configured settings: the view returns to the configured scale, disabled lists
-// are emptied, the pane follows its switch, and arrays, list and picture are rebuilt.
-void FrmWLS::ShowConfigWindow()
+// The shown scale becomes the configured one (and the range the maximum search may use).
+void FrmWLS::KeepShownScaleAsConfigured()
 {
-    m_view->hideCursor();
+    WLS_AbsTop = AbsTop;
+    WLS_AbsBottom = AbsBottom;
+    WLS_TransTop = TransTop;
+    WLS_TransBottom = TransBottom;
+    WLS_EnergyTop = EnergyTop;
+    WLS_EnergyBottom = EnergyBottom;
+    WLS_StartWavelength = StartWL;
+    WLS_EndWavelength = EndWL;
+    MaxStartWavelength = StartWL;
+    MaxEndWavelength = EndWL;
+}
+
+void FrmWLS::ShowConfiguredScale()
+{
     AbsTop = WLS_AbsTop;
     AbsBottom = WLS_AbsBottom;
     TransTop = WLS_TransTop;
@@ -135,6 +138,14 @@ void FrmWLS::ShowConfigWindow()
     EnergyBottom = WLS_EnergyBottom;
     StartWL = WLS_StartWavelength;
     EndWL = WLS_EndWavelength;
+}
+
+// Applies the configured settings: the view returns to the configured scale, disabled lists
+// are emptied, the pane follows its switch, and arrays, list and picture are rebuilt.
+void FrmWLS::ShowConfigWindow()
+{
+    m_view->hideCursor();
+    ShowConfiguredScale();
     if (!PeakEnable)
         m_peakIndex.clear();
     if (!ValleyEnable)

@@ -98,6 +98,8 @@ public:
     void DisplayRecordTable();
 
 private:
+    void KeepShownScaleAsConfigured();
+    void ShowConfiguredScale();
     void Form_Load();
     void LoadSettings();
     void AttachDataTable();

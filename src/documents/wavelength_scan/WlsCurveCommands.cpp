@@ -164,14 +164,7 @@ void FrmWLS::mmuSetPeakHeight()
 
 void FrmWLS::mmuZoomWindow()
 {
-    AbsTop = WLS_AbsTop;
-    AbsBottom = WLS_AbsBottom;
-    TransTop = WLS_TransTop;
-    TransBottom = WLS_TransBottom;
-    EnergyTop = WLS_EnergyTop;
-    EnergyBottom = WLS_EnergyBottom;
-    StartWL = WLS_StartWavelength;
-    EndWL = WLS_EndWavelength;
+    ShowConfiguredScale();
     RedrawCurveView();
 }
 

@@ -54,16 +54,7 @@ void FrmWLS::mmuOpenFile(const QString &filePath)
     Energy_Lamp = p.Energy_Lamp;
     IntervalWL = p.IntervalWL;
     m_recordNo = int(scan.records.size());
-    WLS_AbsTop = AbsTop;
-    WLS_AbsBottom = AbsBottom;
-    WLS_TransTop = TransTop;
-    WLS_TransBottom = TransBottom;
-    WLS_EnergyTop = EnergyTop;
-    WLS_EnergyBottom = EnergyBottom;
-    WLS_StartWavelength = StartWL;
-    WLS_EndWavelength = EndWL;
-    MaxStartWavelength = StartWL;
-    MaxEndWavelength = EndWL;
+    KeepShownScaleAsConfigured();
 
     const size_t n = scan.records.size();
     m_wavelength.resize(n);
