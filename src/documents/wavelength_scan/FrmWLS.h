@@ -9,12 +9,16 @@
 #include <vector>
 
 class QDockWidget;
+class QImage;
 
 namespace halvex {
 
 class CurveView;
 class FrmDataTabel;
 class FrmMain;
+class PageSurface;
+struct ExportPoint;
+struct ReportCurveRect;
 struct CurveScene;
 struct ZoomRect;
 
@@ -72,6 +76,14 @@ public:
     void FindPeak() override;
     void mmuSetPeakHeight() override;
     void ShowMaxMinAverageWindow() override;
+    void PrintReport() override;
+    void mmuFileOutputBMP() override;
+    void mmuFileOutputXLS() override;
+    void mmuFileOutputTXT() override;
+    void CopyPicture() override;
+
+    // The whole report on a page surface (PrintReport gives it the printer's).
+    void PrintReportOn(PageSurface &page);
 
     // Maximum, minimum and average over a wavelength range (indices of the points).
     [[nodiscard]] int FindRecordIndexByWavelength(double waveLength) const;
@@ -109,6 +121,18 @@ private:
     void ApplyZoomRectangle(const ZoomRect &rect);
     void ShowPopupMenu(const QPoint &globalPos);
     void information(int textNumber);
+
+    // Report blocks (WlsReport.cpp).
+    void PrintHeadInfor(PageSurface &page);
+    void PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool marks);
+    [[nodiscard]] int32_t PrintPeakDataTable(PageSurface &page, int32_t topY);
+    [[nodiscard]] int32_t PrintMaxMinAverageTable(PageSurface &page, int32_t topY);
+    void PrintAllDataTable(PageSurface &page, int32_t topY);
+
+    // Exports (WlsExports.cpp).
+    [[nodiscard]] ExportPoint exportPoint(int index) const;
+    [[nodiscard]] QImage curvePicture();
+    bool m_busy = false; // a report or export is running
 
     FrmMain &m_main;
     CurveView *m_view = nullptr;
