@@ -4,7 +4,6 @@
 #include "app/PageSurface.h"
 #include "datafiles/ProgramVersion.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
@@ -57,9 +56,9 @@ QString ReportTimeText(const QDateTime &when)
     return when.toString(QStringLiteral("yyyy/M/dd/ hh:mm"));
 }
 
-QString ReportProgramText()
+QString ReportProgramText(const QString &productName)
 {
-    return QCoreApplication::applicationName() + QStringLiteral(" V") + ProgramVersionText();
+    return productName + QStringLiteral(" V") + ProgramVersionText();
 }
 
 ReportCurveRect CurveReportRect(PageSurface &page)

@@ -30,8 +30,8 @@ void PrintReportHead(PageSurface &page, const QString &title, const std::vector<
 
 // "Test Time:" text of a report head: 2026/3/07/ 14:05.
 [[nodiscard]] QString ReportTimeText(const QDateTime &when);
-// The program's product name and version: "halvex V1.62.0".
-[[nodiscard]] QString ReportProgramText();
+// A product name with the program's version: "Halvex Basic V1.62.0".
+[[nodiscard]] QString ReportProgramText(const QString &productName);
 
 // The curve rectangle of a report: 15 % to 92.5 % of the width, four tenths of the page high,
 // ten text lines below the top margin.

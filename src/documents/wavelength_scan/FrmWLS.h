@@ -82,8 +82,9 @@ public:
     void mmuFileOutputTXT() override;
     void CopyPicture() override;
 
-    // The whole report on a page surface (PrintReport gives it the printer's).
-    void PrintReportOn(PageSurface &page);
+    // The whole report on a page surface (PrintReport gives it the printer's); the product
+    // name is the program's title, which the report replaces by the caption while it prints.
+    void PrintReportOn(PageSurface &page, const QString &productName);
 
     // Maximum, minimum and average over a wavelength range (indices of the points).
     [[nodiscard]] int FindRecordIndexByWavelength(double waveLength) const;
@@ -123,7 +124,7 @@ private:
     void information(int textNumber);
 
     // Report blocks (WlsReport.cpp).
-    void PrintHeadInfor(PageSurface &page);
+    void PrintHeadInfor(PageSurface &page, const QString &productName);
     void PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool marks);
     [[nodiscard]] int32_t PrintPeakDataTable(PageSurface &page, int32_t topY);
     [[nodiscard]] int32_t PrintMaxMinAverageTable(PageSurface &page, int32_t topY);

@@ -34,19 +34,19 @@ void FrmWLS::PrintReport()
     m_busy = true;
     const QString applicationTitle = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(windowTitle());
-    const bool printed = PrintReportJob(m_main.printer(), windowTitle(), [this](PageSurface &page) { PrintReportOn(page); });
+    const bool printed = PrintReportJob(m_main.printer(), windowTitle(), [&](PageSurface &page) { PrintReportOn(page, applicationTitle); });
     QCoreApplication::setApplicationName(applicationTitle);
     m_busy = false;
     if (!printed)
         m_main.commonDialog().information(this, windowTitle(), kPrintErrorText);
 }
 
-void FrmWLS::PrintReportOn(PageSurface &page)
+void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
 {
     QFont font(m_main.uiFont().UiFontName);
     font.setPointSizeF(12);
     page.setFont(font);
-    PrintHeadInfor(page);
+    PrintHeadInfor(page, productName);
     const ReportCurveRect rect = CurveReportRect(page);
     int32_t y = rect.TOP_Y;
     if (PrintCurvePicture) {
@@ -63,7 +63,7 @@ void FrmWLS::PrintReportOn(PageSurface &page)
         PrintAllDataTable(page, y + 100);
 }
 
-void FrmWLS::PrintHeadInfor(PageSurface &page)
+void FrmWLS::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
     const QString mode = DisplayMode == 1 ? ResString(703) : DisplayMode == 2 ? ResString(705)
         : DisplayMode == 3                ? ResString(708)
@@ -73,7 +73,7 @@ void FrmWLS::PrintHeadInfor(PageSurface &page)
     Settings &settings = m_main.settings();
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + QCoreApplication::applicationName(), ResString(938) + ReportTimeText(QDateTime::currentDateTime())},
-        {ResString(939) + ReportProgramText(), QCoreApplication::organizationName()},
+        {ResString(939) + ReportProgramText(productName), QCoreApplication::organizationName()},
         {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
          ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
         {ResString(942) + range, ResString(943) + mode},
