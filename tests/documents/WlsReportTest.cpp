@@ -183,8 +183,7 @@ TEST_F(WlsReportTest, PrintedToPdf)
     doc->PrintCurvePicture = doc->PrintPeakValleyData = doc->PrintMaxMinAverage = doc->PrintAllData = true;
     doc->PrintDataIntervalIndex = 0;
     main->settings().WriteSetting("Option", "Department", "Lab 3");
-    const QString pdf = qEnvironmentVariableIsSet("HALVEX_KEEP_REPORT") ? qEnvironmentVariable("HALVEX_KEEP_REPORT")
-                                                                        : dir.filePath("report.pdf");
+    const QString pdf = dir.filePath("report.pdf");
     QPrinter &printer = main->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);

@@ -133,7 +133,6 @@ private:
     // Exports (WlsExports.cpp).
     [[nodiscard]] ExportPoint exportPoint(int index) const;
     [[nodiscard]] QImage curvePicture();
-    bool m_busy = false; // a report or export is running
 
     FrmMain &m_main;
     CurveView *m_view = nullptr;
@@ -150,6 +149,7 @@ private:
     std::vector<double> m_sampleEnergyValue; // the sample energies as drawn values
     std::vector<double> m_trans, m_abs;
     std::vector<int> m_peakIndex, m_valleyIndex;
+    bool m_busy = false; // a report or spreadsheet export is running
 };
 
 } // namespace halvex
