@@ -84,10 +84,12 @@ public:
         check(worksheet_write_string(m_ws, lxw_row_t(row), 0, number.constData(), m_formats.get(0, false, true)));
         for (int c = 1; c <= lastColumn(); ++c) {
             lxw_format *f = m_formats.get(c, false, true);
-            if (size_t(c - 1) < data.values.size())
-                check(worksheet_write_number(m_ws, lxw_row_t(row), lxw_col_t(c), data.values[size_t(c - 1)], f));
-            else
+            if (size_t(c - 1) < data.values.size()) {
+                const double v = data.values[size_t(c - 1)];
+                check(worksheet_write_number(m_ws, lxw_row_t(row), lxw_col_t(c), v == 0.0 ? 0.0 : v, f)); // no "-0"
+            } else {
                 check(worksheet_write_blank(m_ws, lxw_row_t(row), lxw_col_t(c), f));
+            }
         }
     }
 

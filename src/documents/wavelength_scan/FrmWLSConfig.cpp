@@ -52,6 +52,15 @@ QGroupBox *Frame(QWidget *parent, const char *name, int caption, const QRect &re
     return box;
 }
 
+// The frames are small (their sizes are fixed): their layouts keep narrow margins.
+template <typename L>
+L *Tight(L *layout)
+{
+    layout->setContentsMargins(6, 4, 2, 4);
+    layout->setSpacing(4);
+    return layout;
+}
+
 template <typename W>
 W *Named(W *widget, const char *name)
 {
@@ -92,9 +101,10 @@ FrmWLSConfig::FrmWLSConfig(FrmMain &main, FrmWLS *doc)
     Form_Load();
 }
 
+// Scale, test-mode and wavelength frames.
 void FrmWLSConfig::BuildControls()
 {
-    auto *scale = new QGridLayout(Frame(this, "FrameScaleSetup", 948, {8, 8, 177, 81}));
+    auto *scale = Tight(new QGridLayout(Frame(this, "FrameScaleSetup", 948, {8, 8, 177, 81})));
     m_scaleTop = Named(new QLineEdit, "ScaleTopText");
     m_scaleBottom = Named(new QLineEdit, "ScaleBottomText");
     m_topUnit = Named(new QLabel, "ScaleTopUnitLabel");
@@ -108,7 +118,7 @@ void FrmWLSConfig::BuildControls()
     connect(m_scaleBottom, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(true); });
     connect(m_scaleTop, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(false); });
 
-    auto *mode = new QGridLayout(Frame(this, "FrameTestMode", 944, {8, 96, 177, 177}));
+    auto *mode = Tight(new QGridLayout(Frame(this, "FrameTestMode", 944, {8, 96, 177, 177})));
     const std::array<const char *, 3> modeNames = {"OptionAbs", "OptionTrans", "OptionEnergy"};
     const std::array<int, 3> modeCaptions = {703, 705, 708};
     auto *modeGroup = new QButtonGroup(this);
@@ -129,7 +139,7 @@ void FrmWLSConfig::BuildControls()
         mode->addWidget(energyLists[size_t(i)], 3 + i, 1);
     }
 
-    auto *range = new QGridLayout(Frame(this, "FrameWavelength", 951, {192, 8, 177, 105}));
+    auto *range = Tight(new QGridLayout(Frame(this, "FrameWavelength", 951, {192, 8, 177, 105})));
     m_startWL = Named(new QLineEdit, "StartWLText");
     m_endWL = Named(new QLineEdit, "EndWLText");
     m_interval = List("InternalWLCombo", {"0.1 nm", "0.2 nm", "0.5 nm", "1.0 nm", "2.0 nm", "5.0 nm"});
@@ -145,7 +155,13 @@ void FrmWLSConfig::BuildControls()
     connect(m_endWL, &QLineEdit::editingFinished, this, [this] { WLRangeText_LostFocus(false); });
     connect(m_interval, qOverload<int>(&QComboBox::activated), this, [this](int index) { m_w.IntervalWL = index; });
 
-    auto *colors = new QGridLayout(Frame(this, "FrameColor", 958, {192, 120, 177, 153}));
+    BuildOptionFrames();
+}
+
+// Colours, display, peak, data, speed and print frames, and the two buttons.
+void FrmWLSConfig::BuildOptionFrames()
+{
+    auto *colors = Tight(new QGridLayout(Frame(this, "FrameColor", 958, {192, 120, 177, 153})));
     for (int i = 0; i < 5; ++i) {
         m_swatches[size_t(i)] = Named(new QPushButton, kSwatchNames[size_t(i)]);
         m_swatches[size_t(i)]->setFixedSize(33, 17);
@@ -158,23 +174,26 @@ void FrmWLSConfig::BuildControls()
     }
 
     for (int i = 0; i < 11; ++i) {
-        m_checks[size_t(i)] = Named(new QCheckBox(ResString(kCheckCaptions[size_t(i)])), kCheckNames[size_t(i)]);
+        // A caption's "&" is a character of the text, not a mnemonic.
+        QString caption = ResString(kCheckCaptions[size_t(i)]);
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        m_checks[size_t(i)] = Named(new QCheckBox(caption), kCheckNames[size_t(i)]);
         connect(m_checks[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
             m_w.flags[size_t(i)] = on;
             if (i == kPrintAllData)
                 m_printInterval->setEnabled(on);
         });
     }
-    auto *grid = new QVBoxLayout(Frame(this, "FrameGrid", 1207, {376, 8, 177, 81}));
+    auto *grid = Tight(new QVBoxLayout(Frame(this, "FrameGrid", 1207, {376, 8, 177, 81})));
     grid->addWidget(m_checks[4]);
     grid->addWidget(m_checks[5]);
-    auto *peak = new QVBoxLayout(Frame(this, "FramePeak", 1200, {376, 96, 177, 120}));
+    auto *peak = Tight(new QVBoxLayout(Frame(this, "FramePeak", 1200, {376, 96, 177, 120})));
     for (int i = 0; i < 4; ++i)
         peak->addWidget(m_checks[size_t(i)]);
-    auto *operate = new QVBoxLayout(Frame(this, "FrameDataOperation", 1309, {376, 220, 180, 53}));
+    auto *operate = Tight(new QVBoxLayout(Frame(this, "FrameDataOperation", 1309, {376, 220, 180, 53})));
     operate->addWidget(m_checks[6]);
 
-    auto *speed = new QVBoxLayout(Frame(this, "FrameScanSpeed", 955, {560, 8, 177, 97}));
+    auto *speed = Tight(new QVBoxLayout(Frame(this, "FrameScanSpeed", 955, {560, 8, 177, 97})));
     const std::array<const char *, 3> speedNames = {"OptionQuick", "OptionStandard", "OptionSlow"};
     const std::array<int, 3> speedCaptions = {957, 956, 1308};
     auto *speedGroup = new QButtonGroup(this);
@@ -185,13 +204,16 @@ void FrmWLSConfig::BuildControls()
         connect(m_speeds[size_t(i)], &QRadioButton::clicked, this, [this, i] { m_w.WLS_Speed = i; });
     }
 
-    auto *print = new QGridLayout(Frame(this, "FramePrint", 1304, {560, 112, 177, 161}));
+    auto *print = Tight(new QGridLayout(Frame(this, "FramePrint", 1304, {560, 112, 177, 161})));
     print->addWidget(m_checks[7], 0, 0, 1, 2);
     print->addWidget(m_checks[8], 1, 0, 1, 2);
     print->addWidget(m_checks[10], 2, 0, 1, 2);
     print->addWidget(m_checks[9], 3, 0, 1, 2);
     m_printInterval = List("ComboPrintInterval", {"1", "2", "5", "10", "20", "50", "100"});
-    print->addWidget(new QLabel(ResString(1700)), 4, 0);
+    m_printInterval->setFixedWidth(52);
+    auto *intervalLabel = Named(new QLabel(ResString(1700)), "LabelPrintInterval");
+    intervalLabel->setWordWrap(true);
+    print->addWidget(intervalLabel, 4, 0);
     print->addWidget(m_printInterval, 4, 1);
 
     auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");

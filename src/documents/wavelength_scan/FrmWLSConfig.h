@@ -43,6 +43,7 @@ private:
     };
 
     void BuildControls();
+    void BuildOptionFrames();
     void Form_Load();
     void OptionMode_Click(int mode);
     void ScaleText_LostFocus(bool bottom);
