@@ -144,6 +144,7 @@ TEST_F(WlsReportTest, DriverPlacesTheBlocks)
         const QRect drawn = page.pictures[0].boundingRect();
         EXPECT_LE(drawn.left(), 1650);   // the frame at 15 % of the width, values left of it
         EXPECT_GE(drawn.right(), 10175); // to 92.5 %
+        EXPECT_GT(drawn.top(), 1000);    // no background painted over the head
         EXPECT_EQ(page.find("  Record List  ")->y, 7940 + 500); // TOP_Y 1940, BOTTOM_Y 7940
         QStringList numbers;
         for (const auto &t : page.texts)
@@ -195,7 +196,7 @@ TEST_F(WlsReportTest, PrintedToPdf)
 
     const QString first = PdfText(pdf, 1);
     for (const char *text : {"Wavelength Scan Test Report", "File Name:dip.wls", "Company:Lab 3", "Scan Range:400.0nm - 600.0nm",
-                             "WaveLength.(nm)", "Peak List", "Test Time:"})
+                             "WaveLength.(nm)", "Absorbancy Data (Abs)", "480.0", "1.200", "Peak List", "Test Time:"})
         EXPECT_TRUE(first.contains(QLatin1String(text))) << text;
     const QString all = PdfText(pdf);
     EXPECT_TRUE(QRegularExpression("Max Record +400\\.0 nm - 600\\.0 nm").match(all).hasMatch());
