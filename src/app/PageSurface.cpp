@@ -6,6 +6,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace halvex {
 
 void PageSurface::Print(const QString &text)
@@ -13,6 +15,27 @@ void PageSurface::Print(const QString &text)
     drawText(CurrentX, CurrentY, text);
     CurrentY += textHeight(text);
     CurrentX = 0.0;
+}
+
+void PageSurface::Line(double x1, double y1, double x2, double y2, const QColor &color)
+{
+    drawLine(x1, y1, x2, y2, color);
+    CurrentX = x2;
+    CurrentY = y2;
+}
+
+void PageSurface::setFontSize(double points)
+{
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+}
+
+void PageSurface::setFontBold(bool bold)
+{
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
 }
 
 void PrintAt(PageSurface &page, int x, int y, const QString &text)
@@ -53,12 +76,24 @@ double PainterPageSurface::textHeight(const QString &) const
 void PainterPageSurface::drawText(double x, double y, const QString &text)
 {
     const QFontMetricsF metrics(m_painter.font(), &m_device);
+    m_painter.setPen(ForeColor);
     m_painter.drawText(QPointF(x * m_scaleX, y * m_scaleY + metrics.ascent()), text);
 }
 
-void PainterPageSurface::drawLine(double x1, double y1, double x2, double y2)
+void PainterPageSurface::drawLine(double x1, double y1, double x2, double y2, const QColor &color)
 {
+    QPen pen(color, std::max(1, DrawWidth), DrawStyle);
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter.setPen(pen);
     m_painter.drawLine(QPointF(x1 * m_scaleX, y1 * m_scaleY), QPointF(x2 * m_scaleX, y2 * m_scaleY));
+}
+
+void PainterPageSurface::paintInTwips(const std::function<void(QPainter &)> &paint)
+{
+    m_painter.save();
+    m_painter.scale(m_scaleX, m_scaleY);
+    paint(m_painter);
+    m_painter.restore();
 }
 
 bool PainterPageSurface::newPage()

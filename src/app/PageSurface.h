@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -16,14 +19,23 @@ public:
 
     double CurrentX = 0.0;
     double CurrentY = 0.0;
+    QColor ForeColor = Qt::black;           // colour of printed texts
+    int DrawWidth = 1;                      // line width in device pixels
+    Qt::PenStyle DrawStyle = Qt::SolidLine; // solid or dotted lines
 
     virtual void setFont(const QFont &font) = 0;
     [[nodiscard]] virtual QFont font() const = 0;
     [[nodiscard]] virtual double textWidth(const QString &text) const = 0;  // twips
     [[nodiscard]] virtual double textHeight(const QString &text) const = 0; // twips
-    // Text with its top-left corner at (x, y).
+    // Text with its top-left corner at (x, y), in ForeColor.
     virtual void drawText(double x, double y, const QString &text) = 0;
-    virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
+    // A line in the colour, DrawWidth and DrawStyle.
+    virtual void drawLine(double x1, double y1, double x2, double y2, const QColor &color) = 0;
+    // Runs a drawing routine whose painter coordinates are twips of the page (the curve
+    // pictures draw through it).
+    virtual void paintInTwips(const std::function<void(QPainter &)> &paint) = 0;
+    // Twips per device pixel, horizontally.
+    [[nodiscard]] virtual double twipsPerPixelX() const = 0;
     [[nodiscard]] virtual bool newPage() = 0;
     // Printable width and height in twips.
     [[nodiscard]] virtual double pageWidth() const = 0;
@@ -31,6 +43,10 @@ public:
 
     // Prints at the current position; the position then stands at the start of the next line.
     void Print(const QString &text);
+    // A line; the current position then stands at its end point.
+    void Line(double x1, double y1, double x2, double y2, const QColor &color);
+    void setFontSize(double points);
+    void setFontBold(bool bold);
 };
 
 // Sets the current position to (x, y) and prints the text there.
@@ -47,7 +63,9 @@ public:
     [[nodiscard]] double textWidth(const QString &text) const override;
     [[nodiscard]] double textHeight(const QString &text) const override;
     void drawText(double x, double y, const QString &text) override;
-    void drawLine(double x1, double y1, double x2, double y2) override;
+    void drawLine(double x1, double y1, double x2, double y2, const QColor &color) override;
+    void paintInTwips(const std::function<void(QPainter &)> &paint) override;
+    [[nodiscard]] double twipsPerPixelX() const override { return 1.0 / m_scaleX; }
     [[nodiscard]] bool newPage() override;
     [[nodiscard]] double pageWidth() const override;
     [[nodiscard]] double pageHeight() const override;

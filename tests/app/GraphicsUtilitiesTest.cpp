@@ -1,5 +1,6 @@
 #include "app/CLogFont.h"
 #include "app/CopyPicture.h"
+#include "RecordingPageSurface.h"
 #include "app/PageSurface.h"
 
 #include <QClipboard>
@@ -75,35 +76,11 @@ TEST(CopyPicture, PutsTheBitmapAsTheOnlyContent)
     EXPECT_FALSE(clipboard->mimeData()->hasText());
 }
 
-namespace {
-
-// Records what is printed, with fixed metrics: every line is 240 twips high.
-class RecordingPage final : public PageSurface {
-public:
-    struct Text {
-        double x, y;
-        QString text;
-    };
-    QList<Text> texts;
-    void setFont(const QFont &f) override { m_font = f; }
-    QFont font() const override { return m_font; }
-    double textWidth(const QString &t) const override { return 100.0 * t.size(); }
-    double textHeight(const QString &) const override { return 240.0; }
-    void drawText(double x, double y, const QString &t) override { texts.append({x, y, t}); }
-    void drawLine(double, double, double, double) override {}
-    bool newPage() override { return true; }
-    double pageWidth() const override { return 11000; }
-    double pageHeight() const override { return 15000; }
-
-private:
-    QFont m_font;
-};
-
-} // namespace
 
 TEST(PrintAt, PrintsAtThePositionAndMovesToTheNextLine)
 {
-    RecordingPage page;
+    RecordingPageSurface page;
+    page.setFontSize(20); // 240 twips a line
     PrintAt(page, 1440, 720, QStringLiteral("Operator:"));
     page.Print(QStringLiteral("next"));
     ASSERT_EQ(page.texts.size(), 2);

@@ -1,3 +1,4 @@
+#include "../shell/ModalDriver.h"
 #include "ScriptedCommonDialog.h"
 #include "WlsTestFiles.h"
 #include "app/NumberText.h"
@@ -5,6 +6,7 @@
 #include "documents/common/FrmDataTabel.h"
 #include "documents/wavelength_scan/FrmMaxMinAverage.h"
 #include "documents/wavelength_scan/FrmWLS.h"
+#include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
 #include "shell/FrmMain.h"
 
@@ -348,6 +350,7 @@ TEST_F(FrmWLSTest, SettingsApplyResetsZoomAndEmptiesDisabledLists)
     doc->mmuZoomIn();
     doc->PeakEnable = false;
     doc->SmoothEnable = false;
+    WhenModal<FrmWLSConfig>([](FrmWLSConfig &dialog) { dialog.reject(); });
     doc->ShowConfigWindow();
     EXPECT_EQ(doc->AbsTop, doc->WLS_AbsTop);
     EXPECT_EQ(doc->StartWL, doc->WLS_StartWavelength);

@@ -13,8 +13,25 @@ namespace halvex {
 namespace {
 
 constexpr double kTwipsPerPoint = 20.0;
-constexpr double kThinLine = 15.0; // one screen pixel
-constexpr double kWideLine = 30.0;
+constexpr double kWideLine = 30.0; // two screen pixels
+
+// Grid, curve and mark lines are one device pixel wide.
+double ThinLine(const CurveScene &s)
+{
+    return s.printed ? s.pixelTwips : kTwipsPerScreenPixel;
+}
+
+// On the page the frame is as many device pixels wide as a pixel has twips, rounded.
+double FrameLine(const CurveScene &s)
+{
+    return s.printed ? double(RoundHalfEven(s.pixelTwips)) * s.pixelTwips : kWideLine;
+}
+
+// How far below the frame the x tick and edge values stand.
+double BelowFrame(const CurveScene &s, const QFontMetricsF &fm)
+{
+    return s.printed ? fm.height() / 2 : 50.0;
+}
 
 QFont SceneFont(const CurveScene &scene, double points)
 {
@@ -46,7 +63,7 @@ void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
     for (int64_t c : ticks.ticks) {
         const double v = double(c) / double(axis.ladder->scale);
         const double y = double(float(frameBottom - (v - bottom) / (top - bottom) * (frameBottom - frameTop)));
-        SetPen(p, s.scaleColor, kThinLine, c == 0 ? Qt::SolidLine : Qt::DotLine);
+        SetPen(p, s.scaleColor, ThinLine(s), c == 0 ? Qt::SolidLine : Qt::DotLine);
         p.drawLine(QPointF(left, y), QPointF(right, y));
         const QString text = c == 0 ? QStringLiteral("0") : FormatPattern(v, axis.tickFormat);
         const double th = fm.height();
@@ -63,14 +80,14 @@ void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
     if (ticks.topUnits <= ticks.bottomUnits)
         return;
     const double left = m.frameLeft(), right = m.frameRight();
-    SetPen(p, s.scaleColor, kThinLine, Qt::DotLine);
+    SetPen(p, s.scaleColor, ThinLine(s), Qt::DotLine);
     for (int64_t c : ticks.ticks) {
         const double x = double(float(double(c - ticks.bottomUnits) / double(ticks.topUnits - ticks.bottomUnits) * (right - left) + left));
         p.drawLine(QPointF(x, m.frameTop()), QPointF(x, m.frameBottom()));
         const QString text = FormatPattern(double(c) / double(axis.ladder->scale), axis.tickFormat);
         const double tw = fm.horizontalAdvance(text);
         if (left + tw < x && x < right - tw)
-            DrawTextAt(p, x - tw / 2, m.frameBottom() + 50, text);
+            DrawTextAt(p, x - tw / 2, m.frameBottom() + BelowFrame(s, fm), text);
     }
 }
 
@@ -84,17 +101,20 @@ void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
     DrawTextAt(p, m.frameLeft() - fm.horizontalAdvance(bottom) - 50, m.frameBottom() - h, bottom);
     const QString start = EdgeText(s.xAxis.edgeLow, s.xAxis.edgeFormat);
     const QString end = EdgeText(s.xAxis.edgeHigh, s.xAxis.edgeFormat);
-    DrawTextAt(p, m.frameLeft() - double(RoundHalfEven(fm.horizontalAdvance(start)) / 2), m.frameBottom() + 50, start);
-    DrawTextAt(p, m.frameRight() - double(RoundHalfEven(fm.horizontalAdvance(end)) / 2), m.frameBottom() + 50, end);
+    const double below = m.frameBottom() + BelowFrame(s, fm);
+    DrawTextAt(p, m.frameLeft() - double(RoundHalfEven(fm.horizontalAdvance(start)) / 2), below, start);
+    DrawTextAt(p, m.frameRight() - double(RoundHalfEven(fm.horizontalAdvance(end)) / 2), below, end);
 }
 
-void DrawTitles(QPainter &p, const CurveScene &s)
+// The printed horizontal title stands 20 twips below the line that follows the end value.
+void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetrics)
 {
     const PlotMapping &m = s.mapping;
     p.setFont(SceneFont(s, 12));
     const QFontMetricsF fm(p.font());
     const double left = m.frameLeft(), right = m.frameRight(), top = m.frameTop(), bottom = m.frameBottom();
-    DrawTextAt(p, left + (right - left) / 2 - fm.horizontalAdvance(s.xTitle) / 2, bottom + fm.height() + 20, s.xTitle);
+    const double titleY = s.printed ? bottom + 1.5 * valueMetrics.height() + 20 : bottom + fm.height() + 20;
+    DrawTextAt(p, left + (right - left) / 2 - fm.horizontalAdvance(s.xTitle) / 2, titleY, s.xTitle);
     const double x = left - 8 * fm.horizontalAdvance(QStringLiteral("0"));
     const double y = top + (bottom - top) / 2 + fm.horizontalAdvance(s.valueTitle) / 2;
     DrawTextAt(p, x, y, s.valueTitle, 90);
@@ -117,8 +137,9 @@ void DrawTextAt(QPainter &painter, double x, double y, const QString &text, int 
 void RenderCurveFrame(QPainter &p, const CurveScene &s)
 {
     const PlotMapping &m = s.mapping;
-    p.fillRect(QRectF(0, 0, m.width, m.height), s.background);
-    if (m.width < s.minFrameWidth || m.height < s.minFrameHeight) {
+    if (!s.printed)
+        p.fillRect(QRectF(0, 0, m.width, m.height), s.background);
+    if (!s.printed && (m.width < s.minFrameWidth || m.height < s.minFrameHeight)) {
         p.setFont(SceneFont(s, 11));
         p.setPen(QColor(255, 0, 0));
         DrawTextAt(p, 100, m.height / 2, QStringLiteral("Error!."));
@@ -126,7 +147,7 @@ void RenderCurveFrame(QPainter &p, const CurveScene &s)
     }
     p.setFont(SceneFont(s, 10));
     const QFontMetricsF fm(p.font());
-    SetPen(p, s.scaleColor, kWideLine, Qt::SolidLine);
+    SetPen(p, s.scaleColor, FrameLine(s), Qt::SolidLine);
     p.setBrush(Qt::NoBrush);
     const QPointF tl(m.frameLeft(), m.frameTop()), tr(m.frameRight(), m.frameTop());
     const QPointF br(m.frameRight(), m.frameBottom()), bl(m.frameLeft(), m.frameBottom());
@@ -142,19 +163,19 @@ void RenderCurveFrame(QPainter &p, const CurveScene &s)
     }
     p.setPen(s.scaleColor);
     DrawEdgeValues(p, s, fm);
-    DrawTitles(p, s);
+    DrawTitles(p, s, fm);
 }
 
 void RenderCurves(QPainter &p, const CurveScene &s)
 {
     const PlotMapping &m = s.mapping;
-    if (m.width < s.minCurveWidth && m.height < s.minCurveHeight)
+    if (!s.printed && m.width < s.minCurveWidth && m.height < s.minCurveHeight)
         return;
     if (!m.xUsable() || !m.valueUsable())
         return;
     auto inRange = [&](double x) { return x >= m.xStart && x <= m.xEnd; };
     for (const CurveSeries &series : s.series) {
-        SetPen(p, series.color, kThinLine, Qt::SolidLine);
+        SetPen(p, series.color, ThinLine(s), Qt::SolidLine);
         QPolygonF run;
         auto flush = [&]() {
             if (run.size() >= 2)

@@ -55,6 +55,10 @@ struct CurveScene {
     QColor background = Qt::white;
     bool grid = true;
     QString fontFamily;
+    // A printed picture: no background and no size check, texts below the frame half a text
+    // height down, the horizontal title below the edge values, lines in device pixels.
+    bool printed = false;
+    double pixelTwips = 15; // one device pixel in twips
     std::vector<CurveSeries> series;
     std::vector<CurveMark> marks;
 };

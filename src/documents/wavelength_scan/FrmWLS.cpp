@@ -4,6 +4,7 @@
 #include "app/NumberText.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
+#include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
@@ -140,11 +141,14 @@ void FrmWLS::ShowConfiguredScale()
     EndWL = WLS_EndWavelength;
 }
 
-// Applies the configured settings: the view returns to the configured scale, disabled lists
-// are emptied, the pane follows its switch, and arrays, list and picture are rebuilt.
+// Shows the settings dialog modally, then applies the configured settings whatever it did: the
+// view returns to the configured scale, disabled lists are emptied, the pane follows its
+// switch, and arrays, list and picture are rebuilt.
 void FrmWLS::ShowConfigWindow()
 {
+    FrmWLSConfig dialog(m_main, this);
     m_view->hideCursor();
+    dialog.exec();
     ShowConfiguredScale();
     if (!PeakEnable)
         m_peakIndex.clear();

@@ -9,12 +9,16 @@
 #include <vector>
 
 class QDockWidget;
+class QImage;
 
 namespace halvex {
 
 class CurveView;
 class FrmDataTabel;
 class FrmMain;
+class PageSurface;
+struct ExportPoint;
+struct ReportCurveRect;
 struct CurveScene;
 struct ZoomRect;
 
@@ -72,6 +76,15 @@ public:
     void FindPeak() override;
     void mmuSetPeakHeight() override;
     void ShowMaxMinAverageWindow() override;
+    void PrintReport() override;
+    void mmuFileOutputBMP() override;
+    void mmuFileOutputXLS() override;
+    void mmuFileOutputTXT() override;
+    void CopyPicture() override;
+
+    // The whole report on a page surface (PrintReport gives it the printer's); the product
+    // name is the program's title, which the report replaces by the caption while it prints.
+    void PrintReportOn(PageSurface &page, const QString &productName);
 
     // Maximum, minimum and average over a wavelength range (indices of the points).
     [[nodiscard]] int FindRecordIndexByWavelength(double waveLength) const;
@@ -112,6 +125,17 @@ private:
     void ShowPopupMenu(const QPoint &globalPos);
     void information(int textNumber);
 
+    // Report blocks (WlsReport.cpp).
+    void PrintHeadInfor(PageSurface &page, const QString &productName);
+    void PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool marks);
+    [[nodiscard]] int32_t PrintPeakDataTable(PageSurface &page, int32_t topY);
+    [[nodiscard]] int32_t PrintMaxMinAverageTable(PageSurface &page, int32_t topY);
+    void PrintAllDataTable(PageSurface &page, int32_t topY);
+
+    // Exports (WlsExports.cpp).
+    [[nodiscard]] ExportPoint exportPoint(int index) const;
+    [[nodiscard]] QImage curvePicture();
+
     FrmMain &m_main;
     CurveView *m_view = nullptr;
     QDockWidget *m_dock = nullptr;
@@ -127,6 +151,7 @@ private:
     std::vector<double> m_sampleEnergyValue; // the sample energies as drawn values
     std::vector<double> m_trans, m_abs;
     std::vector<int> m_peakIndex, m_valleyIndex;
+    bool m_busy = false; // a report or spreadsheet export is running
 };
 
 } // namespace halvex

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace halvex {
+
+class CommonDialog;
+
+// The file of an export: the save dialog proposes the window caption with the extension, the
+// extension is appended to a chosen name that does not end in it (exact comparison), and an
+// existing file is replaced only after the overwrite question. Empty when the export is to end
+// (cancelled, empty name, or not Yes). The old file stays until the new one is complete.
+[[nodiscard]] QString ChooseExportPath(CommonDialog &dialogs, QWidget *window, const QString &extension,
+                                       const QString &filter);
+
+} // namespace halvex

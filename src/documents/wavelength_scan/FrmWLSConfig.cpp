@@ -1,0 +1,440 @@
+#include "documents/wavelength_scan/FrmWLSConfig.h"
+
+#include "app/NumberText.h"
+#include "app/Settings.h"
+#include "documents/wavelength_scan/FrmWLS.h"
+#include "documents/wavelength_scan/WlsConfigRules.h"
+#include "documents/wavelength_scan/WlsSettings.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace halvex {
+namespace {
+
+constexpr std::array<const char *, 11> kCheckNames = {
+    "CheckPeak", "CheckValley", "CheckDetailPeak", "CheckDetailValley", "CheckGrid", "CheckDataTable",
+    "CheckSmooth", "CheckPrintPicture", "CheckPrintPeakData", "CheckPrintAllData", "CheckPrintMaxMinAverage"};
+constexpr std::array<int, 11> kCheckCaptions = {1201, 1202, 1203, 1204, 959, 1205, 1310, 1305, 1306, 1307, 1314};
+constexpr int kPrintAllData = 9;
+constexpr std::array<const char *, 5> kSwatchNames = {"PictureScale", "PictureCurve", "PictureMark", "PicturePeak",
+                                                      "PictureValley"};
+constexpr std::array<int, 5> kSwatchCaptions = {960, 961, 1197, 1198, 1199};
+
+QColor RgbColor(int32_t value)
+{
+    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
+}
+
+int32_t RgbValue(const QColor &c)
+{
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
+QGroupBox *Frame(QWidget *parent, const char *name, int caption, const QRect &rect)
+{
+    auto *box = new QGroupBox(ResString(caption), parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(rect);
+    return box;
+}
+
+// The frames are small (their sizes are fixed): their layouts keep narrow margins.
+template <typename L>
+L *Tight(L *layout)
+{
+    layout->setContentsMargins(6, 4, 2, 4);
+    layout->setSpacing(4);
+    return layout;
+}
+
+template <typename W>
+W *Named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QComboBox *List(const char *name, const QStringList &entries)
+{
+    auto *combo = Named(new QComboBox, name);
+    combo->addItems(entries);
+    return combo;
+}
+
+// Selects the entry of an index that the list has; any other index leaves the list as it is.
+void SelectIndex(QComboBox *combo, int index)
+{
+    if (index >= 0 && index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+void Order(double &low, double &high)
+{
+    if (low > high)
+        std::swap(low, high);
+}
+
+} // namespace
+
+FrmWLSConfig::FrmWLSConfig(FrmMain &main, FrmWLS *doc)
+    : ShellDialog(&main, main.uiFont())
+    , m_main(main)
+    , m_doc(doc)
+{
+    setWindowTitle(ResString(968));
+    BuildControls();
+    setFixedSize(744, 310);
+    Form_Load();
+}
+
+// Scale, test-mode and wavelength frames.
+void FrmWLSConfig::BuildControls()
+{
+    auto *scale = Tight(new QGridLayout(Frame(this, "FrameScaleSetup", 948, {8, 8, 177, 81})));
+    m_scaleTop = Named(new QLineEdit, "ScaleTopText");
+    m_scaleBottom = Named(new QLineEdit, "ScaleBottomText");
+    m_topUnit = Named(new QLabel, "ScaleTopUnitLabel");
+    m_bottomUnit = Named(new QLabel, "ScaleBottomUnitLabel");
+    scale->addWidget(new QLabel(ResString(949)), 0, 0);
+    scale->addWidget(m_scaleTop, 0, 1);
+    scale->addWidget(m_topUnit, 0, 2);
+    scale->addWidget(new QLabel(ResString(950)), 1, 0);
+    scale->addWidget(m_scaleBottom, 1, 1);
+    scale->addWidget(m_bottomUnit, 1, 2);
+    connect(m_scaleBottom, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(true); });
+    connect(m_scaleTop, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(false); });
+
+    auto *mode = Tight(new QGridLayout(Frame(this, "FrameTestMode", 944, {8, 96, 177, 177})));
+    const std::array<const char *, 3> modeNames = {"OptionAbs", "OptionTrans", "OptionEnergy"};
+    const std::array<int, 3> modeCaptions = {703, 705, 708};
+    auto *modeGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        m_modes[size_t(i)] = Named(new QRadioButton(ResString(modeCaptions[size_t(i)])), modeNames[size_t(i)]);
+        modeGroup->addButton(m_modes[size_t(i)]);
+        mode->addWidget(m_modes[size_t(i)], i, 0, 1, 2);
+        connect(m_modes[size_t(i)], &QRadioButton::clicked, this, [this, i] { OptionMode_Click(i + 1); });
+    }
+    m_amp = List("AmpCombo", {ResString(962), "1", "2", "3", "4", "5", "6", "7", "8"});
+    m_filter = List("FilterCombo", {ResString(963), ResString(964)});
+    m_lamp = List("LampCombo", {ResString(965), ResString(966), ResString(967)});
+    m_energyLabels = {Named(new QLabel(ResString(945)), "LabelGain"), Named(new QLabel(ResString(946)), "LabelFilter"),
+                      Named(new QLabel(ResString(947)), "LabelLamp")};
+    const std::array<QComboBox *, 3> energyLists = {m_amp, m_filter, m_lamp};
+    for (int i = 0; i < 3; ++i) {
+        mode->addWidget(m_energyLabels[size_t(i)], 3 + i, 0);
+        mode->addWidget(energyLists[size_t(i)], 3 + i, 1);
+    }
+
+    auto *range = Tight(new QGridLayout(Frame(this, "FrameWavelength", 951, {192, 8, 177, 105})));
+    m_startWL = Named(new QLineEdit, "StartWLText");
+    m_endWL = Named(new QLineEdit, "EndWLText");
+    m_interval = List("InternalWLCombo", {"0.1 nm", "0.2 nm", "0.5 nm", "1.0 nm", "2.0 nm", "5.0 nm"});
+    range->addWidget(new QLabel(ResString(952)), 0, 0);
+    range->addWidget(m_startWL, 0, 1);
+    range->addWidget(new QLabel(QStringLiteral("nm")), 0, 2);
+    range->addWidget(new QLabel(ResString(953)), 1, 0);
+    range->addWidget(m_endWL, 1, 1);
+    range->addWidget(new QLabel(QStringLiteral("nm")), 1, 2);
+    range->addWidget(new QLabel(ResString(954)), 2, 0);
+    range->addWidget(m_interval, 2, 1, 1, 2);
+    connect(m_startWL, &QLineEdit::editingFinished, this, [this] { WLRangeText_LostFocus(true); });
+    connect(m_endWL, &QLineEdit::editingFinished, this, [this] { WLRangeText_LostFocus(false); });
+    connect(m_interval, qOverload<int>(&QComboBox::activated), this, [this](int index) { m_w.IntervalWL = index; });
+
+    BuildOptionFrames();
+}
+
+// Colours, display, peak, data, speed and print frames, and the two buttons.
+void FrmWLSConfig::BuildOptionFrames()
+{
+    auto *colors = Tight(new QGridLayout(Frame(this, "FrameColor", 958, {192, 120, 177, 153})));
+    for (int i = 0; i < 5; ++i) {
+        m_swatches[size_t(i)] = Named(new QPushButton, kSwatchNames[size_t(i)]);
+        m_swatches[size_t(i)]->setFixedSize(33, 17);
+        m_swatches[size_t(i)]->setFlat(true);
+        m_swatches[size_t(i)]->setAutoFillBackground(true);
+        m_swatches[size_t(i)]->setAutoDefault(false);
+        colors->addWidget(new QLabel(ResString(kSwatchCaptions[size_t(i)])), i, 0);
+        colors->addWidget(m_swatches[size_t(i)], i, 1);
+        connect(m_swatches[size_t(i)], &QPushButton::clicked, this, [this, i] { PictureColor_Click(i); });
+    }
+
+    for (int i = 0; i < 11; ++i) {
+        // A caption's "&" is a character of the text, not a mnemonic.
+        QString caption = ResString(kCheckCaptions[size_t(i)]);
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        m_checks[size_t(i)] = Named(new QCheckBox(caption), kCheckNames[size_t(i)]);
+        connect(m_checks[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
+            m_w.flags[size_t(i)] = on;
+            if (i == kPrintAllData)
+                m_printInterval->setEnabled(on);
+        });
+    }
+    auto *grid = Tight(new QVBoxLayout(Frame(this, "FrameGrid", 1207, {376, 8, 177, 81})));
+    grid->addWidget(m_checks[4]);
+    grid->addWidget(m_checks[5]);
+    auto *peak = Tight(new QVBoxLayout(Frame(this, "FramePeak", 1200, {376, 96, 177, 120})));
+    for (int i = 0; i < 4; ++i)
+        peak->addWidget(m_checks[size_t(i)]);
+    auto *operate = Tight(new QVBoxLayout(Frame(this, "FrameDataOperation", 1309, {376, 220, 180, 53})));
+    operate->addWidget(m_checks[6]);
+
+    auto *speed = Tight(new QVBoxLayout(Frame(this, "FrameScanSpeed", 955, {560, 8, 177, 97})));
+    const std::array<const char *, 3> speedNames = {"OptionQuick", "OptionStandard", "OptionSlow"};
+    const std::array<int, 3> speedCaptions = {957, 956, 1308};
+    auto *speedGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        m_speeds[size_t(i)] = Named(new QRadioButton(ResString(speedCaptions[size_t(i)])), speedNames[size_t(i)]);
+        speedGroup->addButton(m_speeds[size_t(i)]);
+        speed->addWidget(m_speeds[size_t(i)]);
+        connect(m_speeds[size_t(i)], &QRadioButton::clicked, this, [this, i] { m_w.WLS_Speed = i; });
+    }
+
+    auto *print = Tight(new QGridLayout(Frame(this, "FramePrint", 1304, {560, 112, 177, 161})));
+    print->addWidget(m_checks[7], 0, 0, 1, 2);
+    print->addWidget(m_checks[8], 1, 0, 1, 2);
+    print->addWidget(m_checks[10], 2, 0, 1, 2);
+    print->addWidget(m_checks[9], 3, 0, 1, 2);
+    m_printInterval = List("ComboPrintInterval", {"1", "2", "5", "10", "20", "50", "100"});
+    m_printInterval->setFixedWidth(52);
+    auto *intervalLabel = Named(new QLabel(ResString(1700)), "LabelPrintInterval");
+    intervalLabel->setWordWrap(true);
+    print->addWidget(intervalLabel, 4, 0);
+    print->addWidget(m_printInterval, 4, 1);
+
+    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
+    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
+    okCmd->setGeometry(512, 280, 81, 25);
+    cancelCmd->setGeometry(608, 280, 81, 25);
+    setDefaultButton(okCmd);
+    connect(okCmd, &QPushButton::clicked, this, &FrmWLSConfig::OKCmd_Click);
+    connect(cancelCmd, &QPushButton::clicked, this, &FrmWLSConfig::reject);
+}
+
+void FrmWLSConfig::Form_Load()
+{
+    m_amp->setCurrentIndex(0);
+    m_interval->setCurrentIndex(3);
+    m_printInterval->setCurrentIndex(m_doc ? m_doc->PrintDataIntervalIndex : -1);
+    m_filter->setCurrentIndex(0);
+    m_lamp->setCurrentIndex(2);
+    m_modes[0]->setChecked(true);
+    OptionMode_Click(1);
+    m_printInterval->setEnabled(false);
+    if (m_doc) {
+        const FrmWLS &d = *m_doc;
+        m_w.DisplayMode = d.DisplayMode;
+        m_w.WLS_AbsBottom = d.WLS_AbsBottom;
+        m_w.WLS_AbsTop = d.WLS_AbsTop;
+        m_w.WLS_TransBottom = d.WLS_TransBottom;
+        m_w.WLS_TransTop = d.WLS_TransTop;
+        m_w.WLS_EnergyBottom = d.WLS_EnergyBottom;
+        m_w.WLS_EnergyTop = d.WLS_EnergyTop;
+        m_w.colors = {d.ScaleColor, d.CurveColor, d.MarkColor, d.PeakColor, d.ValleyColor};
+        for (int i = 0; i < 5; ++i)
+            FillSwatch(i);
+        const std::array<bool, 11> flags = {d.PeakEnable, d.ValleyEnable, d.PeakDetailEnable, d.ValleyDetailEnable,
+                                            d.GridEnable, d.DataTableEnable, d.SmoothEnable, d.PrintCurvePicture,
+                                            d.PrintPeakValleyData, d.PrintAllData, d.PrintMaxMinAverage};
+        for (int i = 0; i < 11; ++i) {
+            m_checks[size_t(i)]->setChecked(flags[size_t(i)]);
+            m_w.flags[size_t(i)] = flags[size_t(i)];
+        }
+        m_printInterval->setEnabled(d.PrintAllData);
+        SelectIndex(m_amp, d.Energy_Amp);
+        SelectIndex(m_filter, d.Energy_Filter);
+        SelectIndex(m_lamp, d.Energy_Lamp);
+        m_w.WLS_StartWavelength = d.WLS_StartWavelength;
+        m_w.WLS_EndWavelength = d.WLS_EndWavelength;
+        m_w.WLS_Speed = d.WLS_Speed;
+        m_w.IntervalWL = d.IntervalWL;
+        SelectIndex(m_interval, d.IntervalWL);
+        m_interval->setEnabled(d.GetRecordNo() == 0);
+        if (d.WLS_Speed >= 0 && d.WLS_Speed < 3)
+            m_speeds[size_t(d.WLS_Speed)]->setChecked(true);
+    }
+    const int mode = m_w.DisplayMode >= 1 && m_w.DisplayMode <= 3 ? m_w.DisplayMode : 1;
+    m_modes[size_t(mode - 1)]->setChecked(true);
+    OptionMode_Click(mode);
+    m_startWL->setText(FormatPattern(m_w.WLS_StartWavelength, QStringLiteral("0.0")));
+    m_endWL->setText(FormatPattern(m_w.WLS_EndWavelength, QStringLiteral("0.0")));
+}
+
+// Shows the scale pair of a display mode; the gain, filter and lamp lists serve energy only.
+void FrmWLSConfig::OptionMode_Click(int mode)
+{
+    m_w.DisplayMode = mode;
+    const bool energy = mode == 3;
+    for (QLabel *label : m_energyLabels)
+        label->setEnabled(energy);
+    for (QComboBox *list : {m_amp, m_filter, m_lamp})
+        list->setEnabled(energy);
+    switch (mode) {
+    case 2:
+        m_scaleBottom->setText(FormatPattern(m_w.WLS_TransBottom, m_main.TransStrFormat));
+        m_scaleTop->setText(FormatPattern(m_w.WLS_TransTop, m_main.TransStrFormat));
+        m_topUnit->setText(QStringLiteral("%T"));
+        break;
+    case 3:
+        m_scaleBottom->setText(FormatWhole(int64_t(m_w.WLS_EnergyBottom)));
+        m_scaleTop->setText(FormatWhole(int64_t(m_w.WLS_EnergyTop)));
+        m_topUnit->clear();
+        break;
+    default:
+        m_scaleBottom->setText(FormatPattern(m_w.WLS_AbsBottom, m_main.AbsStrFormat));
+        m_scaleTop->setText(FormatPattern(m_w.WLS_AbsTop, m_main.AbsStrFormat));
+        m_topUnit->setText(QStringLiteral("Abs"));
+        break;
+    }
+    m_bottomUnit->setText(m_topUnit->text());
+}
+
+// The box keeps the text as typed; only the working value is clamped.
+void FrmWLSConfig::ScaleText_LostFocus(bool bottom)
+{
+    double *target = nullptr;
+    switch (m_w.DisplayMode) {
+    case 2: target = bottom ? &m_w.WLS_TransBottom : &m_w.WLS_TransTop; break;
+    case 3: target = bottom ? &m_w.WLS_EnergyBottom : &m_w.WLS_EnergyTop; break;
+    default: target = bottom ? &m_w.WLS_AbsBottom : &m_w.WLS_AbsTop; break;
+    }
+    *target = bottom ? CheckScaleBottom(m_w.DisplayMode, m_scaleBottom->text(), *target)
+                     : CheckScaleTop(m_w.DisplayMode, m_scaleTop->text(), *target);
+}
+
+void FrmWLSConfig::WLRangeText_LostFocus(bool start)
+{
+    const InstrumentState &instrument = m_main.instrumentState();
+    QLineEdit *box = start ? m_startWL : m_endWL;
+    const WavelengthCheck check = CheckWavelength(box->text(), instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
+    (start ? m_w.WLS_StartWavelength : m_w.WLS_EndWavelength) = check.value;
+    if (check.rewrite)
+        box->setText(FormatPattern(check.value, QStringLiteral("0.0")));
+}
+
+void FrmWLSConfig::PictureColor_Click(int swatch)
+{
+    const QColor chosen = m_main.commonDialog().color(this, RgbColor(m_w.colors[size_t(swatch)]));
+    if (!chosen.isValid())
+        return;
+    m_w.colors[size_t(swatch)] = RgbValue(chosen);
+    FillSwatch(swatch);
+}
+
+void FrmWLSConfig::FillSwatch(int swatch)
+{
+    QPushButton *box = m_swatches[size_t(swatch)];
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Button, RgbColor(m_w.colors[size_t(swatch)]));
+    box->setPalette(palette);
+    box->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;")
+                           .arg(RgbColor(m_w.colors[size_t(swatch)]).name()));
+}
+
+void FrmWLSConfig::OKCmd_Click()
+{
+    ScaleText_LostFocus(true);
+    ScaleText_LostFocus(false);
+    WLRangeText_LostFocus(true);
+    WLRangeText_LostFocus(false);
+    // Every pair is kept in order, in the document and in the settings file alike.
+    Order(m_w.WLS_AbsBottom, m_w.WLS_AbsTop);
+    Order(m_w.WLS_TransBottom, m_w.WLS_TransTop);
+    Order(m_w.WLS_EnergyBottom, m_w.WLS_EnergyTop);
+    Order(m_w.WLS_StartWavelength, m_w.WLS_EndWavelength);
+    if (m_doc) {
+        WriteDocument();
+        WriteSection();
+    }
+    accept();
+}
+
+void FrmWLSConfig::WriteDocument()
+{
+    FrmWLS &d = *m_doc;
+    d.DisplayMode = m_w.DisplayMode;
+    d.WLS_AbsBottom = m_w.WLS_AbsBottom;
+    d.WLS_AbsTop = m_w.WLS_AbsTop;
+    d.WLS_TransBottom = m_w.WLS_TransBottom;
+    d.WLS_TransTop = m_w.WLS_TransTop;
+    d.WLS_EnergyBottom = int32_t(m_w.WLS_EnergyBottom);
+    d.WLS_EnergyTop = int32_t(m_w.WLS_EnergyTop);
+    d.Energy_Amp = m_amp->currentIndex();
+    d.Energy_Filter = m_filter->currentIndex();
+    d.Energy_Lamp = m_lamp->currentIndex();
+    d.WLS_StartWavelength = m_w.WLS_StartWavelength;
+    d.WLS_EndWavelength = m_w.WLS_EndWavelength;
+    if (d.GetRecordNo() == 0)
+        d.IntervalWL = m_w.IntervalWL;
+    d.ScaleColor = m_w.colors[0];
+    d.CurveColor = m_w.colors[1];
+    d.MarkColor = m_w.colors[2];
+    d.PeakColor = m_w.colors[3];
+    d.ValleyColor = m_w.colors[4];
+    const std::array<bool, 11> &f = m_w.flags;
+    d.PeakEnable = f[0];
+    d.ValleyEnable = f[1];
+    d.PeakDetailEnable = f[2];
+    d.ValleyDetailEnable = f[3];
+    d.GridEnable = f[4];
+    d.DataTableEnable = f[5];
+    d.SmoothEnable = f[6];
+    d.WLS_Speed = m_w.WLS_Speed;
+    d.PrintCurvePicture = f[7];
+    d.PrintPeakValleyData = f[8];
+    d.PrintMaxMinAverage = f[10];
+    d.PrintAllData = f[9];
+    d.PrintDataIntervalIndex = m_printInterval->currentIndex();
+}
+
+void FrmWLSConfig::WriteSection()
+{
+    Settings &s = m_main.settings();
+    const QString section = QLatin1String(kWlsSection);
+    auto put = [&](const char *key, const QString &value) { s.WriteSetting(section, QLatin1String(key), value); };
+    const std::array<bool, 11> &f = m_w.flags;
+    put("Start WaveLength", Settings::toText(m_w.WLS_StartWavelength));
+    put("End WaveLength", Settings::toText(m_w.WLS_EndWavelength));
+    put("Interval WaveLength", Settings::toText(m_w.IntervalWL));
+    put("Display Mode", Settings::toText(m_w.DisplayMode));
+    put("Abs Bottom", Settings::toText(m_w.WLS_AbsBottom));
+    put("Abs Top", Settings::toText(m_w.WLS_AbsTop));
+    put("Trans Bottom", Settings::toText(m_w.WLS_TransBottom));
+    put("Trans Top", Settings::toText(m_w.WLS_TransTop));
+    put("Energy Bottom", Settings::toText(int32_t(m_w.WLS_EnergyBottom)));
+    put("Energy Top", Settings::toText(int32_t(m_w.WLS_EnergyTop)));
+    put("Energy Amp", Settings::toText(int32_t(m_amp->currentIndex())));
+    put("Energy Filter", Settings::toText(int32_t(m_filter->currentIndex())));
+    put("Energy Lamp", Settings::toText(int32_t(m_lamp->currentIndex())));
+    put("Quick Speed", Settings::toText(m_w.WLS_Speed));
+    put("Scale Color", Settings::toText(m_w.colors[0]));
+    put("Curve Color", Settings::toText(m_w.colors[1]));
+    put("Mark Color", Settings::toText(m_w.colors[2]));
+    put("Peak Color", Settings::toText(m_w.colors[3]));
+    put("Valley Color", Settings::toText(m_w.colors[4]));
+    put("Peak Enable", Settings::toText(f[0]));
+    put("Valley Enable", Settings::toText(f[1]));
+    put("Peak Detail Enable", Settings::toText(f[2]));
+    put("Valley Detail Enable", Settings::toText(f[3]));
+    put("Grid Enable", Settings::toText(f[4]));
+    put("Smooth Enable", Settings::toText(f[6]));
+    put("Print Curve", Settings::toText(f[7]));
+    put("Print Peak Valley", Settings::toText(f[8]));
+    put("Print Data List", Settings::toText(f[9]));
+}
+
+} // namespace halvex

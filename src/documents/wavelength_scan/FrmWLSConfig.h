@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shell/ShellDialog.h"
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace halvex {
+
+class FrmMain;
+class FrmWLS;
+
+// The settings dialog of a wavelength-scan document: display mode and scales, wavelength
+// range and interval, scan speed, colours, display, search and print switches. It edits a
+// working copy; OK writes the copy to the document and to section "WaveLength Scanning".
+// Controls carry their names as object names.
+class FrmWLSConfig final : public ShellDialog {
+    Q_OBJECT
+public:
+    // doc is the document to edit, or null when there is none (OK then writes nothing).
+    FrmWLSConfig(FrmMain &main, FrmWLS *doc);
+
+    void OKCmd_Click();
+
+private:
+    struct Working {
+        int32_t DisplayMode = 1;
+        double WLS_AbsTop = 0, WLS_AbsBottom = 0;
+        double WLS_TransTop = 0, WLS_TransBottom = 0;
+        double WLS_EnergyTop = 0, WLS_EnergyBottom = 0; // whole numbers
+        double WLS_StartWavelength = 0, WLS_EndWavelength = 0;
+        int32_t IntervalWL = 0;
+        int32_t WLS_Speed = 0;
+        std::array<int32_t, 5> colors{}; // scale, curve, mark, peak, valley
+        std::array<bool, 11> flags{};    // in the order of the check boxes
+    };
+
+    void BuildControls();
+    void BuildOptionFrames();
+    void Form_Load();
+    void OptionMode_Click(int mode);
+    void ScaleText_LostFocus(bool bottom);
+    void WLRangeText_LostFocus(bool start);
+    void PictureColor_Click(int swatch);
+    void FillSwatch(int swatch);
+    void WriteDocument();
+    void WriteSection();
+
+    FrmMain &m_main;
+    FrmWLS *m_doc;
+    Working m_w;
+
+    QLineEdit *m_scaleTop = nullptr, *m_scaleBottom = nullptr;
+    QLabel *m_topUnit = nullptr, *m_bottomUnit = nullptr;
+    std::array<QRadioButton *, 3> m_modes{};
+    std::array<QLabel *, 3> m_energyLabels{};
+    QComboBox *m_amp = nullptr, *m_filter = nullptr, *m_lamp = nullptr;
+    QLineEdit *m_startWL = nullptr, *m_endWL = nullptr;
+    QComboBox *m_interval = nullptr;
+    std::array<QRadioButton *, 3> m_speeds{};
+    std::array<QPushButton *, 5> m_swatches{};
+    std::array<QCheckBox *, 11> m_checks{};
+    QComboBox *m_printInterval = nullptr;
+};
+
+} // namespace halvex

@@ -1,0 +1,171 @@
+// The printed report of the wavelength-scan document: head, curve with marks and the tables.
+#include "documents/wavelength_scan/FrmWLS.h"
+
+#include "app/NumberText.h"
+#include "app/PageSurface.h"
+#include "documents/common/CurveRenderer.h"
+#include "documents/common/CurveScene.h"
+#include "documents/common/ReportPrinting.h"
+#include "documents/wavelength_scan/WlsSettings.h"
+#include "instrument/PhotometricConversion.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace halvex {
+namespace {
+
+const QString kPrintErrorText = QStringLiteral("Print Report Error!");
+constexpr std::array<int, 7> kPrintIntervals = {1, 2, 5, 10, 20, 50, 100};
+
+std::array<QString, 4> TableHeaders()
+{
+    return {QStringLiteral("No."), QStringLiteral("Wavelength(nm)"), QStringLiteral("Abs"), QStringLiteral("Trans(%T)")};
+}
+
+} // namespace
+
+void FrmWLS::PrintReport()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    const QString applicationTitle = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(windowTitle());
+    const bool printed = PrintReportJob(m_main.printer(), windowTitle(), [&](PageSurface &page) { PrintReportOn(page, applicationTitle); });
+    QCoreApplication::setApplicationName(applicationTitle);
+    m_busy = false;
+    if (!printed)
+        m_main.commonDialog().information(this, windowTitle(), kPrintErrorText);
+}
+
+void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
+{
+    QFont font(m_main.uiFont().UiFontName);
+    font.setPointSizeF(12);
+    page.setFont(font);
+    PrintHeadInfor(page, productName);
+    const ReportCurveRect rect = CurveReportRect(page);
+    int32_t y = rect.TOP_Y;
+    if (PrintCurvePicture) {
+        PrintCurve(page, rect, PrintPeakValleyData);
+        y = rect.BOTTOM_Y + 400;
+    }
+    if (PrintPeakValleyData)
+        y = PrintPeakDataTable(page, y + 100);
+    if (PrintMaxMinAverage) {
+        CaculateMaxMinAverage(MaxStartWavelength, MaxEndWavelength);
+        y = PrintMaxMinAverageTable(page, y + 100);
+    }
+    if (PrintAllData)
+        PrintAllDataTable(page, y + 100);
+}
+
+void FrmWLS::PrintHeadInfor(PageSurface &page, const QString &productName)
+{
+    const QString mode = DisplayMode == 1 ? ResString(703) : DisplayMode == 2 ? ResString(705)
+        : DisplayMode == 3                ? ResString(708)
+                                          : QString();
+    const QString range = FormatPattern(StartWL, QStringLiteral("0.0")) + QStringLiteral("nm - ")
+        + FormatPattern(EndWL, QStringLiteral("0.0")) + QStringLiteral("nm");
+    Settings &settings = m_main.settings();
+    const std::vector<ReportHeadRow> rows = {
+        {ResString(937) + QCoreApplication::applicationName(), ResString(938) + ReportTimeText(QDateTime::currentDateTime())},
+        {ResString(939) + ReportProgramText(productName), QCoreApplication::organizationName()},
+        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
+         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {ResString(942) + range, ResString(943) + mode},
+    };
+    PrintReportHead(page, ResString(936), rows);
+}
+
+// The curve of the report: the frame of the displayed scale with the printed titles, the
+// values computed afresh from the energies, and the marks of the window's lists.
+void FrmWLS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool marks)
+{
+    CurveScene scene = BuildScene();
+    scene.printed = true;
+    scene.pixelTwips = page.twipsPerPixelX();
+    scene.fontFamily = page.font().family();
+    PlotMapping &m = scene.mapping;
+    m.margins = {double(rect.LEFT_X), double(rect.TOP_Y), 1000.0, 1000.0};
+    m.width = rect.RIGHT_X + 1000.0;
+    m.height = rect.BOTTOM_Y + 1000.0;
+    scene.xTitle = QStringLiteral("WaveLength.(nm)");
+    static const std::array<const char *, 3> titles = {"Absorbancy Data (Abs)", "Transmission Data.(%T)", "Energy Data"};
+    if (DisplayMode >= 1 && DisplayMode <= 3)
+        scene.valueTitle = QLatin1String(titles[size_t(DisplayMode - 1)]);
+    std::vector<double> values(static_cast<size_t>(m_recordNo), 0.0);
+    for (size_t i = 0; i < values.size(); ++i) {
+        switch (DisplayMode) {
+        case 1: values[i] = CalcAbs(m_sampleEnergy[i], m_refEnergy[i], m_darkEnergy[i]); break;
+        case 2: values[i] = CalcTrans(m_sampleEnergy[i], m_refEnergy[i], m_darkEnergy[i]); break;
+        default: values[i] = double(m_sampleEnergy[i]); break;
+        }
+    }
+    for (CurveSeries &series : scene.series)
+        series.y = values.data();
+    if (!marks)
+        scene.marks.clear();
+    page.paintInTwips([&scene](QPainter &painter) { RenderCurveScene(painter, scene); });
+}
+
+int32_t FrmWLS::PrintPeakDataTable(PageSurface &page, int32_t topY)
+{
+    ListTable table{ResString(925), TableHeaders(), {}, QStringLiteral("No Peak Data!")};
+    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    int number = 0;
+    for (const std::vector<int> *list : {&m_peakIndex, &m_valleyIndex}) {
+        for (int p : *list) {
+            const size_t k = size_t(p);
+            table.rows.push_back({FormatWhole(++number), FormatPattern(m_wavelength[k], QStringLiteral("0.0")),
+                                  FormatPattern(m_abs[k], absFormat), FormatPattern(m_trans[k], transFormat)});
+        }
+    }
+    return PrintListTable(page, topY, table);
+}
+
+void FrmWLS::PrintAllDataTable(PageSurface &page, int32_t topY)
+{
+    ListTable table{ResString(924), TableHeaders(), {}, QStringLiteral("No Data!")};
+    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    if (PrintDataIntervalIndex < 0 || PrintDataIntervalIndex >= int(kPrintIntervals.size())) {
+        table.headerOnly = true;
+    } else {
+        const int n = kPrintIntervals[size_t(PrintDataIntervalIndex)];
+        for (int i = 0; i < m_recordNo; i += n) {
+            const size_t k = size_t(i);
+            table.rows.push_back({FormatWhole(i + 1), FormatPattern(m_wavelength[k], QStringLiteral("0.0")),
+                                  FormatPattern(m_abs[k], absFormat), FormatPattern(m_trans[k], transFormat)});
+        }
+    }
+    (void)PrintListTable(page, topY, table);
+}
+
+int32_t FrmWLS::PrintMaxMinAverageTable(PageSurface &page, int32_t topY)
+{
+    const QString wl = m_main.WaveLengthStrFormat, absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    const QString range = FormatPattern(MaxStartWavelength, wl) + QStringLiteral(" nm - ")
+        + FormatPattern(MaxEndWavelength, wl) + QStringLiteral(" nm");
+    const QString one = QStringLiteral("1"), tenth = QStringLiteral("0.0");
+    const RecordTable max{ResString(1314) + QStringLiteral("  ") + range, TableHeaders(),
+                          {one, FormatPattern(WLS_MaxWavelengthData, tenth), FormatPattern(WLS_MaxAbsData, absFormat),
+                           FormatPattern(WLS_MaxTransData, transFormat)},
+                          0.2, 0.5, false};
+    const RecordTable min{ResString(1315) + QStringLiteral("  ") + range, TableHeaders(),
+                          {one, FormatPattern(WLS_MinWavelengthData, tenth), FormatPattern(WLS_MinAbsData, absFormat),
+                           FormatPattern(WLS_MinTransData, transFormat)},
+                          0.5, 0.2, false};
+    const RecordTable average{ResString(1316) + QStringLiteral("  ") + range, TableHeaders(),
+                              {one, FormatPattern(MaxStartWavelength, tenth) + QLatin1Char('-')
+                                        + FormatPattern(MaxEndWavelength, tenth),
+                               FormatPattern(WLS_AverageAbsData, absFormat), FormatPattern(WLS_AverageTransData, transFormat)},
+                              0.2, 0.5, true};
+    int32_t y = PrintRecordTable(page, topY + 100, max);
+    y = PrintRecordTable(page, y + 100, min);
+    return PrintRecordTable(page, y + 100, average);
+}
+
+} // namespace halvex

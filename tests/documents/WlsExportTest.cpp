@@ -1,0 +1,217 @@
+#include "QtPrinters.h"
+#include "WlsWindowFixture.h"
+#include "documents/common/CurveView.h"
+#include "documents/common/SheetExport.h"
+#include "documents/common/TextExport.h"
+#include "shell/MainStatusBar.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace halvex {
+namespace {
+
+// Five points over a dark energy of 100 and a reference of 10100: 100, 50, 10, 50 and 100 %T,
+// so that the absorbance has one peak of 1 at 598 nm.
+WlsScan FivePointScan()
+{
+    WlsScan scan = MakeTestScan(5);
+    const int32_t samples[] = {10100, 5100, 1100, 5100, 10100};
+    for (int i = 0; i < 5; ++i) {
+        scan.records[size_t(i)].SampleEnergy = samples[i];
+        scan.records[size_t(i)].ReferenceEnergy = 10100;
+        scan.records[size_t(i)].DarkEnergy = 100;
+    }
+    return scan;
+}
+
+QStringList Lines(const QByteArray &bytes)
+{
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.takeLast(), ""); // every line ends with CR LF
+    return lines;
+}
+
+QByteArray Unzip(const QString &archive, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    EXPECT_TRUE(unzip.waitForFinished(60000));
+    return unzip.readAllStandardOutput();
+}
+
+class WlsExportTest : public WlsWindowFixture {
+protected:
+    std::unique_ptr<FrmWLS> openFivePoints(bool search)
+    {
+        auto doc = makeDocument();
+        doc->SmoothEnable = false;
+        doc->mmuOpenFile(writeScan("five.wls", FivePointScan()));
+        doc->setWindowTitle(QStringLiteral("five.wls"));
+        if (search)
+            doc->FindPeak();
+        return doc;
+    }
+};
+
+const QString kHeader = QStringLiteral("No.\tWavelength(nm)\tAbs\tTrans(%T)\tEnergy\tEnergy(100%T)\tEnergy(0%T)");
+
+TEST_F(WlsExportTest, TextExportLineByLine)
+{
+    const QStringList pointRows = {
+        "1\t600.0\t\t0.000\t100.0\t\t10100\t10100\t\t100", "2\t599.0\t\t0.301\t50.0\t\t5100\t10100\t\t100",
+        "3\t598.0\t\t1.000\t10.0\t\t1100\t10100\t\t100",   "4\t597.0\t\t0.301\t50.0\t\t5100\t10100\t\t100",
+        "5\t596.0\t\t0.000\t100.0\t\t10100\t10100\t\t100"};
+    const QRegularExpression absRange(QStringLiteral("^Scan Wavelength: 596\\.0 nm - 600\\.0 nm  Test Mode: Abs Mode  Time:.+$"));
+    struct Case {
+        const char *name;
+        bool search;
+        QStringList peakPart;
+    };
+    const Case cases[] = {
+        {"with peaks", true, {"1\t598\t\t1\t10\t\t1100\t\t10100\t\t100"}},
+        {"no peaks", false, {"No Peak/Valley Data."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = openFivePoints(c.search);
+        ASSERT_EQ(int(doc->PeakIndex().size() + doc->ValleyIndex().size()), c.search ? 1 : 0);
+        const QString path = dir.filePath(QStringLiteral("out-%1").arg(c.search));
+        dialogs->paths = {path};
+        doc->mmuFileOutputTXT();
+        EXPECT_EQ(dialogs->shown.last().path, "five.wls.txt");
+        EXPECT_EQ(dialogs->shown.last().text, "Text files(*.txt)|*.txt");
+        const QStringList lines = Lines(ReadAll(path + ".txt"));
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0], "five.wls");
+        EXPECT_TRUE(absRange.match(lines[1]).hasMatch()) << lines[1].toStdString();
+        QStringList expected = {"five.wls", lines[1], "Peak/Valley Data Record", kHeader};
+        expected << c.peakPart << "Wavelength Scan Data Record" << kHeader << pointRows;
+        EXPECT_EQ(lines, expected);
+    }
+
+    // No points, energy mode: no mode part, the empty text after the second header.
+    auto empty = makeDocument();
+    empty->DisplayMode = 3;
+    dialogs->paths = {dir.filePath("empty.txt")};
+    empty->mmuFileOutputTXT();
+    EXPECT_EQ(Lines(ReadAll(dir.filePath("empty.txt"))),
+              (QStringList{"Wavelength Scan ", "Scan Wavelength: 350.0 nm - 1100.0 nm", "Peak/Valley Data Record", kHeader,
+                           "No Peak/Valley Data.", "Wavelength Scan Data Record", kHeader,
+                           "Error: No Wavelength Scan Data Record!"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+TEST_F(WlsExportTest, OverwriteQuestionAndFailedWrites)
+{
+    auto doc = openFivePoints(false);
+    const QString path = dir.filePath("kept.txt");
+    WriteAll(path, "old");
+    dialogs->paths = {dir.filePath("kept")};
+    doc->mmuFileOutputTXT(); // the question is answered No
+    EXPECT_EQ(dialogs->shown.last().text, path + "is exist, are you want to overwrite this file?");
+    EXPECT_EQ(ReadAll(path), "old");
+
+    const QString missing = dir.filePath("no-such-folder/out.txt");
+    dialogs->paths = {missing};
+    doc->mmuFileOutputTXT();
+    dialogs->paths = {dir.filePath("no-such-folder/out.bmp")};
+    doc->mmuFileOutputBMP();
+    EXPECT_EQ(dialogs->messages(), (QStringList{"Save File Error!", "Save File Error!"}));
+    dialogs->paths = {dir.filePath("no-such-folder/out.xlsx")};
+    doc->mmuFileOutputXLS();
+    EXPECT_EQ(dialogs->messages().last(), "Output xls File Error!");
+    EXPECT_EQ(main->mainStatus()->panelText(5), "");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("no-such-folder")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".xlsx").size(), 0);
+
+    // Cancel writes nothing and asks nothing more.
+    const int shown = int(dialogs->shown.size());
+    doc->mmuFileOutputBMP();
+    EXPECT_EQ(int(dialogs->shown.size()), shown + 1);
+}
+
+TEST_F(WlsExportTest, BitmapAndClipboardHoldThePictureWithoutOverlays)
+{
+    auto doc = openFivePoints(true);
+    dialogs->paths = {dir.filePath("Result.TXT")};
+    doc->mmuFileOutputBMP();
+    const QImage saved(dir.filePath("Result.TXT.bmp"));
+    const QImage shown = doc->curveView().image();
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), shown.size());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
+    doc->CopyPicture();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), shown.size());
+}
+
+TEST(SheetExport, SheetNamesAreMadeValid)
+{
+    EXPECT_EQ(ValidSheetName("sample.wls"), "sample.wls");
+    EXPECT_EQ(ValidSheetName("a[b]:c*d?e/f\\g"), "a_b__c_d_e_f_g");
+    EXPECT_EQ(ValidSheetName(QString(40, 'x')), QString(31, 'x'));
+    EXPECT_EQ(ValidSheetName("'quoted'"), "quoted");
+    EXPECT_EQ(ValidSheetName(""), "Sheet");
+    EXPECT_EQ(ValidSheetName("Data", {"data"}), "Data (2)");
+    EXPECT_EQ(ValidSheetName(QString(31, 'y'), {QString(31, 'y')}), QString(27, 'y') + " (2)");
+    EXPECT_EQ(PeakRowProgress(0, 3), "0%");
+    EXPECT_EQ(PointRowProgress(4, 5), "82%");
+}
+
+TEST_F(WlsExportTest, SpreadsheetReadBack)
+{
+    auto doc = openFivePoints(true);
+    doc->setWindowTitle("five[1].wls");
+    dialogs->paths = {dir.filePath("book")};
+    doc->mmuFileOutputXLS();
+    EXPECT_EQ(dialogs->shown.last().text, "EXCEL format files(*.xlsx)|*.xlsx");
+    const QString book = dir.filePath("book.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(book)) << dialogs->messages().join(";").toStdString();
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_EQ(main->mainStatus()->panelText(5), "");
+
+    const QString sheet = QString::fromUtf8(Unzip(book, "xl/worksheets/sheet1.xml"));
+    const QString strings = QString::fromUtf8(Unzip(book, "xl/sharedStrings.xml"));
+    const QString styles = QString::fromUtf8(Unzip(book, "xl/styles.xml"));
+    EXPECT_TRUE(Unzip(book, "xl/workbook.xml").contains("<sheet name=\"five_1_.wls\""));
+    // One peak: its row 5, the point table's title in row 6, headers in 7, points from 8 to 12.
+    for (const char *merge : {"A1:G1", "A2:G2", "A3:G3", "A6:G6"})
+        EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"%1\"/>").arg(QLatin1String(merge)))) << merge;
+    EXPECT_FALSE(sheet.contains("A5:G5"));
+    for (const char *text : {"five[1].wls", "Peak/Valley Data Record", "Wavelength Scan Data Record", "Energy(100%T)"})
+        EXPECT_TRUE(strings.contains(QLatin1String(text))) << text;
+    EXPECT_TRUE(strings.contains("Scan Wavelength: 596.0 nm - 600.0 nm  Test Mode: Abs Mode  Time:"));
+    EXPECT_TRUE(QRegularExpression("<c r=\"B5\"[^>]*><v>598</v>").match(sheet).hasMatch());
+    const QRegularExpressionMatch abs = QRegularExpression("<c r=\"C10\"[^>]*><v>([^<]+)</v>").match(sheet);
+    ASSERT_TRUE(abs.hasMatch());
+    EXPECT_NEAR(abs.captured(1).toDouble(), 1.0, 1e-12);
+    EXPECT_TRUE(QRegularExpression("<c r=\"F12\"[^>]*><v>10100</v>").match(sheet).hasMatch());
+    EXPECT_TRUE(QRegularExpression("<c r=\"A12\"[^>]*t=\"s\"").match(sheet).hasMatch()); // the number as text
+    EXPECT_TRUE(QRegularExpression("<c r=\"G12\" s=\"\\d+\"").match(sheet).hasMatch());
+    EXPECT_FALSE(sheet.contains("r=\"A13\""));
+    const double widths[] = {5, 17, 8, 13, 15, 15, 15};
+    for (int c = 0; c < 7; ++c) {
+        const QRegularExpression col(QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"([0-9.]+)\"").arg(c + 1));
+        const QRegularExpressionMatch m = col.match(sheet);
+        ASSERT_TRUE(m.hasMatch()) << c;
+        EXPECT_NEAR(m.captured(1).toDouble(), widths[c], 1.0) << c;
+    }
+    EXPECT_TRUE(sheet.contains("activeCell=\"H2\""));
+    EXPECT_TRUE(styles.contains("formatCode=\"0.000\""));
+    EXPECT_TRUE(styles.contains("formatCode=\"0.0\""));
+    EXPECT_TRUE(styles.contains("<name val=\"Verdana\"/>"));
+    EXPECT_TRUE(styles.contains("<left style=\"thin\">"));
+    EXPECT_TRUE(styles.contains("horizontal=\"center\""));
+    EXPECT_TRUE(Unzip(book, "xl/media/image1.png").startsWith("\x89PNG"));
+    EXPECT_TRUE(Unzip(book, "xl/drawings/drawing1.xml").contains("<xdr:pic>"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).size(), 0);
+}
+
+} // namespace
+} // namespace halvex

@@ -1,0 +1,238 @@
+#include "RecordingPageSurface.h"
+#include "WlsWindowFixture.h"
+#include "datafiles/ProgramVersion.h"
+#include "documents/common/ReportPrinting.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace halvex {
+namespace {
+
+// Page 11000 x 15000 twips; a 10-point line is 120 twips high, a 12-point line 144.
+ListTable Rows(int count)
+{
+    ListTable t{QStringLiteral("  Peak List  "), {"No.", "Wavelength(nm)", "Abs", "Trans(%T)"}, {}, QStringLiteral("No Peak Data!")};
+    for (int i = 0; i < count; ++i)
+        t.rows.push_back({QString::number(i + 1), QStringLiteral("500.0"), QStringLiteral("0.100"), QStringLiteral("79.4")});
+    return t;
+}
+
+TEST(ReportTables, ListTableRowsAndPageBreak)
+{
+    RecordingPageSurface page;
+    const int32_t end = PrintListTable(page, 13000, Rows(8));
+    const RecordingPageSurface::Text *title = page.find("  Peak List  ");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x, 550);
+    EXPECT_EQ(title->y, 13000);
+    EXPECT_TRUE(title->bold);
+    EXPECT_EQ(title->points, 12);
+    EXPECT_EQ(page.find("Trans(%T)")->x, 7700);
+    EXPECT_EQ(page.find("Trans(%T)")->y, 13204);
+    EXPECT_EQ(page.find("Trans(%T)")->points, 10);
+    ASSERT_GE(page.lines.size(), 1);
+    EXPECT_EQ(page.lines[0].y1, 13384); // the header rule, two pixels wide, to 95 % of the width
+    EXPECT_EQ(page.lines[0].width, 2);
+    EXPECT_EQ(page.lines[0].x2, 10450);
+    EXPECT_EQ(page.find("1")->y, 13414);
+    // Row 7 starts at 14494, not below 15000 - 500: it stays; row 8 goes on a new page under a rule.
+    EXPECT_EQ(page.find("7")->page, 0);
+    EXPECT_EQ(page.find("7")->y, 14494);
+    EXPECT_EQ(page.find("8")->page, 1);
+    EXPECT_EQ(page.find("8")->y, 530);
+    int onSecondPage = 0;
+    for (const auto &t : page.texts)
+        onSecondPage += t.page == 1;
+    EXPECT_EQ(onSecondPage, 4); // the row alone: no title, no header
+    EXPECT_EQ(page.lines[page.lines.size() - 2].y1, 500);
+    EXPECT_EQ(page.lines.last().width, 1);
+    EXPECT_EQ(end, 680);
+
+    RecordingPageSurface empty;
+    EXPECT_EQ(PrintListTable(empty, 1000, Rows(0)), 1534);
+    EXPECT_EQ(empty.find("No Peak Data!")->y, 1414);
+
+    RecordingPageSurface failing;
+    failing.failNewPage = true;
+    EXPECT_EQ(PrintListTable(failing, 13000, Rows(8)), 14644);
+    EXPECT_EQ(failing.find("8"), nullptr);
+}
+
+TEST(ReportTables, RecordTablesBreakOnlyBeforeTheirRow)
+{
+    const RecordTable max{"Max Record  350.0 nm - 1100.0 nm", {"No.", "Wavelength(nm)", "Abs", "Trans(%T)"},
+                          {"1", "532.0", "1.234", "5.8"}, 0.2, 0.5, false};
+    RecordingPageSurface page;
+    const int32_t y = PrintRecordTable(page, 1000, max);
+    // Title 1000, header at 1144 + 24, rule at 1288 + 60, row a quarter line lower, rule 1.25 lines on.
+    EXPECT_EQ(page.find("Wavelength(nm)")->y, 1168);
+    EXPECT_EQ(page.lines[0].y1, 1348);
+    EXPECT_EQ(page.find("532.0")->y, 1378);
+    EXPECT_EQ(y, 1528);
+    EXPECT_EQ(page.find("1")->x, 550);
+
+    RecordingPageSurface low;
+    const int32_t y2 = PrintRecordTable(low, 14300, max);
+    EXPECT_EQ(low.find("Max Record  350.0 nm - 1100.0 nm")->page, 0);
+    EXPECT_EQ(low.find("Wavelength(nm)")->page, 0);
+    EXPECT_EQ(low.find("532.0")->page, 1);
+    EXPECT_EQ(low.find("532.0")->y, 530);
+    EXPECT_EQ(y2, 680);
+
+    RecordingPageSurface failing;
+    failing.failNewPage = true;
+    EXPECT_EQ(PrintRecordTable(failing, 14300, max), 0);
+}
+
+class WlsReportTest : public WlsWindowFixture {
+protected:
+    std::unique_ptr<FrmWLS> openScan(int points)
+    {
+        auto doc = makeDocument();
+        doc->SmoothEnable = false;
+        doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(points)));
+        doc->setWindowTitle(QStringLiteral("dip.wls"));
+        return doc;
+    }
+
+    static QString PdfText(const QString &pdf, int page = 0)
+    {
+        QStringList args = {QStringLiteral("-layout")};
+        if (page > 0)
+            args << "-f" << QString::number(page) << "-l" << QString::number(page);
+        args << pdf << QStringLiteral("-");
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+TEST_F(WlsReportTest, DriverPlacesTheBlocks)
+{
+    auto doc = openScan(25);
+    main->settings().WriteSetting("Option", "Opearator", "Ann");
+    QCoreApplication::setApplicationName("dip.wls"); // as PrintReport sets it
+    {
+        RecordingPageSurface page;
+        doc->PrintReportOn(page, "Halvex Basic");
+        EXPECT_EQ(page.texts.size(), 9); // all switches off: the head alone
+        EXPECT_EQ(page.page, 0);
+        EXPECT_TRUE(page.pictures.empty());
+        const auto *title = page.find("Wavelength Scan Test Report");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->x, (11000 - 14 * 10 * 27) / 2.0);
+        EXPECT_NEAR(title->y, 11000 / 30.0, 1e-9);
+        EXPECT_NE(page.find("File Name:dip.wls"), nullptr);
+        EXPECT_NE(page.find("Operator:Ann"), nullptr);
+        EXPECT_NE(page.find("Software Version:Halvex Basic V" + ProgramVersionText()), nullptr);
+        EXPECT_NE(page.find("Scan Range:576.0nm - 600.0nm"), nullptr);
+        EXPECT_NE(page.find("Scan Mode:Absorbance(Abs)"), nullptr);
+        EXPECT_EQ(page.lines.size(), 8); // five rules and three upright lines of the head grid
+    }
+    doc->PrintCurvePicture = true;
+    doc->PrintAllData = true;
+    doc->PrintDataIntervalIndex = 3;
+    {
+        RecordingPageSurface page;
+        doc->PrintReportOn(page, "Halvex Basic");
+        ASSERT_EQ(page.pictures.size(), 1u);
+        const QRect drawn = page.pictures[0].boundingRect();
+        EXPECT_LE(drawn.left(), 1650);   // the frame at 15 % of the width, values left of it
+        EXPECT_GE(drawn.right(), 10175); // to 92.5 %
+        EXPECT_GT(drawn.top(), 1000);    // no background painted over the head
+        EXPECT_EQ(page.find("  Record List  ")->y, 7940 + 500); // TOP_Y 1940, BOTTOM_Y 7940
+        QStringList numbers;
+        for (const auto &t : page.texts)
+            if (t.x == 550 && t.y > 8440)
+                numbers << t.text;
+        EXPECT_EQ(numbers, (QStringList{"No.", "1", "11", "21"}));
+    }
+    doc->PrintCurvePicture = false;
+    doc->PrintAllData = false;
+    doc->PrintPeakValleyData = true;
+    doc->PrintMaxMinAverage = true;
+    {
+        RecordingPageSurface page;
+        doc->PrintReportOn(page, "Halvex Basic");
+        EXPECT_EQ(page.find("  Peak List  ")->y, 1940 + 100);
+        const auto *noPeaks = page.find("No Peak Data!");
+        ASSERT_NE(noPeaks, nullptr);
+        const auto *max = page.find("Max Record  576.0 nm - 600.0 nm");
+        ASSERT_NE(max, nullptr);
+        EXPECT_EQ(max->y, noPeaks->y + 120 + 200); // the line below the message, then 100 + 100
+        EXPECT_NE(page.find("576.0-600.0"), nullptr);
+        const auto *min = page.find("MinRecord  576.0 nm - 600.0 nm");
+        ASSERT_NE(min, nullptr);
+        double closingRule = 0;
+        for (const auto &l : page.lines)
+            if (l.y1 < min->y)
+                closingRule = l.y1;
+        EXPECT_EQ(min->y, closingRule + 100);
+    }
+}
+
+TEST_F(WlsReportTest, PrintedToPdf)
+{
+    auto doc = openScan(201); // one peak of the absorbance at 500 nm
+    doc->FindPeak();
+    ASSERT_EQ(doc->PeakIndex().size(), 1u);
+    doc->PrintCurvePicture = doc->PrintPeakValleyData = doc->PrintMaxMinAverage = doc->PrintAllData = true;
+    doc->PrintDataIntervalIndex = 0;
+    main->settings().WriteSetting("Option", "Department", "Lab 3");
+    const QString pdf = dir.filePath("report.pdf");
+    QPrinter &printer = main->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    const QString title = QCoreApplication::applicationName();
+    doc->PrintReport();
+    EXPECT_EQ(QCoreApplication::applicationName(), title);
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+
+    const QString first = PdfText(pdf, 1);
+    for (const char *text : {"Wavelength Scan Test Report", "File Name:dip.wls", "Company:Lab 3", "Scan Range:400.0nm - 600.0nm",
+                             "WaveLength.(nm)", "Absorbancy Data (Abs)", "480.0", "1.200", "Peak List", "Test Time:"})
+        EXPECT_TRUE(first.contains(QLatin1String(text))) << text;
+    const QString all = PdfText(pdf);
+    EXPECT_TRUE(QRegularExpression("Max Record +400\\.0 nm - 600\\.0 nm").match(all).hasMatch());
+    EXPECT_TRUE(QRegularExpression("\\n\\s*1\\s+500\\.0\\s+1\\.000\\s+10\\.0\\s*\\n").match(all).hasMatch()); // the peak row
+    EXPECT_TRUE(all.contains("Average Record"));
+    EXPECT_TRUE(all.contains("Record List"));
+    EXPECT_TRUE(QRegularExpression("\\n\\s*201\\s+400\\.0\\s").match(all).hasMatch());
+
+    // The record list goes on over the pages without its header: each page after the first
+    // begins with the row after the last row of the page before.
+    const int pages = int(all.count(QChar('\f')));
+    ASSERT_GE(pages, 3);
+    const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+\\d+\\.\\d\\s+\\S+\\s+\\S+\\s*$"), QRegularExpression::MultilineOption);
+    int last = 0;
+    for (int p = 2; p <= pages; ++p) {
+        const QString text = PdfText(pdf, p);
+        EXPECT_FALSE(text.contains("Wavelength(nm)")) << p;
+        auto it = row.globalMatch(text);
+        ASSERT_TRUE(it.hasNext()) << p;
+        const int firstRow = it.next().captured(1).toInt();
+        if (last > 0) {
+            EXPECT_EQ(firstRow, last + 1) << p;
+        }
+        int n = firstRow;
+        while (it.hasNext())
+            n = it.next().captured(1).toInt();
+        last = n;
+    }
+    EXPECT_EQ(last, 201);
+
+    // A printer that cannot write: one message, no file.
+    printer.setOutputFileName(dir.filePath("missing/report.pdf"));
+    doc->PrintReport();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Print Report Error!"});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+}
+
+} // namespace
+} // namespace halvex
