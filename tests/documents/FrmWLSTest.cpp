@@ -1,6 +1,7 @@
 #include "../shell/ModalDriver.h"
 #include "ScriptedCommonDialog.h"
 #include "WlsTestFiles.h"
+#include "WlsWindowFixture.h"
 #include "app/NumberText.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
@@ -23,45 +24,7 @@
 namespace halvex {
 namespace {
 
-class FrmWLSTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    ScriptedCommonDialog *dialogs = nullptr;
-    std::unique_ptr<FrmMain> main;
-
-    void SetUp() override
-    {
-        auto scripted = std::make_unique<ScriptedCommonDialog>();
-        dialogs = scripted.get();
-        FrmMainSetup setup;
-        setup.configPath = dir.filePath("config.ini");
-        setup.commonDialog = std::move(scripted);
-        setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
-        main = std::make_unique<FrmMain>(std::move(setup));
-        RegisterWavelengthScan(main->windowFactories());
-    }
-
-    // A document on its own, shown at a fixed size.
-    std::unique_ptr<FrmWLS> makeDocument()
-    {
-        auto doc = std::make_unique<FrmWLS>(*main);
-        doc->resize(900, 600);
-        doc->show();
-        return doc;
-    }
-
-    QString writeScan(const QString &name, const WlsScan &scan)
-    {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteWlsScan(path, scan));
-        return path;
-    }
-
-    QString setting(const char *key) const
-    {
-        return Settings(dir.filePath("config.ini")).ReadSetting(QStringLiteral("WaveLength Scanning"), QLatin1String(key));
-    }
-};
+class FrmWLSTest : public WlsWindowFixture {};
 
 TEST_F(FrmWLSTest, OpenRoadCreatesTheWindowFillsTheListAndDrawsThePicture)
 {

@@ -4,6 +4,8 @@
 #include "WlsTestFiles.h"
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
+#include "instrument/SciPort.h"
+#include "instrument/SerialIo.h"
 #include "shell/FrmMain.h"
 
 #include <QTemporaryDir>
@@ -30,6 +32,7 @@ protected:
         setup.configPath = dir.filePath("config.ini");
         setup.commonDialog = std::move(scripted);
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
+        setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock")); // no instrument
         main = std::make_unique<FrmMain>(std::move(setup));
         RegisterWavelengthScan(main->windowFactories());
     }
