@@ -1,6 +1,7 @@
 #include "documents/common/ReportPrinting.h"
 
 #include "app/NumberText.h"
+#include "app/TempFileCommit.h"
 #include "app/PageSurface.h"
 #include "datafiles/ProgramVersion.h"
 
@@ -9,7 +10,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryFile>
 
 #include <cstdio>
 
@@ -166,14 +166,12 @@ bool PrintReportJob(QPrinter &printer, const QString &jobName, const std::functi
     printer.setDocName(jobName);
     printer.setPageSize(QPageSize(QPageSize::A4));
     const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    std::unique_ptr<QTemporaryFile> temp;
+    std::unique_ptr<TempFileCommit> file;
     if (!target.isEmpty()) {
-        const QFileInfo info(target);
-        temp = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-        if (!temp->open())
+        file = std::make_unique<TempFileCommit>(target);
+        if (!file->isValid())
             return false;
-        temp->close();
-        printer.setOutputFileName(temp->fileName());
+        printer.setOutputFileName(file->tempPath());
     }
     bool ok = false;
     {
@@ -184,12 +182,9 @@ bool PrintReportJob(QPrinter &printer, const QString &jobName, const std::functi
             ok = painter.end();
         }
     }
-    if (!target.isEmpty()) {
+    if (file) {
         printer.setOutputFileName(target);
-        ok = ok && std::rename(QFile::encodeName(temp->fileName()).constData(),
-                               QFile::encodeName(QFileInfo(target).absoluteFilePath()).constData()) == 0;
-        if (ok)
-            temp->setAutoRemove(false);
+        ok = ok && file->commit();
     }
     return ok;
 }

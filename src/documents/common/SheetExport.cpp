@@ -1,11 +1,11 @@
 #include "documents/common/SheetExport.h"
 
 #include "app/NumberText.h"
+#include "app/TempFileCommit.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSize>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -186,12 +186,10 @@ QString PointRowProgress(int i, int pointCount)
 
 bool WriteSheetReport(const QString &path, const SheetReport &r, const std::function<void(const QString &)> &progress)
 {
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temp.open())
+    TempFileCommit file(path);
+    if (!file.isValid())
         return false;
-    temp.close();
-    const QByteArray tempPath = QFile::encodeName(temp.fileName());
+    const QByteArray tempPath = QFile::encodeName(file.tempPath());
     lxw_workbook *wb = workbook_new(tempPath.constData());
     if (!wb)
         return false;
@@ -236,10 +234,7 @@ bool WriteSheetReport(const QString &path, const SheetReport &r, const std::func
     progress(QString());
     if (!w.ok() || closed != LXW_NO_ERROR)
         return false;
-    if (std::rename(tempPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    return true;
+    return file.commit();
 }
 
 } // namespace halvex
