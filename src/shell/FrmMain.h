@@ -42,6 +42,7 @@ struct FrmMainSetup {
     UiFont uiFont;
     QString linkServerName; // empty: no link-execute server
     std::unique_ptr<SciPort> port; // null: the serial ports of this machine
+    bool openExportedFiles = true;  // open finished exports in the desktop's application
 };
 
 // The one multiple-document main window. It owns the settings, the common dialogs and the
@@ -75,6 +76,9 @@ public:
     // Adds a document window (a widget implementing DocumentWindow) and shows it; it
     // becomes the active document.
     void showDocument(QWidget *document);
+
+    // Opens a finished export (a spreadsheet) with the desktop's default application.
+    void openExportedFile(const QString &path);
 
     void SetFrmMainFont();
     void StatusBarPercent(const QString &percentStatus);
@@ -172,6 +176,7 @@ private:
     bool m_sampling = false;    // a sampling tick is talking to the instrument
     UiFont m_uiFont;
     QString m_commandLine;
+    bool m_openExportedFiles;
 
     QMdiArea *m_mdiArea;
     MainStatusBar *m_status;

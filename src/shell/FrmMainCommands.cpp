@@ -255,6 +255,12 @@ void FrmMain::showHelp()
         QDesktopServices::openUrl(QUrl::fromLocalFile(help));
 }
 
+void FrmMain::openExportedFile(const QString &path)
+{
+    if (m_openExportedFiles)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 void FrmMain::ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos)
 {
     (void)m_commandBars->showPopup(items, globalPos);

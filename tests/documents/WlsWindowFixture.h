@@ -25,13 +25,13 @@ protected:
 
     void SetUp() override
     {
-        qputenv("HALVEX_NO_OPEN_EXPORTS", "1");
         auto scripted = std::make_unique<ScriptedCommonDialog>();
         dialogs = scripted.get();
         FrmMainSetup setup;
         setup.configPath = dir.filePath("config.ini");
         setup.commonDialog = std::move(scripted);
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
+        setup.openExportedFiles = false;
         setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock")); // no instrument
         main = std::make_unique<FrmMain>(std::move(setup));
         RegisterWavelengthScan(main->windowFactories());

@@ -12,10 +12,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QImage>
-#include <QUrl>
 
 namespace halvex {
 namespace {
@@ -39,14 +37,6 @@ QString SheetFilter()
     QString filter = ResString(935);
     filter.replace(QStringLiteral("*.xls"), QStringLiteral("*.xlsx"));
     return filter;
-}
-
-// A finished export opens in the desktop's default application, unless the environment says no.
-void OpenExport(const QString &path)
-{
-    if (qEnvironmentVariableIsSet("HALVEX_NO_OPEN_EXPORTS"))
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace
@@ -153,7 +143,7 @@ void FrmWLS::mmuFileOutputXLS()
         m_main.commonDialog().information(this, windowTitle(), kSheetErrorText);
         return;
     }
-    OpenExport(path);
+    m_main.openExportedFile(path);
 }
 
 } // namespace halvex
