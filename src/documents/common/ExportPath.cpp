@@ -8,6 +8,14 @@
 
 namespace halvex {
 
+bool ConfirmOverwrite(CommonDialog &dialogs, QWidget *window, const QString &path)
+{
+    return !QFileInfo::exists(path)
+           || dialogs.question(window, window->windowTitle(), path + ResString(1212), CommonDialog::Buttons::YesNo,
+                               CommonDialog::Icon::Information)
+                  == CommonDialog::Answer::Yes;
+}
+
 QString ChooseExportPath(CommonDialog &dialogs, QWidget *window, const QString &extension, const QString &filter)
 {
     const QString caption = window->windowTitle();
@@ -17,12 +25,7 @@ QString ChooseExportPath(CommonDialog &dialogs, QWidget *window, const QString &
         return {};
     if (!path.endsWith(extension))
         path += extension;
-    if (QFileInfo::exists(path)
-        && dialogs.question(window, caption, path + ResString(1212), CommonDialog::Buttons::YesNo,
-                            CommonDialog::Icon::Information)
-            != CommonDialog::Answer::Yes)
-        return {};
-    return path;
+    return ConfirmOverwrite(dialogs, window, path) ? path : QString();
 }
 
 } // namespace halvex

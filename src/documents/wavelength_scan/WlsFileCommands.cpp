@@ -4,6 +4,7 @@
 #include "app/NumberText.h"
 #include "app/PathUtils.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/ExportPath.h"
 #include "documents/wavelength_scan/WlsPhotometry.h"
 #include "documents/wavelength_scan/WlsScan.h"
 #include "documents/wavelength_scan/WlsSettings.h"
@@ -102,10 +103,7 @@ void FrmWLS::mmuSaveAsFile()
     if (chosen.isEmpty())
         return;
     const QString path = WithExtension(chosen);
-    if (QFileInfo::exists(path)
-        && dialogs.question(this, windowTitle(), path + ResString(1212), CommonDialog::Buttons::YesNo,
-                            CommonDialog::Icon::Information)
-            != CommonDialog::Answer::Yes)
+    if (!ConfirmOverwrite(dialogs, this, path))
         return;
     WriteFilePath(m_main.settings(), path);
     WriteDocumentFile(path);
