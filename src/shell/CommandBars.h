@@ -34,7 +34,6 @@ public:
     [[nodiscard]] QToolBar *bar(int index) const;
     // The Data View bar's edit boxes: 701 wavelength, 703 absorbance, 705 transmittance.
     [[nodiscard]] QLineEdit *editBox(int id) const { return m_edits.value(id); }
-    [[nodiscard]] QList<QAction *> actions() const { return m_actions.values(); }
 
     // Shows the icon of another image number on a command (the lamp entries).
     void setIconNumber(int command, int iconNumber);

@@ -184,3 +184,22 @@ TEST(CommandLinePath, StripsOnlyASurroundingPairOfQuotes)
     EXPECT_EQ(CommandLinePath("\""), "\"");
     EXPECT_EQ(CommandLinePath("\"/d/a.wls"), "\"/d/a.wls");
 }
+
+TEST(MainStatusBar, FirstPanelTakesTheRestAndNeverLessThan1200Twips)
+{
+    MainStatusBar bar;
+    const struct {
+        int inner, first;
+    } rows[] = {{14500, 1200}, {14501, 1201}, {20000, 6700}, {0, 1200}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.inner);
+        bar.LayoutStatusBar(row.inner);
+        EXPECT_EQ(bar.panelWidthTwips(1), row.first);
+    }
+    EXPECT_EQ(bar.panelWidthTwips(4), 4000);
+    bar.setPanelText(5, "40%");
+    bar.setPanelText(1, "connectted.");
+    bar.ResetStatusBarTexts();
+    EXPECT_EQ(bar.panelText(1), "No instrument connected.");
+    EXPECT_EQ(bar.panelText(5), "40%"); // the progress panel keeps its text
+}
