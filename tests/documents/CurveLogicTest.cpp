@@ -1,6 +1,6 @@
-#include "documents/common/FivePointSmooth.h"
 #include "documents/common/PeakSearch.h"
 #include "documents/common/RangeStats.h"
+#include "documents/common/WeightedFivePointMean.h"
 #include "documents/common/ZoomMath.h"
 
 #include <gtest/gtest.h>
@@ -10,21 +10,23 @@
 namespace halvex {
 namespace {
 
-TEST(FivePointSmooth, WeightsAtEndsAndInside)
+TEST(WeightedFivePointMean, WeightsAtEndsAndInside)
 {
     struct Case { std::vector<double> in, out; };
     const Case cases[] = {
         {{50, 50, 50, 50, 50, 50}, {50, 50, 50, 50, 50, 50}},
         {{0, 0, 16, 0}, {32.0 / 11, 48.0 / 14, 96.0 / 14, 48.0 / 11}},
         {{0, 0, 16, 0, 0}, {32.0 / 11, 48.0 / 14, 96.0 / 16, 48.0 / 14, 32.0 / 11}},
-        // Fewer than four points keep their unsmoothed values.
-        {{10, 20, 30}, {10, 20, 30}},
+        // Three points: only the first is smoothed, (6 x 11 + 3 x 22 + 2 x 33) / 11 = 18.
+        {{11, 22, 33}, {18, 22, 33}},
+        // Fewer points keep their unsmoothed values.
+        {{4, 8}, {4, 8}},
         {{7}, {7}},
         {{}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "n = " << c.in.size());
-        const std::vector<double> got = FivePointSmooth(c.in);
+        const std::vector<double> got = WeightedFivePointMean(c.in);
         ASSERT_EQ(got.size(), c.out.size());
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_NEAR(got[i], c.out[i], 1e-12) << "point " << i;

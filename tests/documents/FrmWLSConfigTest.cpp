@@ -2,8 +2,9 @@
 #include "QtPrinters.h"
 #include "app/NumberText.h"
 #include "WlsWindowFixture.h"
+#include "documents/common/ScaleLimits.h"
 #include "documents/wavelength_scan/FrmWLSConfig.h"
-#include "documents/wavelength_scan/WlsConfigRules.h"
+#include "documents/wavelength_scan/WlsSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,6 +152,19 @@ TEST_F(FrmWLSConfigTest, OkWritesOrderedPairsToTheDocumentAndTheSection)
     EXPECT_EQ(setting("Quick Speed"), "0");
     EXPECT_EQ(setting("Print Data List"), "False");
     EXPECT_EQ(setting("Energy Lamp"), QString::number(doc->Energy_Lamp));
+
+    // A window created now reads back what the dialog wrote.
+    WlsSettings back;
+    LoadWlsSettings(main->settings(), back);
+    EXPECT_EQ(back.StartWL, 190.0);
+    EXPECT_EQ(back.EndWL, 800.0);
+    EXPECT_EQ(back.AbsBottom, 1.0);
+    EXPECT_EQ(back.AbsTop, 2.0);
+    EXPECT_EQ(back.IntervalWL, 5);
+    EXPECT_EQ(back.CurveColor, doc->CurveColor);
+    EXPECT_EQ(back.WLS_Speed, 0);
+    EXPECT_EQ(back.Energy_Lamp, doc->Energy_Lamp);
+    EXPECT_EQ(back.GridEnable, doc->GridEnable);
 }
 
 TEST_F(FrmWLSConfigTest, CancelAndNoDocumentWriteNothing)

@@ -1,7 +1,8 @@
 #include "app/Settings.h"
-#include "documents/wavelength_scan/WlsPhotometry.h"
-#include "documents/wavelength_scan/WlsScan.h"
+#include "documents/common/PhotometricArrays.h"
+#include "documents/common/SpectrumFiles.h"
 #include "documents/wavelength_scan/WlsSettings.h"
+#include "TestLocale.h"
 #include "WlsTestFiles.h"
 
 #include <QFile>
@@ -89,6 +90,23 @@ TEST(WlsSettings, ReversedPairsAreReadInOrder)
     EXPECT_EQ(s.AbsTop, 2.0);
 }
 
+TEST(WlsSettings, NumbersInTheSystemsFormat)
+{
+    ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("config.ini"));
+    const QString sec = QString::fromLatin1(kWlsSection);
+    settings.WriteSetting(sec, QStringLiteral("Start WaveLength"), QStringLiteral("350,5"));
+    settings.WriteSetting(sec, QStringLiteral("End WaveLength"), QStringLiteral("800,5"));
+    settings.WriteSetting(sec, QStringLiteral("Abs Top"), QStringLiteral("2.5")); // the C form too
+    WlsSettings s;
+    LoadWlsSettings(settings, s);
+    EXPECT_EQ(s.StartWL, 350.5);
+    EXPECT_EQ(s.EndWL, 800.0); // a whole number, halves to even
+    EXPECT_EQ(s.AbsTop, 2.5);
+    EXPECT_EQ(settings.ReadSetting(sec, QStringLiteral("Peak Height")), "0,001");
+}
+
 TEST(WlsPhotometry, SmoothingOnAndOff)
 {
     // Reference 10000 over dark 0: the sample energy / 100 is the transmittance.
@@ -101,11 +119,15 @@ TEST(WlsPhotometry, SmoothingOnAndOff)
     const PhotometricArrays on = ComputePhotometry(sample, ref, dark, true);
     EXPECT_NEAR(on.trans[2], 96.0 / 16, 1e-12);
     EXPECT_NEAR(on.abs[2], -std::log10(0.06), 1e-12);
-    // Three points with smoothing on: the unsmoothed values.
-    const PhotometricArrays few = ComputePhotometry({5000, 2500, 1000}, {10000, 10000, 10000}, {0, 0, 0}, true);
-    EXPECT_EQ(few.trans, (std::vector<double>{50, 25, 10}));
-    EXPECT_NEAR(few.abs[1], -std::log10(0.25), 1e-12);
-
+    // Three points with smoothing on: point 0 from all three, (6 x 11 + 3 x 22 + 2 x 33) / 11
+    // = 18 %T, and its absorbance from that; the other two unsmoothed.
+    const PhotometricArrays three = ComputePhotometry({1100, 2200, 3300}, {10000, 10000, 10000}, {0, 0, 0}, true);
+    ASSERT_EQ(three.trans.size(), 3u);
+    EXPECT_NEAR(three.trans[0], 18.0, 1e-12);
+    EXPECT_NEAR(three.trans[1], 22.0, 1e-12);
+    EXPECT_NEAR(three.trans[2], 33.0, 1e-12);
+    EXPECT_NEAR(three.abs[0], -std::log10(0.18), 1e-12);
+    EXPECT_NEAR(three.abs[2], -std::log10(0.33), 1e-12);
 }
 
 TEST(WlsFile, RoundTripKeepsEveryField)
@@ -190,9 +212,48 @@ TEST(WlsFile, FailedWriteKeepsTheOldFile)
     const QByteArray before = ReadAll(path);
     EXPECT_FALSE(WriteWlsScan(dir.filePath("no/such/folder/scan.wls"), MakeTestScan(3)));
     WlsScan tooMany = MakeTestScan(1);
-    tooMany.records.resize(kWlsMaxPoints + 1);
+    tooMany.records.resize(kMaxSpectrumPoints + 1);
     EXPECT_FALSE(WriteWlsScan(path, tooMany));
     EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST(ProcessedSpectrumFile, ReadsItsOwnTypeWithinThePointLimit)
+{
+    QTemporaryDir dir;
+    ProcessedSpectrum written;
+    written.param = MakeTestScan(0).param;
+    written.param.IntervalWL = WlsFile2Format::kIntervalWL;
+    for (int i = 0; i < 3; ++i)
+        written.records.push_back({10.0 * (i + 1), 1.0 - i * 0.5, 500.0 + i});
+    written.param.RecordNo = 3;
+    const QString path = dir.filePath("result.wls");
+    ASSERT_TRUE(WlsFile2WriteAll(path, written));
+
+    ProcessedSpectrum back;
+    ASSERT_TRUE(ReadProcessedSpectrum(path, back));
+    EXPECT_EQ(back.param.RecordNo, 3);
+    EXPECT_EQ(back.param.IntervalWL, 10);
+    ASSERT_EQ(back.records.size(), 3u);
+    EXPECT_EQ(back.records[2].Trans, 30.0);
+    EXPECT_EQ(back.records[2].Abs, 0.0);
+    EXPECT_EQ(back.records[2].WaveLength, 502.0);
+
+    // A count beyond the window's limit is refused even when every record is there, as is a
+    // wavelength-scan file, a short file and no path.
+    ProcessedSpectrum tooMany = written;
+    tooMany.records.resize(kMaxSpectrumPoints + 1);
+    tooMany.param.RecordNo = kMaxSpectrumPoints + 1;
+    ASSERT_TRUE(WlsFile2WriteAll(dir.filePath("many.wls"), tooMany));
+    const QString scan = dir.filePath("scan.wls");
+    ASSERT_TRUE(WriteWlsScan(scan, MakeTestScan(3)));
+    WriteAll(dir.filePath("short.wls"), ReadAll(path).chopped(1));
+    for (const QString &refused : {dir.filePath("many.wls"), scan, dir.filePath("short.wls"), QString()}) {
+        SCOPED_TRACE(refused.toStdString());
+        EXPECT_FALSE(ReadProcessedSpectrum(refused, back));
+        EXPECT_EQ(back.records.size(), 3u);
+    }
+    WlsScan notAScan;
+    EXPECT_FALSE(ReadWlsScan(path, notAScan));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/wavelength_scan/WlsScan.h"
+#include "documents/common/SpectrumFiles.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -8,7 +8,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace halvex;
 using halvex::test::SimulatorProcess;
@@ -29,6 +31,15 @@ protected:
     }
     QString edit(int id) const { return main->commandBars().editBox(id)->text(); }
     QString panel(int n) const { return main->mainStatus()->panelText(n); }
+    // The main window's sampling timer: its one repeating timer.
+    QTimer *sampleTimer() const
+    {
+        for (QTimer *t : main->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!t->isSingleShot())
+                return t;
+        }
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -119,10 +130,13 @@ TEST_F(Connection, LiveReadoutsFollowTheSample)
     EXPECT_EQ(edit(703), " 0.000Abs");
     EXPECT_TRUE(main->sampleTimerActive());
 
-    // With the Data View bar hidden the timer sends nothing.
+    // With the Data View bar hidden the timer keeps ticking but sends nothing.
     main->CommandBars_Execute(205);
     sim.clearLog();
-    QTest::qWait(600);
+    QTimer *timer = sampleTimer();
+    ASSERT_NE(timer, nullptr);
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 3; }, 10000));
     EXPECT_TRUE(sim.commands().isEmpty());
 }
 
@@ -182,7 +196,8 @@ TEST_F(Connection, AutomaticConnectionSkipsAnEarlierManualOne)
     startWith({});
     main->ConnectCommand();
     sim.clearLog();
-    QTest::qWait(2500); // the start-up connection timer fires in this time
+    ASSERT_TRUE(main->connectTimerActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->connectTimerActive(); }, 10000)); // it has fired
     EXPECT_FALSE(sim.commands().contains("connect"));
     EXPECT_TRUE(main->ConnectFlag);
 }

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
+#include "TestLocale.h"
 
 #include "shell/FrmPeakHeight.h"
 
@@ -46,15 +47,6 @@ protected:
         main->showDocument(doc);
         return doc;
     }
-};
-
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~ScopedLocale() { QLocale::setDefault(m_saved); }
-
-private:
-    QLocale m_saved;
 };
 
 } // namespace

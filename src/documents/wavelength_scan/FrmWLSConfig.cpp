@@ -2,8 +2,9 @@
 
 #include "app/NumberText.h"
 #include "app/Settings.h"
+#include "documents/common/RgbColor.h"
+#include "documents/common/ScaleLimits.h"
 #include "documents/wavelength_scan/FrmWLS.h"
-#include "documents/wavelength_scan/WlsConfigRules.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
@@ -33,16 +34,6 @@ constexpr int kPrintAllData = 9;
 constexpr std::array<const char *, 5> kSwatchNames = {"PictureScale", "PictureCurve", "PictureMark", "PicturePeak",
                                                       "PictureValley"};
 constexpr std::array<int, 5> kSwatchCaptions = {960, 961, 1197, 1198, 1199};
-
-QColor RgbColor(int32_t value)
-{
-    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
-}
-
-int32_t RgbValue(const QColor &c)
-{
-    return c.red() + 256 * c.green() + 65536 * c.blue();
-}
 
 QGroupBox *Frame(QWidget *parent, const char *name, int caption, const QRect &rect)
 {
@@ -403,38 +394,37 @@ void FrmWLSConfig::WriteDocument()
 
 void FrmWLSConfig::WriteSection()
 {
+    namespace K = WlsSettingKeys;
     Settings &s = m_main.settings();
-    const QString section = QLatin1String(kWlsSection);
-    auto put = [&](const char *key, const QString &value) { s.WriteSetting(section, QLatin1String(key), value); };
     const std::array<bool, 11> &f = m_w.flags;
-    put("Start WaveLength", Settings::toText(m_w.WLS_StartWavelength));
-    put("End WaveLength", Settings::toText(m_w.WLS_EndWavelength));
-    put("Interval WaveLength", Settings::toText(m_w.IntervalWL));
-    put("Display Mode", Settings::toText(m_w.DisplayMode));
-    put("Abs Bottom", Settings::toText(m_w.WLS_AbsBottom));
-    put("Abs Top", Settings::toText(m_w.WLS_AbsTop));
-    put("Trans Bottom", Settings::toText(m_w.WLS_TransBottom));
-    put("Trans Top", Settings::toText(m_w.WLS_TransTop));
-    put("Energy Bottom", Settings::toText(int32_t(m_w.WLS_EnergyBottom)));
-    put("Energy Top", Settings::toText(int32_t(m_w.WLS_EnergyTop)));
-    put("Energy Amp", Settings::toText(int32_t(m_amp->currentIndex())));
-    put("Energy Filter", Settings::toText(int32_t(m_filter->currentIndex())));
-    put("Energy Lamp", Settings::toText(int32_t(m_lamp->currentIndex())));
-    put("Quick Speed", Settings::toText(m_w.WLS_Speed));
-    put("Scale Color", Settings::toText(m_w.colors[0]));
-    put("Curve Color", Settings::toText(m_w.colors[1]));
-    put("Mark Color", Settings::toText(m_w.colors[2]));
-    put("Peak Color", Settings::toText(m_w.colors[3]));
-    put("Valley Color", Settings::toText(m_w.colors[4]));
-    put("Peak Enable", Settings::toText(f[0]));
-    put("Valley Enable", Settings::toText(f[1]));
-    put("Peak Detail Enable", Settings::toText(f[2]));
-    put("Valley Detail Enable", Settings::toText(f[3]));
-    put("Grid Enable", Settings::toText(f[4]));
-    put("Smooth Enable", Settings::toText(f[6]));
-    put("Print Curve", Settings::toText(f[7]));
-    put("Print Peak Valley", Settings::toText(f[8]));
-    put("Print Data List", Settings::toText(f[9]));
+    s.write(K::StartWL, m_w.WLS_StartWavelength);
+    s.write(K::EndWL, m_w.WLS_EndWavelength);
+    s.write(K::IntervalWL, m_w.IntervalWL);
+    s.write(K::DisplayMode, m_w.DisplayMode);
+    s.write(K::AbsBottom, m_w.WLS_AbsBottom);
+    s.write(K::AbsTop, m_w.WLS_AbsTop);
+    s.write(K::TransBottom, m_w.WLS_TransBottom);
+    s.write(K::TransTop, m_w.WLS_TransTop);
+    s.write(K::EnergyBottom, int32_t(m_w.WLS_EnergyBottom));
+    s.write(K::EnergyTop, int32_t(m_w.WLS_EnergyTop));
+    s.write(K::EnergyAmp, int32_t(m_amp->currentIndex()));
+    s.write(K::EnergyFilter, int32_t(m_filter->currentIndex()));
+    s.write(K::EnergyLamp, int32_t(m_lamp->currentIndex()));
+    s.write(K::QuickSpeed, m_w.WLS_Speed);
+    s.write(K::ScaleColor, m_w.colors[0]);
+    s.write(K::CurveColor, m_w.colors[1]);
+    s.write(K::MarkColor, m_w.colors[2]);
+    s.write(K::PeakColor, m_w.colors[3]);
+    s.write(K::ValleyColor, m_w.colors[4]);
+    s.write(K::PeakEnable, f[0]);
+    s.write(K::ValleyEnable, f[1]);
+    s.write(K::PeakDetailEnable, f[2]);
+    s.write(K::ValleyDetailEnable, f[3]);
+    s.write(K::GridEnable, f[4]);
+    s.write(K::SmoothEnable, f[6]);
+    s.write(K::PrintCurve, Settings::toText(f[7]));
+    s.write(K::PrintPeakValley, Settings::toText(f[8]));
+    s.write(K::PrintDataList, Settings::toText(f[9]));
 }
 
 } // namespace halvex

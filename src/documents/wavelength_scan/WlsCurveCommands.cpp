@@ -11,6 +11,7 @@
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
 #include "documents/common/PeakSearch.h"
+#include "documents/common/RgbColor.h"
 #include "documents/common/ZoomMath.h"
 #include "resources/StringTable.h"
 #include "shell/CommandLayout.h"
@@ -19,11 +20,6 @@
 
 namespace halvex {
 namespace {
-
-QColor RgbColor(int32_t value)
-{
-    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
-}
 
 // The pop-up menu of the curve picture: command numbers, and whether a separator precedes.
 const std::vector<CommandItem> &PopupEntries()
@@ -158,8 +154,7 @@ void FrmWLS::mmuZoomIn()
 void FrmWLS::mmuSetPeakHeight()
 {
     ShowPeakHeightDialog(m_main);
-    m_main.settings().WriteSetting(QLatin1String(kWlsSection), QStringLiteral("Peak Height"),
-                                   Settings::toText(m_peakHeight));
+    m_main.settings().write(WlsSettingKeys::PeakHeight, m_peakHeight);
 }
 
 void FrmWLS::mmuZoomWindow()

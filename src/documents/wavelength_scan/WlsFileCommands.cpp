@@ -5,8 +5,8 @@
 #include "app/PathUtils.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/ExportPath.h"
-#include "documents/wavelength_scan/WlsPhotometry.h"
-#include "documents/wavelength_scan/WlsScan.h"
+#include "documents/common/PhotometricArrays.h"
+#include "documents/common/SpectrumFiles.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
@@ -28,7 +28,7 @@ QString WithExtension(const QString &name)
 
 void WriteFilePath(Settings &settings, const QString &path)
 {
-    settings.WriteSetting(QString::fromLatin1(kWlsSection), QStringLiteral("File Path"), path);
+    settings.write(WlsSettingKeys::FilePath, path);
 }
 
 } // namespace

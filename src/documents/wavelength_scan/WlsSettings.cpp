@@ -1,20 +1,9 @@
 #include "documents/wavelength_scan/WlsSettings.h"
 
-#include "app/Settings.h"
-
 #include <utility>
 
 namespace halvex {
-
-const char *const kWlsSection = "WaveLength Scanning";
-
 namespace {
-
-template <typename T>
-void Load(Settings &settings, const char *key, T defaultValue, T &var)
-{
-    (void)settings.load(SettingKey<T>{kWlsSection, key, defaultValue}, var);
-}
 
 template <typename T>
 void Order(T &low, T &high)
@@ -27,34 +16,35 @@ void Order(T &low, T &high)
 
 void LoadWlsSettings(Settings &settings, WlsSettings &s)
 {
-    Load(settings, "Start WaveLength", 350.0, s.StartWL);
+    namespace K = WlsSettingKeys;
+    (void)settings.load(K::StartWL, s.StartWL);
     int32_t end = int32_t(s.EndWL);
-    if (settings.load(SettingKey<int32_t>{kWlsSection, "End WaveLength", 1100}, end))
+    if (settings.load(SettingKey<int32_t>{K::EndWL.section, K::EndWL.key, int32_t(K::EndWL.defaultValue)}, end))
         s.EndWL = double(end);
-    Load(settings, "Interval WaveLength", int32_t(1), s.IntervalWL);
-    Load(settings, "Display Mode", int32_t(1), s.DisplayMode);
-    Load(settings, "Abs Bottom", 0.0, s.AbsBottom);
-    Load(settings, "Abs Top", 3.0, s.AbsTop);
-    Load(settings, "Trans Bottom", 0.0, s.TransBottom);
-    Load(settings, "Trans Top", 100.0, s.TransTop);
-    Load(settings, "Energy Bottom", int32_t(0), s.EnergyBottom);
-    Load(settings, "Energy Top", int32_t(65535), s.EnergyTop);
-    Load(settings, "Energy Amp", int32_t(1), s.Energy_Amp);
-    Load(settings, "Energy Filter", int32_t(1), s.Energy_Filter);
-    Load(settings, "Energy Lamp", int32_t(1), s.Energy_Lamp);
-    Load(settings, "Quick Speed", int32_t(1), s.WLS_Speed);
-    Load(settings, "Peak Height", 0.001, s.PeakHeight);
-    Load(settings, "Scale Color", int32_t(16711680), s.ScaleColor);
-    Load(settings, "Curve Color", int32_t(255), s.CurveColor);
-    Load(settings, "Mark Color", int32_t(8388736), s.MarkColor);
-    Load(settings, "Peak Color", int32_t(8388863), s.PeakColor);
-    Load(settings, "Valley Color", int32_t(32768), s.ValleyColor);
-    Load(settings, "Peak Enable", true, s.PeakEnable);
-    Load(settings, "Valley Enable", true, s.ValleyEnable);
-    Load(settings, "Peak Detail Enable", false, s.PeakDetailEnable);
-    Load(settings, "Valley Detail Enable", false, s.ValleyDetailEnable);
-    Load(settings, "Grid Enable", true, s.GridEnable);
-    Load(settings, "Smooth Enable", true, s.SmoothEnable);
+    (void)settings.load(K::IntervalWL, s.IntervalWL);
+    (void)settings.load(K::DisplayMode, s.DisplayMode);
+    (void)settings.load(K::AbsBottom, s.AbsBottom);
+    (void)settings.load(K::AbsTop, s.AbsTop);
+    (void)settings.load(K::TransBottom, s.TransBottom);
+    (void)settings.load(K::TransTop, s.TransTop);
+    (void)settings.load(K::EnergyBottom, s.EnergyBottom);
+    (void)settings.load(K::EnergyTop, s.EnergyTop);
+    (void)settings.load(K::EnergyAmp, s.Energy_Amp);
+    (void)settings.load(K::EnergyFilter, s.Energy_Filter);
+    (void)settings.load(K::EnergyLamp, s.Energy_Lamp);
+    (void)settings.load(K::QuickSpeed, s.WLS_Speed);
+    (void)settings.load(K::PeakHeight, s.PeakHeight);
+    (void)settings.load(K::ScaleColor, s.ScaleColor);
+    (void)settings.load(K::CurveColor, s.CurveColor);
+    (void)settings.load(K::MarkColor, s.MarkColor);
+    (void)settings.load(K::PeakColor, s.PeakColor);
+    (void)settings.load(K::ValleyColor, s.ValleyColor);
+    (void)settings.load(K::PeakEnable, s.PeakEnable);
+    (void)settings.load(K::ValleyEnable, s.ValleyEnable);
+    (void)settings.load(K::PeakDetailEnable, s.PeakDetailEnable);
+    (void)settings.load(K::ValleyDetailEnable, s.ValleyDetailEnable);
+    (void)settings.load(K::GridEnable, s.GridEnable);
+    (void)settings.load(K::SmoothEnable, s.SmoothEnable);
 
     Order(s.StartWL, s.EndWL);
     Order(s.AbsBottom, s.AbsTop);

@@ -1,10 +1,51 @@
 #pragma once
 
+#include "app/Settings.h"
+
 #include <cstdint>
 
 namespace halvex {
 
-class Settings;
+inline constexpr char kWlsSection[] = "WaveLength Scanning";
+
+namespace WlsSettingKeys {
+
+// The keys of section "WaveLength Scanning" with their built-in defaults: the window reads
+// them when it loads, its settings dialog writes them on OK.
+inline constexpr SettingKey<double> StartWL{kWlsSection, "Start WaveLength", 350.0};
+inline constexpr SettingKey<double> EndWL{kWlsSection, "End WaveLength", 1100.0}; // read as a whole number
+inline constexpr SettingKey<int32_t> IntervalWL{kWlsSection, "Interval WaveLength", 1};
+inline constexpr SettingKey<int32_t> DisplayMode{kWlsSection, "Display Mode", 1};
+inline constexpr SettingKey<double> AbsBottom{kWlsSection, "Abs Bottom", 0.0};
+inline constexpr SettingKey<double> AbsTop{kWlsSection, "Abs Top", 3.0};
+inline constexpr SettingKey<double> TransBottom{kWlsSection, "Trans Bottom", 0.0};
+inline constexpr SettingKey<double> TransTop{kWlsSection, "Trans Top", 100.0};
+inline constexpr SettingKey<int32_t> EnergyBottom{kWlsSection, "Energy Bottom", 0};
+inline constexpr SettingKey<int32_t> EnergyTop{kWlsSection, "Energy Top", 65535};
+inline constexpr SettingKey<int32_t> EnergyAmp{kWlsSection, "Energy Amp", 1};
+inline constexpr SettingKey<int32_t> EnergyFilter{kWlsSection, "Energy Filter", 1};
+inline constexpr SettingKey<int32_t> EnergyLamp{kWlsSection, "Energy Lamp", 1};
+inline constexpr SettingKey<int32_t> QuickSpeed{kWlsSection, "Quick Speed", 1};
+inline constexpr SettingKey<double> PeakHeight{kWlsSection, "Peak Height", 0.001};
+inline constexpr SettingKey<int32_t> ScaleColor{kWlsSection, "Scale Color", 16711680};
+inline constexpr SettingKey<int32_t> CurveColor{kWlsSection, "Curve Color", 255};
+inline constexpr SettingKey<int32_t> MarkColor{kWlsSection, "Mark Color", 8388736};
+inline constexpr SettingKey<int32_t> PeakColor{kWlsSection, "Peak Color", 8388863};
+inline constexpr SettingKey<int32_t> ValleyColor{kWlsSection, "Valley Color", 32768};
+inline constexpr SettingKey<bool> PeakEnable{kWlsSection, "Peak Enable", true};
+inline constexpr SettingKey<bool> ValleyEnable{kWlsSection, "Valley Enable", true};
+inline constexpr SettingKey<bool> PeakDetailEnable{kWlsSection, "Peak Detail Enable", false};
+inline constexpr SettingKey<bool> ValleyDetailEnable{kWlsSection, "Valley Detail Enable", false};
+inline constexpr SettingKey<bool> GridEnable{kWlsSection, "Grid Enable", true};
+inline constexpr SettingKey<bool> SmoothEnable{kWlsSection, "Smooth Enable", true};
+// Stored by the settings dialog, read by nothing: a new window starts with its print flags off.
+inline constexpr PlainKey PrintCurve{kWlsSection, "Print Curve"};
+inline constexpr PlainKey PrintPeakValley{kWlsSection, "Print Peak Valley"};
+inline constexpr PlainKey PrintDataList{kWlsSection, "Print Data List"};
+// The last wavelength-scan file opened or saved; the processing windows' dialogs start there.
+inline constexpr PlainKey FilePath{kWlsSection, "File Path"};
+
+} // namespace WlsSettingKeys
 
 // The settings the wavelength-scan window reads from section "WaveLength Scanning" when it
 // loads (the displayed scale and the display, search and colour options).
@@ -23,8 +64,6 @@ struct WlsSettings {
     bool PeakDetailEnable = false, ValleyDetailEnable = false;
     bool GridEnable = false, SmoothEnable = false;
 };
-
-extern const char *const kWlsSection; // "WaveLength Scanning"
 
 // Reads the 26 keys in their order by the loader convention, then puts every pair (range,
 // scales) in order so that a stored start above its end still gives a curve.

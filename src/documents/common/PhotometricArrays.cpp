@@ -1,6 +1,6 @@
-#include "documents/wavelength_scan/WlsPhotometry.h"
+#include "documents/common/PhotometricArrays.h"
 
-#include "documents/common/FivePointSmooth.h"
+#include "documents/common/WeightedFivePointMean.h"
 #include "instrument/PhotometricConversion.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@ PhotometricArrays ComputePhotometry(const std::vector<int32_t> &sample, const st
     for (size_t k = 0; k < n; ++k)
         out.trans[k] = CalcTrans(sample[k], reference[k], dark[k]);
     if (smooth)
-        out.trans = FivePointSmooth(out.trans);
+        out.trans = WeightedFivePointMean(out.trans);
     out.abs.resize(n);
     for (size_t k = 0; k < n; ++k)
         out.abs[k] = TransToAbs(out.trans[k]);

@@ -4,7 +4,7 @@
 
 namespace halvex {
 
-// The limits of the scale boxes of the settings dialog for one display mode (1 absorbance,
+// The limits of a curve window's value scale for one display mode (1 absorbance,
 // 2 transmittance, 3 energy); energy values are whole numbers.
 struct ScaleLimit {
     double lower = 0;
@@ -19,8 +19,9 @@ struct ScaleLimit {
 [[nodiscard]] double CheckScaleBottom(int displayMode, const QString &text, double current);
 [[nodiscard]] double CheckScaleTop(int displayMode, const QString &text, double current);
 
-// A wavelength box: a number outside the instrument's range, or a text that is not a number,
-// becomes the nearer limit (the lower one for text) and the box then shows it.
+// A wavelength box of a settings dialog: a number outside the instrument's range, or a text
+// that is not a number, becomes the nearer limit (the lower one for text) and the box then
+// shows it.
 struct WavelengthCheck {
     double value = 0;
     bool rewrite = false; // the box shows the value in "0.0"

@@ -1,16 +1,18 @@
-#include "documents/common/FivePointSmooth.h"
+#include "documents/common/WeightedFivePointMean.h"
 
 #include <cstddef>
 
 namespace halvex {
 
-std::vector<double> FivePointSmooth(const std::vector<double> &t)
+std::vector<double> WeightedFivePointMean(const std::vector<double> &t)
 {
     const std::size_t n = t.size();
-    if (n < 4)
-        return t;
-    std::vector<double> out(n);
+    std::vector<double> out = t;
+    if (n < 3)
+        return out;
     out[0] = (6 * t[0] + 3 * t[1] + 2 * t[2]) / 11;
+    if (n == 3)
+        return out; // the other two keep their unsmoothed values
     out[1] = (3 * t[0] + 6 * t[1] + 3 * t[2] + 2 * t[3]) / 14;
     for (std::size_t k = 2; k + 3 <= n; ++k)
         out[k] = (2 * t[k - 2] + 3 * t[k - 1] + 6 * t[k] + 3 * t[k + 1] + 2 * t[k + 2]) / 16;

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "datafiles/WlsFile.h"
+#include "datafiles/WlsFile2.h"
 
 #include <QString>
 
 namespace halvex {
 
-// A wavelength-scan file in memory: its parameter block and its point records.
+// A wavelength-scan file in memory: its parameter block and its measured point records.
 using WlsScan = WlsFileContents;
 
-// A window holds at most this many points.
-constexpr int kWlsMaxPoints = 10001;
+// A processed-spectrum file in memory: the same parameter block, points with %T and Abs.
+using ProcessedSpectrum = WlsFile2Contents;
+
+// A curve window holds at most this many points.
+constexpr int kMaxSpectrumPoints = 10001;
 
 // Reads a wavelength-scan file. False (and `scan` untouched) when the file is missing, its
 // header is not that of a wavelength-scan file, its count lies outside 0..10001 or it holds
@@ -20,5 +24,9 @@ constexpr int kWlsMaxPoints = 10001;
 // Writes the scan (its count taken from the records), replacing an existing file only when
 // the whole write succeeded. False when anything could not be written; the old file is kept.
 [[nodiscard]] bool WriteWlsScan(const QString &path, const WlsScan &scan);
+
+// Reads a processed-spectrum file under the same checks as ReadWlsScan; `spectrum` is
+// untouched on failure.
+[[nodiscard]] bool ReadProcessedSpectrum(const QString &path, ProcessedSpectrum &spectrum);
 
 } // namespace halvex

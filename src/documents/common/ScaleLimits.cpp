@@ -1,4 +1,4 @@
-#include "documents/wavelength_scan/WlsConfigRules.h"
+#include "documents/common/ScaleLimits.h"
 
 #include "app/NumberText.h"
 
