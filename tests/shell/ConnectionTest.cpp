@@ -81,10 +81,10 @@ TEST_F(Connection, FailuresShowTheirMessages)
         const char *message;
         bool connected;
     } rows[] = {
-        {{"--fault", "check:silent"}, "Communication Port Error,please check port setup and link cable.", false},
+        {{"--fault", "check:wrong-echo"}, "Communication Port Error,please check port setup and link cable.", false},
         {{"--fault", "connect:reply=no"}, "Can't connect to instrument,please check instrument status.", false},
-        {{"--fault", "getdark:silent"}, nullptr, true},
-        {{"--fault", "rezero:silent"}, nullptr, true},
+        {{"--fault", "getdark:wrong-echo"}, nullptr, true},
+        {{"--fault", "rezero:wrong-echo"}, nullptr, true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.options.join(' ').toStdString());
@@ -105,7 +105,7 @@ TEST_F(Connection, FailuresShowTheirMessages)
 
 TEST_F(Connection, SamplerAndRangeFromTheInstrument)
 {
-    startWith({"--no-sampler", "--range", "200:900", "--fault", "startwl:silent"});
+    startWith({"--no-sampler", "--range", "200:900", "--fault", "startwl:wrong-echo"});
     main->mmuOperationConnect();
     EXPECT_FALSE(main->instrumentState().SamplerPresent);
     EXPECT_EQ(panel(2), "Manually sample shelf.");
@@ -152,17 +152,17 @@ TEST_F(Connection, LampTogglesShowTheNewStateOnlyAfterASuccessfulSwitch)
     EXPECT_EQ(main->commandBars().iconNumber(306), 318);
     EXPECT_TRUE(main->sampleTimerActive());
 
-    ASSERT_TRUE(sim.setControl({"fault wuon:silent"}));
+    ASSERT_TRUE(sim.setControl({"fault wuon:wrong-echo"}));
     main->CommandBars_Execute(306);
     EXPECT_EQ(main->commandBars().iconNumber(306), 318); // "wuon" failed: the icon stays
 
-    ASSERT_TRUE(sim.setControl({"fault getd2:silent"}));
+    ASSERT_TRUE(sim.setControl({"fault getd2:wrong-echo"}));
     dialogs->shown.clear();
     main->CommandBars_Execute(307);
     EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
     EXPECT_TRUE(main->isEnabled());
 
-    ASSERT_TRUE(sim.setControl({"fault getwl:silent"}));
+    ASSERT_TRUE(sim.setControl({"fault getwl:wrong-echo"}));
     dialogs->shown.clear();
     sim.clearLog();
     main->CommandBars_Execute(307);
@@ -176,7 +176,7 @@ TEST_F(Connection, ClosingWhileConnectedNeedsTheInstrumentsAnswer)
 {
     startWith({});
     main->mmuOperationConnect();
-    ASSERT_TRUE(sim.setControl({"fault getwl:silent"}));
+    ASSERT_TRUE(sim.setControl({"fault getwl:wrong-echo"}));
     QCloseEvent refused;
     QCoreApplication::sendEvent(main.get(), &refused);
     EXPECT_FALSE(refused.isAccepted());
