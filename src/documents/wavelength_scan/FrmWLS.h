@@ -27,8 +27,6 @@ struct ZoomRect;
 class FrmWLS : public QMainWindow, public DocumentWindow {
     Q_OBJECT
 public:
-    static constexpr int kMaxPoints = 10001;
-
     explicit FrmWLS(FrmMain &main, QWidget *parent = nullptr);
     ~FrmWLS() override;
     FrmWLS(const FrmWLS &) = delete;
