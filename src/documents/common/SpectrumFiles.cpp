@@ -1,21 +1,24 @@
 // The spectrum files that the curve windows read and write, through the data-file layer.
 #include "documents/common/SpectrumFiles.h"
 
-#include <optional>
+#include <utility>
 
 namespace halvex {
 namespace {
 
-// Reads a whole file of one type and takes it only when its count fits a window.
-template <class Contents, class ReadAll>
-bool ReadWithinLimit(const QString &path, Contents &out, ReadAll readAll)
+// Reads a whole file of one type when its count fits a window; the count is checked before
+// any record is read.
+template <class Format>
+bool ReadWithinLimit(const QString &path, DataFileContents<Format> &out)
 {
     if (path.isEmpty())
         return false;
-    std::optional<Contents> read = readAll(path);
-    if (!read || read->param.RecordNo < 0 || read->param.RecordNo > kMaxSpectrumPoints)
+    TypedDataFile<Format> file;
+    DataFileContents<Format> read;
+    if (!file.Open(path, read.param) || read.param.RecordNo < 0 || read.param.RecordNo > kMaxSpectrumPoints
+        || !file.ReadRecords(read.param.RecordNo, read.records))
         return false;
-    out = std::move(*read);
+    out = std::move(read);
     return true;
 }
 
@@ -23,7 +26,7 @@ bool ReadWithinLimit(const QString &path, Contents &out, ReadAll readAll)
 
 bool ReadWlsScan(const QString &path, WlsScan &scan)
 {
-    return ReadWithinLimit(path, scan, [](const QString &p) { return WlsFileReadAll(p); });
+    return ReadWithinLimit(path, scan);
 }
 
 bool WriteWlsScan(const QString &path, const WlsScan &scan)
@@ -37,7 +40,7 @@ bool WriteWlsScan(const QString &path, const WlsScan &scan)
 
 bool ReadProcessedSpectrum(const QString &path, ProcessedSpectrum &spectrum)
 {
-    return ReadWithinLimit(path, spectrum, [](const QString &p) { return WlsFile2ReadAll(p); });
+    return ReadWithinLimit(path, spectrum);
 }
 
 } // namespace halvex
