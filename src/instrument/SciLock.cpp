@@ -1,25 +1,108 @@
 #include "instrument/SciLock.h"
 
+#include "app/UserRuntimeDir.h"
+
+#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace halvex {
+namespace {
+
+constexpr int kMaxPauseMs = 10;
+
+// Waiters of this thread, innermost last. The event loop runs during a wait, so a transaction
+// started from it waits on top of the one it interrupted; it must not wait for the turnstile
+// that the interrupted one holds for this same thread.
+thread_local std::vector<const SciLock *> t_waiters;
+
+QString turnstilePath(const QString &lockPath)
+{
+    return lockPath + QStringLiteral(".queue");
+}
+
+// Opens (or creates) a lock file of this user; refuses one that someone else owns.
+int openOwnFile(const QString &path, SciLock::Failure &failure)
+{
+    failure = SciLock::Failure::Unusable;
+    if (path.isEmpty())
+        return -1;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    struct stat st {};
+    if (fd < 0) {
+        if (::lstat(name.constData(), &st) == 0 && st.st_uid != ::geteuid())
+            failure = SciLock::Failure::ForeignOwner;
+        return -1;
+    }
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        if (statted && st.st_uid != ::geteuid())
+            failure = SciLock::Failure::ForeignOwner;
+        ::close(fd);
+        return -1;
+    }
+    failure = SciLock::Failure::None;
+    return fd;
+}
+
+// Lets the event loop run for `ms`; a bare sleep where there is none.
+void pause(int ms)
+{
+    if (QCoreApplication::instance() == nullptr) {
+        QThread::msleep(ulong(ms));
+        return;
+    }
+    bool elapsed = false;
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, [&] {
+        elapsed = true;
+        loop.quit();
+    });
+    loop.exec();
+    if (!elapsed)
+        QThread::msleep(ulong(ms)); // no loop runs once the program is quitting
+}
+
+} // namespace
+
+// Registers a lock as a waiter of this thread for the length of its wait.
+class SciLock::WaitScope {
+public:
+    explicit WaitScope(const SciLock &lock) { t_waiters.push_back(&lock); }
+    ~WaitScope() { t_waiters.pop_back(); }
+    WaitScope(const WaitScope &) = delete;
+    WaitScope &operator=(const WaitScope &) = delete;
+};
 
 QString SciLock::DefaultPath()
 {
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtimeDir.isEmpty() && QDir(runtimeDir).exists())
-        return runtimeDir + QStringLiteral("/ex_sim_sci.lock");
-    return QDir::tempPath() + QStringLiteral("/ex_sim_sci-%1.lock").arg(::getuid());
+    const QString folder = UserRuntimeDir();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/ex_sim_sci.lock");
+}
+
+SciLock::Failure SciLock::CheckFiles(const QString &path)
+{
+    Failure failure = Failure::None;
+    for (const QString &file : {path, turnstilePath(path)}) {
+        const int fd = openOwnFile(file, failure);
+        if (fd < 0)
+            return failure;
+        ::close(fd);
+    }
+    return Failure::None;
 }
 
 SciLock::SciLock(QString path)
@@ -30,32 +113,67 @@ SciLock::SciLock(QString path)
 SciLock::~SciLock()
 {
     release();
+    closeTurnstile();
 }
 
 bool SciLock::acquire(int waitMs)
 {
     if (m_fd >= 0)
         return true;
-    const QByteArray name = QFile::encodeName(m_path);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    m_fd = openOwnFile(m_path, m_failure);
+    if (m_fd < 0)
         return false;
-    // flock has no time limit of its own: retry with short sleeps up to the bound. An
-    // uncontended lock is taken on the first try.
-    QDeadlineTimer deadline(std::max(waitMs, 0));
-    int pauseMs = 1;
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            m_fd = fd;
-            return true;
+    const QDeadlineTimer deadline(std::max(waitMs, 0));
+    Attempt attempt = Attempt::Busy;
+    {
+        WaitScope waiting(*this);
+        int pauseMs = 1;
+        // Each attempt is made here, after the pause's event loop returned: never from a
+        // nested loop, where the lock would be held while interrupted code goes on running.
+        while ((attempt = tryTake()) == Attempt::Busy && !deadline.hasExpired()) {
+            pause(int(std::min<qint64>(pauseMs, std::max<qint64>(deadline.remainingTime(), 1))));
+            pauseMs = std::min(pauseMs * 2, kMaxPauseMs);
         }
-        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
-            break;
-        QThread::msleep(ulong(std::min<qint64>(pauseMs, std::max<qint64>(deadline.remainingTime(), 1))));
-        pauseMs = std::min(pauseMs * 2, 20);
     }
-    ::close(fd);
+    closeTurnstile();
+    if (attempt == Attempt::Taken)
+        return true;
+    if (attempt == Attempt::Busy)
+        m_failure = Failure::TimedOut;
+    else if (m_failure == Failure::None)
+        m_failure = Failure::Unusable;
+    ::close(m_fd);
+    m_fd = -1;
     return false;
+}
+
+SciLock::Attempt SciLock::tryTake()
+{
+    if (!m_hasTurn && !turnHeldByOuterWaiter()) {
+        if (m_turnFd < 0 && (m_turnFd = openOwnFile(turnstilePath(m_path), m_failure)) < 0)
+            return Attempt::Failed;
+        if (::flock(m_turnFd, LOCK_EX | LOCK_NB) != 0)
+            return errno == EWOULDBLOCK || errno == EINTR ? Attempt::Busy : Attempt::Failed;
+        m_hasTurn = true;
+    }
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        return Attempt::Taken;
+    return errno == EWOULDBLOCK || errno == EINTR ? Attempt::Busy : Attempt::Failed;
+}
+
+bool SciLock::turnHeldByOuterWaiter() const
+{
+    return std::any_of(t_waiters.begin(), t_waiters.end(), [this](const SciLock *waiter) {
+        return waiter != this && waiter->m_hasTurn && waiter->m_path == m_path;
+    });
+}
+
+void SciLock::closeTurnstile()
+{
+    if (m_turnFd >= 0)
+        ::close(m_turnFd); // closing drops the turnstile's flock
+    m_turnFd = -1;
+    m_hasTurn = false;
 }
 
 void SciLock::release()

@@ -32,6 +32,7 @@ public:
     void setUiHook(std::function<void()> hook) { m_uiHook = std::move(hook); }
     // Bound on the wait for another process's transaction (ms).
     void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
+    [[nodiscard]] const QString &lockPath() const { return m_lockPath; }
     // Device path of each port number (index 0 = port 1).
     [[nodiscard]] const QStringList &devices() const { return m_devices; }
 

@@ -340,6 +340,7 @@ constexpr Entry kStrings[] = {
     {1908, "8# Sampler Position"},
     {1909, "Zero(100%T) Sampler Position"},
     {1910, "Close"},
+    {3001, "Can't use the instrument lock file: it belongs to another user or can't be created."},
 };
 
 const QHash<int, QString> &table()

@@ -4,6 +4,7 @@
 #include "app/NumberText.h"
 #include "app/Twips.h"
 #include "instrument/InstrumentCommands.h"
+#include "instrument/SciLock.h"
 #include "instrument/SciPort.h"
 #include "instrument/SerialIo.h"
 #include "resources/StringTable.h"
@@ -89,7 +90,9 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
 
     if (!setup.linkServerName.isEmpty()) {
         m_linkServer = new LinkExecuteServer(setup.linkServerName, this);
-        connect(m_linkServer, &LinkExecuteServer::executeRequested, this, &FrmMain::MDIForm_LinkExecute);
+        // Direct: a request is handled, message boxes included, before the server hands out the next.
+        connect(m_linkServer, &LinkExecuteServer::executeRequested, this, &FrmMain::MDIForm_LinkExecute,
+                Qt::DirectConnection);
         (void)m_linkServer->listen(); // a second instance simply does not serve requests
     }
 }
@@ -219,6 +222,17 @@ void FrmMain::TimerConnect_Timer()
     m_timerConnect->stop();
     if (!ConnectFlag && !m_connecting) // a manual connection may have come first
         mmuOperationConnect();
+}
+
+// The serial lock's files must be this user's own: another user's file could hold every
+// transaction up. Says so once, before a connection is tried.
+bool FrmMain::serialLockUsable()
+{
+    const QString &path = m_port->lockPath();
+    if (SciLock::CheckFiles(path) == SciLock::Failure::None)
+        return true;
+    m_commonDialog->information(this, windowTitle(), ResString(3001) + QLatin1String("\r\n") + path);
+    return false;
 }
 
 void FrmMain::MDIForm_LinkExecute(const QString &path)

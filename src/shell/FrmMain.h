@@ -164,6 +164,7 @@ private:
     void showBlankReadouts();
     void toggleLamp(bool deuterium);
     [[nodiscard]] bool releaseForClosing();
+    [[nodiscard]] bool serialLockUsable();
     void MDIForm_LinkExecute(const QString &path);
     void writeWindowPlacement();
 

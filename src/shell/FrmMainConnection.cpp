@@ -55,6 +55,8 @@ void FrmMain::mmuOperationConnect()
 {
     if (m_connecting)
         return;
+    if (!serialLockUsable())
+        return;
     m_connecting = true;
     SampleTimerStop();
     {

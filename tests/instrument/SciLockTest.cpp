@@ -1,0 +1,129 @@
+#include "instrument/SciLock.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+using namespace halvex;
+
+namespace {
+
+// The lock client's turns as it prints them.
+struct ClientTurns {
+    QProcess &client;
+    long last = 0;
+
+    // The highest turn printed so far, waiting up to `ms` for it to reach `atLeast`.
+    long waitFor(long atLeast, int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        do {
+            while (client.canReadLine())
+                last = client.readLine().trimmed().toLong();
+            if (last >= atLeast)
+                break;
+        } while (client.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))));
+        return last;
+    }
+};
+
+} // namespace
+
+TEST(SciLock, AWaiterGetsTheLockBeforeItsHolderTakesItAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ex_sim_sci.lock");
+    // The other program holds the lock 200 ms per turn and asks again the moment it lets go.
+    QProcess greedy;
+    greedy.start(QStringLiteral(HALVEX_LOCK_CLIENT_PATH), {path, QStringLiteral("200")});
+    ClientTurns turns{greedy};
+    ASSERT_EQ(turns.waitFor(1, 10000), 1);
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    for (int turn = 1; turn <= 5; ++turn) {
+        SCOPED_TRACE(turn);
+        SciLock lock(path);
+        ASSERT_TRUE(lock.acquire(30000));
+        EXPECT_EQ(lock.failure(), SciLock::Failure::None);
+    }
+    EXPECT_GT(ticks, 0) << "the event loop ran while waiting";
+    // The other program had its turn between each of ours, and goes on.
+    EXPECT_GE(turns.waitFor(6, 10000), 6);
+    greedy.kill();
+    greedy.waitForFinished();
+}
+
+TEST(SciLock, AWaitStartedWhileWaitingTakesTheLockFirst)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ex_sim_sci.lock");
+    SciLock holder(path);
+    ASSERT_TRUE(holder.acquire(0));
+
+    // A timer tick during the outer wait starts a second transaction of this same program: it
+    // runs to its end first (as it would have before the outer wait began), then the outer one
+    // goes on, instead of each waiting for the other until the bound.
+    QStringList order;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { holder.release(); });
+        SciLock inner(path);
+        order << (inner.acquire(30000) ? "inner" : "inner failed");
+    });
+    SciLock outer(path);
+    order << (outer.acquire(30000) ? "outer" : "outer failed");
+    EXPECT_EQ(order.join(", "), "inner, outer");
+
+    // A holder that stays: the wait ends at its bound, as a time-out.
+    SciLock late(path);
+    EXPECT_FALSE(late.acquire(100));
+    EXPECT_EQ(late.failure(), SciLock::Failure::TimedOut);
+}
+
+TEST(SciLock, LockFilesThatAreNotTheUsersOwnAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ex_sim_sci.lock");
+    struct Case {
+        const char *name;
+        QString file; // the file to spoil: the lock file or its turnstile
+        bool otherOwner;
+        SciLock::Failure expected;
+    };
+    const Case cases[] = {
+        {"lock file of another user", path, true, SciLock::Failure::ForeignOwner},
+        {"turnstile of another user", path + ".queue", true, SciLock::Failure::ForeignOwner},
+        {"symbolic link as lock file", path, false, SciLock::Failure::Unusable},
+        {"no safe folder", QString(), false, SciLock::Failure::Unusable},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(path + ".queue");
+        const QString lockPath = c.file.isEmpty() ? QString() : path;
+        if (c.otherOwner && ::geteuid() != 0)
+            continue; // giving a file to another user needs root
+        if (c.otherOwner) {
+            QFile spoiled(c.file);
+            ASSERT_TRUE(spoiled.open(QIODevice::WriteOnly));
+            ASSERT_EQ(::fchown(spoiled.handle(), 65534, 65534), 0);
+        } else if (!c.file.isEmpty()) {
+            ASSERT_TRUE(QFile(dir.filePath("target")).open(QIODevice::WriteOnly));
+            ASSERT_TRUE(QFile::link(dir.filePath("target"), c.file));
+        }
+        EXPECT_EQ(SciLock::CheckFiles(lockPath), c.expected);
+        SciLock lock(lockPath);
+        EXPECT_FALSE(lock.acquire(60000));
+        EXPECT_EQ(lock.failure(), c.expected); // not a time-out: refused without waiting
+    }
+}
