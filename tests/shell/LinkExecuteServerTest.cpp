@@ -1,3 +1,5 @@
+#include "instrument/SciPort.h"
+#include "shell/FrmMain.h"
 #include "shell/LinkExecuteServer.h"
 
 #include <QLocalSocket>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +33,83 @@ QByteArray sendHere(const QString &name, const QByteArray &line)
     return reply;
 }
 
+// Another program that sends `count` requests ("<prefix><i>.wls") one after another from a
+// thread of its own, each as soon as the previous one is answered.
+class BurstClient {
+public:
+    std::atomic<bool> sent{false};
+    std::vector<QByteArray> replies; // read them once finish() returned
+
+    BurstClient(const QString &name, const QByteArray &prefix, int count)
+        : m_thread(QThread::create([this, name, prefix, count] { send(name, prefix, count); }))
+    {
+    }
+    ~BurstClient()
+    {
+        m_stop = true;
+        m_thread->wait();
+    }
+    BurstClient(const BurstClient &) = delete;
+    BurstClient &operator=(const BurstClient &) = delete;
+
+    void start() { m_thread->start(); }
+    // Lets the event loop run until every request was sent and answered or refused.
+    [[nodiscard]] bool finish()
+    {
+        const bool done = QTest::qWaitFor([this] { return sent.load(); }, 60000);
+        m_thread->wait();
+        return done;
+    }
+
+private:
+    void send(const QString &name, const QByteArray &prefix, int count)
+    {
+        for (int i = 0; i < count && !m_stop; ++i) {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            QByteArray reply;
+            if (socket.waitForConnected(10000)) {
+                socket.write(prefix + QByteArray::number(i) + ".wls\n");
+                while (!reply.endsWith('\n') && socket.waitForReadyRead(10000))
+                    reply += socket.readAll();
+            }
+            replies.push_back(reply);
+        }
+        sent = true;
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::unique_ptr<QThread> m_thread;
+};
+
+// Message boxes that run the event loop while they are open, as real ones do; the first box
+// with the text `watched` stays open until `until` holds. Counts how deep such boxes nest.
+class SpinningDialog final : public CommonDialog {
+public:
+    QString watched;
+    std::function<bool()> until;
+    int shown = 0;
+    int depth = 0;
+    int maxDepth = 0;
+
+    void information(QWidget *, const QString &, const QString &text, Icon) override
+    {
+        if (text != watched) // e.g. the automatic connection's failure, from a timer
+            return;
+        maxDepth = std::max(maxDepth, ++depth);
+        if (++shown == 1)
+            EXPECT_TRUE(QTest::qWaitFor(until, 60000));
+        else
+            QCoreApplication::processEvents();
+        --depth;
+    }
+    Answer question(QWidget *, const QString &, const QString &, Buttons, Icon) override { return Answer::No; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QColor color(QWidget *, const QColor &) override { return {}; }
+    bool printerSetup(QWidget *, QPrinter &) override { return false; }
+};
+
 } // namespace
 
 TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
@@ -42,22 +122,9 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
     // Another program sends requests one after another, each as soon as the previous one is
     // answered, more than the queue holds.
     const int count = LinkExecuteServer::kMaxQueuedRequests + 10;
-    std::atomic<bool> sent{false};
-    std::vector<QByteArray> replies;
-    std::unique_ptr<QThread> client(QThread::create([&] {
-        for (int i = 0; i < count; ++i) {
-            QLocalSocket socket;
-            socket.connectToServer(name);
-            QByteArray reply;
-            if (socket.waitForConnected(10000)) {
-                socket.write("/data/request" + QByteArray::number(i) + ".wls\n");
-                while (!reply.endsWith('\n') && socket.waitForReadyRead(10000))
-                    reply += socket.readAll();
-            }
-            replies.push_back(reply);
-        }
-        sent = true;
-    }));
+    BurstClient client(name, "/data/request", count);
+    std::atomic<bool> &sent = client.sent;
+    const std::vector<QByteArray> &replies = client.replies;
 
     // The first request's message box stays open until the whole burst has arrived; a box
     // runs the event loop, where a request handed out now would nest inside it.
@@ -73,9 +140,8 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
             QCoreApplication::processEvents();
         --depth;
     });
-    client->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.load(); }, 60000));
-    client->wait();
+    client.start();
+    ASSERT_TRUE(client.finish());
 
     // Answered "OK" while there was room, refused once the queue was full; every answered
     // request handled once, in the order sent, none inside another.
@@ -121,4 +187,30 @@ TEST(LinkExecuteServer, IdleConnectionsAreCappedThenClosed)
 
     EXPECT_EQ(sendHere(name, "/data/after.wls\n"), "OK\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled == QStringList{"/data/after.wls"}; }, 10000));
+}
+
+TEST(LinkExecuteServer, TheMainWindowClosesEachRequestsBoxBeforeTheNext)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing");
+    auto dialog = std::make_unique<SpinningDialog>();
+    SpinningDialog &boxes = *dialog;
+    FrmMainSetup setup;
+    setup.configPath = dir.filePath("config.ini");
+    setup.commonDialog = std::move(dialog);
+    setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
+    setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
+    setup.linkServerName = dir.filePath("link");
+    FrmMain main(std::move(setup));
+
+    // Files that do not exist: each request shows its error box, which runs the event loop.
+    const int count = 20;
+    BurstClient client(dir.filePath("link"), missing.toUtf8(), count);
+    boxes.watched = " Open File Error!";
+    boxes.until = [&] { return client.sent.load(); };
+    client.start();
+    ASSERT_TRUE(client.finish());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown == count && boxes.depth == 0; }, 30000));
+    EXPECT_EQ(boxes.shown, count);
+    EXPECT_EQ(boxes.maxDepth, 1);
 }
