@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     scene.xTitle = QStringLiteral("Wavelength(nm)");
     scene.valueTitle = QStringLiteral("Absorbance(Abs)");
     scene.scaleColor = Qt::blue;
-    scene.series.push_back({wl.data(), abs.data(), kPoints, Qt::red});
+    scene.series.push_back(CurveSeries::Copy(wl.data(), abs.data(), kPoints, Qt::red));
 
     CurveView view;
     view.resize(1000, 700);

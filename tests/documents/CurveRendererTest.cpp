@@ -20,6 +20,15 @@ QImage RenderAt2x(const CurveScene &scene)
     return image;
 }
 
+int CountColour(const QImage &image, const QColor &color)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == color;
+    return n;
+}
+
 CurveScene Scene(double widthTwips, double heightTwips)
 {
     static const double x[] = {400.0, 600.0};
@@ -35,7 +44,7 @@ CurveScene Scene(double widthTwips, double heightTwips)
     s.valueAxis = {&AbsorbanceLadder(), false, "0.000", "0.000", 0, 3};
     s.scaleColor = Qt::blue;
     s.grid = false;
-    s.series.push_back({x, y, 2, Qt::red});
+    s.series.push_back(CurveSeries::Copy(x, y, 2, Qt::red));
     return s;
 }
 
@@ -66,6 +75,31 @@ TEST(CurveRenderer, TooSmallPictureShowsOnlyTheErrorText)
         }
     EXPECT_FALSE(anyBlue);
     EXPECT_TRUE(anyRed);
+}
+
+TEST(CurveRenderer, LegendEntriesKeepTheirSlotsInTheRightMargin)
+{
+    CurveScene s = Scene(9000, 6000);
+    s.legend = {{0, QColor(0, 160, 0), "a.wls"}, {5, QColor(200, 120, 0), "b.wls"}};
+    const QImage image = RenderAt2x(s);
+    // Bar k spans x = W - 1900 .. W - 1600 and y = 400 + 500 k .. 600 + 500 k (twips); its
+    // middle at 2 device pixels per 15 twips.
+    auto at = [&](double xTwips, double yTwips) { return image.pixelColor(int(xTwips * 2 / 15), int(yTwips * 2 / 15)); };
+    EXPECT_EQ(at(7250, 500), QColor(0, 160, 0));
+    EXPECT_EQ(at(7250, 3000), QColor(200, 120, 0));
+    EXPECT_EQ(at(7250, 1500), QColor(Qt::white)); // slot 2 is empty
+    EXPECT_EQ(at(7050, 500), QColor(Qt::white));  // left of the bar
+    bool title = false;
+    for (int y = int(400 * 2 / 15); y < int(650 * 2 / 15); ++y)
+        for (int x = int(7450 * 2 / 15); x < image.width(); ++x)
+            title |= image.pixelColor(x, y).blue() > 150 && image.pixelColor(x, y).red() < 100;
+    EXPECT_TRUE(title);
+
+    // Too small for curves in both directions: no legend either.
+    s.mapping.width = 2600;
+    s.mapping.height = 1900;
+    const QImage small = RenderAt2x(s);
+    EXPECT_EQ(CountColour(small, QColor(0, 160, 0)), 0);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPolygonF>
+#include <QLineF>
 
 #include <cmath>
 
@@ -14,6 +14,15 @@ namespace {
 
 constexpr double kTwipsPerPoint = 20.0;
 constexpr double kWideLine = 30.0; // two screen pixels
+
+// The legend in the right margin, twips: bars and titles measured from the picture's right
+// edge, entries from the top.
+constexpr double kLegendBarLeft = 1900;
+constexpr double kLegendBarWidth = 300;
+constexpr double kLegendBarHeight = 200;
+constexpr double kLegendTextLeft = 1550;
+constexpr double kLegendTop = 400;
+constexpr double kLegendStep = 500;
 
 // Grid, curve and mark lines are one device pixel wide.
 double ThinLine(const CurveScene &s)
@@ -46,6 +55,21 @@ void SetPen(QPainter &p, const QColor &color, double width, Qt::PenStyle style)
     QPen pen(color, width, style);
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
+}
+
+// The segment from point index - 1 to point index, in twips, when both points lie in the
+// displayed x range (values beyond the value range sit on its edges).
+bool SegmentLine(const PlotMapping &m, const CurveSeries &series, int index, QLineF &line)
+{
+    if (index < 1 || index >= series.count())
+        return false;
+    const double x0 = series.x[size_t(index - 1)], x1 = series.x[size_t(index)];
+    auto inRange = [&](double x) { return x >= m.xStart && x <= m.xEnd; };
+    if (!inRange(x0) || !inRange(x1))
+        return false;
+    line = QLineF(m.xToTwips(x0), m.valueToTwips(series.y[size_t(index - 1)]), m.xToTwips(x1),
+                  m.valueToTwips(series.y[size_t(index)]));
+    return true;
 }
 
 QString EdgeText(double value, const QString &format)
@@ -166,43 +190,75 @@ void RenderCurveFrame(QPainter &p, const CurveScene &s)
     DrawTitles(p, s, fm);
 }
 
-void RenderCurves(QPainter &p, const CurveScene &s)
+CurveSeries CurveSeries::Copy(const double *x, const double *y, int count, const QColor &color)
+{
+    CurveSeries series;
+    if (count > 0 && x && y) {
+        series.x.assign(x, x + count);
+        series.y.assign(y, y + count);
+    }
+    series.color = color;
+    return series;
+}
+
+bool CurvesFit(const CurveScene &s)
 {
     const PlotMapping &m = s.mapping;
-    if (!s.printed && m.width < s.minCurveWidth && m.height < s.minCurveHeight)
+    return s.printed || m.width >= s.minCurveWidth || m.height >= s.minCurveHeight;
+}
+
+// Each segment is a line of its own, so that a segment appended later to a growing curve
+// comes out exactly as in a full redraw.
+void RenderCurves(QPainter &p, const CurveScene &s)
+{
+    if (!CurvesFit(s) || !s.mapping.xUsable() || !s.mapping.valueUsable())
         return;
-    if (!m.xUsable() || !m.valueUsable())
-        return;
-    auto inRange = [&](double x) { return x >= m.xStart && x <= m.xEnd; };
     for (const CurveSeries &series : s.series) {
         SetPen(p, series.color, ThinLine(s), Qt::SolidLine);
-        QPolygonF run;
-        auto flush = [&]() {
-            if (run.size() >= 2)
-                p.drawPolyline(run);
-            run.clear();
-        };
-        for (int i = 1; i < series.count; ++i) {
-            if (!inRange(series.x[i - 1]) || !inRange(series.x[i])) {
-                flush();
-                continue;
-            }
-            if (run.isEmpty())
-                run << QPointF(m.xToTwips(series.x[i - 1]), m.valueToTwips(series.y[i - 1]));
-            run << QPointF(m.xToTwips(series.x[i]), m.valueToTwips(series.y[i]));
+        QLineF line;
+        for (int i = 1; i < series.count(); ++i) {
+            if (SegmentLine(s.mapping, series, i, line))
+                p.drawLine(line);
         }
-        flush();
     }
 }
 
-void RenderMarks(QPainter &p, const CurveScene &s)
+void RenderCurveSegment(QPainter &p, const CurveScene &s, int seriesIndex, int index)
+{
+    if (seriesIndex < 0 || size_t(seriesIndex) >= s.series.size() || !CurvesFit(s))
+        return;
+    if (!s.mapping.xUsable() || !s.mapping.valueUsable())
+        return;
+    const CurveSeries &series = s.series[size_t(seriesIndex)];
+    QLineF line;
+    if (!SegmentLine(s.mapping, series, index, line))
+        return;
+    SetPen(p, series.color, ThinLine(s), Qt::SolidLine);
+    p.drawLine(line);
+}
+
+void RenderLegend(QPainter &p, const CurveScene &s)
+{
+    if (s.legend.empty() || !CurvesFit(s))
+        return;
+    p.setFont(SceneFont(s, 10));
+    const double width = s.mapping.width;
+    for (const CurveLegendEntry &entry : s.legend) {
+        const double top = kLegendTop + kLegendStep * entry.slot;
+        p.fillRect(QRectF(width - kLegendBarLeft, top, kLegendBarWidth, kLegendBarHeight), entry.color);
+        p.setPen(s.scaleColor);
+        DrawTextAt(p, width - kLegendTextLeft, top, entry.title);
+    }
+}
+
+void RenderMarks(QPainter &p, const CurveScene &s, const std::vector<CurveMark> &marks)
 {
     const PlotMapping &m = s.mapping;
-    if (!m.xUsable() || !m.valueUsable() || s.marks.empty())
+    if (!m.xUsable() || !m.valueUsable() || marks.empty())
         return;
     p.setFont(SceneFont(s, 8));
     const QFontMetricsF fm(p.font());
-    for (const CurveMark &mark : s.marks) {
+    for (const CurveMark &mark : marks) {
         const double x = m.xToTwips(mark.x);
         const double y = m.valueToTwips(mark.value);
         p.setPen(mark.color);
@@ -223,7 +279,8 @@ void RenderCurveScene(QPainter &painter, const CurveScene &scene)
     painter.save();
     RenderCurveFrame(painter, scene);
     RenderCurves(painter, scene);
-    RenderMarks(painter, scene);
+    RenderLegend(painter, scene);
+    RenderMarks(painter, scene, scene.marks);
     painter.restore();
 }
 

@@ -1,21 +1,30 @@
 #pragma once
 
+#include <vector>
+
 class QPainter;
 class QString;
+
 namespace halvex {
 
 struct CurveScene;
 struct CurveMark;
 struct PlotMapping;
 
-// Draws a whole curve picture (frame and axes, curves, marks) into any painter whose
+// Draws a whole curve picture (frame and axes, curves, legend, marks) into any painter whose
 // coordinates are twips of the picture: the screen's backing image, a printer page or a file.
 void RenderCurveScene(QPainter &painter, const CurveScene &scene);
 
-// The three steps of a redraw, also usable on their own.
+// The steps of a redraw (frame, curves, legend, marks), also usable on their own.
 void RenderCurveFrame(QPainter &painter, const CurveScene &scene);
 void RenderCurves(QPainter &painter, const CurveScene &scene);
-void RenderMarks(QPainter &painter, const CurveScene &scene);
+void RenderLegend(QPainter &painter, const CurveScene &scene);
+void RenderMarks(QPainter &painter, const CurveScene &scene, const std::vector<CurveMark> &marks);
+
+// Whether the picture is large enough for curves and legend (a printed one always is).
+[[nodiscard]] bool CurvesFit(const CurveScene &scene);
+// Draws the one segment of a series that ends at point `index`, exactly as RenderCurves draws it.
+void RenderCurveSegment(QPainter &painter, const CurveScene &scene, int seriesIndex, int index);
 
 // Text with its top-left corner at (x, y) in the text's own direction: 0 degrees, or rotated
 // by 90 (reading upward) or 270 (reading downward) degrees counterclockwise.

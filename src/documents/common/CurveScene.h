@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 namespace halvex {
@@ -21,13 +22,16 @@ struct CurveAxis {
 };
 
 // A chain of straight segments between consecutive points. A segment is drawn whole when
-// both of its points lie in the displayed x range, else not at all. The arrays belong to the
-// window, which sets a new scene whenever it changes them.
+// both of its points lie in the displayed x range, else not at all. The series holds its own
+// copy of the points, so a window's arrays may grow or be replaced while it is shown.
 struct CurveSeries {
-    const double *x = nullptr;
-    const double *y = nullptr;
-    int count = 0;
+    std::vector<double> x;
+    std::vector<double> y;
     QColor color;
+
+    // The first `count` points of two arrays of the window.
+    static CurveSeries Copy(const double *x, const double *y, int count, const QColor &color);
+    [[nodiscard]] int count() const { return int(std::min(x.size(), y.size())); }
 };
 
 // A peak or valley label, its text alone.
@@ -38,6 +42,14 @@ struct CurveMark {
     bool detail = false;  // detail texts are written vertically
     bool above = true;    // label above the point (else below)
     QColor color;
+};
+
+// One entry of the legend in the picture's right margin: a bar in the curve's colour and a
+// title beside it. Entry k stands 500 twips below entry k - 1, so an unused slot leaves a gap.
+struct CurveLegendEntry {
+    int slot = 0;
+    QColor color;
+    QString title;
 };
 
 // Everything one redraw of a curve picture needs; the window fills it from its state.
@@ -61,6 +73,7 @@ struct CurveScene {
     double pixelTwips = 15; // one device pixel in twips
     std::vector<CurveSeries> series;
     std::vector<CurveMark> marks;
+    std::vector<CurveLegendEntry> legend; // drawn with the curves, when they fit
 };
 
 } // namespace halvex

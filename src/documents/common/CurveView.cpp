@@ -17,6 +17,14 @@ constexpr double kMinBandPixels = 5.0;
 
 QPointF ToTwips(const QPointF &pixels) { return pixels * kTwipsPerScreenPixel; }
 
+// Drawing into the backing image: twips, aliased lines, smooth texts.
+void PrepareImagePainter(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.scale(1.0 / kTwipsPerScreenPixel, 1.0 / kTwipsPerScreenPixel);
+}
+
 } // namespace
 
 CurveView::CurveView(QWidget *parent) : QWidget(parent)
@@ -29,8 +37,34 @@ CurveView::CurveView(QWidget *parent) : QWidget(parent)
 void CurveView::setScene(const CurveScene &scene)
 {
     m_scene = scene;
+    m_overlayMarks.clear();
     m_dirty = true;
     m_bandVisible = false;
+    update();
+}
+
+void CurveView::appendPoint(int seriesIndex, double x, double y)
+{
+    if (seriesIndex < 0 || size_t(seriesIndex) >= m_scene.series.size())
+        return;
+    CurveSeries &series = m_scene.series[size_t(seriesIndex)];
+    const size_t count = size_t(series.count());
+    series.x.resize(count);
+    series.y.resize(count);
+    series.x.push_back(x);
+    series.y.push_back(y);
+    if (imageCurrent()) {
+        syncSceneSize();
+        QPainter p(&m_image);
+        PrepareImagePainter(p);
+        RenderCurveSegment(p, m_scene, seriesIndex, int(count));
+    }
+    update();
+}
+
+void CurveView::setOverlayMarks(std::vector<CurveMark> marks)
+{
+    m_overlayMarks = std::move(marks);
     update();
 }
 
@@ -42,22 +76,32 @@ PlotMapping CurveView::mapping() const
     return m;
 }
 
-void CurveView::rebuildIfStale()
+bool CurveView::imageCurrent() const
 {
     const qreal dpr = devicePixelRatioF();
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
-    if (!m_dirty && m_image.size() == pixels && qFuzzyCompare(m_image.devicePixelRatio(), dpr))
+    return !m_dirty && m_image.size() == pixels && qFuzzyCompare(m_image.devicePixelRatio(), dpr);
+}
+
+// The scene is drawn at the widget's size, which may change while it is hidden.
+void CurveView::syncSceneSize()
+{
+    m_scene.mapping.width = width() * kTwipsPerScreenPixel;
+    m_scene.mapping.height = height() * kTwipsPerScreenPixel;
+}
+
+void CurveView::rebuildIfStale()
+{
+    if (imageCurrent())
         return;
-    m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    const qreal dpr = devicePixelRatioF();
+    m_image = QImage(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))), QImage::Format_ARGB32_Premultiplied);
     m_image.setDevicePixelRatio(dpr);
     m_image.fill(m_scene.background);
-    CurveScene scene = m_scene;
-    scene.mapping = mapping();
+    syncSceneSize();
     QPainter p(&m_image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.scale(1.0 / kTwipsPerScreenPixel, 1.0 / kTwipsPerScreenPixel);
-    RenderCurveScene(p, scene);
+    PrepareImagePainter(p);
+    RenderCurveScene(p, m_scene);
     m_dirty = false;
     ++m_rebuilds;
 }
@@ -93,6 +137,8 @@ void CurveView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.drawImage(QPointF(0, 0), m_image);
     p.scale(1.0 / kTwipsPerScreenPixel, 1.0 / kTwipsPerScreenPixel);
+    if (!m_overlayMarks.empty())
+        RenderMarks(p, m_scene, m_overlayMarks);
     if (m_cursorVisible)
         drawCursor(p);
     if (m_bandVisible)

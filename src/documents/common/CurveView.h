@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace halvex {
 
@@ -19,9 +20,10 @@ struct CursorReadout {
     double overhangLeft = 50, overhangRight = 100, overhangTop = 100, overhangBottom = 50;
 };
 
-// A curve picture: the frame, curves and marks live in a backing image (in twips, at the
-// screen's device pixel ratio) rebuilt only when the scene or the size changes; the cursor
-// cross-hair, its readouts and the rubber band are overlays drawn on top and never exported.
+// A curve picture: the frame, curves, legend and marks live in a backing image (in twips, at
+// the screen's device pixel ratio) rebuilt only when the scene or the size changes; a growing
+// curve draws each new segment onto it. Overlay marks, the cursor cross-hair, its readouts and
+// the rubber band are drawn on top and never exported.
 class CurveView : public QWidget {
     Q_OBJECT
 public:
@@ -29,9 +31,16 @@ public:
     CurveView(const CurveView &) = delete;
     CurveView &operator=(const CurveView &) = delete;
 
-    // The scene's size is taken from the widget; everything else from the window.
+    // The scene's size is taken from the widget; everything else from the window. A new scene
+    // drops the overlay marks.
     void setScene(const CurveScene &scene);
     [[nodiscard]] const CurveScene &scene() const { return m_scene; }
+    // Adds a point to the end of a series of the scene and draws only the segment that ends at
+    // it onto the image, as a full redraw would draw it there; nothing for an unknown series.
+    void appendPoint(int seriesIndex, double x, double y);
+    // Marks drawn over the image at the scene's scale, left out of image() and so of exports.
+    void setOverlayMarks(std::vector<CurveMark> marks);
+    [[nodiscard]] const std::vector<CurveMark> &overlayMarks() const { return m_overlayMarks; }
     void setReadout(const CursorReadout &readout) { m_readout = readout; }
 
     // The scene's mapping at the widget's current size.
@@ -65,12 +74,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    [[nodiscard]] bool imageCurrent() const;
+    void syncSceneSize();
     void rebuildIfStale();
     void updateCursor(const QPointF &twips, bool press);
     void drawCursor(QPainter &p);
     void drawRubberBand(QPainter &p);
 
     CurveScene m_scene;
+    std::vector<CurveMark> m_overlayMarks;
     CursorReadout m_readout;
     QImage m_image;
     bool m_dirty = true;

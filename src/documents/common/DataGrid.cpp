@@ -1,9 +1,12 @@
 #include "documents/common/DataGrid.h"
 
+#include "documents/common/DataGridModel.h"
 #include "documents/common/PlotMapping.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
@@ -11,93 +14,163 @@
 namespace halvex {
 namespace {
 
-QTableWidgetItem *ItemAt(QTableWidget &t, int row, int col)
-{
-    if (row < 1 || row > t.rowCount() || col < 0 || col >= t.columnCount())
-        return nullptr;
-    QTableWidgetItem *item = t.item(row - 1, col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        t.setItem(row - 1, col, item);
+int TwipsToPixels(int twips) { return int(std::lround(twips / kTwipsPerScreenPixel)); }
+
+int PixelsToTwips(int pixels) { return int(std::lround(pixels * kTwipsPerScreenPixel)); }
+
+// The in-place editor commits on Enter and when it loses the focus; Escape does not cancel.
+class CommitOnlyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject *editor, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QStyledItemDelegate::eventFilter(editor, event);
     }
-    return item;
-}
+};
 
 } // namespace
 
-void DataGrid::setCols(int cols)
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridModel(this))
 {
-    m_table.setColumnCount(std::max(0, cols));
-    for (int c = 0; c < m_table.columnCount(); ++c) {
-        if (!m_table.horizontalHeaderItem(c))
-            m_table.setHorizontalHeaderItem(c, new QTableWidgetItem);
-        m_table.horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    setModel(m_model);
+    setItemDelegate(new CommitOnlyDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    m_model->setEditedHandler([this](int row, int col, const QString &text) { Q_EMIT cellEdited(row + 1, col, text); });
 }
 
-void DataGrid::setRows(int rows) { m_table.setRowCount(std::max(0, rows - 1)); }
+DataGrid::~DataGrid() = default;
 
-int DataGrid::rows() const { return m_table.rowCount() + 1; }
+void DataGrid::setCols(int cols) { m_model->setCols(cols); }
 
-void DataGrid::setHeader(int col, const QString &text)
+int DataGrid::cols() const { return m_model->columnCount(); }
+
+void DataGrid::setRows(int rows) { m_model->setDataRows(std::max(0, rows - 1)); }
+
+int DataGrid::rows() const { return m_model->rowCount() + 1; }
+
+void DataGrid::setRowSource(int count, RowSource source) { m_model->setRowSource(std::max(0, count), std::move(source)); }
+
+void DataGrid::setHeader(int col, const QString &text) { m_model->setHeader(col, text); }
+
+QString DataGrid::header(int col) const { return m_model->header(col); }
+
+void DataGrid::setColWidth(int col, int twips) { setColumnWidth(col, TwipsToPixels(twips)); }
+
+void DataGrid::setColAlignment(int col, Qt::Alignment alignment) { m_model->setAlignment(col, alignment); }
+
+void DataGrid::setMinRowHeight(int twips)
 {
-    if (QTableWidgetItem *item = m_table.horizontalHeaderItem(col))
-        item->setText(text);
-}
-
-QString DataGrid::header(int col) const
-{
-    const QTableWidgetItem *item = m_table.horizontalHeaderItem(col);
-    return item ? item->text() : QString();
-}
-
-void DataGrid::setColWidth(int col, int twips)
-{
-    m_table.setColumnWidth(col, int(std::lround(twips / kTwipsPerScreenPixel)));
+    const int pixels = TwipsToPixels(twips);
+    verticalHeader()->setMinimumSectionSize(pixels);
+    if (verticalHeader()->defaultSectionSize() < pixels)
+        verticalHeader()->setDefaultSectionSize(pixels);
 }
 
 void DataGrid::setText(int row, int col, const QString &text)
 {
-    if (QTableWidgetItem *item = ItemAt(m_table, row, col))
-        item->setText(text);
+    if (row == 0)
+        m_model->setHeader(col, text);
+    else
+        m_model->setText(row - 1, col, text);
 }
 
-QString DataGrid::text(int row, int col) const
-{
-    if (row < 1 || row > m_table.rowCount())
-        return {};
-    const QTableWidgetItem *item = m_table.item(row - 1, col);
-    return item ? item->text() : QString();
-}
+QString DataGrid::text(int row, int col) const { return row == 0 ? m_model->header(col) : m_model->text(row - 1, col); }
 
 void DataGrid::setCellBackColor(int row, int col, const QColor &color)
 {
-    if (QTableWidgetItem *item = ItemAt(m_table, row, col))
-        item->setBackground(color);
+    m_model->setColor(DataGridModel::Paint::Back, row - 1, col, color);
 }
 
 void DataGrid::setCellForeColor(int row, int col, const QColor &color)
 {
-    if (QTableWidgetItem *item = ItemAt(m_table, row, col))
-        item->setForeground(color);
+    m_model->setColor(DataGridModel::Paint::Fore, row - 1, col, color);
 }
 
-QColor DataGrid::cellBackColor(int row, int col) const
+QColor DataGrid::cellBackColor(int row, int col) const { return m_model->color(DataGridModel::Paint::Back, row - 1, col); }
+
+QColor DataGrid::cellForeColor(int row, int col) const { return m_model->color(DataGridModel::Paint::Fore, row - 1, col); }
+
+int DataGrid::currentRow() const
 {
-    if (row < 1 || row > m_table.rowCount())
-        return {};
-    const QTableWidgetItem *item = m_table.item(row - 1, col);
-    return item ? item->background().color() : QColor();
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
 }
 
-DataGrid::BulkUpdate::BulkUpdate(DataGrid &grid) : m_table(grid.table())
+int DataGrid::currentCol() const
 {
-    m_table.setUpdatesEnabled(false);
-    m_table.setSortingEnabled(false);
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : 0;
 }
 
-DataGrid::BulkUpdate::~BulkUpdate() { m_table.setUpdatesEnabled(true); }
+void DataGrid::setCurrentCell(int row, int col)
+{
+    const QModelIndex at = m_model->index(row - 1, col);
+    if (at.isValid())
+        setCurrentIndex(at);
+}
+
+QRect DataGrid::cellRect(int row, int col) const
+{
+    QRect pixels;
+    if (row == 0) {
+        const QHeaderView *h = horizontalHeader();
+        if (col < 0 || col >= h->count())
+            return {};
+        pixels = QRect(h->sectionViewportPosition(col), 0, h->sectionSize(col), h->height());
+        pixels.translate(h->viewport()->mapTo(this, QPoint(0, 0)));
+    } else {
+        pixels = visualRect(m_model->index(row - 1, col));
+        if (pixels.isNull())
+            return {};
+        pixels.translate(viewport()->mapTo(this, QPoint(0, 0)));
+    }
+    return QRect(PixelsToTwips(pixels.x()), PixelsToTwips(pixels.y()), PixelsToTwips(pixels.width()),
+                 PixelsToTwips(pixels.height()));
+}
+
+void DataGrid::editCell(int row, int col)
+{
+    const QModelIndex at = m_model->index(row - 1, col);
+    if (!at.isValid())
+        return;
+    m_model->setEditCell(at);
+    setCurrentIndex(at);
+    edit(at);
+}
+
+bool DataGrid::editing() const { return state() == QAbstractItemView::EditingState; }
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (!at.isValid())
+        return;
+    setCurrentIndex(at);
+    Q_EMIT cellDoubleClicked(at.row() + 1, at.column());
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    Q_EMIT mouseReleased(event->button(), event->globalPosition().toPoint());
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        Q_EMIT mouseReleased(mouse->button(), mouse->globalPosition().toPoint());
+    }
+    return QTableView::eventFilter(watched, event);
+}
 
 } // namespace halvex

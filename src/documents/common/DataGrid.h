@@ -1,48 +1,85 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
+#include <QTableView>
 
-class QTableWidget;
+#include <functional>
 
 namespace halvex {
 
-// A grid addressed like the program's list grids: row 0 is the fixed header row, data rows
-// start at 1; widths in twips. Backed by a QTableWidget.
-class DataGrid {
+class DataGridModel;
+
+// A grid addressed like the program's list grids: row 0 is the header row, data rows start at
+// 1; widths, heights and cell rectangles in twips. Rows are shown through a model: a row holds
+// the texts written into it, or it shows a record of the window's own data through a row
+// source, whose texts are made only for the rows on the screen; a list of 10001 records costs
+// no more to show than one of 10.
+class DataGrid : public QTableView {
+    Q_OBJECT
 public:
-    explicit DataGrid(QTableWidget &table) : m_table(table) {}
+    // The text of column `col` of the window's record `record` (from 0).
+    using RowSource = std::function<QString(int record, int col)>;
+
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+    DataGrid(const DataGrid &) = delete;
+    DataGrid &operator=(const DataGrid &) = delete;
 
     void setCols(int cols);
-    // Rows including the header row (at least 1).
+    [[nodiscard]] int cols() const;
+    // Rows including the header row (at least 1). Rows that stay keep their texts and colours.
     void setRows(int rows);
     [[nodiscard]] int rows() const;
+    // Rows 1 to count show records 0 to count - 1 of the source; written texts are dropped.
+    void setRowSource(int count, RowSource source);
+
     void setHeader(int col, const QString &text);
     [[nodiscard]] QString header(int col) const;
     void setColWidth(int col, int twips);
-    // Texts of the data rows are left-aligned and vertically centred.
+    // The alignment of a column's data cells (left and vertically centred until set).
+    void setColAlignment(int col, Qt::Alignment alignment);
+    // Every row at least this high.
+    void setMinRowHeight(int twips);
+
+    // Row 0 is the header. Writing a cell does not change the current cell.
     void setText(int row, int col, const QString &text);
     [[nodiscard]] QString text(int row, int col) const;
+    // An invalid colour gives the cell the grid's own colour again.
     void setCellBackColor(int row, int col, const QColor &color);
     void setCellForeColor(int row, int col, const QColor &color);
     [[nodiscard]] QColor cellBackColor(int row, int col) const;
+    [[nodiscard]] QColor cellForeColor(int row, int col) const;
 
-    // Fills many rows without repainting each cell.
-    class BulkUpdate {
-    public:
-        explicit BulkUpdate(DataGrid &grid);
-        ~BulkUpdate();
-        BulkUpdate(const BulkUpdate &) = delete;
-        BulkUpdate &operator=(const BulkUpdate &) = delete;
+    // The current cell; row 0 when no data cell is current.
+    [[nodiscard]] int currentRow() const;
+    [[nodiscard]] int currentCol() const;
+    void setCurrentCell(int row, int col);
+    // A cell's rectangle relative to the grid's top-left corner, in twips.
+    [[nodiscard]] QRect cellRect(int row, int col) const;
 
-    private:
-        QTableWidget &m_table;
-    };
+    // Opens the in-place editor over a data cell, holding the cell's text. Enter or the focus
+    // leaving commits: cellEdited then tells the cell and the text, and the window writes both
+    // its record and the cell. There is no cancel key. When the cell's row goes before the
+    // commit (the rows are refilled or cut), the editor closes and nothing is committed.
+    void editCell(int row, int col);
+    [[nodiscard]] bool editing() const;
 
-    [[nodiscard]] QTableWidget &table() { return m_table; }
+Q_SIGNALS:
+    // The double-clicked cell, which has become the current one.
+    void cellDoubleClicked(int row, int col);
+    // A mouse button released over the grid or its header row, at a global position.
+    void mouseReleased(Qt::MouseButton button, const QPoint &globalPos);
+    void cellEdited(int row, int col, const QString &text);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTableWidget &m_table;
+    DataGridModel *m_model = nullptr;
 };
 
 } // namespace halvex

@@ -1,9 +1,7 @@
 #include "documents/common/FrmDataTabel.h"
 
-#include <QHeaderView>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace halvex {
@@ -13,15 +11,9 @@ FrmDataTabel::FrmDataTabel(QWidget *parent) : QWidget(parent)
     m_tabs = new QTabBar(this);
     m_tabs->setExpanding(false);
     m_pages = new QStackedWidget(this);
-    for (int i = 0; i < kGridCount; ++i) {
-        auto *table = new QTableWidget(m_pages);
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table->verticalHeader()->setVisible(false);
-        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
-        table->horizontalHeader()->setHighlightSections(false);
-        m_tables[size_t(i)] = table;
-        m_grids[size_t(i)] = std::make_unique<DataGrid>(*table);
-        m_pages->addWidget(table);
+    for (DataGrid *&grid : m_grids) {
+        grid = new DataGrid(m_pages);
+        m_pages->addWidget(grid);
     }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

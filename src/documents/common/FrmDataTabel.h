@@ -5,11 +5,9 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
 class QTabBar;
 class QStackedWidget;
-class QTableWidget;
 
 namespace halvex {
 
@@ -41,8 +39,7 @@ private:
 
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
-    std::array<QTableWidget *, kGridCount> m_tables{};
-    std::array<std::unique_ptr<DataGrid>, kGridCount> m_grids;
+    std::array<DataGrid *, kGridCount> m_grids{};
     int m_currentTab = 1;
 };
 

@@ -5,33 +5,40 @@
 namespace halvex {
 namespace {
 
-void Colour(DataGrid &grid, int row, const QColor &colour, PeakCellColour how)
+void Colour(DataGrid &grid, int row, const PeakListColours &colours, const QColor &colour)
 {
-    if (how == PeakCellColour::Background)
-        grid.setCellBackColor(row, 0, colour);
+    if (colours.how == PeakCellColour::Background)
+        grid.setCellBackColor(row, colours.column, colour);
     else
-        grid.setCellForeColor(row, 0, colour);
+        grid.setCellForeColor(row, colours.column, colour);
+}
+
+void WriteRows(DataGrid &grid, int firstRow, const std::vector<QStringList> &rows, int columns,
+               const PeakListColours &colours, const QColor &colour)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = firstRow + int(i);
+        for (int c = 0; c < columns; ++c)
+            grid.setText(r, c, c < rows[i].size() ? rows[i][c] : QString());
+        Colour(grid, r, colours, colour);
+    }
 }
 
 } // namespace
 
-void FillPeakList(DataGrid &grid, const std::vector<PeakListRow> &rows, int columns, PeakCellColour how)
+void FillPeakList(DataGrid &grid, const std::vector<QStringList> &peaks, const std::vector<QStringList> &valleys,
+                  int columns, const PeakListColours &colours)
 {
-    DataGrid::BulkUpdate bulk(grid);
-    if (rows.empty()) {
+    if (peaks.empty() && valleys.empty()) {
         grid.setRows(2);
         for (int c = 0; c < columns; ++c)
             grid.setText(1, c, QString());
-        Colour(grid, 1, how == PeakCellColour::Background ? QColor(Qt::white) : QColor(Qt::black), how);
+        Colour(grid, 1, colours, colours.empty);
         return;
     }
-    grid.setRows(int(rows.size()) + 1);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int r = int(i) + 1;
-        for (int c = 0; c < columns && c < rows[i].cells.size(); ++c)
-            grid.setText(r, c, rows[i].cells[c]);
-        Colour(grid, r, rows[i].colour, how);
-    }
+    grid.setRows(int(peaks.size() + valleys.size()) + 1);
+    WriteRows(grid, 1, peaks, columns, colours, colours.peak);
+    WriteRows(grid, 1 + int(peaks.size()), valleys, columns, colours, colours.valley);
 }
 
 } // namespace halvex

@@ -9,17 +9,21 @@ namespace halvex {
 
 class DataGrid;
 
-// How a window shows the kind of a row in its peak list: the number cell's background (the
-// wavelength scan) or the number cell's text colour (the processing windows).
+// How a window shows the kind of a row in its peak list: one cell of each row, the column and
+// its background or text in the peak or valley colour.
 enum class PeakCellColour { Background, Text };
 
-struct PeakListRow {
-    QStringList cells; // column 0 first
-    QColor colour;     // the peak or valley colour
+struct PeakListColours {
+    int column = 0;
+    PeakCellColour how = PeakCellColour::Background;
+    QColor peak;
+    QColor valley;
+    QColor empty; // that cell of the one empty row; invalid: the grid's own colour
 };
 
-// Writes the rows below the header; with no rows the grid keeps one empty row whose number
-// cell is white (Background) or black (Text).
-void FillPeakList(DataGrid &grid, const std::vector<PeakListRow> &rows, int columns, PeakCellColour how);
+// Writes the peak rows, then the valley rows, below the header (cells from column 0; the
+// numbering is the caller's). With neither the grid keeps one empty row.
+void FillPeakList(DataGrid &grid, const std::vector<QStringList> &peaks, const std::vector<QStringList> &valleys,
+                  int columns, const PeakListColours &colours);
 
 } // namespace halvex

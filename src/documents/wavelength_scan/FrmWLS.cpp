@@ -175,30 +175,34 @@ void FrmWLS::information(int textNumber)
     m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
 }
 
-// Record list: one row per point in storage order, or one empty row.
+// Record list: one row per point in storage order, or one empty row. Rows are made from the
+// arrays when shown, in the display formats of this fill.
 void FrmWLS::DisplayRecordTable()
 {
     DataGrid &grid = m_dataTable->grid(0);
-    DataGrid::BulkUpdate bulk(grid);
     if (m_recordNo == 0) {
         grid.setRows(2);
         for (int c = 0; c < 8; ++c)
             grid.setText(1, c, QString());
         return;
     }
-    grid.setRows(m_recordNo + 1);
     const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
-    for (int i = 0; i < m_recordNo; ++i) {
+    grid.setRowSource(m_recordNo, [this, absFormat, transFormat](int i, int col) {
         const size_t k = size_t(i);
-        grid.setText(i + 1, 0, FormatWhole(i + 1));
-        grid.setText(i + 1, 1, FormatPattern(m_wavelength[k], QStringLiteral("0.0")));
-        grid.setText(i + 1, 2, FormatPattern(m_abs[k], absFormat));
-        grid.setText(i + 1, 3, FormatPattern(m_trans[k], transFormat));
-        grid.setText(i + 1, 4, FormatWhole(m_sampleEnergy[k]));
-        grid.setText(i + 1, 5, FormatWhole(m_refEnergy[k]));
-        grid.setText(i + 1, 6, FormatWhole(m_darkEnergy[k]));
-        grid.setText(i + 1, 7, FormatWhole(m_gain[k]));
-    }
+        if (i >= m_recordNo || k >= m_wavelength.size() || k >= m_abs.size() || k >= m_trans.size())
+            return QString();
+        switch (col) {
+        case 0: return FormatWhole(i + 1);
+        case 1: return FormatPattern(m_wavelength[k], QStringLiteral("0.0"));
+        case 2: return FormatPattern(m_abs[k], absFormat);
+        case 3: return FormatPattern(m_trans[k], transFormat);
+        case 4: return FormatWhole(m_sampleEnergy[k]);
+        case 5: return FormatWhole(m_refEnergy[k]);
+        case 6: return FormatWhole(m_darkEnergy[k]);
+        case 7: return FormatWhole(m_gain[k]);
+        default: return QString();
+        }
+    });
 }
 
 } // namespace halvex

@@ -68,7 +68,7 @@ CurveScene FrmWLS::BuildScene() const
     scene.mapping.valueTop = scene.valueAxis.edgeHigh;
     const int count = std::min(m_recordNo, m_plannedRecordNo);
     if (count > 0)
-        scene.series.push_back({m_wavelength.data(), values, count, RgbColor(CurveColor)});
+        scene.series.push_back(CurveSeries::Copy(m_wavelength.data(), values, count, RgbColor(CurveColor)));
 
     // Marks: peaks numbered from 1, valleys on after them; a peak of the absorbance points up
     // only in the absorbance display. An entry at point 1 or outside the range gets no mark.
@@ -215,20 +215,22 @@ void FrmWLS::FillPeakList()
 {
     m_dataTable->selectTab(2);
     const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
-    std::vector<PeakListRow> rows;
-    auto addRow = [&](int p, int32_t color) {
-        const size_t k = size_t(p);
-        rows.push_back({{FormatWhole(int64_t(rows.size()) + 1), FormatPattern(m_wavelength[k], QStringLiteral("0.0")),
-                         FormatPattern(m_abs[k], absFormat), FormatPattern(m_trans[k], transFormat),
-                         FormatWhole(m_sampleEnergy[k]), FormatWhole(m_refEnergy[k]), FormatWhole(m_darkEnergy[k]),
-                         FormatWhole(m_gain[k])},
-                        RgbColor(color)});
+    int number = 0;
+    auto rows = [&](const std::vector<int> &points) {
+        std::vector<QStringList> list;
+        for (int p : points) {
+            const size_t k = size_t(p);
+            list.push_back({FormatWhole(++number), FormatPattern(m_wavelength[k], QStringLiteral("0.0")),
+                            FormatPattern(m_abs[k], absFormat), FormatPattern(m_trans[k], transFormat),
+                            FormatWhole(m_sampleEnergy[k]), FormatWhole(m_refEnergy[k]), FormatWhole(m_darkEnergy[k]),
+                            FormatWhole(m_gain[k])});
+        }
+        return list;
     };
-    for (int p : m_peakIndex)
-        addRow(p, PeakColor);
-    for (int p : m_valleyIndex)
-        addRow(p, ValleyColor);
-    halvex::FillPeakList(m_dataTable->grid(1), rows, 8, PeakCellColour::Background);
+    const std::vector<QStringList> peaks = rows(m_peakIndex);
+    const std::vector<QStringList> valleys = rows(m_valleyIndex);
+    const PeakListColours colours{0, PeakCellColour::Background, RgbColor(PeakColor), RgbColor(ValleyColor), Qt::white};
+    halvex::FillPeakList(m_dataTable->grid(1), peaks, valleys, 8, colours);
 }
 
 } // namespace halvex

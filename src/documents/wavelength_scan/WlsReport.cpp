@@ -106,7 +106,7 @@ void FrmWLS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool mar
         }
     }
     for (CurveSeries &series : scene.series)
-        series.y = values.data();
+        series.y.assign(values.begin(), values.begin() + std::min(values.size(), series.x.size()));
     if (!marks)
         scene.marks.clear();
     page.paintInTwips([&scene](QPainter &painter) { RenderCurveScene(painter, scene); });

@@ -1,0 +1,236 @@
+#include "documents/common/DataGrid.h"
+#include "documents/common/PeakList.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+// A shown grid of three columns with headers over `rows` - 1 written rows.
+struct GridFixture : ::testing::Test {
+    DataGrid grid;
+
+    void SetUp() override
+    {
+        grid.resize(400, 300);
+        grid.setCols(3);
+        for (int c = 0; c < 3; ++c) {
+            grid.setHeader(c, QStringLiteral("H%1").arg(c));
+            grid.setColWidth(c, 1500);
+        }
+        grid.setRows(4);
+        for (int r = 1; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                grid.setText(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+        grid.show();
+    }
+
+    QLineEdit *editor() const
+    {
+        for (QLineEdit *e : grid.findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+
+    QPoint cellCentre(int row, int col) const
+    {
+        return grid.visualRect(grid.model()->index(row - 1, col)).center();
+    }
+};
+
+TEST_F(GridFixture, RowSourceTextsAreMadeOnlyForTheRowsShown)
+{
+    int calls = 0;
+    grid.setRowSource(10001, [&calls](int record, int col) {
+        ++calls;
+        return QStringLiteral("r%1c%2").arg(record).arg(col);
+    });
+    (void)grid.grab();
+    EXPECT_GT(calls, 0);
+    EXPECT_LT(calls, 2000); // the screen shows a few dozen of the 30003 cells
+    EXPECT_EQ(grid.rows(), 10002);
+    EXPECT_EQ(grid.text(10001, 2), "r10000c2");
+    EXPECT_EQ(grid.text(10002, 0), "");
+    EXPECT_EQ(grid.header(1), "H1"); // the header row stays
+    EXPECT_EQ(grid.text(0, 1), "H1");
+
+    // Writing one cell of a source row keeps the others; cutting the rows cuts the source.
+    grid.setText(5, 1, "x");
+    EXPECT_EQ(grid.text(5, 0), "r4c0");
+    EXPECT_EQ(grid.text(5, 1), "x");
+    grid.setRows(3);
+    grid.setRows(6);
+    EXPECT_EQ(grid.text(2, 0), "r1c0");
+    EXPECT_EQ(grid.text(4, 0), "");
+    EXPECT_EQ(grid.text(5, 1), "");
+}
+
+TEST_F(GridFixture, RowsKeepTheirCellsWhenTheCountChanges)
+{
+    grid.setCellBackColor(3, 0, Qt::red);
+    grid.setCellForeColor(1, 0, Qt::blue);
+    grid.setRows(3);
+    EXPECT_EQ(grid.text(2, 2), "2,2");
+    grid.setRows(5);
+    EXPECT_EQ(grid.text(3, 0), ""); // the cut row comes back empty, without its colour
+    EXPECT_FALSE(grid.cellBackColor(3, 0).isValid());
+    EXPECT_EQ(grid.cellForeColor(1, 0), QColor(Qt::blue));
+    grid.setCellForeColor(1, 0, QColor());
+    EXPECT_FALSE(grid.cellForeColor(1, 0).isValid());
+    grid.setText(0, 2, "");
+    EXPECT_EQ(grid.header(2), "");
+    grid.setText(9, 0, "outside"); // a row the grid does not have: nothing
+    grid.setText(1, 3, "outside");
+    EXPECT_EQ(grid.rows(), 5);
+}
+
+TEST_F(GridFixture, LayoutInTwips)
+{
+    grid.setColAlignment(1, Qt::AlignCenter);
+    EXPECT_EQ(grid.model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+    EXPECT_EQ(grid.model()->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignLeft | Qt::AlignVCenter);
+    grid.setMinRowHeight(600); // 40 pixels
+    EXPECT_GE(grid.rowHeight(0), 40);
+
+    const QRect header = grid.cellRect(0, 1), first = grid.cellRect(1, 1), second = grid.cellRect(2, 1);
+    EXPECT_EQ(header.width(), 1500);
+    EXPECT_NEAR(first.width(), 1500, 15); // less the grid line
+    EXPECT_EQ(first.left(), header.left());
+    EXPECT_GE(first.top(), header.bottom());
+    EXPECT_EQ(second.top() - first.top(), grid.rowHeight(0) * 15);
+    EXPECT_EQ(grid.cellRect(1, 7), QRect());
+}
+
+TEST_F(GridFixture, DoubleClickMakesTheCellCurrentAndReleasesTellTheButton)
+{
+    EXPECT_EQ(grid.currentRow(), 0);
+    QSignalSpy clicked(&grid, &DataGrid::cellDoubleClicked);
+    QSignalSpy released(&grid, &DataGrid::mouseReleased);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 2);
+    EXPECT_EQ(clicked[0][1].toInt(), 1);
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_EQ(grid.currentCol(), 1);
+
+    released.clear();
+    const QPoint at = cellCentre(3, 2);
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
+    ASSERT_EQ(released.count(), 1);
+    EXPECT_EQ(released[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(released[0][1].toPoint(), grid.viewport()->mapToGlobal(at));
+    QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(released.count(), 2); // over the header row too
+
+    grid.setCurrentCell(3, 0);
+    EXPECT_EQ(grid.currentRow(), 3);
+}
+
+TEST_F(GridFixture, EditorCommitsOnEnterOnlyIntoItsOwnCell)
+{
+    QSignalSpy edited(&grid, &DataGrid::cellEdited);
+    grid.editCell(2, 1);
+    QLineEdit *e = editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), "2,1");
+    EXPECT_TRUE(grid.editing());
+    e->setText("note");
+    QTest::keyClick(e, Qt::Key_Escape); // no cancel key
+    EXPECT_TRUE(grid.editing());
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, 10000));
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited[0][0].toInt(), 2);
+    EXPECT_EQ(edited[0][1].toInt(), 1);
+    EXPECT_EQ(edited[0][2].toString(), "note");
+    EXPECT_EQ(grid.text(2, 1), "2,1"); // the window writes the cell
+
+    // Only the opened cell is editable, and only until it commits.
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 1)) & Qt::ItemIsEditable);
+    grid.editCell(0, 1); // the header: no editor
+    grid.editCell(9, 1);
+    EXPECT_FALSE(grid.editing());
+}
+
+TEST_F(GridFixture, EditorOfARowThatGoesCommitsNothing)
+{
+    QSignalSpy edited(&grid, &DataGrid::cellEdited);
+    grid.editCell(3, 2);
+    ASSERT_TRUE(grid.editing());
+    grid.setRows(3); // row 3 is cut
+    EXPECT_FALSE(grid.editing());
+    grid.setRows(4);
+    EXPECT_EQ(edited.count(), 0);
+
+    grid.editCell(1, 0);
+    ASSERT_TRUE(grid.editing());
+    grid.setRowSource(5, [](int, int) { return QStringLiteral("other record"); }); // a refill
+    EXPECT_FALSE(grid.editing());
+    EXPECT_EQ(edited.count(), 0);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+struct PeakListCase {
+    const char *name;
+    PeakListColours colours;
+    int peaks, valleys;
+};
+
+TEST(PeakList, RowsTakeTheKindsColourInTheChosenCell)
+{
+    const QColor peak(255, 0, 128), valley(0, 128, 255);
+    const PeakListCase cases[] = {
+        {"number background", {0, PeakCellColour::Background, peak, valley, Qt::white}, 2, 1},
+        {"number text", {0, PeakCellColour::Text, peak, valley, QColor()}, 1, 2},
+        {"second column", {1, PeakCellColour::Background, peak, valley, Qt::white}, 1, 1},
+        {"valleys only", {0, PeakCellColour::Background, peak, valley, Qt::white}, 0, 2},
+        {"nothing found", {0, PeakCellColour::Background, peak, valley, Qt::white}, 0, 0},
+        {"nothing found, grid's own colour", {0, PeakCellColour::Text, peak, valley, QColor()}, 0, 0},
+    };
+    for (const PeakListCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataGrid grid;
+        grid.setCols(4);
+        // A previous, longer list with colours everywhere.
+        grid.setRows(6);
+        for (int r = 1; r < 6; ++r) {
+            grid.setCellBackColor(r, c.colours.column, Qt::gray);
+            grid.setCellForeColor(r, c.colours.column, Qt::gray);
+        }
+        std::vector<QStringList> peaks, valleys;
+        int number = 0;
+        for (int i = 0; i < c.peaks; ++i)
+            peaks.push_back({QString::number(++number), "p", "1.000"});
+        for (int i = 0; i < c.valleys; ++i)
+            valleys.push_back({QString::number(++number), "v", "0.100", "50.0"});
+        FillPeakList(grid, peaks, valleys, 4, c.colours);
+
+        const int found = c.peaks + c.valleys;
+        ASSERT_EQ(grid.rows(), std::max(found, 1) + 1);
+        auto colour = [&](int row) {
+            return c.colours.how == PeakCellColour::Background ? grid.cellBackColor(row, c.colours.column)
+                                                               : grid.cellForeColor(row, c.colours.column);
+        };
+        for (int r = 1; r <= found; ++r) {
+            EXPECT_EQ(grid.text(r, 0), QString::number(r));
+            EXPECT_EQ(grid.text(r, 1), r <= c.peaks ? "p" : "v");
+            EXPECT_EQ(colour(r), r <= c.peaks ? peak : valley);
+        }
+        if (c.peaks > 0)
+            EXPECT_EQ(grid.text(1, 3), ""); // a short row leaves the rest empty
+        if (found == 0) {
+            for (int col = 0; col < 4; ++col)
+                EXPECT_EQ(grid.text(1, col), "");
+            EXPECT_EQ(colour(1), c.colours.empty);
+        }
+    }
+}
+
+} // namespace
+} // namespace halvex
