@@ -76,7 +76,6 @@ void FrmWLS::mmuOpenFile(const QString &filePath)
     const double planned = (EndWL - StartWL) / (m_intervalStep / 1000.0) + 1.0;
     m_plannedRecordNo = std::isfinite(planned) ? int(std::clamp<int64_t>(RoundHalfEven(planned), 0, kMaxSpectrumPoints)) : 0;
     RedrawCurveView();
-    m_view->repaint(); // the curve shows before the long list is built
     DisplayRecordTable();
     WriteFilePath(m_main.settings(), filePath);
     m_openFileName = filePath;
