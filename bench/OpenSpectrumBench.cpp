@@ -2,9 +2,9 @@
 // shown, window painted), against opening a 401-point one; both measured in one run.
 #include "ScriptedCommonDialog.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/SpectrumFiles.h"
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
-#include "documents/wavelength_scan/WlsScan.h"
 #include "instrument/SciPort.h"
 #include "shell/FrmMain.h"
 
@@ -21,7 +21,7 @@ using namespace halvex;
 
 namespace {
 
-constexpr int kRounds = 10;
+constexpr int kRounds = 20;
 
 // A spectrum from 1100 nm down in 0.1 nm steps with one broad band.
 WlsScan Spectrum(int points)
@@ -48,22 +48,19 @@ WlsScan Spectrum(int points)
     return scan;
 }
 
+// Milliseconds to open the file and paint the window, or -1 when it was not opened and drawn.
 double MillisecondsToOpen(FrmMain &main, const QString &path)
 {
     QElapsedTimer timer;
-    qint64 total = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        timer.start();
-        main.OpenFileByName(path);
-        (void)main.grab();
-        total += timer.nsecsElapsed();
-        auto *doc = dynamic_cast<FrmWLS *>(main.ActiveForm());
-        if (!doc || doc->GetRecordNo() == 0 || doc->curveView().rebuildCount() == 0)
-            return -1; // not opened or not drawn
-        main.mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return double(total) / 1e6 / kRounds;
+    timer.start();
+    main.OpenFileByName(path);
+    (void)main.grab();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    auto *doc = dynamic_cast<FrmWLS *>(main.ActiveForm());
+    const bool drawn = doc && doc->GetRecordNo() > 0 && doc->curveView().rebuildCount() > 0;
+    main.mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return drawn ? ms : -1;
 }
 
 } // namespace
@@ -90,12 +87,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write the spectra\n");
         return 1;
     }
-    MillisecondsToOpen(main, small); // warm up
-    const double smallMs = MillisecondsToOpen(main, small);
-    const double largeMs = MillisecondsToOpen(main, large);
-    if (smallMs < 0 || largeMs < 0) {
-        std::fprintf(stderr, "a spectrum was not opened and drawn\n");
-        return 1;
+    // The two sizes take turns, so that a change of the machine's load meets both alike.
+    (void)MillisecondsToOpen(main, small); // warm up
+    double smallMs = 0, largeMs = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        const double s = MillisecondsToOpen(main, small), l = MillisecondsToOpen(main, large);
+        if (s < 0 || l < 0) {
+            std::fprintf(stderr, "a spectrum was not opened and drawn\n");
+            return 1;
+        }
+        smallMs += s / kRounds;
+        largeMs += l / kRounds;
     }
     std::printf("open 401 points:   %.2f ms\n", smallMs);
     std::printf("open 10001 points: %.2f ms\n", largeMs);
