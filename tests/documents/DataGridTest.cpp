@@ -1,6 +1,7 @@
 #include "documents/common/DataGrid.h"
 #include "documents/common/PeakList.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -156,6 +157,27 @@ TEST_F(GridFixture, EditorCommitsOnEnterOnlyIntoItsOwnCell)
     grid.editCell(0, 1); // the header: no editor
     grid.editCell(9, 1);
     EXPECT_FALSE(grid.editing());
+}
+
+TEST(DataGrid, EditorCommitsWhenTheFocusLeavesIt)
+{
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    auto *elsewhere = new QLineEdit(&window);
+    grid->setGeometry(0, 0, 300, 200);
+    elsewhere->setGeometry(0, 210, 100, 20);
+    grid->setCols(2);
+    grid->setRows(2);
+    grid->setText(1, 1, "old");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy edited(grid, &DataGrid::cellEdited);
+    grid->editCell(1, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->parent() == grid->viewport(); }, 10000));
+    elsewhere->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edited.count() == 1; }, 10000));
+    EXPECT_EQ(edited[0][2].toString(), "old"); // an unchanged text commits too
 }
 
 TEST_F(GridFixture, EditorOfARowThatGoesCommitsNothing)

@@ -146,6 +146,17 @@ void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetr
 
 } // namespace
 
+CurveSeries CurveSeries::Copy(const double *x, const double *y, int count, const QColor &color)
+{
+    CurveSeries series;
+    if (count > 0 && x && y) {
+        series.x.assign(x, x + count);
+        series.y.assign(y, y + count);
+    }
+    series.color = color;
+    return series;
+}
+
 void DrawTextAt(QPainter &painter, double x, double y, const QString &text, int rotation)
 {
     if (text.isEmpty() || !std::isfinite(x) || !std::isfinite(y))
@@ -188,17 +199,6 @@ void RenderCurveFrame(QPainter &p, const CurveScene &s)
     p.setPen(s.scaleColor);
     DrawEdgeValues(p, s, fm);
     DrawTitles(p, s, fm);
-}
-
-CurveSeries CurveSeries::Copy(const double *x, const double *y, int count, const QColor &color)
-{
-    CurveSeries series;
-    if (count > 0 && x && y) {
-        series.x.assign(x, x + count);
-        series.y.assign(y, y + count);
-    }
-    series.color = color;
-    return series;
 }
 
 bool CurvesFit(const CurveScene &s)
