@@ -71,7 +71,7 @@ public:
     [[nodiscard]] CommandBars &commandBars() const { return *m_commandBars; }
     [[nodiscard]] WindowFactories &windowFactories() { return m_factories; }
     [[nodiscard]] const Clock &clock() const { return m_clock; }
-    // The printer that reports print on, as the printer set-up left it.
+    // The printer set-up choice (a printer or a PDF file) that the next report prints with.
     [[nodiscard]] QPrinter &printer() { return *m_printer; }
 
     // The document window that has the focus among the document windows, or null.

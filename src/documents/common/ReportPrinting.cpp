@@ -220,6 +220,11 @@ int32_t PrintRecordTable(PageSurface &page, int32_t topY, const RecordTable &rec
     return end.complete ? end.y : 0;
 }
 
+namespace {
+
+// Prints a report onto a PDF file as one job: A4 at the given resolution, in the page layout's
+// margins, written under a temporary name and put in place only after the writer, the file and
+// the disk all reported success.
 bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLayout &layout, int resolution,
                       const std::function<void(PageSurface &)> &body)
 {
@@ -250,8 +255,6 @@ bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLa
     out.close();
     return out.error() == QFileDevice::NoError && file.commit();
 }
-
-namespace {
 
 // A printer of its own for one job, with the choices of the set-up printer.
 bool PrintReportOnPrinter(const QPrinter &setup, const QString &jobName, const std::function<void(PageSurface &)> &body)

@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-class QPageLayout;
 class QPrinter;
 class QWidget;
 
@@ -96,12 +95,6 @@ struct RecordTable {
     bool thinAfterFirstRule = false;
 };
 int32_t PrintRecordTable(PageSurface &page, int32_t topY, const RecordTable &table);
-
-// Prints a report onto a PDF file as one job: A4 at the given resolution, in the page layout's
-// margins, written under a temporary name and put in place only after the writer, the file and
-// the disk all reported success.
-[[nodiscard]] bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLayout &layout,
-                                    int resolution, const std::function<void(PageSurface &)> &body);
 
 // The print road of every report: the job is named after the window's title and printed where
 // Printer Setup chose (its PDF file, after the overwrite question when the file exists, or its

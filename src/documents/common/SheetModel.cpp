@@ -4,8 +4,7 @@ namespace halvex {
 
 void Sheet::setText(int row, int column, const QString &text, const CellFormat &format)
 {
-    SheetCell &cell = m_cells[{row, column}];
-    cell = SheetCell{SheetCell::Kind::Text, text, 0, format};
+    m_cells[{row, column}] = SheetCell{SheetCell::Kind::Text, text, 0, format};
 }
 
 void Sheet::setNumber(int row, int column, double value, const CellFormat &format)
