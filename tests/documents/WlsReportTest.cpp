@@ -146,6 +146,19 @@ TEST(ReportTables, NColumnTableBreaksPagesAsTheFourColumnOne)
     EXPECT_EQ(page.find("7")->page, 1);
     EXPECT_EQ(page.find("7")->y, 530);
 
+    // Bold headers in 12 points and no rules between the rows: the header rule alone.
+    PrintedTable plain = FiveColumns(2);
+    plain.textPoints = 12;
+    plain.headerBold = true;
+    plain.rowRuleWidth = 0;
+    RecordingPageSurface unruled;
+    (void)PrintTable(unruled, 1000, plain);
+    EXPECT_TRUE(unruled.find("Note.")->bold);
+    EXPECT_EQ(unruled.find("Note.")->points, 12);
+    EXPECT_FALSE(unruled.find("2")->bold);
+    EXPECT_EQ(unruled.lines.size(), 1);
+    EXPECT_EQ(unruled.find("2")->y - unruled.find("1")->y, 144 * 3 / 2);
+
     RecordingPageSurface failing;
     failing.failNewPage = true;
     EXPECT_FALSE(PrintTable(failing, 13000, FiveColumns(8)).complete);

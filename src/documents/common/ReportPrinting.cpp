@@ -146,16 +146,17 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
     if (t.columns.empty())
         return {topY, true};
     const int32_t left = t.columns.front();
-    page.setFontSize(12);
+    page.setFontSize(t.titlePoints);
     page.ForeColor = Qt::black;
     const double bottomLimit = page.pageHeight() - page.pageHeight() / 30;
     page.setFontBold(true);
     PrintAt(page, left, topY, t.title);
-    page.setFontSize(10);
-    page.setFontBold(false);
+    page.setFontSize(t.textPoints);
+    page.setFontBold(t.headerBold);
     const double h = page.textHeight(QStringLiteral("0"));
     int32_t y = PageTwips(page.CurrentY + h * t.spaceAbove);
     PrintRow(page, t, y, t.headers);
+    page.setFontBold(false);
     y = PageTwips(page.CurrentY + h * t.spaceBelow);
     page.DrawWidth = t.headerRuleWidth;
     page.DrawStyle = Qt::SolidLine;
@@ -173,12 +174,14 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
             if (!page.newPage())
                 return {PageTwips(page.CurrentY), false};
             y = PageTwips(page.pageHeight() / 30);
-            page.Line(left, y, t.ruleEnd, y, Qt::black);
+            if (t.rowRuleWidth > 0)
+                page.Line(left, y, t.ruleEnd, y, Qt::black);
             y = PageTwips(y + h / 4);
         }
         PrintRow(page, t, y, row);
         y = PageTwips(page.CurrentY + h / 4);
-        page.Line(left, y, t.ruleEnd, y, Qt::black);
+        if (t.rowRuleWidth > 0)
+            page.Line(left, y, t.ruleEnd, y, Qt::black);
     }
     return {y, true};
 }

@@ -46,13 +46,14 @@ struct ReportCurveRect {
 // The columns of the printed tables (x of "No.", the three value columns and the rules' end).
 [[nodiscard]] std::array<int32_t, 5> ReportTableColumns(double pageWidth);
 
-// A printed table of any number of columns: a bold 12-point title at the first column's edge,
-// then in 10 points a header row, a rule of headerRuleWidth device pixels and the rows. A row
-// stands a quarter text height below the rule above it, is as high as its tallest cell (a text
-// wider than its column wraps at blanks onto further lines) and ends a quarter height below
-// its text with a rule of rowRuleWidth. Page-break rule: a row whose text would start below
-// the bottom margin (H - H / 30) goes on a new page, which begins with a rule at H / 30; title
-// and header are not repeated. Every rule runs from the first column's edge to ruleEnd.
+// A printed table of any number of columns: a title (bold, titlePoints) at the first column's
+// edge, then in textPoints a header row, a rule of headerRuleWidth device pixels and the rows.
+// A row stands a quarter text height below the rule above it, is as high as its tallest cell
+// (a text wider than its column wraps at blanks onto further lines) and ends a quarter height
+// below its text with a rule of rowRuleWidth (0: no rules between rows). Page-break rule: a row
+// whose text would start below the bottom margin (H - H / 30) goes on a new page, which begins
+// at H / 30 (under a rule when rows have rules); title and header are not repeated. Every rule
+// runs from the first column's edge to ruleEnd.
 struct PrintedTable {
     QString title;
     std::vector<int32_t> columns; // left edge of each column, twips
@@ -61,6 +62,9 @@ struct PrintedTable {
     std::vector<QStringList> rows;
     QString emptyMessage;     // printed under the header rule when there are no rows
     bool headerOnly = false;  // the table ends after its header rule
+    double titlePoints = 12;
+    double textPoints = 10;
+    bool headerBold = false;
     double spaceAbove = 0.5;  // text heights between title and header
     double spaceBelow = 0.5;  // text heights between header and its rule
     int headerRuleWidth = 2;
