@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "RecordingPageSurface.h"
 #include "WlsWindowFixture.h"
 #include "datafiles/ProgramVersion.h"
@@ -13,9 +14,6 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace halvex {
 namespace {
@@ -313,33 +311,6 @@ TEST_F(WlsReportTest, PrintedToPdf)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
 }
 
-// Holds a file-size limit for this process (a full disk for every write past it), with the
-// signal that would end the process ignored so that writes fail with an error instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    [[nodiscard]] bool set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
-
 TEST_F(WlsReportTest, PdfTargetsAskRefuseAndRecover)
 {
     auto doc = openScan(25);
@@ -393,7 +364,7 @@ TEST_F(WlsReportTest, FullDiskKeepsTheOldReport)
     dialogs->answers = {CommonDialog::Answer::Yes};
     {
         FileSizeLimit full(rlim_t(size / 2));
-        ASSERT_TRUE(full.set());
+        ASSERT_TRUE(full.Ok());
         doc->PrintReport();
     }
     EXPECT_EQ(dialogs->messages(), QStringList{"Print Report Error!"});
