@@ -98,6 +98,10 @@ void FrmWLS::mmuFileOutputXLS()
     const QString path = ChooseExportPath(m_main.commonDialog(), this, QStringLiteral(".xlsx"), SheetFilter());
     if (path.isEmpty())
         return;
+    if (!MayReplaceFile(path)) {
+        information(1213);
+        return;
+    }
     SheetReport r;
     r.caption = windowTitle();
     r.rangeLine = RangeLine(StartWL, EndWL, DisplayMode, m_main.clock().now());
@@ -129,10 +133,6 @@ void FrmWLS::mmuFileOutputXLS()
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
 
-    if (!MayReplaceFile(path)) {
-        information(1213);
-        return;
-    }
     m_busy = true;
     const bool written = WriteWorkbook(path, Workbook{{CurveReportSheet(r)}}, [this](const QString &text) {
         m_main.StatusBarPercent(text);
