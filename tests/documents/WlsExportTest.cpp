@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "QtPrinters.h"
 #include "WlsWindowFixture.h"
 #include "documents/common/CurveView.h"
@@ -239,6 +240,23 @@ TEST_F(WlsExportTest, ReadOnlySpreadsheetIsRefused)
     doc->mmuFileOutputXLS();
     EXPECT_EQ(dialogs->messages(), QStringList{"Save File Error!"});
     EXPECT_EQ(ReadAll(path), "old");
+}
+
+TEST_F(WlsExportTest, FullDiskKeepsTheOldSpreadsheet)
+{
+    auto doc = openFivePoints(true);
+    const QString path = dir.filePath("book.xlsx");
+    WriteAll(path, "the old book");
+    dialogs->paths = {path};
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    {
+        FileSizeLimit full(2048);
+        ASSERT_TRUE(full.Ok());
+        doc->mmuFileOutputXLS();
+    }
+    EXPECT_EQ(dialogs->messages(), QStringList{"Output xls File Error!"});
+    EXPECT_EQ(ReadAll(path), "the old book");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(SheetExport, WorkbookOfSeveralSheetsWithAPictureAtAnAnchor)
