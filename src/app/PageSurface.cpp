@@ -38,6 +38,12 @@ void PageSurface::setFontBold(bool bold)
     setFont(f);
 }
 
+bool PageSurface::newPage()
+{
+    m_failed = m_failed || !startPage();
+    return !m_failed;
+}
+
 void PrintAt(PageSurface &page, int x, int y, const QString &text)
 {
     page.CurrentX = x;
@@ -82,7 +88,9 @@ void PainterPageSurface::drawText(double x, double y, const QString &text)
 
 void PainterPageSurface::drawLine(double x1, double y1, double x2, double y2, const QColor &color)
 {
-    QPen pen(color, std::max(1, DrawWidth), DrawStyle);
+    // A device pixel of a line width counts as at least the least printed line width.
+    const double pixel = std::max(1.0, kLeastPrintedLineTwips * m_scaleX);
+    QPen pen(color, std::max(1, DrawWidth) * pixel, DrawStyle);
     pen.setCapStyle(Qt::FlatCap);
     m_painter.setPen(pen);
     m_painter.drawLine(QPointF(x1 * m_scaleX, y1 * m_scaleY), QPointF(x2 * m_scaleX, y2 * m_scaleY));
@@ -96,7 +104,7 @@ void PainterPageSurface::paintInTwips(const std::function<void(QPainter &)> &pai
     m_painter.restore();
 }
 
-bool PainterPageSurface::newPage()
+bool PainterPageSurface::startPage()
 {
     return m_device.newPage();
 }

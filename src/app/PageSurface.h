@@ -11,6 +11,10 @@ class QPagedPaintDevice;
 
 namespace halvex {
 
+// The least width of a printed line, 0.2 mm in twips: a line one device pixel wide on a
+// high-resolution printer or in a PDF would be a hairline that barely shows.
+constexpr double kLeastPrintedLineTwips = 0.2 / 25.4 * 1440.0;
+
 // A page that printed reports draw on. Coordinates are twips from the top-left of the page's
 // printable area; CurrentX / CurrentY say where the next Print goes, as on a printer.
 class PageSurface {
@@ -36,7 +40,10 @@ public:
     virtual void paintInTwips(const std::function<void(QPainter &)> &paint) = 0;
     // Twips per device pixel, horizontally.
     [[nodiscard]] virtual double twipsPerPixelX() const = 0;
-    [[nodiscard]] virtual bool newPage() = 0;
+    // Starts a new page. Once the printer has failed this is false and stays so: the job is to
+    // be given up.
+    [[nodiscard]] bool newPage();
+    [[nodiscard]] bool failed() const { return m_failed; }
     // Printable width and height in twips.
     [[nodiscard]] virtual double pageWidth() const = 0;
     [[nodiscard]] virtual double pageHeight() const = 0;
@@ -47,6 +54,12 @@ public:
     void Line(double x1, double y1, double x2, double y2, const QColor &color);
     void setFontSize(double points);
     void setFontBold(bool bold);
+
+protected:
+    [[nodiscard]] virtual bool startPage() = 0;
+
+private:
+    bool m_failed = false;
 };
 
 // Sets the current position to (x, y) and prints the text there.
@@ -66,7 +79,6 @@ public:
     void drawLine(double x1, double y1, double x2, double y2, const QColor &color) override;
     void paintInTwips(const std::function<void(QPainter &)> &paint) override;
     [[nodiscard]] double twipsPerPixelX() const override { return 1.0 / m_scaleX; }
-    [[nodiscard]] bool newPage() override;
     [[nodiscard]] double pageWidth() const override;
     [[nodiscard]] double pageHeight() const override;
 
@@ -74,6 +86,9 @@ public:
     // Device units per twip.
     [[nodiscard]] double scaleX() const { return m_scaleX; }
     [[nodiscard]] double scaleY() const { return m_scaleY; }
+
+protected:
+    [[nodiscard]] bool startPage() override;
 
 private:
     QPainter &m_painter;

@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace halvex {
 namespace {
@@ -25,13 +28,35 @@ QFileDevice::Permissions newFilePermissions()
     return p;
 }
 
+// Brings what was written to the file or folder at path to the disk.
+bool SyncPath(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
 } // namespace
+
+bool MayReplaceFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT;
+    // A file without any write permission is read-only for everybody, the superuser included.
+    return (st.st_mode & 0222) != 0 && ::access(name.constData(), W_OK) == 0;
+}
 
 TempFileCommit::TempFileCommit(const QString &target)
     : m_target(QFileInfo(target).absoluteFilePath())
 {
+    if (!MayReplaceFile(m_target))
+        return;
     const QFileInfo info(m_target);
-    m_temp = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    m_temp = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(info.fileName())));
     if (m_temp->open())
         m_temp->close();
     else
@@ -52,7 +77,7 @@ QString TempFileCommit::tempPath() const
 
 bool TempFileCommit::commit()
 {
-    if (!m_temp)
+    if (!m_temp || !MayReplaceFile(m_target) || !SyncPath(m_temp->fileName(), O_RDONLY))
         return false;
     const QFileInfo old(m_target);
     if (!QFile::setPermissions(m_temp->fileName(), old.exists() ? old.permissions() : newFilePermissions()))
@@ -61,6 +86,8 @@ bool TempFileCommit::commit()
         return false;
     m_temp->setAutoRemove(false);
     m_temp.reset();
+    // The new name itself reaches the disk with its folder.
+    (void)SyncPath(old.absolutePath(), O_RDONLY | O_DIRECTORY);
     return true;
 }
 

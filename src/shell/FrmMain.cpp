@@ -71,6 +71,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     , m_timerConnect(makeTimer(this, 2000, true))
     , m_sampleTimer(makeTimer(this, 100, false))
     , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    , m_clock(std::move(setup.clock))
 {
     setCentralWidget(m_mdiArea);
     m_mdiArea->viewport()->installEventFilter(this);

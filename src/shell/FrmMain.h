@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Clock.h"
 #include "app/InstrumentState.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
@@ -43,6 +44,7 @@ struct FrmMainSetup {
     QString linkServerName; // empty: no link-execute server
     std::unique_ptr<SciPort> port; // null: the serial ports of this machine
     bool openExportedFiles = true;  // open finished exports in the desktop's application
+    Clock clock;                    // the time that reports and exports print
 };
 
 // The one multiple-document main window. It owns the settings, the common dialogs and the
@@ -68,7 +70,8 @@ public:
     [[nodiscard]] MainStatusBar *mainStatus() const { return m_status; }
     [[nodiscard]] CommandBars &commandBars() const { return *m_commandBars; }
     [[nodiscard]] WindowFactories &windowFactories() { return m_factories; }
-    // The printer that reports print on, as the printer set-up left it.
+    [[nodiscard]] const Clock &clock() const { return m_clock; }
+    // The printer set-up choice (a printer or a PDF file) that the next report prints with.
     [[nodiscard]] QPrinter &printer() { return *m_printer; }
 
     // The document window that has the focus among the document windows, or null.
@@ -188,6 +191,7 @@ private:
     QTimer *m_timerConnect;
     QTimer *m_sampleTimer;
     std::unique_ptr<QPrinter> m_printer;
+    Clock m_clock;
     QHash<int, int> m_documentCounters; // per new-document command
     EnergyRingArray m_energyRing{};     // the sampling timer's last energies
 

@@ -82,6 +82,8 @@ QColor WidgetCommonDialog::color(QWidget *parent, const QColor &initial)
 bool WidgetCommonDialog::printerSetup(QWidget *parent, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, parent);
+    // Printing to a PDF file is a choice of its own, also where no printer exists.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dialog.exec() == QDialog::Accepted;
 }
 

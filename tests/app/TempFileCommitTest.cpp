@@ -1,6 +1,8 @@
 #include "app/TempFileCommit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,10 @@ TEST(TempFileCommit, TargetChangesOnlyOnCommitAndKeepsNormalPermissions)
     {
         TempFileCommit file(target);
         ASSERT_TRUE(file.isValid());
+        // Hidden and not ending in the output's extension: a file left by a killed program is
+        // never taken for a report.
+        const QString tempName = QFileInfo(file.tempPath()).fileName();
+        EXPECT_TRUE(tempName.startsWith(".report.pdf.") && tempName.endsWith(".tmp")) << tempName.toStdString();
         write(file.tempPath(), "new");
         EXPECT_EQ(contents(target), "old");
     } // not committed: the old file stays, the temporary file goes
@@ -57,6 +63,30 @@ TEST(TempFileCommit, TargetChangesOnlyOnCommitAndKeepsNormalPermissions)
     ASSERT_TRUE(fresh.commit());
     umask(mask);
     EXPECT_TRUE(QFile::permissions(dir.filePath("new.xlsx")) & QFile::ReadOther);
+}
+
+TEST(TempFileCommit, ReadOnlyTargetIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("locked.xlsx");
+    write(target, "old");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_FALSE(MayReplaceFile(target));
+    EXPECT_TRUE(MayReplaceFile(dir.filePath("new.xlsx")));
+    TempFileCommit file(target);
+    EXPECT_FALSE(file.isValid());
+    EXPECT_FALSE(file.commit());
+
+    // Made read-only while the new file was being written: still kept.
+    const QString other = dir.filePath("other.pdf");
+    write(other, "old");
+    TempFileCommit late(other);
+    ASSERT_TRUE(late.isValid());
+    write(late.tempPath(), "new");
+    QFile::setPermissions(other, QFile::ReadOwner);
+    EXPECT_FALSE(late.commit());
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(contents(other), "old");
 }
 
 TEST(TempFileCommit, NoFolderNoFile)

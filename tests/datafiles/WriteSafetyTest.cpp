@@ -1,6 +1,7 @@
 // A written file appears under its name only when the whole write succeeded; failures are
 // reported and leave an existing file as it was.
 #include "ByteBuilder.h"
+#include "FileSizeLimit.h"
 
 #include "datafiles/QuaFile.h"
 #include "datafiles/WlsFile.h"
@@ -8,9 +9,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace halvex {
 namespace {
@@ -29,30 +27,6 @@ QStringList FilesIn(const QTemporaryDir &dir)
 {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
-
-// Limits the size of files this process writes, so that a long write fails part way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_ok = getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &limit) == 0;
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    [[nodiscard]] bool Ok() const { return m_ok; }
-
-private:
-    rlimit m_saved{};
-    void (*m_savedHandler)(int) = nullptr;
-    bool m_ok = false;
-};
 
 TEST(DataFileWriteSafety, CreateInAMissingFolderFails)
 {

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "QtPrinters.h"
 #include "WlsWindowFixture.h"
 #include "documents/common/CurveView.h"
@@ -5,6 +6,7 @@
 #include "documents/common/TextExport.h"
 #include "shell/MainStatusBar.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace halvex {
 namespace {
@@ -211,6 +214,102 @@ TEST_F(WlsExportTest, SpreadsheetReadBack)
     EXPECT_TRUE(Unzip(book, "xl/media/image1.png").startsWith("\x89PNG"));
     EXPECT_TRUE(Unzip(book, "xl/drawings/drawing1.xml").contains("<xdr:pic>"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).size(), 0);
+}
+
+TEST(TextExport, SectionsJoinTheirLinesAndFields)
+{
+    EXPECT_EQ(JoinFields({"1", "500.0", "0.100", "x"}, {"\t\t", ";"}), "1\t\t500.0;0.100\tx");
+    EXPECT_EQ(JoinFields({}, {"\t"}), "");
+    const std::vector<TextSection> sections = {
+        {{"caption  Time:2026/3/7 14:05"}, {}, {}},                    // head lines only
+        {{"No\tName"}, {}, "No Test Data"},                            // no rows: the empty text
+        {{"No\tName"}, {QString::fromUtf8("1\tMüller"), QString::fromUtf8("2\tx€y😀z")}, "unused"},
+    };
+    EXPECT_EQ(BuildTextFile(sections),
+              QByteArray("caption  Time:2026/3/7 14:05\r\nNo\tName\r\nNo Test Data\r\nNo\tName\r\n1\tM\xfcller\r\n2\tx?y?z\r\n"));
+}
+
+TEST_F(WlsExportTest, ReadOnlySpreadsheetIsRefused)
+{
+    auto doc = openFivePoints(false);
+    const QString path = dir.filePath("locked.xlsx");
+    WriteAll(path, "old");
+    QFile::setPermissions(path, QFile::ReadOwner);
+    dialogs->paths = {path};
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    doc->mmuFileOutputXLS();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Save File Error!"});
+    EXPECT_EQ(ReadAll(path), "old");
+}
+
+TEST_F(WlsExportTest, FullDiskKeepsTheOldSpreadsheet)
+{
+    auto doc = openFivePoints(true);
+    const QString path = dir.filePath("book.xlsx");
+    WriteAll(path, "the old book");
+    dialogs->paths = {path};
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    {
+        FileSizeLimit full(2048);
+        ASSERT_TRUE(full.Ok());
+        doc->mmuFileOutputXLS();
+    }
+    EXPECT_EQ(dialogs->messages(), QStringList{"Output xls File Error!"});
+    EXPECT_EQ(ReadAll(path), "the old book");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(SheetExport, WorkbookOfSeveralSheetsWithAPictureAtAnAnchor)
+{
+    QTemporaryDir dir;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    CellFormat bold;
+    bold.bold = true;
+    CellFormat centred;
+    centred.numberFormat = "0.000";
+    centred.align = CellFormat::Align::Centre;
+    Workbook book;
+    book.sheets.resize(3);
+    book.sheets[0].name = "Results";
+    book.sheets[0].merge(0, 0, 3, "Title", bold);
+    book.sheets[0].setText(1, 0, "Name", bold);
+    book.sheets[0].setNumber(1, 1, -0.0, centred);
+    book.sheets[0].columns.push_back({1, 17, centred});
+    book.sheets[1].name = "results"; // the same name but for case: made unique
+    book.sheets[1].setNumber(2, 2, 1.5, centred);
+    book.sheets[1].pictures.push_back({png, 4, 2, 0, 0, 60, 30}); // at C5
+    book.sheets[1].selectedRow = 6;
+    book.sheets[1].selectedColumn = 3;
+    book.sheets[2].name = "a/b";
+    QStringList shown;
+    const QString path = dir.filePath("book.xlsx");
+    ASSERT_TRUE(WriteWorkbook(path, book, [&](const QString &text) { shown << text; }));
+    EXPECT_EQ(shown, QStringList{""});
+
+    const QString workbook = QString::fromUtf8(Unzip(path, "xl/workbook.xml"));
+    for (const char *name : {"<sheet name=\"Results\"", "<sheet name=\"results (2)\"", "<sheet name=\"a_b\""})
+        EXPECT_TRUE(workbook.contains(QLatin1String(name))) << name;
+    const QString first = QString::fromUtf8(Unzip(path, "xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(first.contains("<mergeCell ref=\"A1:D1\"/>"));
+    EXPECT_TRUE(QRegularExpression("<c r=\"B2\" s=\"\\d+\"><v>0</v>").match(first).hasMatch()); // never -0
+    EXPECT_TRUE(QRegularExpression("<col min=\"2\" max=\"2\" width=\"17").match(first).hasMatch());
+    const QString second = QString::fromUtf8(Unzip(path, "xl/worksheets/sheet2.xml"));
+    EXPECT_TRUE(second.contains("activeCell=\"D7\""));
+    EXPECT_TRUE(QRegularExpression("<c r=\"C3\" s=\"\\d+\"><v>1.5</v>").match(second).hasMatch());
+    EXPECT_TRUE(second.contains("<drawing "));
+    const QString drawing = QString::fromUtf8(Unzip(path, "xl/drawings/drawing1.xml"));
+    EXPECT_TRUE(QRegularExpression("<xdr:from><xdr:col>2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>4</xdr:row>")
+                    .match(drawing)
+                    .hasMatch())
+        << drawing.toStdString();
+    EXPECT_EQ(Unzip(path, "xl/media/image1.png"), png);
+    EXPECT_FALSE(Unzip(path, "xl/worksheets/sheet1.xml").contains("<drawing "));
 }
 
 } // namespace

@@ -1,11 +1,17 @@
+#include "FileSizeLimit.h"
 #include "RecordingPageSurface.h"
 #include "WlsWindowFixture.h"
 #include "datafiles/ProgramVersion.h"
 #include "documents/common/ReportPrinting.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -88,6 +94,77 @@ TEST(ReportTables, RecordTablesBreakOnlyBeforeTheirRow)
     EXPECT_EQ(PrintRecordTable(failing, 14300, max), 0);
 }
 
+// Five columns as a record-grid report has them: 1, 3, 6, 9 and 12 twentieths of the width.
+PrintedTable FiveColumns(int count)
+{
+    PrintedTable t;
+    t.title = QStringLiteral("Test Record List.");
+    t.columns = {550, 1650, 3300, 4950, 6600};
+    t.ruleEnd = 10450;
+    t.headers = QStringList{"No.", "Wavelength(nm)", "Abs", "Trans(%T)", "Note."};
+    for (int i = 0; i < count; ++i)
+        t.rows.push_back({QString::number(i + 1), "500.0", "0.100", "79.4", "short"});
+    return t;
+}
+
+QList<QPair<int, double>> RowStarts(const RecordingPageSurface &page)
+{
+    QList<QPair<int, double>> starts;
+    for (const auto &t : page.texts)
+        if (t.x == 550 && t.points == 10 && t.text != "No.")
+            starts.append({t.page, t.y});
+    return starts;
+}
+
+TEST(ReportTables, NColumnTableBreaksPagesAsTheFourColumnOne)
+{
+    RecordingPageSurface four, five;
+    (void)PrintListTable(four, 13000, Rows(8));
+    const PrintedTableEnd end = PrintTable(five, 13000, FiveColumns(8));
+    EXPECT_TRUE(end.complete);
+    EXPECT_EQ(end.y, 680);
+    EXPECT_EQ(RowStarts(five), RowStarts(four)); // rows 1..7 on the first page, row 8 under a rule at 500
+    EXPECT_EQ(five.find("Note.")->x, 6600);
+    EXPECT_EQ(five.lines.last().x2, 10450);
+
+    // A note wider than its column (38 characters here) wraps at blanks; its row grows by a
+    // line and the rows after it move down, so row 7 no longer fits on the first page.
+    PrintedTable wrapped = FiveColumns(8);
+    wrapped.rows[2][4] = QStringLiteral("diluted twice with buffer, read after ten minutes");
+    RecordingPageSurface page;
+    (void)PrintTable(page, 13000, wrapped);
+    const RecordingPageSurface::Text *first = page.find("diluted twice with buffer, read after");
+    const RecordingPageSurface::Text *second = page.find("ten minutes");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->y, 13774);
+    EXPECT_EQ(second->y, 13774 + 120);
+    EXPECT_EQ(page.find("4")->y, 13774 + 240 + 30 + 30);
+    EXPECT_EQ(page.find("6")->page, 0);
+    EXPECT_EQ(page.find("7")->page, 1);
+    EXPECT_EQ(page.find("7")->y, 530);
+
+    // Bold headers in 12 points and no rules between the rows: the header rule alone.
+    PrintedTable plain = FiveColumns(2);
+    plain.textPoints = 12;
+    plain.headerBold = true;
+    plain.rowRuleWidth = 0;
+    RecordingPageSurface unruled;
+    (void)PrintTable(unruled, 1000, plain);
+    EXPECT_TRUE(unruled.find("Note.")->bold);
+    EXPECT_EQ(unruled.find("Note.")->points, 12);
+    EXPECT_FALSE(unruled.find("2")->bold);
+    EXPECT_EQ(unruled.lines.size(), 1);
+    EXPECT_EQ(unruled.find("2")->y - unruled.find("1")->y, 144 * 3 / 2);
+
+    RecordingPageSurface failing;
+    failing.failNewPage = true;
+    EXPECT_FALSE(PrintTable(failing, 13000, FiveColumns(8)).complete);
+    EXPECT_TRUE(failing.failed());
+    failing.failNewPage = false;
+    EXPECT_FALSE(failing.newPage()); // a failed printer stays failed
+}
+
 class WlsReportTest : public WlsWindowFixture {
 protected:
     std::unique_ptr<FrmWLS> openScan(int points)
@@ -116,7 +193,6 @@ TEST_F(WlsReportTest, DriverPlacesTheBlocks)
 {
     auto doc = openScan(25);
     main->settings().WriteSetting("Option", "Opearator", "Ann");
-    QCoreApplication::setApplicationName("dip.wls"); // as PrintReport sets it
     {
         RecordingPageSurface page;
         doc->PrintReportOn(page, "Halvex Basic");
@@ -127,7 +203,8 @@ TEST_F(WlsReportTest, DriverPlacesTheBlocks)
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->x, (11000 - 14 * 10 * 27) / 2.0);
         EXPECT_NEAR(title->y, 11000 / 30.0, 1e-9);
-        EXPECT_NE(page.find("File Name:dip.wls"), nullptr);
+        EXPECT_NE(page.find("File Name:dip.wls"), nullptr); // the window's title, not the program's
+        EXPECT_NE(page.find("Test Time:2026/3/07/ 14:05"), nullptr);
         EXPECT_NE(page.find("Operator:Ann"), nullptr);
         EXPECT_NE(page.find("Software Version:Halvex Basic V" + ProgramVersionText()), nullptr);
         EXPECT_NE(page.find("Scan Range:576.0nm - 600.0nm"), nullptr);
@@ -232,6 +309,118 @@ TEST_F(WlsReportTest, PrintedToPdf)
     doc->PrintReport();
     EXPECT_EQ(dialogs->messages(), QStringList{"Print Report Error!"});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+}
+
+TEST_F(WlsReportTest, PdfTargetsAskRefuseAndRecover)
+{
+    auto doc = openScan(25);
+    doc->PrintAllData = true;
+    QPrinter &printer = main->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+
+    // A failed job leaves nothing behind: the next report prints.
+    printer.setOutputFileName(dir.filePath("missing/report.pdf"));
+    doc->PrintReport();
+    const QString pdf = dir.filePath("report.pdf");
+    printer.setOutputFileName(pdf);
+    doc->PrintReport();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Print Report Error!"});
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+
+    // An existing target: the overwrite question; No keeps it, Yes replaces it.
+    WriteAll(pdf, "old");
+    doc->PrintReport();
+    EXPECT_EQ(dialogs->shown.last().kind, "question");
+    EXPECT_EQ(dialogs->shown.last().text, pdf + "is exist, are you want to overwrite this file?");
+    EXPECT_EQ(ReadAll(pdf), "old");
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    doc->PrintReport();
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+
+    // A read-only target is refused after Yes, with the save error.
+    WriteAll(pdf, "old");
+    QFile::setPermissions(pdf, QFile::ReadOwner);
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    doc->PrintReport();
+    EXPECT_EQ(dialogs->messages(), (QStringList{"Print Report Error!", "Save File Error!"}));
+    EXPECT_EQ(ReadAll(pdf), "old");
+}
+
+TEST_F(WlsReportTest, FullDiskKeepsTheOldReport)
+{
+    auto doc = openScan(201);
+    doc->PrintCurvePicture = doc->PrintAllData = true;
+    doc->PrintDataIntervalIndex = 0;
+    QPrinter &printer = main->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("sized.pdf"));
+    doc->PrintReport();
+    const qint64 size = QFileInfo(dir.filePath("sized.pdf")).size();
+    ASSERT_GT(size, 4096);
+
+    const QString pdf = dir.filePath("old.pdf");
+    WriteAll(pdf, "the old report");
+    printer.setOutputFileName(pdf);
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    {
+        FileSizeLimit full(rlim_t(size / 2));
+        ASSERT_TRUE(full.Ok());
+        doc->PrintReport();
+    }
+    EXPECT_EQ(dialogs->messages(), QStringList{"Print Report Error!"});
+    EXPECT_EQ(ReadAll(pdf), "the old report");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(WlsReportTest, WithoutPrinterTheReportGoesToAPdfFile)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    auto doc = openScan(25);
+    main->printer().setOutputFormat(QPrinter::NativeFormat);
+    dialogs->paths = {dir.filePath("paper")};
+    doc->PrintReport();
+    EXPECT_EQ(dialogs->shown.last().kind, "save");
+    EXPECT_EQ(dialogs->shown.last().path, "dip.wls.pdf");
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(PdfText(dir.filePath("paper.pdf")).contains("File Name:dip.wls"));
+    doc->PrintReport(); // cancelled in the dialog: nothing printed, nothing said
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+TEST_F(WlsReportTest, PrintedRulesAreAtLeastAFifthOfAMillimetreWide)
+{
+    auto doc = openScan(25); // the head alone: its grid of five rules
+    QPrinter &printer = main->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath("head.pdf");
+    printer.setOutputFileName(pdf);
+    doc->PrintReport();
+    constexpr int dpi = 254; // ten pixels a millimetre
+    QProcess render;
+    render.start("pdftoppm", {"-r", QString::number(dpi), "-f", "1", "-l", "1", "-gray", "-png", "-singlefile", pdf,
+                              dir.filePath("head")});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QImage image(dir.filePath("head.png"));
+    ASSERT_FALSE(image.isNull());
+    QPageLayout layout = printer.pageLayout();
+    layout.setPageSize(QPageSize(QPageSize::A4));
+    const QRect area = layout.paintRectPixels(dpi);
+    // Down the left cell, between the grid's left edge and its texts.
+    const int x = area.left() + area.width() / 20 + 12;
+    QList<int> runs;
+    int run = 0;
+    for (int y = 0; y < image.height() * 2 / 5; ++y) {
+        if (qGray(image.pixel(x, y)) < 160) {
+            ++run;
+        } else if (run > 0) {
+            runs << run;
+            run = 0;
+        }
+    }
+    ASSERT_EQ(runs.size(), 5);
+    for (int width : runs)
+        EXPECT_GE(width, 2); // 0.2 mm
 }
 
 } // namespace

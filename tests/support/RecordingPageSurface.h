@@ -58,13 +58,6 @@ public:
         pictures.push_back(picture);
     }
     double twipsPerPixelX() const override { return pixelTwips; }
-    bool newPage() override
-    {
-        if (failNewPage)
-            return false;
-        ++page;
-        return true;
-    }
     double pageWidth() const override { return width; }
     double pageHeight() const override { return height; }
 
@@ -75,6 +68,15 @@ public:
             if (x.text == t)
                 return &x;
         return nullptr;
+    }
+
+protected:
+    bool startPage() override
+    {
+        if (failNewPage)
+            return false;
+        ++page;
+        return true;
     }
 
 private:

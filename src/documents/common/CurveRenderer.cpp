@@ -1,12 +1,14 @@
 #include "documents/common/CurveRenderer.h"
 
 #include "app/NumberText.h"
+#include "app/PageSurface.h"
 #include "documents/common/CurveScene.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QLineF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace halvex {
@@ -24,16 +26,22 @@ constexpr double kLegendTextLeft = 1550;
 constexpr double kLegendTop = 400;
 constexpr double kLegendStep = 500;
 
+// One device pixel of a line's width; on the page never less than the least printed line.
+double PrintedPixel(const CurveScene &s)
+{
+    return std::max(s.pixelTwips, kLeastPrintedLineTwips);
+}
+
 // Grid, curve and mark lines are one device pixel wide.
 double ThinLine(const CurveScene &s)
 {
-    return s.printed ? s.pixelTwips : kTwipsPerScreenPixel;
+    return s.printed ? PrintedPixel(s) : kTwipsPerScreenPixel;
 }
 
 // On the page the frame is as many device pixels wide as a pixel has twips, rounded.
 double FrameLine(const CurveScene &s)
 {
-    return s.printed ? double(RoundHalfEven(s.pixelTwips)) * s.pixelTwips : kWideLine;
+    return s.printed ? double(RoundHalfEven(s.pixelTwips)) * PrintedPixel(s) : kWideLine;
 }
 
 // How far below the frame the x tick and edge values stand.

@@ -5,13 +5,21 @@
 #include "app/PageSurface.h"
 #include "datafiles/ProgramVersion.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "documents/common/ExportPath.h"
+#include "resources/StringTable.h"
+#include "shell/CommonDialog.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
 
-#include <cstdio>
+#include <algorithm>
 
 namespace halvex {
 
@@ -81,112 +89,226 @@ std::array<int32_t, 5> ReportTableColumns(double w)
 
 namespace {
 
-void PrintCells(PageSurface &page, const std::array<int32_t, 5> &c, int32_t y, const std::array<QString, 4> &cells)
+// The lines of a cell's text within its width: broken at blanks, a word wider than the
+// column alone on its line (and broken inside only when that too is wider).
+QStringList WrapCell(PageSurface &page, const QString &text, double width)
 {
-    for (size_t k = 0; k < 4; ++k)
-        PrintAt(page, c[k], y, cells[k]);
+    if (width <= 0 || page.textWidth(text) <= width)
+        return {text};
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || page.textWidth(joined) <= width) {
+            line = joined;
+            continue;
+        }
+        lines << line;
+        line = word;
+    }
+    lines << line;
+    QStringList fitted;
+    for (QString l : lines) {
+        while (l.size() > 1 && page.textWidth(l) > width) {
+            int n = int(l.size()) - 1;
+            while (n > 1 && page.textWidth(l.left(n)) > width)
+                --n;
+            fitted << l.left(n);
+            l = l.mid(n);
+        }
+        fitted << l;
+    }
+    return fitted;
+}
+
+// Prints the cells at y, each at its column's edge and wrapped to its column; the current
+// position then stands below the tallest cell.
+void PrintRow(PageSurface &page, const PrintedTable &t, int32_t y, const QStringList &cells)
+{
+    const double h = page.textHeight(QStringLiteral("0"));
+    int height = 1;
+    for (int k = 0; k < cells.size() && k < int(t.columns.size()); ++k) {
+        const size_t c = size_t(k);
+        const int32_t right = c + 1 < t.columns.size() ? t.columns[c + 1] : t.ruleEnd;
+        const QStringList lines = WrapCell(page, cells.at(k), right - t.columns[c]);
+        for (int i = 0; i < lines.size(); ++i)
+            PrintAt(page, t.columns[c], PageTwips(y + i * h), lines.at(i));
+        height = std::max(height, int(lines.size()));
+    }
+    page.CurrentX = 0;
+    page.CurrentY = y + height * h;
 }
 
 } // namespace
 
-int32_t PrintListTable(PageSurface &page, int32_t topY, const ListTable &t)
+PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &t)
 {
-    page.setFontSize(12);
+    if (t.columns.empty())
+        return {topY, true};
+    const int32_t left = t.columns.front();
+    page.setFontSize(t.titlePoints);
     page.ForeColor = Qt::black;
     const double bottomLimit = page.pageHeight() - page.pageHeight() / 30;
-    const std::array<int32_t, 5> c = ReportTableColumns(page.pageWidth());
     page.setFontBold(true);
-    PrintAt(page, c[0], topY, t.title);
-    page.setFontSize(10);
-    page.setFontBold(false);
+    PrintAt(page, left, topY, t.title);
+    page.setFontSize(t.textPoints);
+    page.setFontBold(t.headerBold);
     const double h = page.textHeight(QStringLiteral("0"));
-    int32_t y = PageTwips(page.CurrentY + h / 2);
-    PrintCells(page, c, y, t.headers);
-    y = PageTwips(page.CurrentY + h / 2);
-    page.DrawWidth = 2;
+    int32_t y = PageTwips(page.CurrentY + h * t.spaceAbove);
+    PrintRow(page, t, y, t.headers);
+    page.setFontBold(false);
+    y = PageTwips(page.CurrentY + h * t.spaceBelow);
+    page.DrawWidth = t.headerRuleWidth;
     page.DrawStyle = Qt::SolidLine;
-    page.Line(c[0], y, c[4], y, Qt::black);
+    page.Line(left, y, t.ruleEnd, y, Qt::black);
     if (t.headerOnly)
-        return PageTwips(page.CurrentY);
+        return {PageTwips(page.CurrentY), true};
     if (t.rows.empty()) {
-        PrintAt(page, c[0], PageTwips(y + h / 4), t.emptyMessage);
-        return PageTwips(page.CurrentY);
+        PrintAt(page, left, PageTwips(y + h / 4), t.emptyMessage);
+        return {PageTwips(page.CurrentY), true};
     }
-    page.DrawWidth = 1;
-    for (const std::array<QString, 4> &row : t.rows) {
+    page.DrawWidth = t.rowRuleWidth;
+    for (const QStringList &row : t.rows) {
         y = PageTwips(y + h / 4);
         if (y > bottomLimit) {
             if (!page.newPage())
-                return PageTwips(page.CurrentY);
+                return {PageTwips(page.CurrentY), false};
             y = PageTwips(page.pageHeight() / 30);
-            page.Line(c[0], y, c[4], y, Qt::black);
+            if (t.rowRuleWidth > 0)
+                page.Line(left, y, t.ruleEnd, y, Qt::black);
             y = PageTwips(y + h / 4);
         }
-        PrintCells(page, c, y, row);
-        y = PageTwips(y + h * 5 / 4);
-        page.Line(c[0], y, c[4], y, Qt::black);
+        PrintRow(page, t, y, row);
+        y = PageTwips(page.CurrentY + h / 4);
+        if (t.rowRuleWidth > 0)
+            page.Line(left, y, t.ruleEnd, y, Qt::black);
     }
-    return PageTwips(page.CurrentY);
+    return {y, true};
 }
 
-int32_t PrintRecordTable(PageSurface &page, int32_t topY, const RecordTable &t)
+namespace {
+
+// The four-column tables of a curve report at their fixed columns.
+PrintedTable CurveReportTable(PageSurface &page, const QString &title, const std::array<QString, 4> &headers)
 {
-    page.setFontSize(12);
-    page.ForeColor = Qt::black;
     const std::array<int32_t, 5> c = ReportTableColumns(page.pageWidth());
-    page.setFontBold(true);
-    PrintAt(page, c[0], topY, t.title);
-    page.setFontSize(10);
-    page.setFontBold(false);
-    const double th = page.textHeight(QStringLiteral("0"));
-    int32_t y = PageTwips(page.CurrentY + th * t.spaceAbove);
-    PrintCells(page, c, y, t.headers);
-    y = PageTwips(page.CurrentY + th * t.spaceBelow);
-    page.DrawWidth = 2;
-    page.DrawStyle = Qt::SolidLine;
-    page.Line(c[0], y, c[4], y, Qt::black);
-    if (t.thinAfterFirstRule)
-        page.DrawWidth = 1;
-    y = PageTwips(y + th / 4);
-    if (y > page.pageHeight() - page.pageHeight() / 30) {
-        if (!page.newPage())
-            return 0;
-        y = PageTwips(page.pageHeight() / 30);
-        page.Line(c[0], y, c[4], y, Qt::black);
-        y = PageTwips(y + th / 4);
-    }
-    PrintCells(page, c, y, t.row);
-    y = PageTwips(y + th * 5 / 4);
-    page.Line(c[0], y, c[4], y, Qt::black);
-    return y;
+    PrintedTable t;
+    t.title = title;
+    t.columns.assign(c.begin(), c.begin() + 4);
+    t.ruleEnd = c[4];
+    t.headers = QStringList(headers.begin(), headers.end());
+    return t;
 }
 
-bool PrintReportJob(QPrinter &printer, const QString &jobName, const std::function<void(PageSurface &)> &body)
+} // namespace
+
+int32_t PrintListTable(PageSurface &page, int32_t topY, const ListTable &list)
 {
-    printer.setDocName(jobName);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    std::unique_ptr<TempFileCommit> file;
-    if (!target.isEmpty()) {
-        file = std::make_unique<TempFileCommit>(target);
-        if (!file->isValid())
-            return false;
-        printer.setOutputFileName(file->tempPath());
-    }
-    bool ok = false;
+    PrintedTable t = CurveReportTable(page, list.title, list.headers);
+    for (const std::array<QString, 4> &row : list.rows)
+        t.rows.push_back(QStringList(row.begin(), row.end()));
+    t.emptyMessage = list.emptyMessage;
+    t.headerOnly = list.headerOnly;
+    return PrintTable(page, topY, t).y;
+}
+
+int32_t PrintRecordTable(PageSurface &page, int32_t topY, const RecordTable &record)
+{
+    PrintedTable t = CurveReportTable(page, record.title, record.headers);
+    t.rows.push_back(QStringList(record.row.begin(), record.row.end()));
+    t.spaceAbove = record.spaceAbove;
+    t.spaceBelow = record.spaceBelow;
+    t.rowRuleWidth = record.thinAfterFirstRule ? 1 : 2;
+    const PrintedTableEnd end = PrintTable(page, topY, t);
+    return end.complete ? end.y : 0;
+}
+
+namespace {
+
+// Prints a report onto a PDF file as one job: A4 at the given resolution, in the page layout's
+// margins, written under a temporary name and put in place only after the writer, the file and
+// the disk all reported success.
+bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLayout &layout, int resolution,
+                      const std::function<void(PageSurface &)> &body)
+{
+    TempFileCommit file(path);
+    if (!file.isValid())
+        return false;
+    QFile out(file.tempPath());
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
     {
+        QPdfWriter writer(&out);
+        writer.setTitle(jobName);
+        writer.setCreator(QCoreApplication::applicationName());
+        writer.setResolution(resolution);
+        writer.setPageLayout(layout);
+        writer.setPageSize(QPageSize(QPageSize::A4));
         QPainter painter;
-        if (painter.begin(&printer)) {
-            PainterPageSurface page(painter, printer);
-            body(page);
-            ok = painter.end();
-        }
+        if (!painter.begin(&writer))
+            return false;
+        PainterPageSurface page(painter, writer);
+        body(page);
+        if (!painter.end() || page.failed())
+            return false;
     }
-    if (file) {
-        printer.setOutputFileName(target);
-        ok = ok && file->commit();
+    // The writer does not report a failed write (a full disk): the file does.
+    if (!out.flush() || out.error() != QFileDevice::NoError)
+        return false;
+    out.close();
+    return out.error() == QFileDevice::NoError && file.commit();
+}
+
+// A printer of its own for one job, with the choices of the set-up printer.
+bool PrintReportOnPrinter(const QPrinter &setup, const QString &jobName, const std::function<void(PageSurface &)> &body)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!setup.printerName().isEmpty())
+        printer.setPrinterName(setup.printerName());
+    printer.setPageLayout(setup.pageLayout());
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setCopyCount(setup.copyCount());
+    printer.setCollateCopies(setup.collateCopies());
+    printer.setColorMode(setup.colorMode());
+    printer.setDuplex(setup.duplex());
+    printer.setDocName(jobName);
+    printer.setCreator(QCoreApplication::applicationName());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    PainterPageSurface page(painter, printer);
+    body(page);
+    if (page.failed()) {
+        printer.abort();
+        return false;
     }
-    return ok;
+    return painter.end();
+}
+
+} // namespace
+
+bool RunReportJob(QPrinter &setup, CommonDialog &dialogs, QWidget *window, const std::function<void(PageSurface &)> &body)
+{
+    const QString jobName = window->windowTitle();
+    QString pdf;
+    if (setup.outputFormat() == QPrinter::PdfFormat && !setup.outputFileName().isEmpty()) {
+        pdf = setup.outputFileName();
+        if (!ConfirmOverwrite(dialogs, window, pdf))
+            return false;
+    } else if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        pdf = ChooseExportPath(dialogs, window, QStringLiteral(".pdf"), QStringLiteral("PDF files(*.pdf)|*.pdf"));
+        if (pdf.isEmpty())
+            return false;
+    }
+    if (!pdf.isEmpty() && !MayReplaceFile(pdf)) {
+        dialogs.information(window, jobName, ResString(1213));
+        return false;
+    }
+    const bool printed = pdf.isEmpty() ? PrintReportOnPrinter(setup, jobName, body)
+                                       : PrintReportToPdf(pdf, jobName, setup.pageLayout(), setup.resolution(), body);
+    if (!printed)
+        dialogs.information(window, jobName, QStringLiteral("Print Report Error!"));
+    return printed;
 }
 
 } // namespace halvex

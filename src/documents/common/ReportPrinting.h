@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include <vector>
 
 class QPrinter;
+class QWidget;
 
 namespace halvex {
 
+class CommonDialog;
 class PageSurface;
 
 // Positions on a printed page are whole twips, taken to the nearest one with halves to even
@@ -43,9 +46,39 @@ struct ReportCurveRect {
 // The columns of the printed tables (x of "No.", the three value columns and the rules' end).
 [[nodiscard]] std::array<int32_t, 5> ReportTableColumns(double pageWidth);
 
-// A table of rows under a bold title and a header row; each row takes a line and a half with a
-// thin rule at its foot, and a row that would start below the bottom margin goes on a new page
-// (after a rule), without title or header. Returns the y after the table.
+// A printed table of any number of columns: a title (bold, titlePoints) at the first column's
+// edge, then in textPoints a header row, a rule of headerRuleWidth device pixels and the rows.
+// A row stands a quarter text height below the rule above it, is as high as its tallest cell
+// (a text wider than its column wraps at blanks onto further lines) and ends a quarter height
+// below its text with a rule of rowRuleWidth (0: no rules between rows). Page-break rule: a row
+// whose text would start below the bottom margin (H - H / 30) goes on a new page, which begins
+// at H / 30 (under a rule when rows have rules); title and header are not repeated. Every rule
+// runs from the first column's edge to ruleEnd.
+struct PrintedTable {
+    QString title;
+    std::vector<int32_t> columns; // left edge of each column, twips
+    int32_t ruleEnd = 0;
+    QStringList headers;
+    std::vector<QStringList> rows;
+    QString emptyMessage;     // printed under the header rule when there are no rows
+    bool headerOnly = false;  // the table ends after its header rule
+    double titlePoints = 12;
+    double textPoints = 10;
+    bool headerBold = false;
+    double spaceAbove = 0.5;  // text heights between title and header
+    double spaceBelow = 0.5;  // text heights between header and its rule
+    int headerRuleWidth = 2;
+    int rowRuleWidth = 1;
+};
+// Where a printed table ended: the y of its last line or rule, and false when the printer
+// failed to start a page (the table stops there).
+struct PrintedTableEnd {
+    int32_t y = 0;
+    bool complete = true;
+};
+PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &table);
+
+// The four-column list of a curve report (at ReportTableColumns): returns the y after the table.
 struct ListTable {
     QString title;
     std::array<QString, 4> headers;
@@ -67,10 +100,13 @@ struct RecordTable {
 };
 int32_t PrintRecordTable(PageSurface &page, int32_t topY, const RecordTable &table);
 
-// Prints one report as one print job on A4 through a page surface in twips. A report printed to
-// a PDF file is written beside it and put in place only when complete. False when the printer
-// could not start or finish the job (nothing is left behind then).
-[[nodiscard]] bool PrintReportJob(QPrinter &printer, const QString &jobName,
-                                  const std::function<void(PageSurface &)> &body);
+// The print road of every report: the job is named after the window's title and printed where
+// Printer Setup chose (its PDF file, after the overwrite question when the file exists, or its
+// printer); where no printer exists, the save dialog asks for a PDF file. Each job prints on a
+// printer of its own made from the set-up one, so a failed job leaves nothing behind that
+// blocks the next. A printer failure gives the job up. Shows one message for a failure (a
+// read-only PDF target: "Save File Error!"); false when nothing was printed.
+[[nodiscard]] bool RunReportJob(QPrinter &setup, CommonDialog &dialogs, QWidget *window,
+                                const std::function<void(PageSurface &)> &body);
 
 } // namespace halvex

@@ -3,176 +3,176 @@
 #include "app/NumberText.h"
 #include "app/TempFileCommit.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QSize>
 
 #include <xlsxwriter.h>
 
-#include <cstdio>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace halvex {
 namespace {
 
-constexpr int kPixelsPerInch = 96;
-constexpr double kPointsPerInch = 72.0;
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
-// The formats of the cells: column number format, bold, centred, merged; all Verdana 10 with
-// thin borders on every edge.
-class CellFormats {
+// One libxlsxwriter format per distinct cell format.
+class FormatCache {
 public:
-    CellFormats(lxw_workbook *workbook, const std::vector<SheetColumn> &columns)
-        : m_workbook(workbook)
-        , m_columns(columns)
-    {
-    }
+    explicit FormatCache(lxw_workbook *workbook) : m_workbook(workbook) {}
 
-    lxw_format *get(int column, bool bold, bool centred, bool text = false)
+    lxw_format *get(const CellFormat &f)
     {
-        const auto key = std::make_tuple(column, bold, centred, text);
+        const auto key = std::make_tuple(f.numberFormat, f.fontName, f.fontSize, f.bold, int(f.align), f.border);
         if (auto it = m_cache.find(key); it != m_cache.end())
             return it->second;
-        lxw_format *f = workbook_add_format(m_workbook);
-        format_set_font_name(f, "Verdana");
-        format_set_font_size(f, 10);
-        format_set_border(f, LXW_BORDER_THIN);
-        const QByteArray numberFormat = text ? QByteArray("@") : m_columns[size_t(column)].numberFormat.toUtf8();
-        format_set_num_format(f, numberFormat.constData());
-        if (bold)
-            format_set_bold(f);
-        if (centred)
-            format_set_align(f, LXW_ALIGN_CENTER);
-        m_cache[key] = f;
-        return f;
+        lxw_format *format = workbook_add_format(m_workbook);
+        const QByteArray font = f.fontName.toUtf8(), number = f.numberFormat.toUtf8();
+        if (!f.fontName.isEmpty())
+            format_set_font_name(format, font.constData());
+        if (f.fontSize > 0)
+            format_set_font_size(format, f.fontSize);
+        if (!f.numberFormat.isEmpty())
+            format_set_num_format(format, number.constData());
+        if (f.border)
+            format_set_border(format, LXW_BORDER_THIN);
+        if (f.bold)
+            format_set_bold(format);
+        if (f.align == CellFormat::Align::Centre)
+            format_set_align(format, LXW_ALIGN_CENTER);
+        else if (f.align == CellFormat::Align::Left)
+            format_set_align(format, LXW_ALIGN_LEFT);
+        m_cache[key] = format;
+        return format;
     }
 
 private:
     lxw_workbook *m_workbook;
-    const std::vector<SheetColumn> &m_columns;
-    std::map<std::tuple<int, bool, bool, bool>, lxw_format *> m_cache;
+    std::map<std::tuple<QString, QString, double, bool, int, bool>, lxw_format *> m_cache;
 };
+
+// Width and height of a PNG from its header.
+QSize PngSize(const QByteArray &png)
+{
+    if (png.size() < 24 || !png.startsWith("\x89PNG"))
+        return {};
+    auto be32 = [&](int at) {
+        return int((uchar(png[at]) << 24) | (uchar(png[at + 1]) << 16) | (uchar(png[at + 2]) << 8) | uchar(png[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
 
 class SheetWriter {
 public:
-    SheetWriter(lxw_workbook *wb, lxw_worksheet *ws, const SheetReport &r) : m_ws(ws), m_r(r), m_formats(wb, r.columns) {}
+    SheetWriter(lxw_worksheet *ws, FormatCache &formats) : m_ws(ws), m_formats(formats) {}
 
-    bool ok() const { return m_ok; }
-    int lastColumn() const { return int(m_r.columns.size()) - 1; }
+    [[nodiscard]] bool write(const Sheet &sheet, const std::function<void(const QString &)> &progress)
+    {
+        for (const SheetColumnFormat &c : sheet.columns)
+            check(worksheet_set_column(m_ws, lxw_col_t(c.column), lxw_col_t(c.column), c.width, m_formats.get(c.format)));
+        std::set<int> rows;
+        for (const auto &cell : sheet.cells())
+            rows.insert(cell.first.first);
+        for (const SheetMerge &m : sheet.merges)
+            rows.insert(m.firstRow);
+        for (const auto &p : sheet.progress)
+            rows.insert(p.first);
+        auto cell = sheet.cells().begin();
+        for (int row : rows) {
+            for (; cell != sheet.cells().end() && cell->first.first == row; ++cell)
+                writeCell(row, cell->first.second, cell->second);
+            for (const SheetMerge &m : sheet.merges)
+                if (m.firstRow == row)
+                    writeMerge(m);
+            for (const auto &p : sheet.progress)
+                if (p.first == row)
+                    progress(p.second);
+        }
+        worksheet_set_selection(m_ws, lxw_row_t(sheet.selectedRow), lxw_col_t(sheet.selectedColumn),
+                                lxw_row_t(sheet.selectedRow), lxw_col_t(sheet.selectedColumn));
+        for (const SheetPicture &picture : sheet.pictures)
+            insert(picture);
+        return m_ok;
+    }
 
+private:
     void check(lxw_error e) { m_ok = m_ok && e == LXW_NO_ERROR; }
 
-    void merged(int row, const QString &text, bool bold)
+    void writeCell(int row, int column, const SheetCell &c)
     {
-        const QByteArray t = text.toUtf8();
-        check(worksheet_merge_range(m_ws, lxw_row_t(row), 0, lxw_row_t(row), lxw_col_t(lastColumn()), t.constData(),
-                                    m_formats.get(0, bold, false)));
-    }
-
-    void headers(int row)
-    {
-        for (int c = 0; c <= lastColumn(); ++c) {
-            const QByteArray t = m_r.columns[size_t(c)].header.toUtf8();
-            check(worksheet_write_string(m_ws, lxw_row_t(row), lxw_col_t(c), t.constData(), m_formats.get(c, true, false, true)));
+        lxw_format *f = m_formats.get(c.format);
+        const auto r = lxw_row_t(row);
+        const auto col = lxw_col_t(column);
+        switch (c.kind) {
+        case SheetCell::Kind::Text: {
+            const QByteArray t = c.text.toUtf8();
+            check(worksheet_write_string(m_ws, r, col, t.constData(), f));
+            break;
+        }
+        case SheetCell::Kind::Number: check(worksheet_write_number(m_ws, r, col, c.number, f)); break;
+        case SheetCell::Kind::Blank: check(worksheet_write_blank(m_ws, r, col, f)); break;
         }
     }
 
-    void dataRow(int row, const SheetRow &data)
+    void writeMerge(const SheetMerge &m)
     {
-        const QByteArray number = FormatWhole(data.number).toUtf8();
-        check(worksheet_write_string(m_ws, lxw_row_t(row), 0, number.constData(), m_formats.get(0, false, true)));
-        for (int c = 1; c <= lastColumn(); ++c) {
-            lxw_format *f = m_formats.get(c, false, true);
-            if (size_t(c - 1) < data.values.size()) {
-                const double v = data.values[size_t(c - 1)];
-                check(worksheet_write_number(m_ws, lxw_row_t(row), lxw_col_t(c), v == 0.0 ? 0.0 : v, f)); // no "-0"
-            } else {
-                check(worksheet_write_blank(m_ws, lxw_row_t(row), lxw_col_t(c), f));
-            }
-        }
+        const QByteArray t = m.text.toUtf8();
+        check(worksheet_merge_range(m_ws, lxw_row_t(m.firstRow), lxw_col_t(m.firstColumn), lxw_row_t(m.lastRow),
+                                    lxw_col_t(m.lastColumn), t.constData(), m_formats.get(m.format)));
     }
 
-    // A row of the block without content of its own (still framed and in the block's font).
-    void plainRow(int row, const QString &text)
+    void insert(const SheetPicture &p)
     {
-        const QByteArray t = text.toUtf8();
-        check(worksheet_write_string(m_ws, lxw_row_t(row), 0, t.constData(), m_formats.get(0, false, false)));
-        for (int c = 1; c <= lastColumn(); ++c)
-            check(worksheet_write_blank(m_ws, lxw_row_t(row), lxw_col_t(c), m_formats.get(c, false, false)));
-    }
-
-    void columns()
-    {
-        for (int c = 0; c <= lastColumn(); ++c) {
-            const SheetColumn &col = m_r.columns[size_t(c)];
-            check(worksheet_set_column(m_ws, lxw_col_t(c), lxw_col_t(c), col.width, m_formats.get(c, false, false)));
-        }
-    }
-
-    void picture()
-    {
-        if (m_r.picturePng.isEmpty())
-            return;
-        lxw_image_options options{};
-        const double pixelsPerPoint = kPixelsPerInch / kPointsPerInch;
-        options.x_offset = int32_t(m_r.pictureLeft * pixelsPerPoint);
-        options.y_offset = int32_t(m_r.pictureTop * pixelsPerPoint);
-        const QSize size = imageSize();
+        const QSize size = PngSize(p.png);
         if (size.isEmpty()) {
             m_ok = false;
             return;
         }
-        options.x_scale = m_r.pictureWidth * pixelsPerPoint / size.width();
-        options.y_scale = m_r.pictureHeight * pixelsPerPoint / size.height();
+        lxw_image_options options{};
+        options.x_offset = int32_t(p.xOffset * kPixelsPerPoint);
+        options.y_offset = int32_t(p.yOffset * kPixelsPerPoint);
+        options.x_scale = p.width > 0 ? p.width * kPixelsPerPoint / size.width() : 1.0;
+        options.y_scale = p.height > 0 ? p.height * kPixelsPerPoint / size.height() : 1.0;
         options.object_position = LXW_OBJECT_DONT_MOVE_DONT_SIZE;
-        check(worksheet_insert_image_buffer_opt(m_ws, 0, 0, reinterpret_cast<const unsigned char *>(m_r.picturePng.constData()),
-                                                size_t(m_r.picturePng.size()), &options));
-    }
-
-private:
-    // Width and height of the PNG from its header.
-    QSize imageSize() const
-    {
-        const QByteArray &png = m_r.picturePng;
-        if (png.size() < 24 || !png.startsWith("\x89PNG"))
-            return {};
-        auto be32 = [&](int at) {
-            return int((uchar(png[at]) << 24) | (uchar(png[at + 1]) << 16) | (uchar(png[at + 2]) << 8) | uchar(png[at + 3]));
-        };
-        return {be32(16), be32(20)};
+        check(worksheet_insert_image_buffer_opt(m_ws, lxw_row_t(p.row), lxw_col_t(p.column),
+                                                reinterpret_cast<const unsigned char *>(p.png.constData()),
+                                                size_t(p.png.size()), &options));
     }
 
     lxw_worksheet *m_ws;
-    const SheetReport &m_r;
-    CellFormats m_formats;
+    FormatCache &m_formats;
     bool m_ok = true;
 };
 
-} // namespace
-
-QString ValidSheetName(const QString &name, const QStringList &taken)
+// The curve sheet's cell formats: the column's number format (or text), bold, centred.
+CellFormat BlockFormat(const SheetReport &r, int column, bool bold, bool centred, bool text = false)
 {
-    QString base = name;
-    for (QChar &c : base)
-        if (QStringLiteral("[]:*?/\\").contains(c))
-            c = QLatin1Char('_');
-    auto trim = [](QString s, int max) {
-        s = s.left(max);
-        while (s.startsWith(QLatin1Char('\'')))
-            s.remove(0, 1);
-        while (s.endsWith(QLatin1Char('\'')))
-            s.chop(1);
-        return s.isEmpty() ? QStringLiteral("Sheet") : s;
-    };
-    auto used = [&](const QString &s) { return taken.contains(s, Qt::CaseInsensitive); };
-    QString candidate = trim(base, 31);
-    for (int n = 2; used(candidate); ++n) {
-        const QString suffix = QStringLiteral(" (%1)").arg(n);
-        candidate = trim(base, 31 - int(suffix.size())) + suffix;
-    }
-    return candidate;
+    CellFormat f;
+    f.numberFormat = text ? QStringLiteral("@") : r.columns[size_t(column)].numberFormat;
+    f.bold = bold;
+    f.align = centred ? CellFormat::Align::Centre : CellFormat::Align::General;
+    return f;
 }
+
+void AddDataRow(Sheet &sheet, const SheetReport &r, int row, const SheetRow &data)
+{
+    sheet.setText(row, 0, FormatWhole(data.number), BlockFormat(r, 0, false, true));
+    for (int c = 1; c < int(r.columns.size()); ++c) {
+        if (size_t(c - 1) < data.values.size())
+            sheet.setNumber(row, c, data.values[size_t(c - 1)], BlockFormat(r, c, false, true));
+        else
+            sheet.setBlank(row, c, BlockFormat(r, c, false, true));
+    }
+}
+
+void AddHeaders(Sheet &sheet, const SheetReport &r, int row)
+{
+    for (int c = 0; c < int(r.columns.size()); ++c)
+        sheet.setText(row, c, r.columns[size_t(c)].header, BlockFormat(r, c, true, false, true));
+}
+
+} // namespace
 
 QString PeakRowProgress(int r, int peakCount)
 {
@@ -184,7 +184,50 @@ QString PointRowProgress(int i, int pointCount)
     return FormatWhole(RoundHalfEven(double(i) * 90.0 / pointCount + 10.0)) + QLatin1Char('%');
 }
 
-bool WriteSheetReport(const QString &path, const SheetReport &r, const std::function<void(const QString &)> &progress)
+Sheet CurveReportSheet(const SheetReport &r)
+{
+    Sheet sheet;
+    sheet.name = r.caption;
+    if (r.columns.empty())
+        return sheet;
+    const int last = int(r.columns.size()) - 1;
+    for (int c = 0; c <= last; ++c)
+        sheet.columns.push_back({c, r.columns[size_t(c)].width, BlockFormat(r, c, false, false)});
+    sheet.merge(0, 0, last, r.caption, BlockFormat(r, 0, true, false));
+    sheet.merge(1, 0, last, r.rangeLine, BlockFormat(r, 0, false, false));
+    sheet.merge(2, 0, last, r.peakTitle, BlockFormat(r, 0, true, false));
+    AddHeaders(sheet, r, 3);
+    const int peaks = int(r.peakRows.size()), points = int(r.pointRows.size());
+    if (peaks == 0)
+        sheet.merge(4, 0, last, r.noPeakText, BlockFormat(r, 0, false, false));
+    for (int k = 0; k < peaks; ++k) {
+        AddDataRow(sheet, r, 4 + k, r.peakRows[size_t(k)]);
+        sheet.progress.emplace_back(4 + k, PeakRowProgress(k, peaks));
+    }
+    sheet.progress.emplace_back(peaks > 0 ? 3 + peaks : 4, QStringLiteral("10%"));
+    const int titleRow = peaks > 0 ? peaks + 4 : 5;
+    sheet.merge(titleRow, 0, last, r.dataTitle, BlockFormat(r, 0, true, false));
+    AddHeaders(sheet, r, titleRow + 1);
+    if (points == 0) {
+        sheet.setText(titleRow + 2, 0, r.noDataText, BlockFormat(r, 0, false, false));
+        for (int c = 1; c <= last; ++c)
+            sheet.setBlank(titleRow + 2, c, BlockFormat(r, c, false, false));
+    }
+    for (int i = 0; i < points; ++i) {
+        AddDataRow(sheet, r, titleRow + 2 + i, r.pointRows[size_t(i)]);
+        if (i % 100 == 99 || i == points - 1)
+            sheet.progress.emplace_back(titleRow + 2 + i, PointRowProgress(i, points));
+    }
+    if (points > 0)
+        sheet.progress.emplace_back(titleRow + 1 + points, QStringLiteral("100%"));
+    sheet.selectedRow = 1;
+    sheet.selectedColumn = 7;
+    if (!r.picturePng.isEmpty())
+        sheet.pictures.push_back({r.picturePng, 0, 0, r.pictureLeft, r.pictureTop, r.pictureWidth, r.pictureHeight});
+    return sheet;
+}
+
+bool WriteWorkbook(const QString &path, const Workbook &book, const std::function<void(const QString &)> &progress)
 {
     TempFileCommit file(path);
     if (!file.isValid())
@@ -193,48 +236,20 @@ bool WriteSheetReport(const QString &path, const SheetReport &r, const std::func
     lxw_workbook *wb = workbook_new(tempPath.constData());
     if (!wb)
         return false;
-    const QByteArray sheetName = ValidSheetName(r.caption).toUtf8();
-    lxw_worksheet *ws = workbook_add_worksheet(wb, sheetName.constData());
-    if (!ws) {
-        workbook_close(wb);
-        return false;
+    FormatCache formats(wb);
+    QStringList names;
+    bool ok = true;
+    for (const Sheet &sheet : book.sheets) {
+        names << ValidSheetName(sheet.name, names);
+        const QByteArray name = names.last().toUtf8();
+        lxw_worksheet *ws = workbook_add_worksheet(wb, name.constData());
+        ok = ws && SheetWriter(ws, formats).write(sheet, progress);
+        if (!ok)
+            break;
     }
-    SheetWriter w(wb, ws, r);
-    w.columns();
-    w.merged(0, r.caption, true);
-    w.merged(1, r.rangeLine, false);
-    w.merged(2, r.peakTitle, true);
-    w.headers(3);
-    const int peaks = int(r.peakRows.size()), points = int(r.pointRows.size());
-    if (peaks == 0) {
-        w.merged(4, r.noPeakText, false);
-    } else {
-        for (int k = 0; k < peaks; ++k) {
-            w.dataRow(4 + k, r.peakRows[size_t(k)]);
-            progress(PeakRowProgress(k, peaks));
-        }
-    }
-    progress(QStringLiteral("10%"));
-    const int titleRow = (peaks > 0 ? peaks + 5 : 6) - 1; // zero-based row of the point-table title
-    w.merged(titleRow, r.dataTitle, true);
-    w.headers(titleRow + 1);
-    if (points == 0) {
-        w.plainRow(titleRow + 2, r.noDataText);
-    } else {
-        for (int i = 0; i < points; ++i) {
-            w.dataRow(titleRow + 2 + i, r.pointRows[size_t(i)]);
-            if (i % 100 == 99 || i == points - 1)
-                progress(PointRowProgress(i, points));
-        }
-        progress(QStringLiteral("100%"));
-    }
-    worksheet_set_selection(ws, 1, 7, 1, 7);
-    w.picture();
     const lxw_error closed = workbook_close(wb);
     progress(QString());
-    if (!w.ok() || closed != LXW_NO_ERROR)
-        return false;
-    return file.commit();
+    return ok && closed == LXW_NO_ERROR && file.commit();
 }
 
 } // namespace halvex

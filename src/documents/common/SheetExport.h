@@ -1,8 +1,9 @@
 #pragma once
 
+#include "documents/common/SheetModel.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -38,18 +39,19 @@ struct SheetReport {
     double pictureLeft = 570, pictureTop = 0, pictureWidth = 600, pictureHeight = 400; // points
 };
 
-// A sheet name as spreadsheets accept it: the characters []:*?/\ become '_', at most 31
-// characters, no apostrophe at either end, not empty, and different from every name in taken
-// (compared without regard to case) by a " (n)" suffix.
-[[nodiscard]] QString ValidSheetName(const QString &name, const QStringList &taken = {});
-
 // Progress texts of the export: after peak row r (from 0) and after point row i (from 0).
 [[nodiscard]] QString PeakRowProgress(int r, int peakCount);
 [[nodiscard]] QString PointRowProgress(int i, int pointCount);
 
-// Writes the workbook to a temporary file beside path and puts it in place only when the
-// workbook was closed successfully; progress receives the status texts ("10%", ..., "").
-[[nodiscard]] bool WriteSheetReport(const QString &path, const SheetReport &report,
-                                    const std::function<void(const QString &)> &progress);
+// The curve window's sheet in the spreadsheet model: every cell of the block in Verdana 10 with
+// thin borders, merged title rows, bold headers, centred records, the column widths, the
+// selected cell H2, the picture anchored at A1 and the progress texts of its rows.
+[[nodiscard]] Sheet CurveReportSheet(const SheetReport &report);
+
+// Writes the workbook as .xlsx to a temporary file beside path and puts it in place only when
+// every cell and picture went in and the workbook was closed successfully. Sheet names are made
+// valid and unique. progress receives each sheet's texts as the writer passes their rows, then "".
+[[nodiscard]] bool WriteWorkbook(const QString &path, const Workbook &book,
+                                 const std::function<void(const QString &)> &progress);
 
 } // namespace halvex

@@ -37,37 +37,55 @@ QString ExportRangeLine(const QString &label, double start, double end, const QS
     return line;
 }
 
+QString JoinFields(const QStringList &fields, const QStringList &separators)
+{
+    QString line;
+    for (int k = 0; k < fields.size(); ++k) {
+        if (k > 0)
+            line += k - 1 < separators.size() ? separators.at(k - 1) : QStringLiteral("\t");
+        line += fields.at(k);
+    }
+    return line;
+}
+
 QString PeakRowText(int number, const ExportPoint &p)
 {
     const QString tab = QStringLiteral("\t"), tab2 = QStringLiteral("\t\t");
-    return FormatWhole(number) + tab + GeneralNumberText(p.x) + tab2 + GeneralNumberText(p.abs) + tab
-        + GeneralNumberText(p.trans) + tab2 + FormatWhole(p.sample) + tab2 + FormatWhole(p.reference) + tab2
-        + FormatWhole(p.dark);
+    return JoinFields({FormatWhole(number), GeneralNumberText(p.x), GeneralNumberText(p.abs), GeneralNumberText(p.trans),
+                       FormatWhole(p.sample), FormatWhole(p.reference), FormatWhole(p.dark)},
+                      {tab, tab2, tab, tab2, tab2, tab2});
 }
 
 QString PointRowText(int number, const ExportPoint &p, const ExportFormats &f)
 {
     const QString tab = QStringLiteral("\t"), tab2 = QStringLiteral("\t\t");
-    return FormatWhole(number) + tab + FormatPattern(p.x, f.x) + tab2 + FormatPattern(p.abs, f.abs) + tab
-        + FormatPattern(p.trans, f.trans) + tab2 + FormatWhole(p.sample) + tab + FormatWhole(p.reference) + tab2
-        + FormatWhole(p.dark);
+    return JoinFields({FormatWhole(number), FormatPattern(p.x, f.x), FormatPattern(p.abs, f.abs),
+                       FormatPattern(p.trans, f.trans), FormatWhole(p.sample), FormatWhole(p.reference), FormatWhole(p.dark)},
+                      {tab, tab2, tab, tab2, tab, tab2});
 }
 
-QByteArray BuildTextExport(const TextExportLayout &layout, const QStringList &peakRows, const QStringList &pointRows)
+namespace {
+
+void AppendLine(QByteArray &bytes, const QString &line)
 {
-    QStringList lines = {layout.caption, layout.rangeLine, layout.peakTitle, layout.header};
-    if (peakRows.isEmpty())
-        lines << layout.noPeakText;
-    else
-        lines << peakRows;
-    lines << layout.dataTitle << layout.header;
-    if (pointRows.isEmpty())
-        lines << layout.noDataText;
-    else
-        lines << pointRows;
+    for (const uint code : line.toUcs4())
+        bytes += code <= 0xFF ? char(code) : '?';
+    bytes += "\r\n";
+}
+
+} // namespace
+
+QByteArray BuildTextFile(const std::vector<TextSection> &sections)
+{
     QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toLatin1() + "\r\n";
+    for (const TextSection &section : sections) {
+        for (const QString &line : section.heading)
+            AppendLine(bytes, line);
+        for (const QString &line : section.rows)
+            AppendLine(bytes, line);
+        if (section.rows.isEmpty() && !section.emptyText.isEmpty())
+            AppendLine(bytes, section.emptyText);
+    }
     return bytes;
 }
 

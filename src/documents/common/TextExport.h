@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 namespace halvex {
 
@@ -34,25 +35,26 @@ struct ExportFormats {
 [[nodiscard]] QString ExportRangeLine(const QString &label, double start, double end, const QString &unit,
                                       int displayMode, const QDateTime &now);
 
+// Fields joined by the separators of their kind of row: separators[k] stands between field k
+// and field k + 1 (a tab where the list is shorter).
+[[nodiscard]] QString JoinFields(const QStringList &fields, const QStringList &separators);
+
 // A peak row carries the unrounded values; valley and point rows the display values. Fields are
 // separated by one or two tabs as readers of these files expect.
 [[nodiscard]] QString PeakRowText(int number, const ExportPoint &p);
 [[nodiscard]] QString PointRowText(int number, const ExportPoint &p, const ExportFormats &formats);
 
-// The texts of one curve window's text export.
-struct TextExportLayout {
-    QString caption;
-    QString rangeLine;
-    QString peakTitle;    // "Peak/Valley Data Record"
-    QString noPeakText;   // "No Peak/Valley Data."
-    QString header;       // column headers joined by tabs
-    QString dataTitle;    // "Wavelength Scan Data Record"
-    QString noDataText;   // "Error: No Wavelength Scan Data Record!"
+// One section of a text export: its heading lines, then its rows, or the empty text when
+// there are none (no line at all when that is empty too).
+struct TextSection {
+    QStringList heading;
+    QStringList rows;
+    QString emptyText;
 };
 
-// The whole file: lines ended by CR LF, single-byte Latin-1 text.
-[[nodiscard]] QByteArray BuildTextExport(const TextExportLayout &layout, const QStringList &peakRows,
-                                         const QStringList &pointRows);
+// The whole file: every line ended by CR LF, single-byte Latin-1 text in which a character
+// outside Latin-1 becomes one "?".
+[[nodiscard]] QByteArray BuildTextFile(const std::vector<TextSection> &sections);
 
 // Writes the bytes through a temporary file that replaces the target only when complete.
 [[nodiscard]] bool WriteWholeFile(const QString &path, const QByteArray &bytes);

@@ -81,7 +81,7 @@ public:
     void CopyPicture() override;
 
     // The whole report on a page surface (PrintReport gives it the printer's); the product
-    // name is the program's title, which the report replaces by the caption while it prints.
+    // name is the program's title, the file-name cell the window's. Stops when the printer fails.
     void PrintReportOn(PageSurface &page, const QString &productName);
 
     // Maximum, minimum and average over a wavelength range (indices of the points).

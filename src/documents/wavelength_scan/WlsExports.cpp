@@ -3,6 +3,7 @@
 
 #include "app/CopyPicture.h"
 #include "app/NumberText.h"
+#include "app/TempFileCommit.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/ExportPath.h"
 #include "documents/common/SheetExport.h"
@@ -25,10 +26,9 @@ QString ColumnHeaderLine()
     return QStringLiteral("No.\tWavelength(nm)\tAbs\tTrans(%T)\tEnergy\tEnergy(100%T)\tEnergy(0%T)");
 }
 
-QString RangeLine(double start, double end, int displayMode)
+QString RangeLine(double start, double end, int displayMode, const QDateTime &now)
 {
-    return ExportRangeLine(QStringLiteral("Scan Wavelength: "), start, end, QStringLiteral(" nm"), displayMode,
-                           QDateTime::currentDateTime());
+    return ExportRangeLine(QStringLiteral("Scan Wavelength: "), start, end, QStringLiteral(" nm"), displayMode, now);
 }
 
 // The spreadsheet filter keeps the program's form with the .xlsx pattern.
@@ -74,23 +74,20 @@ void FrmWLS::mmuFileOutputTXT()
     const QString path = ChooseExportPath(m_main.commonDialog(), this, QStringLiteral(".txt"), ResString(921));
     if (path.isEmpty())
         return;
-    const TextExportLayout layout{windowTitle(),
-                                  RangeLine(StartWL, EndWL, DisplayMode),
-                                  QStringLiteral("Peak/Valley Data Record"),
-                                  QStringLiteral("No Peak/Valley Data."),
-                                  ColumnHeaderLine(),
-                                  QStringLiteral("Wavelength Scan Data Record"),
-                                  QStringLiteral("Error: No Wavelength Scan Data Record!")};
     const ExportFormats formats{m_main.WaveLengthStrFormat, m_main.AbsStrFormat, m_main.TransStrFormat};
-    QStringList peakRows, pointRows;
+    TextSection head{{windowTitle(), RangeLine(StartWL, EndWL, DisplayMode, m_main.clock().now())}, {}, {}};
+    TextSection peaks{{QStringLiteral("Peak/Valley Data Record"), ColumnHeaderLine()}, {}, QStringLiteral("No Peak/Valley Data.")};
+    TextSection points{{QStringLiteral("Wavelength Scan Data Record"), ColumnHeaderLine()},
+                       {},
+                       QStringLiteral("Error: No Wavelength Scan Data Record!")};
     int number = 0;
     for (int p : m_peakIndex)
-        peakRows << PeakRowText(++number, exportPoint(p));
+        peaks.rows << PeakRowText(++number, exportPoint(p));
     for (int p : m_valleyIndex)
-        peakRows << PointRowText(++number, exportPoint(p), formats);
+        peaks.rows << PointRowText(++number, exportPoint(p), formats);
     for (int i = 0; i < m_recordNo; ++i)
-        pointRows << PointRowText(i + 1, exportPoint(i), formats);
-    if (!WriteWholeFile(path, BuildTextExport(layout, peakRows, pointRows)))
+        points.rows << PointRowText(i + 1, exportPoint(i), formats);
+    if (!WriteWholeFile(path, BuildTextFile({head, peaks, points})))
         information(1213);
 }
 
@@ -101,9 +98,13 @@ void FrmWLS::mmuFileOutputXLS()
     const QString path = ChooseExportPath(m_main.commonDialog(), this, QStringLiteral(".xlsx"), SheetFilter());
     if (path.isEmpty())
         return;
+    if (!MayReplaceFile(path)) {
+        information(1213);
+        return;
+    }
     SheetReport r;
     r.caption = windowTitle();
-    r.rangeLine = RangeLine(StartWL, EndWL, DisplayMode);
+    r.rangeLine = RangeLine(StartWL, EndWL, DisplayMode, m_main.clock().now());
     r.peakTitle = QStringLiteral("Peak/Valley Data Record");
     r.noPeakText = QStringLiteral("No Peak/Valley Data.");
     r.dataTitle = QStringLiteral("Wavelength Scan Data Record");
@@ -133,7 +134,7 @@ void FrmWLS::mmuFileOutputXLS()
     picture.save(&buffer, "PNG");
 
     m_busy = true;
-    const bool written = WriteSheetReport(path, r, [this](const QString &text) {
+    const bool written = WriteWorkbook(path, Workbook{{CurveReportSheet(r)}}, [this](const QString &text) {
         m_main.StatusBarPercent(text);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });

@@ -17,7 +17,6 @@
 namespace halvex {
 namespace {
 
-const QString kPrintErrorText = QStringLiteral("Print Report Error!");
 constexpr std::array<int, 7> kPrintIntervals = {1, 2, 5, 10, 20, 50, 100};
 
 std::array<QString, 4> TableHeaders()
@@ -32,13 +31,10 @@ void FrmWLS::PrintReport()
     if (m_busy)
         return;
     m_busy = true;
-    const QString applicationTitle = QCoreApplication::applicationName();
-    QCoreApplication::setApplicationName(windowTitle());
-    const bool printed = PrintReportJob(m_main.printer(), windowTitle(), [&](PageSurface &page) { PrintReportOn(page, applicationTitle); });
-    QCoreApplication::setApplicationName(applicationTitle);
+    const QString productName = QCoreApplication::applicationName();
+    (void)RunReportJob(m_main.printer(), m_main.commonDialog(), this,
+                       [&](PageSurface &page) { PrintReportOn(page, productName); });
     m_busy = false;
-    if (!printed)
-        m_main.commonDialog().information(this, windowTitle(), kPrintErrorText);
 }
 
 void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
@@ -49,17 +45,21 @@ void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
     PrintHeadInfor(page, productName);
     const ReportCurveRect rect = CurveReportRect(page);
     int32_t y = rect.TOP_Y;
+    if (page.failed())
+        return;
     if (PrintCurvePicture) {
         PrintCurve(page, rect, PrintPeakValleyData);
         y = rect.BOTTOM_Y + 400;
     }
     if (PrintPeakValleyData)
         y = PrintPeakDataTable(page, y + 100);
+    if (page.failed())
+        return;
     if (PrintMaxMinAverage) {
         CaculateMaxMinAverage(MaxStartWavelength, MaxEndWavelength);
         y = PrintMaxMinAverageTable(page, y + 100);
     }
-    if (PrintAllData)
+    if (PrintAllData && !page.failed())
         PrintAllDataTable(page, y + 100);
 }
 
@@ -72,7 +72,7 @@ void FrmWLS::PrintHeadInfor(PageSurface &page, const QString &productName)
         + FormatPattern(EndWL, QStringLiteral("0.0")) + QStringLiteral("nm");
     Settings &settings = m_main.settings();
     const std::vector<ReportHeadRow> rows = {
-        {ResString(937) + QCoreApplication::applicationName(), ResString(938) + ReportTimeText(QDateTime::currentDateTime())},
+        {ResString(937) + windowTitle(), ResString(938) + ReportTimeText(m_main.clock().now())},
         {ResString(939) + ReportProgramText(productName), QCoreApplication::organizationName()},
         {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
          ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
@@ -164,8 +164,11 @@ int32_t FrmWLS::PrintMaxMinAverageTable(PageSurface &page, int32_t topY)
                                FormatPattern(WLS_AverageAbsData, absFormat), FormatPattern(WLS_AverageTransData, transFormat)},
                               0.2, 0.5, true};
     int32_t y = PrintRecordTable(page, topY + 100, max);
-    y = PrintRecordTable(page, y + 100, min);
-    return PrintRecordTable(page, y + 100, average);
+    if (!page.failed())
+        y = PrintRecordTable(page, y + 100, min);
+    if (!page.failed())
+        y = PrintRecordTable(page, y + 100, average);
+    return y;
 }
 
 } // namespace halvex

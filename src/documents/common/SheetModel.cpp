@@ -1,0 +1,48 @@
+#include "documents/common/SheetModel.h"
+
+namespace halvex {
+
+void Sheet::setText(int row, int column, const QString &text, const CellFormat &format)
+{
+    m_cells[{row, column}] = SheetCell{SheetCell::Kind::Text, text, 0, format};
+}
+
+void Sheet::setNumber(int row, int column, double value, const CellFormat &format)
+{
+    m_cells[{row, column}] = SheetCell{SheetCell::Kind::Number, {}, value == 0.0 ? 0.0 : value, format};
+}
+
+void Sheet::setBlank(int row, int column, const CellFormat &format)
+{
+    m_cells[{row, column}] = SheetCell{SheetCell::Kind::Blank, {}, 0, format};
+}
+
+void Sheet::merge(int row, int firstColumn, int lastColumn, const QString &text, const CellFormat &format)
+{
+    merges.push_back({row, firstColumn, row, lastColumn, text, format});
+}
+
+QString ValidSheetName(const QString &name, const QStringList &taken)
+{
+    QString base = name;
+    for (QChar &c : base)
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            c = QLatin1Char('_');
+    auto trim = [](QString s, int max) {
+        s = s.left(max);
+        while (s.startsWith(QLatin1Char('\'')))
+            s.remove(0, 1);
+        while (s.endsWith(QLatin1Char('\'')))
+            s.chop(1);
+        return s.isEmpty() ? QStringLiteral("Sheet") : s;
+    };
+    auto used = [&](const QString &s) { return taken.contains(s, Qt::CaseInsensitive); };
+    QString candidate = trim(base, 31);
+    for (int n = 2; used(candidate); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        candidate = trim(base, 31 - int(suffix.size())) + suffix;
+    }
+    return candidate;
+}
+
+} // namespace halvex
