@@ -25,6 +25,9 @@ public:
     [[nodiscard]] virtual bool write(const QByteArray &bytes) = 0;
     // Waits until bytes arrive or the deadline passes and appends what arrived to `buffer`.
     [[nodiscard]] virtual ReadStatus read(QByteArray &buffer, const QDeadlineTimer &deadline) = 0;
+    // True while the device is open. A device that went away during a write or read (unplugged,
+    // hung up) is closed by that call, with whatever was still queued for it.
+    [[nodiscard]] virtual bool isOpen() const = 0;
 };
 
 } // namespace halvex

@@ -13,6 +13,7 @@
 #include "shell/LinkExecuteServer.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
+#include "shell/SamplingPause.h"
 #include "shell/WidgetCommonDialog.h"
 
 #include <QCloseEvent>
@@ -260,11 +261,12 @@ void FrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_sampleTimer->stop();
-    if (ConnectFlag && !releaseForClosing()) {
-        m_sampleTimer->start(); // the instrument did not answer: stay open and connected
-        event->ignore();
-        return;
+    {
+        SamplingPause pause(*this); // restarts the readings when the window stays open and connected
+        if (ConnectFlag && !releaseForClosing()) {
+            event->ignore();
+            return;
+        }
     }
     writeWindowPlacement();
 
