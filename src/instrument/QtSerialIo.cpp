@@ -37,12 +37,12 @@ Readiness waitReadable(int fd, int timeoutMs)
 QtSerialIo::QtSerialIo()
     : m_port(std::make_unique<QSerialPort>())
 {
-    // Between exchanges the port reads in the event loop; a device that goes away then is
-    // closed at once, so that its hung-up descriptor does not keep the loop busy.
+    // Between exchanges the port also reads in the event loop; a device that goes away then is
+    // closed at once, or its hung-up descriptor would report an error on every pass of the loop.
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
-                     [port = m_port.get()](QSerialPort::SerialPortError error) {
-                         if (error == QSerialPort::ResourceError && port->isOpen())
-                             port->close();
+                     [this](QSerialPort::SerialPortError error) {
+                         if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
+                             closeGone();
                      });
 }
 
@@ -82,7 +82,7 @@ bool QtSerialIo::write(const QByteArray &bytes)
     if (!m_port->isOpen())
         return false;
     if (waitReadable(int(m_port->handle()), 0) == Readiness::Gone) {
-        m_port->close();
+        closeGone();
         return false;
     }
     m_port->clear(QSerialPort::Input); // driver queue and our own read buffer
@@ -103,7 +103,7 @@ SerialIo::ReadStatus QtSerialIo::read(QByteArray &buffer, const QDeadlineTimer &
         const int waitMs = remaining < 0 ? -1 : int(qMin<qint64>(remaining, std::numeric_limits<int>::max()));
         switch (waitReadable(int(m_port->handle()), waitMs)) {
         case Readiness::Gone:
-            m_port->close();
+            closeGone();
             return ReadStatus::Failed;
         case Readiness::TimedOut:
             return ReadStatus::TimedOut;
@@ -125,11 +125,18 @@ SerialIo::ReadStatus QtSerialIo::read(QByteArray &buffer, const QDeadlineTimer &
 void QtSerialIo::closeIfGone()
 {
     const QSerialPort::SerialPortError error = m_port->error();
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) {
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
         m_port->clearError();
+    else
+        closeGone();
+}
+
+void QtSerialIo::closeGone()
+{
+    if (!m_port->isOpen())
         return;
-    }
     m_port->close();
+    reportGone();
 }
 
 } // namespace halvex

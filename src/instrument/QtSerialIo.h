@@ -23,6 +23,7 @@ public:
 
 private:
     void closeIfGone();
+    void closeGone();
 
     std::unique_ptr<QSerialPort> m_port;
 };

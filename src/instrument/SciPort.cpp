@@ -19,6 +19,11 @@ SciPort::SciPort(std::unique_ptr<SerialIo> io, QStringList devices, QString lock
     , m_devices(std::move(devices))
     , m_lockPath(std::move(lockPath))
 {
+    m_io->setGoneHandler([this] {
+        m_open = false;
+        if (m_lostHook)
+            m_lostHook();
+    });
 }
 
 SciPort::~SciPort()

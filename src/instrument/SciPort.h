@@ -33,6 +33,8 @@ public:
 
     // Runs just before each transaction takes the lock and just after it releases it (e.g. processEvents); default none.
     void setUiHook(std::function<void()> hook) { m_uiHook = std::move(hook); }
+    // Runs when the open port's device goes away, during an exchange or between exchanges.
+    void setLostHook(std::function<void()> hook) { m_lostHook = std::move(hook); }
     // Bound on the wait for another process's transaction (ms).
     void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
     [[nodiscard]] const QString &lockPath() const { return m_lockPath; }
@@ -61,6 +63,7 @@ private:
     QStringList m_devices;
     QString m_lockPath;
     std::function<void()> m_uiHook;
+    std::function<void()> m_lostHook;
     int m_lockWaitMs = kDefaultLockWaitMs;
     bool m_open = false;
 };

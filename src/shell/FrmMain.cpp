@@ -78,6 +78,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     m_commandBars = new CommandBars(*this, *m_mdiArea);
     // Transactions let the user interface run just before and after each exchange.
     m_port->setUiHook([] { QCoreApplication::processEvents(); });
+    m_port->setLostHook([this] { checkInstrumentLink(); });
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::SampleTimer_Timer);
     resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
 

@@ -213,9 +213,12 @@ TEST(SciSendReceiveTest, GoneDeviceAndEndlessAnswer)
     EXPECT_LE(reply.size(), SciPort::kMaxReplyBytes + 4096);
     EXPECT_TRUE(port.isOpen()); // a babbling device is still there
 
+    int lost = 0;
+    port.setLostHook([&] { ++lost; });
     fake->hangUp = true;
     EXPECT_FALSE(port.SciSendReceive(QStringLiteral("ge 10"), reply, 60000));
     EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(lost, 1);
     const qsizetype events = fake->events.size();
     EXPECT_FALSE(port.SciTransact(QStringLiteral("ge 10"), reply, 60));
     EXPECT_EQ(fake->events.size(), events); // nothing written to a device that is gone

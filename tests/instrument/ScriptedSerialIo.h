@@ -57,6 +57,7 @@ public:
         if (hangUp && !m_device.isEmpty()) {
             events << QStringLiteral("gone ") + m_device;
             m_device.clear();
+            reportGone();
         }
         if (m_device.isEmpty() || failReads)
             return ReadStatus::Failed;

@@ -223,21 +223,24 @@ TEST_F(Connection, ExitWithASilentInstrumentClosesWhenTheUserSaysSo)
     EXPECT_FALSE(main->sampleTimerActive());
 }
 
-// Unplugging the instrument (its end of the line closes) while connected, found by the live
-// readings or by an action: the port closes, the window says so once, and it goes to the state
-// Release leaves, where nothing restarts the readings.
+// Unplugging the instrument (its end of the line closes) while connected: the port closes, the
+// window says so once, and it goes to the state Release leaves, where nothing restarts the
+// readings.
 TEST_F(Connection, AnInstrumentThatGoesAwayIsReleasedWithOneMessage)
 {
-    for (int command : {0, 306, 315}) { // found by the readings, a lamp command, a blank
+    // Found by the live readings, by the port itself while nothing is read (connected without a
+    // blank), by a lamp command, by a blank.
+    for (int command : {0, -1, 306, 315}) {
         SCOPED_TRACE(command);
         sim.stop();
-        startWith({});
+        startWith(command == -1 ? QStringList{"--fault", "rezero:wrong-echo"} : QStringList{});
         main->mmuOperationConnect();
-        ASSERT_TRUE(main->sampleTimerActive());
-        if (command != 0)
-            main->SampleTimerStop();
+        ASSERT_TRUE(main->ConnectFlag);
+        main->SampleTimerStop();
+        if (command == 0)
+            main->SampleTimerStart();
         sim.stop();
-        if (command != 0)
+        if (command > 0)
             main->CommandBars_Execute(command);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 30000));
         EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
