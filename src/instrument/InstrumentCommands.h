@@ -38,12 +38,16 @@ public:
     // --- blank, dark, energy, wavelength, gain ---
     // "rezero": reference energy and gain index (a field that does not convert leaves its output).
     [[nodiscard]] bool CmdRezero(int32_t &energy, int32_t &gainIndex);
-    // "resetdark": measures and returns the dark energy of gain levels 1..GainLevelCount.
+    // "resetdark": measures and returns the dark energy of gain levels 1..GainLevelCount. An
+    // answer without a whole number for every level is a failure and leaves the table as it was.
     [[nodiscard]] bool CmdResetDark(DarkTable &table);
     // "getdark": the stored dark energies of gain levels 1..GainLevelCount.
     [[nodiscard]] bool CmdGetDark(DarkTable &table);
     // "ge " + count (clamped to 1..200): the reduced energy of `count` readings; 0 on failure.
     [[nodiscard]] int32_t CmdGetEnergy(int32_t &count);
+    // "ge " + count as CmdGetEnergy, for a value that is shown as measured: empty when the
+    // exchange failed or the answer does not hold `count` whole numbers.
+    [[nodiscard]] std::optional<int32_t> ReadEnergy(int32_t &count);
     // "swl " + wavelength (clamped to the instrument range, NaN to its start).
     [[nodiscard]] bool CmdSetWL(double &wavelength);
     // "adjustwl": the wavelength reset (up to 180 s).
@@ -81,7 +85,8 @@ private:
     [[nodiscard]] bool probePort(int16_t port);
     [[nodiscard]] bool transact(const QString &command, int32_t timeoutSeconds, QString *reply = nullptr);
     [[nodiscard]] std::optional<QString> field(const QString &reply, const QString &command, int index) const;
-    [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table);
+    [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table, bool complete);
+    [[nodiscard]] std::optional<int32_t> readEnergy(int32_t &count, bool complete);
     [[nodiscard]] bool readWavelength(const QString &command, int32_t timeoutSeconds, double &wavelength);
     [[nodiscard]] bool readLampState(const QString &command, bool &on);
     void clampWavelength(double &wavelength) const;

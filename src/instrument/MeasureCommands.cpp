@@ -23,44 +23,61 @@ bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
     return true;
 }
 
-bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table)
+bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table, bool complete)
 {
     QString reply;
     if (!transact(command, 15, &reply))
         return false;
+    DarkTable read = table;
     const int levels = std::min<int>(m_state.GainLevelCount, int(table.size()) - 1);
     for (int i = 1; i <= levels; ++i) {
         if (const auto dark = IntegerField(field(reply, command, i).value_or(QString())))
-            table[size_t(i)] = *dark;
+            read[size_t(i)] = *dark;
+        else if (complete)
+            return false;
     }
+    table = read;
     return true;
 }
 
 bool InstrumentCommands::CmdResetDark(DarkTable &table)
 {
-    return readDarkTable(QStringLiteral("resetdark"), table);
+    return readDarkTable(QStringLiteral("resetdark"), table, true);
 }
 
 bool InstrumentCommands::CmdGetDark(DarkTable &table)
 {
-    return readDarkTable(QStringLiteral("getdark"), table);
+    return readDarkTable(QStringLiteral("getdark"), table, false);
 }
 
-int32_t InstrumentCommands::CmdGetEnergy(int32_t &count)
+std::optional<int32_t> InstrumentCommands::readEnergy(int32_t &count, bool complete)
 {
     count = std::clamp(count, 1, kMaxReadings);
     const QString command = QStringLiteral("ge ") + QString::number(count);
     QString reply;
     if (!transact(command, 15, &reply))
-        return 0;
+        return std::nullopt;
     std::vector<int32_t> readings(size_t(count), 0);
     for (int i = 1; i <= count; ++i) {
         const std::optional<QString> text = field(reply, command, i);
+        const std::optional<int32_t> reading = text ? IntegerField(*text) : std::nullopt;
+        if (!reading && complete)
+            return std::nullopt;
         if (!text)
             break; // the remaining readings stay 0
-        readings[size_t(i - 1)] = IntegerField(*text).value_or(0);
+        readings[size_t(i - 1)] = reading.value_or(0);
     }
     return ReduceEnergyReadings(std::move(readings));
+}
+
+int32_t InstrumentCommands::CmdGetEnergy(int32_t &count)
+{
+    return readEnergy(count, false).value_or(0);
+}
+
+std::optional<int32_t> InstrumentCommands::ReadEnergy(int32_t &count)
+{
+    return readEnergy(count, true);
 }
 
 bool InstrumentCommands::CmdSetWL(double &wavelength)

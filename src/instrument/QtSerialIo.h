@@ -9,7 +9,7 @@ class QSerialPort;
 namespace halvex {
 
 // SerialIo over QSerialPort: 115200 baud, 8 data bits, no parity, 1 stop bit, no flow control
-// set. Blocking calls only (waitForReadyRead with the remaining time), no event loop needed.
+// set. Blocking calls only (a wait on the device with the remaining time), no event loop needed.
 class QtSerialIo final : public SerialIo {
 public:
     QtSerialIo();
@@ -19,8 +19,12 @@ public:
     [[nodiscard]] bool close() override;
     [[nodiscard]] bool write(const QByteArray &bytes) override;
     [[nodiscard]] ReadStatus read(QByteArray &buffer, const QDeadlineTimer &deadline) override;
+    [[nodiscard]] bool isOpen() const override;
 
 private:
+    void closeIfGone();
+    void closeGone();
+
     std::unique_ptr<QSerialPort> m_port;
 };
 

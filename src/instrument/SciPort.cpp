@@ -19,6 +19,11 @@ SciPort::SciPort(std::unique_ptr<SerialIo> io, QStringList devices, QString lock
     , m_devices(std::move(devices))
     , m_lockPath(std::move(lockPath))
 {
+    m_io->setGoneHandler([this] {
+        m_open = false;
+        if (m_lostHook)
+            m_lostHook();
+    });
 }
 
 SciPort::~SciPort()
@@ -50,17 +55,20 @@ bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t tim
 {
     if (!m_open)
         return false;
-    if (!m_io->write(command.toLatin1() + '\r'))
+    if (!m_io->write(command.toLatin1() + '\r')) {
+        noteFailure();
         return false;
+    }
     const QDeadlineTimer deadline(std::max<int32_t>(timeoutMs, 0), Qt::PreciseTimer);
     QByteArray received;
     for (;;) {
-        if (deadline.hasExpired()) {
+        if (deadline.hasExpired() || received.size() > kMaxReplyBytes) {
             reply = QString::fromLatin1(received);
             return false;
         }
         switch (m_io->read(received, deadline)) {
         case SerialIo::ReadStatus::Failed:
+            noteFailure();
             return false;
         case SerialIo::ReadStatus::TimedOut:
             reply = QString::fromLatin1(received);
@@ -104,6 +112,13 @@ void SciPort::SciDelay(int32_t ms)
         QTimer::singleShot(remaining, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
     }
+}
+
+// A device that went away is closed by the I/O layer; from then on every exchange fails at once.
+void SciPort::noteFailure()
+{
+    if (!m_io->isOpen())
+        m_open = false;
 }
 
 void SciPort::runUiHook() const

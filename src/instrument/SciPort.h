@@ -20,6 +20,9 @@ class SciPort {
 public:
     // Longest wait for another process's transaction (the slowest command takes 180 s).
     static constexpr int kDefaultLockWaitMs = 190'000;
+    // Longest reply taken (bytes): far above the longest answer, 200 energy readings. A device
+    // that streams without a prompt fails the exchange here rather than at its deadline.
+    static constexpr int kMaxReplyBytes = 64 * 1024;
 
     // `io` null: a QSerialPort. `devices`: the device path of each port number (1 = first).
     explicit SciPort(std::unique_ptr<SerialIo> io = nullptr, QStringList devices = SerialDeviceList(),
@@ -30,6 +33,8 @@ public:
 
     // Runs just before each transaction takes the lock and just after it releases it (e.g. processEvents); default none.
     void setUiHook(std::function<void()> hook) { m_uiHook = std::move(hook); }
+    // Runs when the open port's device goes away, during an exchange or between exchanges.
+    void setLostHook(std::function<void()> hook) { m_lostHook = std::move(hook); }
     // Bound on the wait for another process's transaction (ms).
     void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
     [[nodiscard]] const QString &lockPath() const { return m_lockPath; }
@@ -40,9 +45,10 @@ public:
     [[nodiscard]] bool SciOpenPort(int16_t port);
     // Closes the port; false when it was not open or closing failed.
     [[nodiscard]] bool SciClosePort();
-    // True while a port is open.
+    // True while a port is open; false again once the device went away under an exchange.
     [[nodiscard]] bool isOpen() const { return m_open; }
-    // Raw exchange: command + CR out, reply collected until it ends with ">" (true) or time-out (false, partial reply).
+    // Raw exchange: command + CR out, reply collected until it ends with ">" (true) or time-out or
+    // kMaxReplyBytes (false, partial reply).
     [[nodiscard]] bool SciSendReceive(const QString &command, QString &reply, int32_t timeoutMs);
     // Full transaction: UI hook, lock, exchange, echo check (reply starts with `command`), unlock, UI hook.
     [[nodiscard]] bool SciTransact(const QString &command, QString &reply, int32_t timeoutSeconds);
@@ -50,12 +56,14 @@ public:
     void SciDelay(int32_t ms);
 
 private:
+    void noteFailure();
     void runUiHook() const;
 
     std::unique_ptr<SerialIo> m_io;
     QStringList m_devices;
     QString m_lockPath;
     std::function<void()> m_uiHook;
+    std::function<void()> m_lostHook;
     int m_lockWaitMs = kDefaultLockWaitMs;
     bool m_open = false;
 };

@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QString>
 
+#include <functional>
+
 namespace halvex {
 
 // The byte pipe under the instrument protocol: a serial device at 115200 8N1 in production,
@@ -25,6 +27,22 @@ public:
     [[nodiscard]] virtual bool write(const QByteArray &bytes) = 0;
     // Waits until bytes arrive or the deadline passes and appends what arrived to `buffer`.
     [[nodiscard]] virtual ReadStatus read(QByteArray &buffer, const QDeadlineTimer &deadline) = 0;
+    // True while the device is open. A device that went away (unplugged, hung up) is closed as
+    // soon as that shows, with whatever was still queued for it, and the gone handler runs.
+    [[nodiscard]] virtual bool isOpen() const = 0;
+
+    // Runs when the device is closed because it went away, also between exchanges.
+    void setGoneHandler(std::function<void()> handler) { m_goneHandler = std::move(handler); }
+
+protected:
+    void reportGone() const
+    {
+        if (m_goneHandler)
+            m_goneHandler();
+    }
+
+private:
+    std::function<void()> m_goneHandler;
 };
 
 } // namespace halvex

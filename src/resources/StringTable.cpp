@@ -341,6 +341,7 @@ constexpr Entry kStrings[] = {
     {1909, "Zero(100%T) Sampler Position"},
     {1910, "Close"},
     {3001, "Can't use the instrument lock file: it belongs to another user or can't be created."},
+    {3101, "The instrument does not answer. Close the program anyway?"},
 };
 
 const QHash<int, QString> &table()

@@ -5,6 +5,7 @@
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
+#include "shell/SamplingPause.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -97,22 +98,18 @@ void FrmDarkEnergy::CmdTest_Click()
         return;
     }
     Busy busy(*this);
-    main.SampleTimerStop();
+    SamplingPause pause(main);
     double wavelength = 0.0;
-    if (!commands().CmdGetWL(wavelength)) {
-        main.SampleTimerStart();
+    if (!commands().CmdGetWL(wavelength))
         return;
-    }
     setBusy(true);
     if (!commands().CmdResetDark(main.instrumentState().DarkEnergyTable)) {
         setBusy(false);
         information(1121);
-        main.SampleTimerStart();
         return;
     }
     fillGrid();
     setBusy(false);
-    main.SampleTimerStart();
 }
 
 void FrmDarkEnergy::CmdClose_Click()

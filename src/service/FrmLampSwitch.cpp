@@ -39,7 +39,8 @@ FrmLampSwitch::FrmLampSwitch(FrmMain &main)
 void FrmLampSwitch::Form_Load()
 {
     Busy busy(*this);
-    frmMain().SampleTimerStop();
+    if (!m_pause)
+        m_pause.emplace(frmMain());
     double wavelength = 0.0;
     if (readAtLoad([&] { return commands().CmdGetLampWL(wavelength); }))
         m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
@@ -78,7 +79,7 @@ void FrmLampSwitch::CloseCmd_Click()
 
 void FrmLampSwitch::done(int result)
 {
-    frmMain().SampleTimerStart();
+    m_pause.reset();
     ServiceDialog::done(result);
 }
 

@@ -4,6 +4,7 @@
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
+#include "shell/SamplingPause.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,22 +47,22 @@ void FrmResetWaveLength::CmdStart_Click()
         return;
     }
     Busy busy(*this);
-    main.SampleTimerStop();
+    SamplingPause pause(main);
     double wavelength = 0.0;
-    if (!commands().CmdGetWL(wavelength)) {
-        main.SampleTimerStart();
+    if (!commands().CmdGetWL(wavelength))
         return;
-    }
     const QString cleared = QStringLiteral("------");
     main.ToolsBarClearWaveLength(cleared);
     main.ToolsBarClearAbsData(cleared);
     main.ToolsBarClearTransData(cleared);
     setBusy(true);
     if (!commands().CmdAdjustWL()) {
+        pause.keepStopped();
         information(1125);
         setBusy(false);
     } else {
-        refreshAfterReset();
+        if (!refreshAfterReset())
+            pause.keepStopped();
         information(1126);
         setBusy(false);
         accept();
@@ -69,9 +70,9 @@ void FrmResetWaveLength::CmdStart_Click()
     m_beep();
 }
 
-// After a reset: the wavelength read back, then the dark table and a blank; the live readouts
-// resume only when both of those succeeded.
-void FrmResetWaveLength::refreshAfterReset()
+// After a reset: the wavelength read back, then the dark table and a blank. True when both of
+// those succeeded: only then do the live readouts resume.
+bool FrmResetWaveLength::refreshAfterReset()
 {
     FrmMain &main = frmMain();
     InstrumentCommands &cmd = commands();
@@ -86,7 +87,7 @@ void FrmResetWaveLength::refreshAfterReset()
     int32_t energy = 0;
     int32_t gain = 0;
     if (!cmd.CmdGetDark(state.DarkEnergyTable) || !cmd.CmdRezero(energy, gain))
-        return;
+        return false;
     if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
         main.FrmMainBaseEnergy = state.DarkEnergyTable[size_t(gain)];
     main.FrmMainFullEnergy = energy;
@@ -96,7 +97,7 @@ void FrmResetWaveLength::refreshAfterReset()
     const double abs = CalcAbs(full, full, base);
     main.ToolsBarAbsData(abs);
     main.ToolsBarTransData(trans);
-    main.SampleTimerStart();
+    return true;
 }
 
 void FrmResetWaveLength::CmdClose_Click()

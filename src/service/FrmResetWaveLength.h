@@ -25,7 +25,7 @@ public Q_SLOTS:
     void CmdClose_Click();
 
 private:
-    void refreshAfterReset();
+    [[nodiscard]] bool refreshAfterReset();
     void setBusy(bool busy);
 
     QPushButton *m_start;

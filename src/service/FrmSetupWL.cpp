@@ -43,7 +43,8 @@ FrmSetupWL::FrmSetupWL(FrmMain &main)
 void FrmSetupWL::Form_Load()
 {
     Busy busy(*this);
-    frmMain().SampleTimerStop();
+    if (!m_pause)
+        m_pause.emplace(frmMain());
     double wavelength = 0.0;
     if (readAtLoad([&] { return commands().CmdGetWL(wavelength); }))
         m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
@@ -81,7 +82,7 @@ void FrmSetupWL::ZeroCmd_Click()
     Busy busy(*this);
     setControlsEnabled({m_ok, m_close, m_zero}, false);
     setCursor(Qt::WaitCursor);
-    frmMain().mmuRezeroEnergy();
+    (void)frmMain().mmuRezeroEnergy(); // a failed blank is reported by the main window
     unsetCursor();
     setControlsEnabled({m_ok, m_close, m_zero}, true);
 }
@@ -93,7 +94,7 @@ void FrmSetupWL::CloseCmd_Click()
 
 void FrmSetupWL::done(int result)
 {
-    frmMain().SampleTimerStart();
+    m_pause.reset();
     ServiceDialog::done(result);
 }
 

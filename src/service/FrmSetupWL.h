@@ -1,6 +1,9 @@
 #pragma once
 
 #include "service/ServiceDialog.h"
+#include "shell/SamplingPause.h"
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -23,6 +26,7 @@ public Q_SLOTS:
     void CloseCmd_Click();
 
 private:
+    std::optional<SamplingPause> m_pause; // from the load until the dialog closes
     void setBusy(bool busy);
 
     QLineEdit *m_wlText;

@@ -14,7 +14,7 @@ namespace halvex {
 class CommonDialog {
 public:
     enum class Answer { Yes, No, Cancel };
-    enum class Buttons { YesNo, YesNoCancel };
+    enum class Buttons { YesNo, YesNoCancel, YesNoDefaultNo };
     enum class Icon { None, Information, Question, Exclamation, Critical };
 
     virtual ~CommonDialog() = default;

@@ -13,6 +13,7 @@
 #include "shell/LinkExecuteServer.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
+#include "shell/SamplingPause.h"
 #include "shell/WidgetCommonDialog.h"
 
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     m_commandBars = new CommandBars(*this, *m_mdiArea);
     // Transactions let the user interface run just before and after each exchange.
     m_port->setUiHook([] { QCoreApplication::processEvents(); });
+    m_port->setLostHook([this] { checkInstrumentLink(); });
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::SampleTimer_Timer);
     resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
 
@@ -261,11 +263,12 @@ void FrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_sampleTimer->stop();
-    if (ConnectFlag && !releaseForClosing()) {
-        m_sampleTimer->start(); // the instrument did not answer: stay open and connected
-        event->ignore();
-        return;
+    {
+        SamplingPause pause(*this); // restarts the readings when the window stays open and connected
+        if (ConnectFlag && !releaseForClosing()) {
+            event->ignore();
+            return;
+        }
     }
     writeWindowPlacement();
 

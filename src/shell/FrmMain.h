@@ -105,6 +105,8 @@ public:
     void SampleTimerStart();
     void SampleTimerStop();
     [[nodiscard]] bool sampleTimerActive() const;
+    // Live readings that fail this many times in a row count as an instrument gone away.
+    static constexpr int kFailedReadingsForLost = 3;
 
     // Instrument connection, blank and lamps.
     void mmuOperationConnect();
@@ -112,7 +114,9 @@ public:
     void ReleaseCommand();
     void Disconnect();
     void mmuOperationRezero();
-    void mmuRezeroEnergy();
+    // The main window's blank; false when "rezero" or its reference reading failed (the previous
+    // blank stays and the communication error is shown).
+    [[nodiscard]] bool mmuRezeroEnergy();
     void TungstenLampCommand();
     void DeuteriumLampCommand();
 
@@ -168,6 +172,13 @@ private:
     void toggleLamp(bool deuterium);
     [[nodiscard]] bool releaseForClosing();
     [[nodiscard]] bool serialLockUsable();
+    void enterReleasedState();
+    void checkInstrumentLink();
+    void releaseLostInstrument();
+    void liveReadingFailed();
+    friend class SamplingPause;
+    void beginSamplingPause();
+    void endSamplingPause(bool restart);
     void MDIForm_LinkExecute(const QString &path);
     void writeWindowPlacement();
 
@@ -178,6 +189,9 @@ private:
     std::unique_ptr<InstrumentCommands> m_commands;
     bool m_connecting = false;  // a connection sequence is under way
     bool m_sampling = false;    // a sampling tick is talking to the instrument
+    int m_samplingPauses = 0;   // SamplingPause objects alive
+    int m_failedReadings = 0;   // live readings failed in a row
+    bool m_lostQueued = false;  // the lost-instrument road is queued
     UiFont m_uiFont;
     QString m_commandLine;
     bool m_openExportedFiles;

@@ -7,8 +7,10 @@
 #include "shell/CommandBars.h"
 #include "shell/DocumentWindow.h"
 #include "shell/FrmWait.h"
+#include "shell/SamplingPause.h"
 
 #include <memory>
+#include <optional>
 
 namespace halvex {
 
@@ -20,24 +22,33 @@ void FrmMain::mmuOperationRezero()
         doc->mmuOperationRezero();
         return;
     }
-    SampleTimerStop();
-    mmuRezeroEnergy();
-    SampleTimerStart();
+    SamplingPause pause(*this);
+    (void)mmuRezeroEnergy();
 }
 
-void FrmMain::mmuRezeroEnergy()
+// The blank takes its reference from 30 fresh readings; the energy that "rezero" answers is not
+// used. A failed reading keeps the previous blank: 0 would show as a measured 3 Abs.
+bool FrmMain::mmuRezeroEnergy()
 {
     int32_t energy = 0, gain = 0;
-    if (!m_commands->CmdRezero(energy, gain))
-        return;
+    std::optional<int32_t> reference;
+    if (m_commands->CmdRezero(energy, gain)) {
+        m_port->SciDelay(40);
+        int32_t count = 30;
+        reference = m_commands->ReadEnergy(count);
+    }
+    if (!reference || *reference == 0) {
+        if (m_port->isOpen()) // a port that went away is reported once by the lost-instrument road
+            m_commonDialog->information(this, windowTitle(), ResString(1096));
+        return false;
+    }
     FrmMainAmp = gain;
     if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
         FrmMainBaseEnergy = m_instrument.DarkEnergyTable[size_t(gain)];
-    m_port->SciDelay(40);
-    int32_t count = 30;
-    FrmMainFullEnergy = m_commands->CmdGetEnergy(count); // the reference from 30 readings
+    FrmMainFullEnergy = *reference;
     mmuSetEnergy(FrmMainFullEnergy);
     showBlankReadouts();
+    return true;
 }
 
 void FrmMain::TungstenLampCommand()
@@ -63,19 +74,15 @@ void FrmMain::toggleLamp(bool deuterium)
         wait = std::make_unique<FrmWait>(*this, m_uiFont);
         wait->show();
     }
-    SampleTimerStop();
+    SamplingPause pause(*this);
     InstrumentCommands &cmd = *m_commands;
     double wavelength = 0.0;
-    if (!cmd.CmdGetWL(wavelength)) {
-        wait.reset();
-        SampleTimerStart();
+    if (!cmd.CmdGetWL(wavelength))
         return;
-    }
     bool on = false;
     if (!(deuterium ? cmd.CmdGetDeuterium(on) : cmd.CmdGetTungsten(on))) {
         wait.reset();
         m_commonDialog->information(this, windowTitle(), ResString(1096));
-        SampleTimerStart();
         return;
     }
     const int command = deuterium ? 307 : 306;
@@ -86,7 +93,6 @@ void FrmMain::toggleLamp(bool deuterium)
         if (deuterium ? cmd.CmdDeuteriumOff() : cmd.CmdTungstenOff())
             m_commandBars->setIconNumber(command, deuterium ? 319 : 318);
     }
-    SampleTimerStart();
 }
 
 } // namespace halvex

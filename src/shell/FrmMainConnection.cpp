@@ -4,17 +4,23 @@
 #include "instrument/EnergyRing.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/PhotometricConversion.h"
+#include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
+#include "shell/SamplingPause.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 
+#include <optional>
+
 namespace halvex {
 
 namespace {
+
+constexpr int kCloseAnywayString = 3101;
 
 // Shows the busy pointer and disables the window for a scope; both are restored on every path.
 class BusyScope {
@@ -58,7 +64,7 @@ void FrmMain::mmuOperationConnect()
     if (!serialLockUsable())
         return;
     m_connecting = true;
-    SampleTimerStop();
+    SamplingPause pause(*this); // the live readings start at its end only after a blank
     {
         BusyScope busy(*this);
         InstrumentCommands &cmd = *m_commands;
@@ -91,7 +97,8 @@ void FrmMain::mmuOperationConnect()
             FrmMainFullEnergy = energy;
             mmuSetEnergy(FrmMainFullEnergy);
             showBlankReadouts();
-            SampleTimerStart();
+        } else {
+            pause.keepStopped();
         }
         m_status->setPanelText(1, ResString(1100));
 
@@ -120,7 +127,15 @@ void FrmMain::Disconnect()
 {
     SampleTimerStop();
     (void)m_commands->CmdQuit();
+    enterReleasedState();
+}
+
+// The state Release leaves: not connected, port closed, readouts empty, status panels reset.
+void FrmMain::enterReleasedState()
+{
+    SampleTimerStop();
     ConnectFlag = false;
+    m_failedReadings = 0;
     m_status->setPanelText(1, ResString(1090));
     for (int id : {701, 703, 705})
         if (QLineEdit *edit = m_commandBars->editBox(id))
@@ -130,27 +145,84 @@ void FrmMain::Disconnect()
 }
 
 // Closing while connected asks the instrument for its wavelength first; only when it answers
-// is the instrument released.
+// is the instrument released. When it does not, the user may close anyway (default No), and
+// the port is then closed without further commands.
 bool FrmMain::releaseForClosing()
 {
     double wavelength = 0.0;
-    if (!m_commands->CmdGetWL(wavelength))
+    if (m_commands->CmdGetWL(wavelength)) {
+        Disconnect();
+        return true;
+    }
+    if (m_commonDialog->question(this, windowTitle(), ResString(kCloseAnywayString),
+                                 CommonDialog::Buttons::YesNoDefaultNo, CommonDialog::Icon::Question)
+        != CommonDialog::Answer::Yes)
         return false;
-    Disconnect();
+    enterReleasedState();
     return true;
 }
 
+void FrmMain::beginSamplingPause()
+{
+    ++m_samplingPauses;
+    SampleTimerStop();
+}
+
+void FrmMain::endSamplingPause(bool restart)
+{
+    if (--m_samplingPauses > 0)
+        return;
+    checkInstrumentLink();
+    if (restart && ConnectFlag && m_port->isOpen())
+        SampleTimerStart();
+}
+
+// A port that went away under an exchange leads, once the action that used it has ended, to
+// the lost-instrument road.
+void FrmMain::checkInstrumentLink()
+{
+    if (!ConnectFlag || m_port->isOpen() || m_lostQueued)
+        return;
+    m_lostQueued = true;
+    QTimer::singleShot(0, this, &FrmMain::releaseLostInstrument);
+}
+
+// The instrument went away: the window goes to the released state without talking to it, says
+// so once, and stays idle until the user connects again.
+void FrmMain::releaseLostInstrument()
+{
+    m_lostQueued = false;
+    if (!ConnectFlag || m_samplingPauses > 0 || m_connecting)
+        return; // released meanwhile, or an action still runs: its end comes back here
+    enterReleasedState();
+    m_commonDialog->information(this, windowTitle(), ResString(1096));
+}
+
+// Several failed readings in a row are taken as the instrument gone, as a failing port is.
+void FrmMain::liveReadingFailed()
+{
+    if (++m_failedReadings >= kFailedReadingsForLost)
+        (void)m_commands->CloseInstrumentPort();
+    checkInstrumentLink();
+}
+
 // Every 100 ms one energy reading goes into the ring; every fifth tick the readouts show the
-// ring's mean without its largest and smallest value.
+// ring's mean without its largest and smallest value. A failed reading is left out of the ring.
 void FrmMain::SampleTimer_Timer()
 {
     if (!m_dataDisplayToolsbarFlag || m_sampling)
         return;
     m_sampling = true;
-    const int slot = EnergyIdx;
     int32_t count = 10;
-    m_energyRing[size_t(slot)] = m_commands->CmdGetEnergy(count);
+    const std::optional<int32_t> energy = m_commands->ReadEnergy(count);
     m_sampling = false;
+    if (!energy) {
+        liveReadingFailed();
+        return;
+    }
+    m_failedReadings = 0;
+    const int slot = EnergyIdx;
+    m_energyRing[size_t(slot)] = *energy;
     EnergyIdx = slot + 1 >= int(m_energyRing.size()) ? 0 : slot + 1;
     if (EnergyIdx % 5 != 0)
         return;

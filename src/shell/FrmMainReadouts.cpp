@@ -37,6 +37,7 @@ bool FrmMain::sampleTimerActive() const
 void FrmMain::mmuSetEnergy(int32_t)
 {
     m_energyRing.fill(FrmMainFullEnergy);
+    m_failedReadings = 0;
 }
 
 void FrmMain::ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData)

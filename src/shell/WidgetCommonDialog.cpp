@@ -53,6 +53,8 @@ CommonDialog::Answer WidgetCommonDialog::question(QWidget *parent, const QString
     if (buttons == Buttons::YesNoCancel)
         standard |= QMessageBox::Cancel;
     QMessageBox box(messageIcon(icon), title, text, standard, parent);
+    if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

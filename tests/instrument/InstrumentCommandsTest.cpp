@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace halvex;
 using halvex::test::SimulatorProcess;
@@ -53,6 +54,8 @@ QString lines(const QList<int> &values)
 
 } // namespace
 
+// ReadEnergy reads as CmdGetEnergy but refuses an answer that does not hold every reading, so
+// that no made-up 0 is shown as measured.
 TEST_F(InstrumentCommandsTest, GetEnergyClampsCountAndReducesReadings)
 {
     struct Case {
@@ -61,17 +64,18 @@ TEST_F(InstrumentCommandsTest, GetEnergyClampsCountAndReducesReadings)
         QString fault;
         int32_t clamped;
         int32_t energy;
+        std::optional<int32_t> checked;
     };
     const Case cases[] = {
-        {"count 0", 0, "fault ge:reply=777", 1, 777},
-        {"count -5", -5, "fault ge:reply=777", 1, 777},
-        {"count 500", 500, "fault ge:reply=777", 200, 0}, // one reading, 199 zeros: the 100th smallest is 0
-        {"ten readings", 10, "fault ge:reply=" + lines({9, 1, 8, 2, 7, 3, 6, 4, 5, 10}), 10, 5},
-        {"five readings", 5, "fault ge:reply=" + lines({50, 10, 40, 20, 30}), 5, 20},
-        {"seven of ten", 10, "fault ge:reply=" + lines({11, 12, 13, 14, 15, 16, 17}), 10, 12},
-        {"two readings", 2, "fault ge:reply=" + lines({101, 102}), 2, 102},
-        {"non-numeric reading counts 0", 3, "fault ge:reply=abc|500|600", 3, 500},
-        {"failed transaction", 10, "fault ge:wrong-echo", 10, 0},
+        {"count 0", 0, "fault ge:reply=777", 1, 777, 777},
+        {"count -5", -5, "fault ge:reply=777", 1, 777, 777},
+        {"count 500", 500, "fault ge:reply=777", 200, 0, std::nullopt}, // one reading, 199 zeros: the 100th smallest is 0
+        {"ten readings", 10, "fault ge:reply=" + lines({9, 1, 8, 2, 7, 3, 6, 4, 5, 10}), 10, 5, 5},
+        {"five readings", 5, "fault ge:reply=" + lines({50, 10, 40, 20, 30}), 5, 20, 20},
+        {"seven of ten", 10, "fault ge:reply=" + lines({11, 12, 13, 14, 15, 16, 17}), 10, 12, std::nullopt},
+        {"two readings", 2, "fault ge:reply=" + lines({101, 102}), 2, 102, 102},
+        {"non-numeric reading counts 0", 3, "fault ge:reply=abc|500|600", 3, 500, std::nullopt},
+        {"failed transaction", 10, "fault ge:wrong-echo", 10, 0, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,6 +85,11 @@ TEST_F(InstrumentCommandsTest, GetEnergyClampsCountAndReducesReadings)
         EXPECT_EQ(sent, QStringList{QStringLiteral("ge %1").arg(c.clamped)});
         EXPECT_EQ(count, c.clamped);
         EXPECT_EQ(energy, c.energy);
+
+        count = c.count;
+        std::optional<int32_t> checked;
+        EXPECT_EQ(transcript({c.fault}, [&] { checked = commands->ReadEnergy(count); }), sent);
+        EXPECT_EQ(checked, c.checked);
     }
 }
 
@@ -228,10 +237,20 @@ TEST_F(InstrumentCommandsTest, RezeroAndDarkTable)
     EXPECT_EQ(table, expected);
 
     table.fill(-7);
-    transcript({"fault resetdark:reply=10|abc|30|40|50|60|70|80|90"},
-               [&] { EXPECT_TRUE(commands->CmdResetDark(table)); });
+    transcript({"fault getdark:reply=10|abc|30|40|50|60|70|80|90"}, [&] { EXPECT_TRUE(commands->CmdGetDark(table)); });
     const InstrumentCommands::DarkTable partial = {-7, 10, -7, 30, 40, 50, 60, 70, 80, -7, -7, -7};
     EXPECT_EQ(table, partial);
+
+    // A new dark measurement must hold every level: a garbled or short answer changes nothing.
+    InstrumentCommands::DarkTable untouched;
+    untouched.fill(-7);
+    for (const char *reply : {"10|abc|30|40|50|60|70|80|90", "10|20|30|40|50|60|70"}) {
+        SCOPED_TRACE(reply);
+        table.fill(-7);
+        transcript({QStringLiteral("fault resetdark:reply=") + reply},
+                   [&] { EXPECT_FALSE(commands->CmdResetDark(table)); });
+        EXPECT_EQ(table, untouched);
+    }
 }
 
 TEST_F(InstrumentCommandsTest, LampSwitching)

@@ -175,3 +175,51 @@ TEST(SciDelayTest, WaitsAndKeepsEventsRunning)
     EXPECT_GE(clock.elapsed(), 200);
     EXPECT_TRUE(fired);
 }
+
+// Unplugging: the simulator's end of the pseudo-terminal closes under an open port. The exchange
+// fails without waiting out its time-out, the port is closed, and nothing more is written.
+TEST(SciTransactTest, ADeviceThatGoesAwayClosesThePort)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start());
+    SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
+    ASSERT_TRUE(port.SciOpenPort(1));
+    QString reply;
+    ASSERT_TRUE(port.SciTransact(QStringLiteral("getwl"), reply, 3));
+    sim.stop();
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(port.SciTransact(QStringLiteral("ge 10"), reply, 60));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.SciTransact(QStringLiteral("ge 10"), reply, 60));
+    EXPECT_LT(clock.elapsed(), 30000); // far from the two 60 s time-outs
+    EXPECT_FALSE(port.SciClosePort());
+}
+
+TEST(SciSendReceiveTest, GoneDeviceAndEndlessAnswer)
+{
+    auto io = std::make_unique<ScriptedSerialIo>();
+    ScriptedSerialIo *fake = io.get();
+    fake->openable = {"p1"};
+    // A device that streams without ever sending the prompt.
+    fake->respond = [](const QString &, const QByteArray &) { return QByteArrayList(1000, QByteArray(4096, '7')); };
+    QTemporaryDir dir;
+    SciPort port(std::move(io), {"p1"}, dir.filePath(QStringLiteral("lock")));
+    ASSERT_TRUE(port.SciOpenPort(1));
+    QString reply;
+    EXPECT_FALSE(port.SciSendReceive(QStringLiteral("ge 10"), reply, 60000));
+    EXPECT_GT(reply.size(), SciPort::kMaxReplyBytes);
+    EXPECT_LE(reply.size(), SciPort::kMaxReplyBytes + 4096);
+    EXPECT_TRUE(port.isOpen()); // a babbling device is still there
+
+    int lost = 0;
+    port.setLostHook([&] { ++lost; });
+    fake->hangUp = true;
+    EXPECT_FALSE(port.SciSendReceive(QStringLiteral("ge 10"), reply, 60000));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(lost, 1);
+    const qsizetype events = fake->events.size();
+    EXPECT_FALSE(port.SciTransact(QStringLiteral("ge 10"), reply, 60));
+    EXPECT_EQ(fake->events.size(), events); // nothing written to a device that is gone
+}

@@ -22,6 +22,7 @@ public:
     Responder respond;
     QStringList events;
     bool failReads = false;
+    bool hangUp = false; // the next read finds the device gone and closes it
 
     [[nodiscard]] bool open(const QString &device) override
     {
@@ -53,6 +54,11 @@ public:
     }
     ReadStatus read(QByteArray &buffer, const QDeadlineTimer &) override
     {
+        if (hangUp && !m_device.isEmpty()) {
+            events << QStringLiteral("gone ") + m_device;
+            m_device.clear();
+            reportGone();
+        }
         if (m_device.isEmpty() || failReads)
             return ReadStatus::Failed;
         if (m_chunks.empty())
@@ -61,6 +67,8 @@ public:
         m_chunks.pop_front();
         return ReadStatus::Data;
     }
+
+    [[nodiscard]] bool isOpen() const override { return !m_device.isEmpty(); }
 
 private:
     QString m_device;

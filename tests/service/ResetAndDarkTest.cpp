@@ -240,6 +240,8 @@ TEST_F(DarkEnergy, FailuresRestartTheSampling)
         QStringList messages;
     } rows[] = {
         {"resetdark:wrong-echo", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}},
+        {"resetdark:short=7", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}}, // 8 levels asked
+        {"resetdark:garbage", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}},
         {"getwl:wrong-echo", {"getwl"}, {}},
     };
     for (const auto &row : rows) {

@@ -4,6 +4,7 @@
 #include "instrument/EnergyRing.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
+#include "shell/SamplingPause.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -40,7 +41,18 @@ protected:
         }
         return nullptr;
     }
+    QStringList questions() const
+    {
+        QStringList out;
+        for (const ScriptedCommonDialog::Shown &s : dialogs->shown)
+            if (s.kind == QLatin1String("question"))
+                out << s.text;
+        return out;
+    }
 };
+
+const char kCommunicationError[] = "Communication error.Please check instrument link cable.";
+const char kCloseAnyway[] = "The instrument does not answer. Close the program anyway?";
 
 } // namespace
 
@@ -177,9 +189,10 @@ TEST_F(Connection, ClosingWhileConnectedNeedsTheInstrumentsAnswer)
     startWith({});
     main->mmuOperationConnect();
     ASSERT_TRUE(sim.setControl({"fault getwl:wrong-echo"}));
-    QCloseEvent refused;
+    QCloseEvent refused; // the user keeps the question's default, No
     QCoreApplication::sendEvent(main.get(), &refused);
     EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(questions(), QStringList{kCloseAnyway});
     EXPECT_TRUE(main->ConnectFlag);
     EXPECT_TRUE(main->sampleTimerActive());
 
@@ -189,6 +202,141 @@ TEST_F(Connection, ClosingWhileConnectedNeedsTheInstrumentsAnswer)
     EXPECT_TRUE(accepted.isAccepted());
     EXPECT_FALSE(main->ConnectFlag);
     EXPECT_TRUE(sim.commands().contains("quit"));
+}
+
+// File > Exit with an instrument that answers nothing: the user may close anyway, and the
+// window then closes without another command to the instrument.
+TEST_F(Connection, ExitWithASilentInstrumentClosesWhenTheUserSaysSo)
+{
+    startWith({});
+    main->show();
+    main->mmuOperationConnect();
+    ASSERT_TRUE(sim.setControl({"fault getwl:silent"}));
+    sim.clearLog();
+    dialogs->answers.push_back(CommonDialog::Answer::Yes);
+    main->CommandBars_Execute(117);
+    EXPECT_EQ(questions(), QStringList{kCloseAnyway});
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(sim.commands(), QStringList{"getwl"});
+    EXPECT_FALSE(main->ConnectFlag);
+    EXPECT_FALSE(main->sciPort().isOpen());
+    EXPECT_FALSE(main->sampleTimerActive());
+}
+
+// Unplugging the instrument (its end of the line closes) while connected: the port closes, the
+// window says so once, and it goes to the state Release leaves, where nothing restarts the
+// readings.
+TEST_F(Connection, AnInstrumentThatGoesAwayIsReleasedWithOneMessage)
+{
+    // Found by the live readings, by the port itself while nothing is read (connected without a
+    // blank), by a lamp command, by a blank.
+    for (int command : {0, -1, 306, 315}) {
+        SCOPED_TRACE(command);
+        sim.stop();
+        startWith(command == -1 ? QStringList{"--fault", "rezero:wrong-echo"} : QStringList{});
+        main->mmuOperationConnect();
+        ASSERT_TRUE(main->ConnectFlag);
+        main->SampleTimerStop();
+        if (command == 0)
+            main->SampleTimerStart();
+        sim.stop();
+        if (command > 0)
+            main->CommandBars_Execute(command);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 30000));
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+        EXPECT_FALSE(main->sciPort().isOpen());
+        EXPECT_FALSE(main->sampleTimerActive());
+        for (int id : {701, 703, 705})
+            EXPECT_EQ(edit(id), "") << id;
+        EXPECT_EQ(panel(1), "No instrument connected.");
+        EXPECT_EQ(panel(2), "Sample shelf unknown.");
+
+        main->CommandBars_Execute(306); // not connected: its message, and the readings stay off
+        EXPECT_EQ(dialogs->messages().size(), 2);
+        EXPECT_FALSE(main->sampleTimerActive());
+    }
+}
+
+// Answers to "ge" that do not hold every reading never reach the readouts; a run of them counts
+// as the instrument gone.
+TEST_F(Connection, ARunOfFailedLiveReadingsReleasesTheInstrument)
+{
+    for (const char *fault : {"ge:wrong-echo", "ge:short=7", "ge:garbage"}) {
+        SCOPED_TRACE(fault);
+        sim.stop();
+        startWith({});
+        main->mmuOperationConnect();
+        QStringList shown;
+        QObject::connect(main->commandBars().editBox(703), &QLineEdit::textChanged,
+                         [&](const QString &text) { shown << text; });
+        main->SampleTimerStop();
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + fault}));
+        sim.clearLog();
+        main->SampleTimerStart();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 30000));
+        EXPECT_EQ(sim.commands(), QStringList(FrmMain::kFailedReadingsForLost, QStringLiteral("ge 10")));
+        EXPECT_EQ(shown, QStringList{""}); // only the release empties the box
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+        EXPECT_FALSE(main->sciPort().isOpen());
+        EXPECT_FALSE(main->sampleTimerActive());
+    }
+}
+
+// A blank whose "rezero" or reference reading fails keeps the previous blank and its readouts.
+TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
+{
+    startWith({});
+    main->mmuOperationConnect();
+    const QString zeros = QStringList(30, QStringLiteral("0")).join(QLatin1Char('|'));
+    const struct {
+        QString fault;
+        QStringList sent;
+    } rows[] = {
+        {"rezero:wrong-echo", {"rezero"}},
+        {"ge:wrong-echo", {"rezero", "ge 30"}},
+        {"ge:short=29", {"rezero", "ge 30"}},
+        {"ge:reply=" + zeros, {"rezero", "ge 30"}},
+    };
+    const int32_t full = main->FrmMainFullEnergy;
+    const int32_t base = main->FrmMainBaseEnergy;
+    const int32_t amp = main->FrmMainAmp;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fault.toStdString());
+        main->SampleTimerStop();
+        ASSERT_TRUE(sim.setControl({"fault " + row.fault, "fault rezero:reply=30000|7"}));
+        sim.clearLog();
+        dialogs->shown.clear();
+        EXPECT_FALSE(main->mmuRezeroEnergy());
+        EXPECT_EQ(sim.commands(), row.sent);
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+        EXPECT_EQ(main->FrmMainFullEnergy, full);
+        EXPECT_EQ(main->FrmMainBaseEnergy, base);
+        EXPECT_EQ(main->FrmMainAmp, amp);
+        EXPECT_EQ(edit(703), " 0.000Abs");
+        EXPECT_EQ(edit(705), "100.0%T");
+    }
+    ASSERT_TRUE(sim.setControl({}));
+    EXPECT_TRUE(main->mmuRezeroEnergy());
+}
+
+TEST_F(Connection, SamplingPausesNestAndRestartOnlyWhileConnected)
+{
+    startWith({});
+    main->mmuOperationConnect();
+    {
+        SamplingPause outer(*main);
+        { SamplingPause inner(*main); }
+        EXPECT_FALSE(main->sampleTimerActive());
+    }
+    EXPECT_TRUE(main->sampleTimerActive());
+    {
+        SamplingPause pause(*main);
+        pause.keepStopped();
+    }
+    EXPECT_FALSE(main->sampleTimerActive());
+    main->ReleaseCommand();
+    { SamplingPause pause(*main); }
+    EXPECT_FALSE(main->sampleTimerActive());
 }
 
 TEST_F(Connection, AutomaticConnectionSkipsAnEarlierManualOne)
