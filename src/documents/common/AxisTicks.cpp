@@ -36,6 +36,14 @@ const TickLadder &WavelengthLadder()
     return ladder;
 }
 
+const TickLadder &TimeLadder()
+{
+    static const TickLadder ladder{{300000, 100000, 60000, 30000, 10000, 6000, 3000, 1000, 600, 300, 100, 60, 30, 10, 6, 3, 1},
+                                   {60000, 30000, 10000, 6000, 3000, 1000, 600, 300, 100, 60, 30, 10, 6, 3, 1, 0.6, 0.3, 0.1},
+                                   10};
+    return ladder;
+}
+
 double LadderStep(const TickLadder &ladder, double range)
 {
     for (size_t i = 0; i < ladder.thresholds.size(); ++i) {

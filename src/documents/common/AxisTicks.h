@@ -18,6 +18,7 @@ struct TickLadder {
 [[nodiscard]] const TickLadder &TransmittanceLadder(); // %T, scale 10
 [[nodiscard]] const TickLadder &EnergyLadder();        // counts, scale 1
 [[nodiscard]] const TickLadder &WavelengthLadder();    // nm, scale 10
+[[nodiscard]] const TickLadder &TimeLadder();          // s, scale 10
 
 [[nodiscard]] double LadderStep(const TickLadder &ladder, double range);
 

@@ -43,4 +43,9 @@ bool ReadProcessedSpectrum(const QString &path, ProcessedSpectrum &spectrum)
     return ReadWithinLimit(path, spectrum);
 }
 
+bool ReadTimeScan(const QString &path, TsFileContents &scan)
+{
+    return ReadWithinLimit(path, scan);
+}
+
 } // namespace halvex

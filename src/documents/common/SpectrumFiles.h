@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datafiles/TsFile.h"
 #include "datafiles/WlsFile.h"
 #include "datafiles/WlsFile2.h"
 
@@ -28,5 +29,8 @@ constexpr int kMaxSpectrumPoints = 10001;
 // Reads a processed-spectrum file under the same checks as ReadWlsScan; `spectrum` is
 // untouched on failure.
 [[nodiscard]] bool ReadProcessedSpectrum(const QString &path, ProcessedSpectrum &spectrum);
+
+// Reads a time-scan file under the same checks as ReadWlsScan; `scan` is untouched on failure.
+[[nodiscard]] bool ReadTimeScan(const QString &path, TsFileContents &scan);
 
 } // namespace halvex

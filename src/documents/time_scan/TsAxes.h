@@ -1,0 +1,37 @@
+#pragma once
+
+#include "documents/common/PlotMapping.h"
+#include "documents/common/ZoomMath.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace halvex {
+
+// The time-scan picture leaves room above the frame for the wavelength caption.
+inline constexpr PlotMargins kTsPlotMargins{1200, 500, 500, 700};
+
+// The format of the time axis's tick labels: tenths below a one-second step.
+[[nodiscard]] QString TimeTickFormat(int32_t startSecond, int32_t endSecond);
+
+// A displayed time range in whole seconds.
+struct TimeRange {
+    int32_t start = 0;
+    int32_t end = 0;
+};
+
+// "Zoom In" on the time axis: both ends widened to the time ladder's step, then rounded to
+// whole seconds (halves to even); never below 0 s nor past the configured end.
+[[nodiscard]] TimeRange WidenTimeRange(TimeRange range, double configuredEnd);
+
+// How a rubber band zooms a time scan: times to whole seconds, a band whose ends round to the
+// same second refused; values through the mode's display format with its least span
+// (0.0001 Abs, 0.01 %T); any other mode keeps its value range.
+[[nodiscard]] RubberBandRules TsRubberBandRules(int displayMode, const QString &absFormat, const QString &transFormat);
+
+// The cursor's time readout: the whole second (halves to even) between two blanks; empty for a
+// position that maps to no time.
+[[nodiscard]] QString TsSecondReadout(double seconds);
+
+} // namespace halvex

@@ -1,0 +1,66 @@
+#include "documents/time_scan/TsConfigRules.h"
+
+#include "app/NumberText.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace halvex {
+namespace {
+
+constexpr int32_t kLatestStart = 10000;
+constexpr double kDefaultWorkWL = 546.0;
+
+std::optional<int64_t> WholeSeconds(const QString &text)
+{
+    return ParseWhole(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+} // namespace
+
+TsBoxCheck CheckStartTime(const QString &startText, const QString &endText)
+{
+    const std::optional<int64_t> start = WholeSeconds(startText);
+    const std::optional<int64_t> end = WholeSeconds(endText);
+    if (!start || *start > kLatestStart || (end && *start >= *end))
+        return {0, true};
+    return {double(*start), false};
+}
+
+TsBoxCheck CheckEndTime(const QString &startText, const QString &endText)
+{
+    const std::optional<int64_t> start = WholeSeconds(startText);
+    const std::optional<int64_t> end = WholeSeconds(endText);
+    if (!end || *end == 0 || (start && *end <= *start))
+        return {0, true};
+    return {double(*end), false};
+}
+
+TsBoxCheck CheckWorkWavelength(const QString &text, double minWL, double maxWL)
+{
+    const std::optional<double> wl = ParseReal(text);
+    if (!wl || !(*wl >= minWL && *wl <= maxWL))
+        return {kDefaultWorkWL, true};
+    return {*wl, false};
+}
+
+int32_t ReadSecondsBox(const QString &text, int32_t current)
+{
+    const std::optional<double> v = ParseReal(text);
+    if (!v)
+        return 0;
+    if (const std::optional<int64_t> whole = WholeSeconds(text))
+        return int32_t(*whole);
+    return current;
+}
+
+double ReadRealBox(const QString &text, double current)
+{
+    const std::optional<double> v = ParseReal(text);
+    if (!v)
+        return 0;
+    return std::isfinite(*v) ? *v : current;
+}
+
+} // namespace halvex

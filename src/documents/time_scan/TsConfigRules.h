@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace halvex {
+
+// The checks of the time-scan settings dialog's boxes when they lose the focus. Boxes are read
+// in the system's number form they are shown in; times as whole seconds, halves to even.
+// The box then shows `value`; `error` asks for the check's message.
+struct TsBoxCheck {
+    double value = 0;
+    bool error = false;
+};
+
+// Start time (message 1005): a start that is not a number, not below the end or above 10000
+// becomes 0. An end box that holds no whole number is left to its own check.
+[[nodiscard]] TsBoxCheck CheckStartTime(const QString &startText, const QString &endText);
+
+// End time (message 1004): an end that is not a number, is 0 or is not above the start
+// becomes 0, so that no test plans over an empty range.
+[[nodiscard]] TsBoxCheck CheckEndTime(const QString &startText, const QString &endText);
+
+// Work wavelength (message 1006): a text that is not a number, or a wavelength outside the
+// instrument's range (both limits accepted), becomes 546.0.
+[[nodiscard]] TsBoxCheck CheckWorkWavelength(const QString &text, double minWL, double maxWL);
+
+// The boxes as OK takes them: a text that is not a number gives 0; a number that does not fit
+// the field (a time beyond 32 bits, an infinite real) leaves `current`.
+[[nodiscard]] int32_t ReadSecondsBox(const QString &text, int32_t current);
+[[nodiscard]] double ReadRealBox(const QString &text, double current);
+
+} // namespace halvex

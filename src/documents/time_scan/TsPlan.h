@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace halvex {
+
+// The measuring intervals of a time scan, chosen by index 0..9.
+inline constexpr int kIntervalCount = 10;
+
+// The interval of an index in milliseconds; an index outside 0..9 gives 1000 ms.
+[[nodiscard]] int32_t IntervalMsOf(int32_t intervalIndex);
+
+// The settings dialog's entry for an index 0..9 (" 0.1 Second" ... " 1 Minute").
+[[nodiscard]] QString IntervalEntryText(int intervalIndex);
+
+// A test records at most this many points.
+inline constexpr int32_t kMaxTestPoints = 10000;
+
+// The points of a time plan: (end - start) / interval + 1, halves to even, without bounds
+// (0 or less: no point). An opened file's plan is this count.
+[[nodiscard]] int64_t PlanPointCount(int32_t startSecond, int32_t endSecond, int32_t intervalMs);
+
+// What one test runs, fixed when it begins: later settings apply to the next test.
+struct TsTestPlan {
+    int32_t points = 0;      // 0..kMaxTestPoints
+    int64_t startWaitMs = 0; // wait before the first point
+    int32_t intervalMs = 1000;
+    double firstTime = 0;    // nominal time of the first point, s
+
+    // Nominal time of point i in seconds: i intervals after the first.
+    [[nodiscard]] double timeOf(int32_t i) const;
+};
+
+// The plan of a test over the displayed whole-second range; the nominal times start at the
+// configured start time.
+[[nodiscard]] TsTestPlan PlanTest(int32_t startSecond, int32_t endSecond, int32_t intervalMs, double configuredStart);
+
+} // namespace halvex

@@ -1,0 +1,441 @@
+#include "app/Settings.h"
+#include "documents/common/AxisTicks.h"
+#include "documents/time_scan/TsAxes.h"
+#include "documents/time_scan/TsConfigRules.h"
+#include "documents/time_scan/TsDocumentFile.h"
+#include "documents/time_scan/TsPlan.h"
+#include "documents/time_scan/TsSettings.h"
+#include "../datafiles/ByteBuilder.h"
+#include "TestLocale.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace halvex {
+namespace {
+
+TEST(TsPlan, PointsOfTheTimePlan)
+{
+    struct Case { int32_t start, end, intervalIndex; int64_t computed; int32_t planned; double lastTime; };
+    const Case cases[] = {
+        {0, 1000, 1, 5001, 5001, 1000.0},     // the default index 1 is 200 ms
+        {0, 1000, 3, 1001, 1001, 1000.0},
+        {0, 1000, 9, 18, 18, 1020.0},         // 17.67 points: the last one lies past the end
+        {0, 1000, 0, 10001, 10000, 999.9},    // capped: no point at 1000 s
+        {0, 15, 6, 2, 2, 10.0},               // 2.5 rounds to even
+        {0, 25, 6, 4, 4, 30.0},               // 3.5 rounds to even
+        {0, 0, 5, 1, 1, 0.0},
+        {10, 5, 3, -4, 0, 0.0},               // no point at all
+        {-2147483647, 2147483647, 0, 42949672941, 10000, 999.9}, // no overflow of the span
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << ", index " << c.intervalIndex);
+        const int32_t ms = IntervalMsOf(c.intervalIndex);
+        EXPECT_EQ(PlanPointCount(c.start, c.end, ms), c.computed);
+        const TsTestPlan plan = PlanTest(c.start, c.end, ms, 0.0);
+        EXPECT_EQ(plan.points, c.planned);
+        if (plan.points > 0) {
+            EXPECT_DOUBLE_EQ(plan.timeOf(plan.points - 1), c.lastTime);
+        }
+    }
+}
+
+TEST(TsPlan, IntervalTableWaitsAndNominalTimes)
+{
+    const int32_t expectedMs[] = {100, 200, 500, 1000, 2000, 5000, 10000, 20000, 30000, 60000};
+    for (int i = 0; i < kIntervalCount; ++i)
+        EXPECT_EQ(IntervalMsOf(i), expectedMs[i]) << "index " << i;
+    for (int32_t other : {-1, 10, 12})
+        EXPECT_EQ(IntervalMsOf(other), 1000) << "index " << other;
+    EXPECT_EQ(IntervalEntryText(0), " 0.1 Second");
+    EXPECT_EQ(IntervalEntryText(3), " 1 Second");
+    EXPECT_EQ(IntervalEntryText(9), " 1 Minute");
+
+    // The start wait comes from the displayed start; the times from the configured start.
+    const TsTestPlan plan = PlanTest(12, 20, IntervalMsOf(2), 10.0);
+    EXPECT_EQ(plan.points, 17);
+    EXPECT_EQ(plan.startWaitMs, 12000);
+    EXPECT_DOUBLE_EQ(plan.timeOf(0), 10.0);
+    EXPECT_DOUBLE_EQ(plan.timeOf(3), 11.5);
+    EXPECT_EQ(PlanTest(0, 10, 1000, 0).startWaitMs, 0);   // the first point without waiting
+    EXPECT_EQ(PlanTest(-5, 10, 1000, 0).startWaitMs, 0);
+    EXPECT_EQ(PlanTest(3000000, 3000010, 1000, 0).startWaitMs, 3000000000LL); // beyond 32 bits
+    EXPECT_DOUBLE_EQ(PlanTest(0, 1000000, 60000, 0).timeOf(9999), 599940.0);
+}
+
+TEST(TsAxes, TimeTicksAndTheirFormat)
+{
+    struct Case { int32_t start, end; double step; std::vector<double> ticks; const char *format; };
+    const Case cases[] = {
+        {0, 1000, 100, {100, 200, 300, 400, 500, 600, 700, 800, 900}, "0"},
+        {0, 2, 0.3, {0.3, 0.6, 0.9, 1.2, 1.5, 1.8}, "0.0"},
+        {7, 9, 0.3, {7.2, 7.5, 7.8, 8.1, 8.4, 8.7}, "0.0"},
+        {0, 45000, 6000, {6000, 12000, 18000, 24000, 30000, 36000, 42000}, "0"},
+        {0, 200000, 30000, {30000, 60000, 90000, 120000, 150000, 180000}, "0"},
+        {0, 1, 0.1, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9}, "0.0"},
+        {5, 5, 0.1, {}, "0.0"},   // an empty range has no ticks
+        {10, 5, 0.1, {}, "0.0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+        EXPECT_DOUBLE_EQ(LadderStep(TimeLadder(), double(c.end - c.start)), c.step);
+        const TickSet set = EnumerateTicks(TimeLadder(), c.start, c.end, true);
+        ASSERT_EQ(set.ticks.size(), c.ticks.size());
+        for (size_t i = 0; i < c.ticks.size(); ++i)
+            EXPECT_NEAR(double(set.ticks[i]) / 10.0, c.ticks[i], 1e-9);
+        EXPECT_EQ(TimeTickFormat(c.start, c.end), c.format);
+    }
+}
+
+TEST(TsAxes, ZoomInWidensTheRanges)
+{
+    struct Case { int32_t start, end; double configuredEnd; int32_t newStart, newEnd; };
+    const Case cases[] = {
+        {95, 437, 1000, 0, 480},
+        {0, 1000, 1000, 0, 1000},         // 1200 is cut back to the configured end
+        {7, 9, 1000, 7, 9},               // 6.6 and 9.3 round back
+        {12, 17, 1000, 11, 17},
+        {13000, 50000, 1e6, 6000, 54000}, // a span between 30000 and 60000 s: 6000 s steps
+        {150000, 350000, 1e6, 120000, 360000},
+        {0, 1000, 999.5, 0, 1000},        // the configured end rounded, halves to even
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+        const TimeRange r = WidenTimeRange({c.start, c.end}, c.configuredEnd);
+        EXPECT_EQ(r.start, c.newStart);
+        EXPECT_EQ(r.end, c.newEnd);
+    }
+    // The value scale widens first, within the limits of its mode.
+    const AxisRange abs = WidenToTicks(AbsorbanceLadder(), {0.123, 0.456}, -0.5, 3.0);
+    EXPECT_NEAR(abs.low, 0.05, 1e-12);
+    EXPECT_NEAR(abs.high, 0.5, 1e-12);
+}
+
+// A picture whose frame is 1000 twips per 10 s across and 1000 twips per absorbance unit.
+PlotMapping TenSecondMapping()
+{
+    PlotMapping m;
+    m.margins = kTsPlotMargins;
+    m.width = 1700 + 1000;
+    m.height = 1200 + 3000;
+    m.xStart = 0;
+    m.xEnd = 10;
+    m.valueTop = 3.0;
+    m.valueBottom = 0.0;
+    return m;
+}
+
+TEST(TsAxes, RubberBandZoom)
+{
+    struct Case { int mode; ZoomRect rect; bool accepted; double start, end, top, bottom; };
+    const Case cases[] = {
+        {1, {1200, 500, 2200, 3500}, true, 0, 10, 3.0, 0.0},      // the whole frame
+        {1, {1420, 1000, 1760, 2600}, true, 2, 6, 2.5, 0.9},      // 2.2 s and 5.6 s to whole seconds
+        {1, {1210, 1000, 1240, 2600}, false, 0, 0, 0, 0},         // both ends round to 0 s
+        {1, {1200, 1000, 1300, 2600}, true, 0, 1, 2.5, 0.9},      // one second is enough
+        {1, {1200, 2000, 2200, 2000.4}, false, 0, 0, 0, 0},       // both values read 1.500
+        {3, {1200, 2000, 2200, 2000.4}, true, 0, 10, 3.0, 0.0},   // no value axis: values stay
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", x " << c.rect.x1 << " to " << c.rect.x2);
+        const RubberBandRules rules = TsRubberBandRules(c.mode, QStringLiteral("0.000"), QStringLiteral("0.0"));
+        const ZoomedRanges z = RangesFromRectangle(TenSecondMapping(), c.rect, rules);
+        ASSERT_EQ(z.accepted, c.accepted);
+        if (!c.accepted)
+            continue;
+        EXPECT_EQ(z.xStart, c.start);
+        EXPECT_EQ(z.xEnd, c.end);
+        EXPECT_NEAR(z.valueTop, c.top, 1e-12);
+        EXPECT_NEAR(z.valueBottom, c.bottom, 1e-12);
+    }
+    // %T: values within 0.01 of each other are refused.
+    PlotMapping trans = TenSecondMapping();
+    trans.valueTop = 100.0;
+    const RubberBandRules rules = TsRubberBandRules(2, QStringLiteral("0.000"), QStringLiteral("0.0"));
+    EXPECT_FALSE(RangesFromRectangle(trans, {1200, 2000, 2200, 2001}, rules).accepted); // 50.0 and 50.0
+    EXPECT_TRUE(RangesFromRectangle(trans, {1200, 2000, 2200, 2100}, rules).accepted);
+}
+
+TEST(TsAxes, SecondReadout)
+{
+    struct Case { double seconds; const char *text; };
+    const Case cases[] = {{500, " 500 "}, {0, " 0 "}, {125.4, " 125 "}, {124.5, " 124 "}, {125.5, " 126 "}, {-3.2, " -3 "}};
+    for (const Case &c : cases)
+        EXPECT_EQ(TsSecondReadout(c.seconds), c.text) << c.seconds;
+    EXPECT_TRUE(TsSecondReadout(std::numeric_limits<double>::quiet_NaN()).isEmpty());
+
+    // The centre of the default frame reads 500 s.
+    PlotMapping m = TenSecondMapping();
+    m.xEnd = 1000;
+    EXPECT_EQ(TsSecondReadout(m.twipsToX(1700)), " 500 ");
+    EXPECT_EQ(TsSecondReadout(m.twipsToX(1200)), " 0 ");
+}
+
+TEST(TsSettings, MissingSectionGivesDefaultsAndWritesThemBack)
+{
+    ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("config.ini"));
+    TsSettings s;
+    LoadTsSettings(settings, s);
+    EXPECT_EQ(s.WorkWL, 546.0);
+    EXPECT_EQ(s.EndSecond, 1000);
+    EXPECT_EQ(s.IntervalSecond, 1);
+    EXPECT_EQ(s.DisplayMode, 1);
+    EXPECT_EQ(s.PeakHeight, 0.001);
+    EXPECT_EQ(s.ScaleColor, 16711680);
+    EXPECT_TRUE(s.PeakEnable && s.ValleyEnable && s.GridEnable && s.PrintCurvePicture && s.PrintPeakValleyData);
+    EXPECT_FALSE(s.PeakDetailEnable || s.ValleyDetailEnable || s.PrintAllData);
+
+    struct Key { const char *key, *text; };
+    const Key keys[] = {
+        {"Work WaveLength", "546"}, {"Start Second", "0"}, {"End Second", "1000"}, {"Interval Second", "1"},
+        {"Display Mode", "1"}, {"Abs Bottom", "0"}, {"Abs Top", "3"}, {"Trans Bottom", "0"},
+        {"Trans Top", "100"}, {"Peak Height", "0,001"}, {"Scale Color", "16711680"}, {"Curve Color", "255"},
+        {"Mark Color", "8388736"}, {"Peak Color", "8388863"}, {"Valley Color", "32768"},
+        {"Peak Enable", "True"}, {"Valley Enable", "True"}, {"Peak Detail Enable", "False"},
+        {"Valley Detail Enable", "False"}, {"Grid Enable", "True"}, {"Print Curve", "True"},
+        {"Print Peak Valley", "True"}, {"Print Data List", "False"},
+    };
+    for (const Key &k : keys) {
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(settings.ReadSetting(QString::fromLatin1(kTsSection), QLatin1String(k.key)), QString::fromLatin1(k.text));
+    }
+    EXPECT_TRUE(settings.read(TsSettingKeys::FilePath).isEmpty()); // no default, nothing written
+}
+
+TEST(TsSettings, ConversionsOfStoredTexts)
+{
+    ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    struct Case { const char *key, *text; double expected; };
+    const Case cases[] = {
+        {"Work WaveLength", "546,5", 546.5},
+        {"Work WaveLength", "600.25", 600.25}, // the C form too
+        {"Start Second", "12,5", 12},          // whole seconds, halves to even
+        {"End Second", "13,5", 14},
+        {"Interval Second", "4", 4},
+        {"Display Mode", "70000", 0},          // does not fit: left as it was
+        {"Abs Top", "abc", 0},
+        {"Print Data List", "True", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " = " << c.text);
+        QTemporaryDir dir;
+        Settings settings(dir.filePath("config.ini"));
+        const QString section = QString::fromLatin1(kTsSection);
+        settings.WriteSetting(section, QLatin1String(c.key), QLatin1String(c.text));
+        TsSettings s;
+        LoadTsSettings(settings, s);
+        const double got = QLatin1String(c.key) == QLatin1String("Work WaveLength") ? s.WorkWL
+            : QLatin1String(c.key) == QLatin1String("Start Second")                 ? s.StartSecond
+            : QLatin1String(c.key) == QLatin1String("End Second")                   ? s.EndSecond
+            : QLatin1String(c.key) == QLatin1String("Interval Second")              ? s.IntervalSecond
+            : QLatin1String(c.key) == QLatin1String("Display Mode")                 ? s.DisplayMode
+            : QLatin1String(c.key) == QLatin1String("Abs Top")                      ? s.AbsTop
+                                                                                    : double(s.PrintAllData);
+        EXPECT_DOUBLE_EQ(got, c.expected);
+        EXPECT_EQ(settings.ReadSetting(section, QLatin1String(c.key)), QLatin1String(c.text)); // not rewritten
+    }
+}
+
+TEST(TsConfigRules, StartAndEndTimeChecks)
+{
+    struct Case { const char *start, *end; double startValue; bool startError; double endValue; bool endError; };
+    const Case cases[] = {
+        {"0", "1000", 0, false, 1000, false},
+        {"100", "100", 0, true, 0, true},       // equal: both refused
+        {"0", "0", 0, true, 0, true},
+        {"10000", "20000", 10000, false, 20000, false},
+        {"10001", "20000", 0, true, 20000, false},
+        {"-5", "100", -5, false, 100, false},
+        {"-5", "0", -5, false, 0, true},        // an end of 0 is refused whatever the start
+        {"12,5", "100", 12, false, 100, false}, // shown rounded, halves to even
+        {"13,5", "100", 14, false, 100, false},
+        {"200", "50", 0, true, 0, true},
+        {"abc", "100", 0, true, 100, false},
+        {"5", "abc", 5, false, 0, true},        // the end's own check reports a bad end
+        {"5", "", 5, false, 0, true},
+        {"3e9", "100", 0, true, 100, false},    // beyond 32 bits
+    };
+    ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start << ", end " << c.end);
+        const TsBoxCheck start = CheckStartTime(QString::fromLatin1(c.start), QString::fromLatin1(c.end));
+        EXPECT_EQ(start.value, c.startValue);
+        EXPECT_EQ(start.error, c.startError);
+        const TsBoxCheck end = CheckEndTime(QString::fromLatin1(c.start), QString::fromLatin1(c.end));
+        EXPECT_EQ(end.value, c.endValue);
+        EXPECT_EQ(end.error, c.endError);
+    }
+}
+
+TEST(TsConfigRules, WavelengthCheckAndOkReading)
+{
+    ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    struct WlCase { const char *text; double value; bool error; };
+    const WlCase wl[] = {
+        {"546,5", 546.5, false}, {"190,0", 190.0, false}, {"1100", 1100.0, false},
+        {"189,9", 546.0, true}, {"1100,1", 546.0, true}, {"abc", 546.0, true}, {"", 546.0, true},
+    };
+    for (const WlCase &c : wl) {
+        SCOPED_TRACE(c.text);
+        const TsBoxCheck check = CheckWorkWavelength(QString::fromLatin1(c.text), 190.0, 1100.0);
+        EXPECT_EQ(check.value, c.value);
+        EXPECT_EQ(check.error, c.error);
+    }
+
+    struct ReadCase { const char *text; double real; int32_t seconds; };
+    const ReadCase reads[] = {
+        {"546,5", 546.5, 546},   // the shown form keeps its decimals
+        {"12,5", 12.5, 12},
+        {"13,5", 13.5, 14},
+        {"-0,25", -0.25, 0},
+        {"abc", 0, 0},           // not a number: 0
+        {"", 0, 0},
+        {"3e9", 3e9, 77},        // a time beyond 32 bits keeps the previous one
+    };
+    for (const ReadCase &c : reads) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadRealBox(QString::fromLatin1(c.text), 1.25), c.real);
+        EXPECT_EQ(ReadSecondsBox(QString::fromLatin1(c.text), 77), c.seconds);
+    }
+    EXPECT_EQ(ReadRealBox(QStringLiteral("inf"), 1.25), 1.25);
+}
+
+TimeScanFileData ThreePointScan()
+{
+    TimeScanFileData d;
+    d.WorkWL = 546.0;
+    d.TS_StartSecond = 2.5; // stored as 2
+    d.TS_EndSecond = 3.5;   // stored as 4
+    d.IntervalSecond = 3;
+    d.DisplayMode = 1;
+    d.TS_AbsBottom = 0.0;
+    d.TS_AbsTop = 3.0;
+    d.TS_TransBottom = 0.0;
+    d.TS_TransTop = 100.0;
+    d.BlankAmp = 3;
+    d.BlankFullEnergy = 40100;
+    d.BlankBaseEnergy = 100;
+    d.points = {{20100, 2.5}, {10100, 3.5}, {4100, 4.5}};
+    return d;
+}
+
+TEST(TsDocumentFile, SavedScanBytesAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("run.tis");
+    const TimeScanFileData d = ThreePointScan();
+    ASSERT_TRUE(WriteTimeScanFile(path, d));
+
+    test::ByteBuilder b;
+    b.Header(2);
+    b.F64(546.0).Le32(2).Le32(4).Le32(3).Le16(1);
+    b.F64(0.0).F64(3.0).F64(0.0).F64(100.0);
+    b.Le32(3).Le32(3).Le32(40100).Le32(100).At(174);
+    for (const TisFileRecord &r : d.points)
+        b.Le32(r.Energy).F64(r.Time);
+    ASSERT_EQ(b.Size(), 210);
+    EXPECT_EQ(test::ReadBytes(path), b.Bytes());
+
+    TimeScanFileData back;
+    ASSERT_TRUE(ReadTimeScanFile(path, back));
+    EXPECT_EQ(back.TS_StartSecond, 2.0);
+    EXPECT_EQ(back.TS_EndSecond, 4.0);
+    EXPECT_EQ(back.WorkWL, 546.0);
+    EXPECT_EQ(back.IntervalSecond, 3);
+    EXPECT_EQ(back.DisplayMode, 1);
+    EXPECT_EQ(back.TS_AbsTop, 3.0);
+    EXPECT_EQ(back.TS_TransTop, 100.0);
+    EXPECT_EQ(back.BlankAmp, 3);
+    EXPECT_EQ(back.BlankFullEnergy, 40100);
+    EXPECT_EQ(back.BlankBaseEnergy, 100);
+    ASSERT_EQ(back.points.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.points[i].Energy, d.points[i].Energy);
+        EXPECT_EQ(back.points[i].Time, d.points[i].Time);
+    }
+
+    // Saving again replaces the file; an empty document opens with no points.
+    TimeScanFileData empty = d;
+    empty.points.clear();
+    ASSERT_TRUE(WriteTimeScanFile(path, empty));
+    EXPECT_EQ(test::ReadBytes(path).size(), 174);
+    ASSERT_TRUE(ReadTimeScanFile(path, back));
+    EXPECT_TRUE(back.points.empty());
+}
+
+TEST(TsDocumentFile, OpenRefusalsLeaveTheDocumentAlone)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.tis");
+    ASSERT_TRUE(WriteTimeScanFile(good, ThreePointScan()));
+    const QByteArray bytes = test::ReadBytes(good);
+    auto withCount = [&](int32_t count, int extraRecords) {
+        QByteArray b = bytes;
+        const int32_t le32 = qToLittleEndian(count);
+        const QByteArray le(reinterpret_cast<const char *>(&le32), 4);
+        b.replace(104 + 54, 4, le);
+        b.append(QByteArray(12 * extraRecords, '\0'));
+        return b;
+    };
+    QByteArray otherType = bytes;
+    otherType[0] = 1;
+
+    struct Case { const char *name; QByteArray bytes; };
+    const Case cases[] = {
+        {"count above the store", withCount(10002, 10002 - 3)},
+        {"negative count", withCount(-1, 0)},
+        {"count beyond the file", withCount(4, 0)},
+        {"another file type", otherType},
+        {"header only", bytes.left(104)},
+        {"empty", QByteArray()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".tis"));
+        test::WriteBytes(path, c.bytes);
+        TimeScanFileData doc = ThreePointScan();
+        doc.WorkWL = 600.0;
+        EXPECT_FALSE(ReadTimeScanFile(path, doc));
+        EXPECT_EQ(doc.WorkWL, 600.0);
+        EXPECT_EQ(doc.points.size(), 3u);
+    }
+    TimeScanFileData doc;
+    EXPECT_FALSE(ReadTimeScanFile(dir.filePath("missing.tis"), doc));
+    EXPECT_FALSE(ReadTimeScanFile(QString(), doc));
+
+    // The largest file a window holds opens.
+    const QString full = dir.filePath("full.tis");
+    test::WriteBytes(full, withCount(10001, 10001 - 3));
+    ASSERT_TRUE(ReadTimeScanFile(full, doc));
+    EXPECT_EQ(doc.points.size(), 10001u);
+}
+
+TEST(TsDocumentFile, FailedSavesReportFailureAndKeepTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.tis");
+    ASSERT_TRUE(WriteTimeScanFile(path, ThreePointScan()));
+    const QByteArray before = test::ReadBytes(path);
+
+    TimeScanFileData tooMany = ThreePointScan();
+    tooMany.points.resize(10002);
+    EXPECT_FALSE(WriteTimeScanFile(path, tooMany));
+    TimeScanFileData badTime = ThreePointScan();
+    badTime.TS_EndSecond = 1e12;
+    EXPECT_FALSE(WriteTimeScanFile(path, badTime));
+    EXPECT_EQ(test::ReadBytes(path), before);
+
+    EXPECT_FALSE(WriteTimeScanFile(dir.filePath("no/such/folder/x.tis"), ThreePointScan()));
+    EXPECT_FALSE(WriteTimeScanFile(QString(), ThreePointScan()));
+}
+
+} // namespace
+} // namespace halvex
