@@ -1,0 +1,128 @@
+#include "app/Settings.h"
+#include "documents/quantitation/QuaCurveAxes.h"
+#include "documents/quantitation/QuaNumberText.h"
+#include "documents/quantitation/QuaSettings.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace halvex {
+namespace {
+
+TEST(QuaSettings, EmptySectionGivesDefaultsAndWritesThemBack)
+{
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("config.ini"));
+    QuaSettings s;
+    LoadQuaSettings(settings, s);
+    EXPECT_EQ(s.QUA_FittingLine, 0);
+    EXPECT_EQ(s.QUA_SampleNO, 2);
+    EXPECT_EQ(s.QUA_Curve_Item, 1);
+    EXPECT_EQ(s.QUA_ConcUnit, QStringLiteral("mg/ml"));
+    EXPECT_EQ(s.QUA_WaveLength_No, 1);
+    EXPECT_EQ(s.MethodWaveLength, (std::array<double, 3>{546, 546, 546}));
+    EXPECT_EQ(s.QUA_WavelengthPara1, 1.0);
+    EXPECT_EQ(s.QUA_WavelengthPara2, -1.0);
+    EXPECT_EQ(s.QUA_WavelengthPara3, -1.0);
+
+    const std::pair<const char *, const char *> written[] = {
+        {"Fitting Line", "0"}, {"Sample Number", "2"}, {"Curve Item", "1"},
+        {"Curve K0", "0"}, {"Curve K1", "0"}, {"Curve K2", "0"}, {"Curve K3", "0"},
+        {"Conc Unit", "mg/ml"}, {"WaveLength Number", "1"},
+        {"WaveLength 1", "546"}, {"WaveLength 2", "546"}, {"WaveLength 3", "546"},
+        {"WaveLength Para 1", "1"}, {"WaveLength Para 2", "-1"}, {"WaveLength Para 3", "-1"},
+    };
+    Settings reread(dir.filePath("config.ini"));
+    for (const auto &[key, text] : written)
+        EXPECT_EQ(reread.ReadSetting("Quantitative Measurement", key), QLatin1String(text)) << key;
+}
+
+TEST(QuaSettings, StoredTextsAndUnconvertibleOnes)
+{
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("config.ini"));
+    const QString section = QStringLiteral("quantitative measurement"); // names match without case
+    settings.WriteSetting(section, "fitting line", "3");
+    settings.WriteSetting(section, "Sample Number", "many");
+    settings.WriteSetting(section, "WaveLength Number", "two");
+    settings.WriteSetting(section, "Conc Unit", "ppm");
+    settings.WriteSetting(section, "WaveLength 2", "600.5");
+    settings.WriteSetting(section, "Curve K2", "-0.25");
+    QuaSettings s;
+    LoadQuaSettings(settings, s);
+    EXPECT_EQ(s.QUA_FittingLine, 3);
+    EXPECT_EQ(s.QUA_SampleNO, 0);      // unconvertible: unchanged, not written back
+    EXPECT_EQ(s.QUA_WaveLength_No, 1); // likewise, from its value before the read
+    EXPECT_EQ(settings.ReadSetting(section, "Sample Number"), QStringLiteral("many"));
+    EXPECT_EQ(s.QUA_ConcUnit, QStringLiteral("ppm"));
+    EXPECT_EQ(s.MethodWaveLength[1], 600.5);
+    EXPECT_EQ(s.QUA_Curve_K2, -0.25);
+}
+
+TEST(QuaNumberText, Get5BitStringPatternsByValue)
+{
+    struct Case { double value; const char *absFormat, *text; };
+    const Case cases[] = {
+        {9.9995, "0.0000", "9.9995"},    // the upper limit of the absorbance format
+        {9.99951, "0.0000", "10.000"},
+        {-9.9999, "0.0000", "-9.9999"},
+        {-9.99995, "0.0000", "-10.000"}, // the negative limits carry one more 9
+        {0.01234, "0.000", "0.012"},
+        {-0.00004, "0.000", "0.000"},
+        {99.995, "0.0000", "99.995"},
+        {100, "0.0000", "100.00"},
+        {999.95, "0.0000", "999.95"},
+        {1000, "0.0000", "1000.0"},
+        {-99.9995, "0.0000", "-100.00"},
+        {-999.995, "0.0000", "-1000.0"},
+        {-123.456, "0.0000", "-123.46"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value);
+        EXPECT_EQ(Get5BitString(c.value, QLatin1String(c.absFormat)), QLatin1String(c.text));
+    }
+}
+
+TEST(QuaCurveAxes, NiceCeilingIsTheNextStepAbove)
+{
+    struct Case { double x, ceiling; };
+    const Case cases[] = {
+        {0, 0.1}, {0.05, 0.1}, {0.95, 1.0}, {1, 2}, {1.234, 2}, {2.5, 3}, {3, 4}, {9.2, 10},
+        {9.99, 10}, {10, 20}, {999, 1000}, {1000, 2000}, {9999, 10000}, {-5, 0.1},
+        {10000, 0}, {1e300, 0}, {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x);
+        EXPECT_NEAR(NiceCeiling(c.x), c.ceiling, 1e-12);
+    }
+    EXPECT_EQ(AxisFloor(), 0.0);
+}
+
+TEST(QuaCurveAxes, LargestStandardInUse)
+{
+    QuaStandardTable t;
+    const double wl1[] = {0.4, 1.234, 0.9, 7.0};
+    const double combined[] = {0.2, 0.1, 0.6, 9.0};
+    const double conc[] = {3, 7.5, 5, 99};
+    for (size_t j = 0; j < 4; ++j) {
+        t.StdAbs[0][j] = wl1[j];
+        t.StdAbs[2][j] = combined[j];
+        t.StdConc[j] = conc[j];
+    }
+    struct Case { int count; int32_t waveLengthNo; double abs, conc; };
+    const Case cases[] = {
+        {3, 1, 1.234, 7.5}, {3, 2, 0.6, 7.5}, {1, 1, 0.4, 3}, {0, 2, 0.2, 3}, {-4, 1, 0.4, 3},
+        {4, 1, 7.0, 99}, {500, 1, 7.0, 99}, // counts past the table look at its 21 entries
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " standards, " << c.waveLengthNo << " wavelengths");
+        EXPECT_EQ(MaxStandardAbs(t, c.count, c.waveLengthNo), c.abs);
+        EXPECT_EQ(MaxStandardConc(t, c.count), c.conc);
+    }
+}
+
+} // namespace
+} // namespace halvex
