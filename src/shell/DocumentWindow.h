@@ -30,6 +30,10 @@ public:
     // Full path of the file the window shows or last saved; "" when none.
     [[nodiscard]] virtual QString OpenFileName() const { return {}; }
 
+    // Whether the window is inside one long action (a measurement, an export, a printed
+    // report); it refuses to close and to start another, and no instrument command starts.
+    [[nodiscard]] virtual bool isBusy() const { return false; }
+
     // The least height of a peak or valley for FindPeak; only curve windows offer it.
     [[nodiscard]] virtual bool offersPeakHeight() const { return false; }
     [[nodiscard]] virtual double PeakHeight() const { return 0.0; }

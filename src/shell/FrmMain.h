@@ -4,8 +4,9 @@
 #include "app/InstrumentState.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
+#include "documents/common/DocumentHost.h"
 #include "instrument/EnergyRing.h"
-#include "shell/CommonDialog.h"
+#include "app/CommonDialog.h"
 #include "shell/CommandLayout.h"
 #include "shell/FrmMainState.h"
 #include "shell/WindowFactories.h"
@@ -49,7 +50,7 @@ struct FrmMainSetup {
 
 // The one multiple-document main window. It owns the settings, the common dialogs and the
 // instrument state and hands references to the documents and dialogs it creates.
-class FrmMain final : public QMainWindow, public FrmMainState {
+class FrmMain final : public QMainWindow, public FrmMainState, public DocumentHost {
     Q_OBJECT
 public:
     static constexpr int kDesignClientWidthTwips = 11880;
@@ -60,8 +61,8 @@ public:
     FrmMain(const FrmMain &) = delete;
     FrmMain &operator=(const FrmMain &) = delete;
 
-    [[nodiscard]] Settings &settings() { return m_settings; }
-    [[nodiscard]] CommonDialog &commonDialog() { return *m_commonDialog; }
+    [[nodiscard]] Settings &settings() override { return m_settings; }
+    [[nodiscard]] CommonDialog &commonDialog() override { return *m_commonDialog; }
     [[nodiscard]] InstrumentState &instrumentState() { return m_instrument; }
     [[nodiscard]] SciPort &sciPort() { return *m_port; }
     [[nodiscard]] InstrumentCommands &instrument() { return *m_commands; }
@@ -72,7 +73,11 @@ public:
     [[nodiscard]] WindowFactories &windowFactories() { return m_factories; }
     [[nodiscard]] const Clock &clock() const { return m_clock; }
     // The printer set-up choice (a printer or a PDF file) that the next report prints with.
-    [[nodiscard]] QPrinter &printer() { return *m_printer; }
+    [[nodiscard]] QPrinter &printer() override { return *m_printer; }
+    [[nodiscard]] ExportFormats numberFormats() const override;
+    [[nodiscard]] QString lastUsedFolder() const override;
+    void setLastUsedFolder(const QString &folder) override { m_lastUsedFolder = folder; }
+    [[nodiscard]] bool anyDocumentBusy() const override;
 
     // The document window that has the focus among the document windows, or null.
     [[nodiscard]] DocumentWindow *ActiveForm() const;
@@ -81,10 +86,10 @@ public:
     void showDocument(QWidget *document);
 
     // Opens a finished export (a spreadsheet) with the desktop's default application.
-    void openExportedFile(const QString &path);
+    void openExportedFile(const QString &path) override;
 
     void SetFrmMainFont();
-    void StatusBarPercent(const QString &percentStatus);
+    void StatusBarPercent(const QString &percentStatus) override;
     void StatusBarWaveLength(const QString &waveLengthStatus);
 
     // Runs a command as if its menu entry had been chosen.
@@ -160,6 +165,7 @@ private:
     void showHelp();
     void showAbout();
     void newDocument(int command);
+    void showNewWindow(QWidget *window);
     void OpenBaselineFile(const QString &path);
     [[nodiscard]] QWidget *openDialogWindow() const;
     [[nodiscard]] QString formatReadout(double value, const QString &format) const;
@@ -195,6 +201,7 @@ private:
     UiFont m_uiFont;
     QString m_commandLine;
     bool m_openExportedFiles;
+    QString m_lastUsedFolder; // of a save or export dialog, this session
 
     QMdiArea *m_mdiArea;
     MainStatusBar *m_status;

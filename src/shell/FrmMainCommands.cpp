@@ -33,6 +33,18 @@ void setChecked(CommandBars &bars, int command, bool checked)
         a->setChecked(checked);
 }
 
+// Commands that talk to the instrument: none starts while a document is inside a long action.
+bool IsInstrumentCommand(int command)
+{
+    switch (command) {
+    case 302: case 303: case 304: case 306: case 307: case 308: case 309: case 310: case 311:
+    case 314: case 315: case CmdSlitWidth: case CmdAutoSampler:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void FrmMain::BuildCommandBars()
@@ -66,6 +78,8 @@ void FrmMain::ToggleBigIcon()
 
 void FrmMain::CommandBars_Execute(int command)
 {
+    if (IsInstrumentCommand(command) && anyDocumentBusy())
+        return;
     switch (command) {
     case 102: mmuFileNew(); break;
     case 104: case 105: case 106: case 107: case 108: case 121: newDocument(command); break;
@@ -190,18 +204,10 @@ void FrmMain::toggleView(int command)
 
 void FrmMain::newProcessingWindow(int command)
 {
-    QWidget *window = nullptr;
-    if (command == 404) {
-        if (m_factories.compareWindow)
-            window = m_factories.compareWindow(*this);
-    } else if (m_factories.arithmeticWindow) {
-        window = m_factories.arithmeticWindow(*this, command - 405); // 406 add … 409 divide
-    }
-    if (!window)
-        return;
-    showDocument(window);
-    if (DocumentWindow *doc = ActiveForm())
-        doc->ShowConfigWindow();
+    const auto create = m_factories.commandWindow(command);
+    QWidget *window = create ? create(*this) : nullptr;
+    if (window)
+        showNewWindow(window);
 }
 
 void FrmMain::spectrumProcess(int command)

@@ -3,11 +3,13 @@
 
 #include "app/PathUtils.h"
 #include "datafiles/DataFileHeader.h"
+#include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 #include "shell/DocumentWindow.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +31,31 @@ void FrmMain::showDocument(QWidget *document)
     m_mdiArea->setActiveSubWindow(sub);
 }
 
+ExportFormats FrmMain::numberFormats() const
+{
+    return {WaveLengthStrFormat, AbsStrFormat, TransStrFormat};
+}
+
+// The last folder of a save or export dialog; before the first, the folder of the file opened
+// last, else the user's home.
+QString FrmMain::lastUsedFolder() const
+{
+    if (!m_lastUsedFolder.isEmpty())
+        return m_lastUsedFolder;
+    const QString opened = GetFilePath(m_settings.read(kOpenFilePath));
+    return opened.isEmpty() ? QDir::homePath() : opened;
+}
+
+bool FrmMain::anyDocumentBusy() const
+{
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        const auto *doc = dynamic_cast<const DocumentWindow *>(sub->widget());
+        if (doc && doc->isBusy())
+            return true;
+    }
+    return false;
+}
+
 void FrmMain::newDocument(int command)
 {
     const DocumentFactory *kind = m_factories.kindForCommand(command);
@@ -37,8 +64,14 @@ void FrmMain::newDocument(int command)
     const int number = ++m_documentCounters[command];
     QWidget *window = kind->create(*this);
     window->setWindowTitle(ResString(kind->captionString) + QString::number(number));
+    showNewWindow(window);
+}
+
+// A window made by a command: shown, then its settings dialog once.
+void FrmMain::showNewWindow(QWidget *window)
+{
     showDocument(window);
-    if (DocumentWindow *doc = ActiveForm())
+    if (auto *doc = dynamic_cast<DocumentWindow *>(window))
         doc->ShowConfigWindow();
 }
 

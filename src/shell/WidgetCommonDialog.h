@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CommonDialog.h"
+#include "app/CommonDialog.h"
 
 namespace halvex {
 

@@ -33,15 +33,24 @@ public:
     void setServiceDialog(int command, std::function<void(FrmMain &)> show) { m_services.insert(command, std::move(show)); }
     [[nodiscard]] std::function<void(FrmMain &)> serviceDialog(int command) const { return m_services.value(command); }
 
-    // The arithmetic window of an operation (1 add … 4 divide) and the compare window.
-    std::function<QWidget *(FrmMain &, int mode)> arithmeticWindow;
-    std::function<QWidget *(FrmMain &)> compareWindow;
+    // The window a command opens (the compare and arithmetic windows 404, 406 … 409, the
+    // windows that receive a hand-off). The factory only creates the window; the main window
+    // shows it and then its settings dialog, once.
+    void setCommandWindow(int command, std::function<QWidget *(FrmMain &)> create)
+    {
+        m_commandWindows.insert(command, std::move(create));
+    }
+    [[nodiscard]] std::function<QWidget *(FrmMain &)> commandWindow(int command) const
+    {
+        return m_commandWindows.value(command);
+    }
     // Loads a system-baseline file into the baseline dialog and shows it modally.
     std::function<void(FrmMain &, const QString &path)> baselineFile;
 
 private:
     std::vector<DocumentFactory> m_kinds;
     QHash<int, std::function<void(FrmMain &)>> m_services;
+    QHash<int, std::function<QWidget *(FrmMain &)>> m_commandWindows;
 };
 
 } // namespace halvex

@@ -80,9 +80,9 @@ TEST_F(FrmWLSConfigTest, LoadingShowsTheDocumentsSettings)
 {
     auto doc = makeDocument();
     doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(41)));
-    doc->DisplayMode = 3;
-    doc->WLS_EnergyBottom = 100;
-    doc->WLS_EnergyTop = 40000;
+    doc->curve().displayMode = 3;
+    doc->curve().configured.energyBottom = 100;
+    doc->curve().configured.energyTop = 40000;
     doc->Energy_Amp = 12; // outside the list: the list stays on "Auto"
     doc->PrintAllData = false;
     doc->WLS_Speed = 2;
@@ -109,7 +109,7 @@ TEST_F(FrmWLSConfigTest, LoadingShowsTheDocumentsSettings)
     type(dialog, "ScaleBottomText", "-1");
     EXPECT_EQ(child<QLineEdit>(dialog, "ScaleBottomText")->text(), "-1"); // kept as typed
     child<QRadioButton>(dialog, "OptionTrans")->click();
-    EXPECT_EQ(child<QLineEdit>(dialog, "ScaleTopText")->text(), FormatPattern(doc->WLS_TransTop, "0.00"));
+    EXPECT_EQ(child<QLineEdit>(dialog, "ScaleTopText")->text(), FormatPattern(doc->curve().configured.transTop, "0.00"));
     child<QRadioButton>(dialog, "OptionAbs")->click();
     EXPECT_EQ(child<QLineEdit>(dialog, "ScaleBottomText")->text(), "-0.5000");
 }
@@ -134,10 +134,10 @@ TEST_F(FrmWLSConfigTest, OkWritesOrderedPairsToTheDocumentAndTheSection)
     child<QPushButton>(dialog, "OKCmd")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
-    EXPECT_EQ(doc->WLS_StartWavelength, 190.0);
-    EXPECT_EQ(doc->WLS_EndWavelength, 800.0);
-    EXPECT_EQ(doc->WLS_AbsBottom, 1.0);
-    EXPECT_EQ(doc->WLS_AbsTop, 2.0);
+    EXPECT_EQ(doc->curve().configured.xStart, 190.0);
+    EXPECT_EQ(doc->curve().configured.xEnd, 800.0);
+    EXPECT_EQ(doc->curve().configured.absBottom, 1.0);
+    EXPECT_EQ(doc->curve().configured.absTop, 2.0);
     EXPECT_EQ(doc->IntervalWL, 5);
     EXPECT_EQ(doc->CurveColor, 1 + 2 * 256 + 3 * 65536);
     EXPECT_EQ(doc->PeakColor, peakColor);
@@ -171,7 +171,7 @@ TEST_F(FrmWLSConfigTest, CancelAndNoDocumentWriteNothing)
 {
     auto doc = makeDocument();
     const QByteArray before = ReadAll(dir.filePath("config.ini"));
-    const double start = doc->WLS_StartWavelength;
+    const double start = doc->curve().configured.xStart;
     {
         FrmWLSConfig dialog(*main, doc.get());
         type(dialog, "StartWLText", "500");
@@ -185,23 +185,23 @@ TEST_F(FrmWLSConfigTest, CancelAndNoDocumentWriteNothing)
         EXPECT_EQ(child<QComboBox>(dialog, "ComboPrintInterval")->currentIndex(), -1);
         child<QPushButton>(dialog, "OKCmd")->click();
     }
-    EXPECT_EQ(doc->WLS_StartWavelength, start);
+    EXPECT_EQ(doc->curve().configured.xStart, start);
     EXPECT_EQ(ReadAll(dir.filePath("config.ini")), before);
 }
 
 TEST_F(FrmWLSConfigTest, ShowConfigWindowShowsTheDialogModallyThenApplies)
 {
     auto doc = makeDocument();
-    doc->StartWL = 500; // a zoomed view
+    doc->curve().displayed.xStart = 500; // a zoomed view
     WhenModal<FrmWLSConfig>([](FrmWLSConfig &dialog) {
         QLineEdit *end = dialog.findChild<QLineEdit *>(QStringLiteral("EndWLText"));
         end->setText(QStringLiteral("700"));
         dialog.findChild<QPushButton *>(QStringLiteral("OKCmd"))->click();
     });
     doc->ShowConfigWindow();
-    EXPECT_EQ(doc->WLS_EndWavelength, 700.0);
-    EXPECT_EQ(doc->EndWL, 700.0);
-    EXPECT_EQ(doc->StartWL, doc->WLS_StartWavelength);
+    EXPECT_EQ(doc->curve().configured.xEnd, 700.0);
+    EXPECT_EQ(doc->curve().displayed.xEnd, 700.0);
+    EXPECT_EQ(doc->curve().displayed.xStart, doc->curve().configured.xStart);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "WlsTestFiles.h"
 #include "WlsWindowFixture.h"
 #include "app/NumberText.h"
+#include "app/Settings.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/wavelength_scan/FrmMaxMinAverage.h"
@@ -11,8 +12,13 @@
 #include "documents/wavelength_scan/WlsRegistration.h"
 #include "shell/FrmMain.h"
 
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPrinter>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,9 +74,9 @@ TEST_F(FrmWLSTest, NewWindowShowsDefaultsAndOneEmptyRow)
 {
     auto doc = makeDocument();
     EXPECT_EQ(doc->windowTitle(), "Wavelength Scan ");
-    EXPECT_EQ(doc->StartWL, 350.0);
-    EXPECT_EQ(doc->EndWL, 1100.0);
-    EXPECT_EQ(doc->WLS_EndWavelength, 1100.0);
+    EXPECT_EQ(doc->curve().displayed.xStart, 350.0);
+    EXPECT_EQ(doc->curve().displayed.xEnd, 1100.0);
+    EXPECT_EQ(doc->curve().configured.xEnd, 1100.0);
     EXPECT_EQ(doc->MaxEndWavelength, 1100.0);
     EXPECT_EQ(doc->CheckFileType(), 3);
     EXPECT_FALSE(doc->PrintCurvePicture || doc->PrintAllData);
@@ -91,7 +97,7 @@ TEST_F(FrmWLSTest, EachOpenErrorChangesNothing)
     auto doc = makeDocument();
     const QString good = writeScan("good.wls", MakeTestScan(5));
     doc->mmuOpenFile(good);
-    const double startWL = doc->StartWL;
+    const double startWL = doc->curve().displayed.xStart;
     const QByteArray bytes = ReadAll(good);
     const struct {
         const char *name;
@@ -109,7 +115,7 @@ TEST_F(FrmWLSTest, EachOpenErrorChangesNothing)
         doc->mmuOpenFile(path);
         EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
         EXPECT_EQ(doc->GetRecordNo(), 5);
-        EXPECT_EQ(doc->StartWL, startWL);
+        EXPECT_EQ(doc->curve().displayed.xStart, startWL);
         EXPECT_EQ(doc->OpenFileName(), good);
         EXPECT_EQ(doc->dataTable().grid(0).rows(), 6);
     }
@@ -125,7 +131,7 @@ TEST_F(FrmWLSTest, SaveAsAsksBeforeOverwritingAndCarriesTheConfiguredScale)
     const QString source = writeScan("source.wls", MakeTestScan(9));
     doc->mmuOpenFile(source);
     doc->mmuZoomIn(); // the displayed scale moves, the configured one stays
-    ASSERT_NE(doc->AbsTop, doc->WLS_AbsTop);
+    ASSERT_NE(doc->curve().displayed.absTop, doc->curve().configured.absTop);
 
     const QString target = dir.filePath("copy");
     WriteAll(target + ".wls", "old");
@@ -145,7 +151,7 @@ TEST_F(FrmWLSTest, SaveAsAsksBeforeOverwritingAndCarriesTheConfiguredScale)
     EXPECT_EQ(doc->OpenFileName(), target + ".wls");
     WlsScan back;
     ASSERT_TRUE(ReadWlsScan(target + ".wls", back));
-    EXPECT_EQ(back.param.AbsTop, doc->WLS_AbsTop);
+    EXPECT_EQ(back.param.AbsTop, doc->curve().configured.absTop);
     EXPECT_EQ(back.param.RecordNo, 9);
     EXPECT_EQ(back.records[4].SampleEnergy, MakeTestScan(9).records[4].SampleEnergy);
 
@@ -167,14 +173,95 @@ TEST_F(FrmWLSTest, SaveProposalsAndAFailedWrite)
     auto fresh = makeDocument();
     dialogs->shown.clear();
     fresh->mmuSaveAsFile();
-    EXPECT_EQ(dialogs->shown[0].path, "Wavelength Scan .wls");
-    EXPECT_EQ(setting("File Path"), "Wavelength Scan .wls");
+    const QString proposed = QDir::home().filePath("Wavelength Scan .wls"); // no folder used yet
+    EXPECT_EQ(dialogs->shown[0].path, proposed);
+    EXPECT_EQ(setting("File Path"), proposed);
 
     dialogs->shown.clear();
     dialogs->paths = {dir.filePath("no/such/folder/x.wls")};
     fresh->mmuSaveAsFile();
     EXPECT_EQ(dialogs->messages(), QStringList{"Save File Error!"});
     EXPECT_EQ(fresh->OpenFileName(), "");
+}
+
+// Save and export dialogs start in the document's folder; a window without a file starts in
+// the folder used last, before any in the folder of the file opened last.
+TEST_F(FrmWLSTest, FileDialogsStartInTheDocumentFolderOrTheLastFolderUsed)
+{
+    QDir(dir.path()).mkpath("opened");
+    QDir(dir.path()).mkpath("chosen");
+    main->settings().write(PlainKey{"File", "Open File Path"}, dir.filePath("opened/last.wls"));
+    auto fresh = makeDocument();
+    fresh->setWindowTitle("fresh");
+    fresh->mmuFileOutputTXT();
+    EXPECT_EQ(dialogs->shown.last().path, dir.filePath("opened/fresh.txt"));
+
+    dialogs->paths = {dir.filePath("chosen/picture")};
+    fresh->mmuFileOutputBMP();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("chosen/picture.bmp")));
+    struct Case {
+        const char *name;
+        std::function<void(FrmWLS &)> command;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"save as", [](FrmWLS &d) { d.mmuSaveAsFile(); }, dir.filePath("chosen/fresh.wls")},
+        {"spreadsheet", [](FrmWLS &d) { d.mmuFileOutputXLS(); }, dir.filePath("chosen/fresh.xlsx")},
+        {"text", [](FrmWLS &d) { d.mmuFileOutputTXT(); }, dir.filePath("chosen/fresh.txt")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.command(*fresh);
+        EXPECT_EQ(dialogs->shown.last().path, c.expected);
+    }
+
+    auto opened = makeDocument();
+    opened->mmuOpenFile(writeScan("own.wls", MakeTestScan(3)));
+    opened->setWindowTitle("own.wls");
+    opened->mmuFileOutputBMP();
+    EXPECT_EQ(dialogs->shown.last().path, dir.filePath("own.wls.bmp"));
+}
+
+// While a spreadsheet export runs (its progress lets events through), the window refuses to
+// close, a second export and a report, and the main window refuses instrument commands; all
+// of them work again once the export has ended.
+TEST_F(FrmWLSTest, BusyWindowRefusesCloseSecondExportAndInstrumentCommands)
+{
+    QPointer<FrmWLS> doc = new FrmWLS(*main);
+    main->showDocument(doc);
+    doc->mmuOpenFile(writeScan("busy.wls", MakeTestScan(41)));
+    int serviceShown = 0;
+    main->windowFactories().setServiceDialog(308, [&serviceShown](FrmMain &) { ++serviceShown; });
+    QPrinter &printer = main->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("report.pdf"));
+
+    bool reentered = false;
+    QTimer::singleShot(0, doc, [&] {
+        reentered = true;
+        EXPECT_TRUE(doc->isBusy());
+        const qsizetype dialogsBefore = dialogs->shown.size();
+        main->CommandBars_Execute(113); // close the active window
+        main->CommandBars_Execute(119);
+        main->CommandBars_Execute(116);
+        main->CommandBars_Execute(308);
+        EXPECT_FALSE(doc->isHidden());
+        EXPECT_EQ(dialogs->shown.size(), dialogsBefore);
+    });
+    dialogs->paths = {dir.filePath("first.xlsx")};
+    doc->mmuFileOutputXLS();
+    ASSERT_TRUE(reentered);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("first.xlsx")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("report.pdf")));
+    EXPECT_EQ(serviceShown, 0);
+    EXPECT_FALSE(doc->isBusy());
+
+    main->CommandBars_Execute(308);
+    EXPECT_EQ(serviceShown, 1);
+    main->CommandBars_Execute(116);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("report.pdf")));
+    main->CommandBars_Execute(113);
+    EXPECT_TRUE(doc.isNull() || doc->isHidden());
 }
 
 TEST_F(FrmWLSTest, PeakSearchFillsThePeakListAndMarks)
@@ -196,7 +283,7 @@ TEST_F(FrmWLSTest, PeakSearchFillsThePeakListAndMarks)
     EXPECT_TRUE(doc->curveView().scene().marks[0].above);
 
     // In the transmittance display the absorbance peak is a dip: its detail label goes below.
-    doc->DisplayMode = 2;
+    doc->curve().displayMode = 2;
     doc->PeakDetailEnable = true;
     doc->RedrawCurveView();
     ASSERT_EQ(doc->curveView().scene().marks.size(), 1u);
@@ -205,7 +292,7 @@ TEST_F(FrmWLSTest, PeakSearchFillsThePeakListAndMarks)
     EXPECT_TRUE(mark.detail);
     EXPECT_EQ(mark.text, "580.0nm-" + FormatPattern(doc->TransData()[20], QStringLiteral("0.0")) + "%T");
     // Outside the displayed range a found peak keeps its row but gets no mark.
-    doc->StartWL = 585.0;
+    doc->curve().displayed.xStart = 585.0;
     doc->RedrawCurveView();
     EXPECT_TRUE(doc->curveView().scene().marks.empty());
     EXPECT_EQ(peaks.rows(), 2);
@@ -254,10 +341,10 @@ TEST_F(FrmWLSTest, RubberBandZoomEscapeAndZoomWindow)
     EXPECT_FALSE(view.zoomMode());
     const double wl1 = *ParseReal(FormatPattern(m.twipsToX(a.x() * kTwipsPerScreenPixel), QStringLiteral("0.0")));
     const double wl2 = *ParseReal(FormatPattern(m.twipsToX(b.x() * kTwipsPerScreenPixel), QStringLiteral("0.0")));
-    EXPECT_EQ(doc->StartWL, wl1);
-    EXPECT_EQ(doc->EndWL, wl2);
-    EXPECT_EQ(doc->AbsTop, *ParseReal(FormatPattern(m.twipsToValue(a.y() * kTwipsPerScreenPixel), QStringLiteral("0.000"))));
-    EXPECT_EQ(doc->WLS_StartWavelength, 560.0); // configured scale untouched
+    EXPECT_EQ(doc->curve().displayed.xStart, wl1);
+    EXPECT_EQ(doc->curve().displayed.xEnd, wl2);
+    EXPECT_EQ(doc->curve().displayed.absTop, *ParseReal(FormatPattern(m.twipsToValue(a.y() * kTwipsPerScreenPixel), QStringLiteral("0.000"))));
+    EXPECT_EQ(doc->curve().configured.xStart, 560.0); // configured scale untouched
     (void)view.image();
     EXPECT_EQ(view.rebuildCount(), rebuilds + 1);
 
@@ -265,12 +352,12 @@ TEST_F(FrmWLSTest, RubberBandZoomEscapeAndZoomWindow)
     doc->mmuZoomOut();
     QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, a);
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, a + QPoint(3, 30));
-    EXPECT_EQ(doc->StartWL, wl1);
+    EXPECT_EQ(doc->curve().displayed.xStart, wl1);
 
     doc->mmuZoomWindow();
-    EXPECT_EQ(doc->StartWL, 560.0);
-    EXPECT_EQ(doc->EndWL, 600.0);
-    EXPECT_EQ(doc->AbsTop, 1.5);
+    EXPECT_EQ(doc->curve().displayed.xStart, 560.0);
+    EXPECT_EQ(doc->curve().displayed.xEnd, 600.0);
+    EXPECT_EQ(doc->curve().displayed.absTop, 1.5);
 }
 
 TEST_F(FrmWLSTest, RepaintsBlitTheCachedImage)
@@ -295,10 +382,10 @@ TEST_F(FrmWLSTest, DegenerateRangesDrawTheFrameOnly)
     const double values[][2] = {{500, 500}, {600, 560}, {std::nan(""), 600}, {0, 1e300}};
     for (const auto &v : values) {
         SCOPED_TRACE(testing::Message() << v[0] << " to " << v[1]);
-        doc->StartWL = v[0];
-        doc->EndWL = v[1];
-        doc->AbsBottom = v[0];
-        doc->AbsTop = v[1];
+        doc->curve().displayed.xStart = v[0];
+        doc->curve().displayed.xEnd = v[1];
+        doc->curve().displayed.absBottom = v[0];
+        doc->curve().displayed.absTop = v[1];
         doc->RedrawCurveView();
         EXPECT_FALSE(doc->curveView().image().isNull());
     }
@@ -315,8 +402,8 @@ TEST_F(FrmWLSTest, SettingsApplyResetsZoomAndEmptiesDisabledLists)
     doc->SmoothEnable = false;
     WhenModal<FrmWLSConfig>([](FrmWLSConfig &dialog) { dialog.reject(); });
     doc->ShowConfigWindow();
-    EXPECT_EQ(doc->AbsTop, doc->WLS_AbsTop);
-    EXPECT_EQ(doc->StartWL, doc->WLS_StartWavelength);
+    EXPECT_EQ(doc->curve().displayed.absTop, doc->curve().configured.absTop);
+    EXPECT_EQ(doc->curve().displayed.xStart, doc->curve().configured.xStart);
     EXPECT_TRUE(doc->PeakIndex().empty());
     const WlsFileRecord r = MakeTestScan(41).records[20];
     EXPECT_DOUBLE_EQ(doc->TransData()[20], (r.SampleEnergy - r.DarkEnergy) * 100.0 / (r.ReferenceEnergy - r.DarkEnergy));

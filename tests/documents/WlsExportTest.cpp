@@ -88,7 +88,7 @@ TEST_F(WlsExportTest, TextExportLineByLine)
         const QString path = dir.filePath(QStringLiteral("out-%1").arg(c.search));
         dialogs->paths = {path};
         doc->mmuFileOutputTXT();
-        EXPECT_EQ(dialogs->shown.last().path, "five.wls.txt");
+        EXPECT_EQ(dialogs->shown.last().path, dir.filePath("five.wls.txt")); // in the document's folder
         EXPECT_EQ(dialogs->shown.last().text, "Text files(*.txt)|*.txt");
         const QStringList lines = Lines(ReadAll(path + ".txt"));
         ASSERT_GE(lines.size(), 2);
@@ -101,7 +101,7 @@ TEST_F(WlsExportTest, TextExportLineByLine)
 
     // No points, energy mode: no mode part, the empty text after the second header.
     auto empty = makeDocument();
-    empty->DisplayMode = 3;
+    empty->curve().displayMode = 3;
     dialogs->paths = {dir.filePath("empty.txt")};
     empty->mmuFileOutputTXT();
     EXPECT_EQ(Lines(ReadAll(dir.filePath("empty.txt"))),

@@ -381,7 +381,7 @@ TEST_F(WlsReportTest, WithoutPrinterTheReportGoesToAPdfFile)
     dialogs->paths = {dir.filePath("paper")};
     doc->PrintReport();
     EXPECT_EQ(dialogs->shown.last().kind, "save");
-    EXPECT_EQ(dialogs->shown.last().path, "dip.wls.pdf");
+    EXPECT_EQ(dialogs->shown.last().path, dir.filePath("dip.wls.pdf")); // in the document's folder
     EXPECT_TRUE(dialogs->messages().isEmpty());
     EXPECT_TRUE(PdfText(dir.filePath("paper.pdf")).contains("File Name:dip.wls"));
     doc->PrintReport(); // cancelled in the dialog: nothing printed, nothing said

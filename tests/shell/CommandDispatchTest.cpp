@@ -104,13 +104,15 @@ TEST_F(CommandDispatch, ServiceAndProcessingWindowsComeFromTheirFactories)
     main->CommandBars_Execute(309);
     EXPECT_EQ(shown.last(), "309");
 
-    int mode = 0;
-    main->windowFactories().arithmeticWindow = [&](FrmMain &, int m) -> QWidget * {
-        mode = m;
-        return new RecordingDocument(KindArithmetic, &log);
-    };
+    QList<int> created;
+    for (int command : {404, 409})
+        main->windowFactories().setCommandWindow(command, [&created, command, this](FrmMain &) -> QWidget * {
+            created << command;
+            return new RecordingDocument(command == 404 ? KindCompare : KindArithmetic, &log);
+        });
+    main->CommandBars_Execute(408); // no window registered for it
     main->CommandBars_Execute(409);
-    EXPECT_EQ(mode, 4);
+    EXPECT_EQ(created, QList<int>{409});
     EXPECT_EQ(log, QStringList{"ShowConfigWindow"}); // the new window's settings dialog at once
     EXPECT_EQ(main->ActiveForm()->CheckFileType(), KindArithmetic);
 }

@@ -1,12 +1,37 @@
 #include "documents/common/ExportPath.h"
 
+#include "app/CommonDialog.h"
+#include "app/PathUtils.h"
+#include "app/Settings.h"
+#include "documents/common/DocumentHost.h"
 #include "resources/StringTable.h"
-#include "shell/CommonDialog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
 namespace halvex {
+namespace {
+
+QString WithExtension(const QString &name, const QString &extension)
+{
+    return name.endsWith(extension) ? name : name + extension;
+}
+
+// Asks for the file, applies the extension rule and the overwrite question, and remembers the
+// chosen folder for the next dialog.
+QString AskForPath(DocumentHost &host, QWidget *window, const QString &proposed, const QString &extension,
+                   const QString &filter)
+{
+    const QString chosen = host.commonDialog().saveFileName(window, QString(), filter, proposed);
+    if (chosen.isEmpty())
+        return {};
+    const QString path = WithExtension(chosen, extension);
+    host.setLastUsedFolder(QFileInfo(path).absolutePath());
+    return ConfirmOverwrite(host.commonDialog(), window, path) ? path : QString();
+}
+
+} // namespace
 
 bool ConfirmOverwrite(CommonDialog &dialogs, QWidget *window, const QString &path)
 {
@@ -16,16 +41,39 @@ bool ConfirmOverwrite(CommonDialog &dialogs, QWidget *window, const QString &pat
                   == CommonDialog::Answer::Yes;
 }
 
-QString ChooseExportPath(CommonDialog &dialogs, QWidget *window, const QString &extension, const QString &filter)
+QString StartFolder(const DocumentHost &host, const QString &documentPath)
 {
-    const QString caption = window->windowTitle();
-    const QString proposed = caption.endsWith(extension) ? caption : caption + extension;
-    QString path = dialogs.saveFileName(window, QString(), filter, proposed);
-    if (path.isEmpty())
-        return {};
-    if (!path.endsWith(extension))
-        path += extension;
-    return ConfirmOverwrite(dialogs, window, path) ? path : QString();
+    const QString own = GetFilePath(documentPath);
+    return own.isEmpty() ? host.lastUsedFolder() : own;
+}
+
+QString ChooseExportPath(DocumentHost &host, QWidget *window, const QString &documentPath, const QString &extension,
+                         const QString &filter)
+{
+    const QString proposed = QDir(StartFolder(host, documentPath)).filePath(WithExtension(window->windowTitle(), extension));
+    return AskForPath(host, window, proposed, extension, filter);
+}
+
+QString ChooseSaveAsPath(DocumentHost &host, QWidget *window, const QString &documentPath, const QString &extension,
+                         const QString &filter, const PlainKey &filePathKey)
+{
+    QString proposed = documentPath;
+    if (proposed.isEmpty()) {
+        proposed = QDir(StartFolder(host, documentPath)).filePath(WithExtension(window->windowTitle(), extension));
+        host.settings().write(filePathKey, proposed);
+    }
+    const QString path = AskForPath(host, window, WithExtension(proposed, extension), extension, filter);
+    if (!path.isEmpty())
+        host.settings().write(filePathKey, path);
+    return path;
+}
+
+QString ChooseSavePath(DocumentHost &host, QWidget *window, const QString &documentPath, const QString &extension,
+                       const QString &filter, const PlainKey &filePathKey)
+{
+    if (!documentPath.isEmpty() && documentPath.endsWith(extension))
+        return documentPath;
+    return ChooseSaveAsPath(host, window, documentPath, extension, filter, filePathKey);
 }
 
 } // namespace halvex

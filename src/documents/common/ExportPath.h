@@ -7,15 +7,33 @@ class QWidget;
 namespace halvex {
 
 class CommonDialog;
+class DocumentHost;
+struct PlainKey;
 
 // True when no file exists at the path, or the user answered Yes to replacing it.
 [[nodiscard]] bool ConfirmOverwrite(CommonDialog &dialogs, QWidget *window, const QString &path);
 
-// The file of an export: the save dialog proposes the window caption with the extension, the
-// extension is appended to a chosen name that does not end in it (exact comparison), and an
-// existing file is replaced only after the overwrite question. Empty when the export is to end
-// (cancelled, empty name, or not Yes). The old file stays until the new one is complete.
-[[nodiscard]] QString ChooseExportPath(CommonDialog &dialogs, QWidget *window, const QString &extension,
-                                       const QString &filter);
+// The folder a document's save and export dialogs start in: the folder of its file, else the
+// last folder used.
+[[nodiscard]] QString StartFolder(const DocumentHost &host, const QString &documentPath);
+
+// The file of an export: the save dialog proposes the window caption with the extension in the
+// start folder, the extension is appended to a chosen name that does not end in it (exact
+// comparison), and an existing file is replaced only after the overwrite question. Empty when the
+// export is to end (cancelled, empty name, or not Yes). The old file stays until the new one is
+// complete.
+[[nodiscard]] QString ChooseExportPath(DocumentHost &host, QWidget *window, const QString &documentPath,
+                                       const QString &extension, const QString &filter);
+
+// The save-as road of a document file: the dialog proposes the document's file, or the caption
+// with the extension in the start folder (then remembered under filePathKey); the extension
+// rule and the overwrite question as for exports; the chosen path is remembered under
+// filePathKey. Empty when the save is to end.
+[[nodiscard]] QString ChooseSaveAsPath(DocumentHost &host, QWidget *window, const QString &documentPath,
+                                       const QString &extension, const QString &filter, const PlainKey &filePathKey);
+
+// Save: the document's own file when it has the extension, else the save-as road.
+[[nodiscard]] QString ChooseSavePath(DocumentHost &host, QWidget *window, const QString &documentPath,
+                                     const QString &extension, const QString &filter, const PlainKey &filePathKey);
 
 } // namespace halvex

@@ -7,7 +7,8 @@
 
 #include "documents/common/ExportPath.h"
 #include "resources/StringTable.h"
-#include "shell/CommonDialog.h"
+#include "app/CommonDialog.h"
+#include "documents/common/DocumentHost.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -287,8 +288,11 @@ bool PrintReportOnPrinter(const QPrinter &setup, const QString &jobName, const s
 
 } // namespace
 
-bool RunReportJob(QPrinter &setup, CommonDialog &dialogs, QWidget *window, const std::function<void(PageSurface &)> &body)
+bool RunReportJob(DocumentHost &host, QWidget *window, const QString &documentPath,
+                  const std::function<void(PageSurface &)> &body)
 {
+    QPrinter &setup = host.printer();
+    CommonDialog &dialogs = host.commonDialog();
     const QString jobName = window->windowTitle();
     QString pdf;
     if (setup.outputFormat() == QPrinter::PdfFormat && !setup.outputFileName().isEmpty()) {
@@ -296,7 +300,7 @@ bool RunReportJob(QPrinter &setup, CommonDialog &dialogs, QWidget *window, const
         if (!ConfirmOverwrite(dialogs, window, pdf))
             return false;
     } else if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        pdf = ChooseExportPath(dialogs, window, QStringLiteral(".pdf"), QStringLiteral("PDF files(*.pdf)|*.pdf"));
+        pdf = ChooseExportPath(host, window, documentPath, QStringLiteral(".pdf"), QStringLiteral("PDF files(*.pdf)|*.pdf"));
         if (pdf.isEmpty())
             return false;
     }

@@ -15,6 +15,7 @@ class QWidget;
 namespace halvex {
 
 class CommonDialog;
+class DocumentHost;
 class PageSurface;
 
 // Positions on a printed page are whole twips, taken to the nearest one with halves to even
@@ -106,7 +107,7 @@ int32_t PrintRecordTable(PageSurface &page, int32_t topY, const RecordTable &tab
 // printer of its own made from the set-up one, so a failed job leaves nothing behind that
 // blocks the next. A printer failure gives the job up. Shows one message for a failure (a
 // read-only PDF target: "Save File Error!"); false when nothing was printed.
-[[nodiscard]] bool RunReportJob(QPrinter &setup, CommonDialog &dialogs, QWidget *window,
+[[nodiscard]] bool RunReportJob(DocumentHost &host, QWidget *window, const QString &documentPath,
                                 const std::function<void(PageSurface &)> &body);
 
 } // namespace halvex

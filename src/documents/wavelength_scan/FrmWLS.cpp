@@ -2,33 +2,39 @@
 
 #include "app/FormFont.h"
 #include "app/NumberText.h"
+#include "documents/common/AxisTicks.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
+#include "documents/common/TextExport.h"
 #include "documents/wavelength_scan/FrmWLSConfig.h"
+#include "documents/wavelength_scan/WlsScale.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 
-#include <QDockWidget>
+#include <QCloseEvent>
 
 namespace halvex {
 namespace {
 
-// Widths of the eight list columns in twips, and their header texts.
-constexpr std::array<int, 8> kColumnWidths = {900, 900, 1100, 1100, 1100, 1500, 1400, 700};
-constexpr std::array<int, 8> kColumnHeaders = {706, 702, 703, 705, 708, 710, 711, 707};
-constexpr int kPaneWidth = 300;
-constexpr int kPaneHeight = 120;
+// The record and peak lists: eight columns, their header texts and widths in twips.
+DataPaneLayout PaneLayout()
+{
+    return {923, {924, 925}, {706, 702, 703, 705, 708, 710, 711, 707}, {900, 900, 1100, 1100, 1100, 1500, 1400, 700}};
+}
+
+CurveXAxis WavelengthAxis()
+{
+    return {&WavelengthLadder, true, QStringLiteral("0.0"), 701, 0.5, &ExportFormats::x};
+}
 
 } // namespace
 
-FrmWLS::FrmWLS(FrmMain &main, QWidget *parent) : QMainWindow(parent), m_main(main)
+FrmWLS::FrmWLS(FrmMain &main, QWidget *parent)
+    : QMainWindow(parent), m_main(main), m_curve(*this, main, WavelengthAxis(), SpectrumDisplayModes())
 {
-    m_view = new CurveView(this);
-    setCentralWidget(m_view);
-    connect(m_view, &CurveView::zoomRectangle, this, &FrmWLS::ApplyZoomRectangle);
-    connect(m_view, &CurveView::contextMenuRequested, this, &FrmWLS::ShowPopupMenu);
-    connect(m_view, &CurveView::doubleClicked, this, &FrmWLS::DockDataTable);
+    m_curve.setRedraw([this] { RedrawCurveView(); });
+    m_curve.setContextMenu([this](const QPoint &p) { ShowPopupMenu(p); });
     Form_Load();
 }
 
@@ -41,7 +47,7 @@ void FrmWLS::Form_Load()
     LoadSettings();
     KeepShownScaleAsConfigured();
     DataTableEnable = true;
-    AttachDataTable();
+    m_curve.attachDataPane(PaneLayout());
     SetIntervalStep();
     DisplayRecordTable();
     RedrawCurveView();
@@ -51,16 +57,9 @@ void FrmWLS::LoadSettings()
 {
     WlsSettings s;
     LoadWlsSettings(m_main.settings(), s);
-    StartWL = s.StartWL;
-    EndWL = s.EndWL;
+    m_curve.displayed = WlsScaleOf(s);
     IntervalWL = s.IntervalWL;
-    DisplayMode = s.DisplayMode;
-    AbsBottom = s.AbsBottom;
-    AbsTop = s.AbsTop;
-    TransBottom = s.TransBottom;
-    TransTop = s.TransTop;
-    EnergyBottom = s.EnergyBottom;
-    EnergyTop = s.EnergyTop;
+    m_curve.displayMode = s.DisplayMode;
     Energy_Amp = s.Energy_Amp;
     Energy_Filter = s.Energy_Filter;
     Energy_Lamp = s.Energy_Lamp;
@@ -79,66 +78,12 @@ void FrmWLS::LoadSettings()
     SmoothEnable = s.SmoothEnable;
 }
 
-// Creates the docked pane with its two lists (records, peaks) of eight columns each.
-void FrmWLS::AttachDataTable()
-{
-    m_dock = new QDockWidget(ResString(923), this);
-    m_dock->setObjectName(QStringLiteral("DataTablePane"));
-    m_dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    m_dataTable = new FrmDataTabel(m_dock);
-    m_dock->setWidget(m_dataTable);
-    m_dataTable->SetTabNo(2);
-    for (int g = 0; g < 2; ++g) {
-        DataGrid &grid = m_dataTable->grid(g);
-        grid.setCols(8);
-        for (int c = 0; c < 8; ++c) {
-            grid.setHeader(c, ResString(kColumnHeaders[size_t(c)]));
-            grid.setColWidth(c, kColumnWidths[size_t(c)]);
-        }
-        grid.setRows(2);
-    }
-    m_dataTable->setTabCaption(1, ResString(924));
-    m_dataTable->setTabCaption(2, ResString(925));
-    m_dataTable->selectTab(1);
-    addDockWidget(Qt::RightDockWidgetArea, m_dock);
-    resizeDocks({m_dock}, {kPaneWidth}, Qt::Horizontal);
-    resizeDocks({m_dock}, {kPaneHeight}, Qt::Vertical);
-}
-
-// Docks the pane again at the right edge and shows it.
-void FrmWLS::DockDataTable()
-{
-    m_dock->setFloating(false);
-    addDockWidget(Qt::RightDockWidgetArea, m_dock);
-    m_dock->show();
-    resizeDocks({m_dock}, {kPaneWidth}, Qt::Horizontal);
-}
-
 // The shown scale becomes the configured one (and the range the maximum search may use).
 void FrmWLS::KeepShownScaleAsConfigured()
 {
-    WLS_AbsTop = AbsTop;
-    WLS_AbsBottom = AbsBottom;
-    WLS_TransTop = TransTop;
-    WLS_TransBottom = TransBottom;
-    WLS_EnergyTop = EnergyTop;
-    WLS_EnergyBottom = EnergyBottom;
-    WLS_StartWavelength = StartWL;
-    WLS_EndWavelength = EndWL;
-    MaxStartWavelength = StartWL;
-    MaxEndWavelength = EndWL;
-}
-
-void FrmWLS::ShowConfiguredScale()
-{
-    AbsTop = WLS_AbsTop;
-    AbsBottom = WLS_AbsBottom;
-    TransTop = WLS_TransTop;
-    TransBottom = WLS_TransBottom;
-    EnergyTop = WLS_EnergyTop;
-    EnergyBottom = WLS_EnergyBottom;
-    StartWL = WLS_StartWavelength;
-    EndWL = WLS_EndWavelength;
+    m_curve.keepDisplayedAsConfigured();
+    MaxStartWavelength = m_curve.displayed.xStart;
+    MaxEndWavelength = m_curve.displayed.xEnd;
 }
 
 // Shows the settings dialog modally, then applies the configured settings whatever it did: the
@@ -147,17 +92,14 @@ void FrmWLS::ShowConfiguredScale()
 void FrmWLS::ShowConfigWindow()
 {
     FrmWLSConfig dialog(m_main, this);
-    m_view->hideCursor();
+    m_curve.view().hideCursor();
     dialog.exec();
-    ShowConfiguredScale();
+    m_curve.showConfigured();
     if (!PeakEnable)
         m_peakIndex.clear();
     if (!ValleyEnable)
         m_valleyIndex.clear();
-    if (DataTableEnable)
-        DockDataTable();
-    else
-        m_dock->hide();
+    m_curve.showDataPane(DataTableEnable);
     SetIntervalStep();
     CalcTransAbsData();
     DisplayRecordTable();
@@ -175,11 +117,20 @@ void FrmWLS::information(int textNumber)
     m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
 }
 
+void FrmWLS::closeEvent(QCloseEvent *event)
+{
+    if (isBusy()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 // Record list: one row per point in storage order, or one empty row. Rows are made from the
 // arrays when shown, in the display formats of this fill.
 void FrmWLS::DisplayRecordTable()
 {
-    DataGrid &grid = m_dataTable->grid(0);
+    DataGrid &grid = m_curve.dataTable().grid(0);
     if (m_recordNo == 0) {
         grid.setRows(2);
         for (int c = 0; c < 8; ++c)

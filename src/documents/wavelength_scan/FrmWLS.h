@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/common/CurveWindowHost.h"
 #include "shell/DocumentWindow.h"
 
 #include <QMainWindow>
@@ -20,7 +21,6 @@ class PageSurface;
 struct ExportPoint;
 struct ReportCurveRect;
 struct CurveScene;
-struct ZoomRect;
 
 // The wavelength-scan document: one spectrum read from a file, shown as a curve with axes,
 // cursor readout, zoom, peak and valley marks and a docked data-table pane. It does not measure.
@@ -32,17 +32,9 @@ public:
     FrmWLS(const FrmWLS &) = delete;
     FrmWLS &operator=(const FrmWLS &) = delete;
 
-    // Public state, read and written by the settings and maximum/minimum/average dialogs.
-    double WLS_AbsTop = 0, WLS_AbsBottom = 0;
-    double WLS_TransTop = 0, WLS_TransBottom = 0;
-    int32_t WLS_EnergyTop = 0, WLS_EnergyBottom = 0;
-    double WLS_StartWavelength = 0, WLS_EndWavelength = 0;
-    int32_t DisplayMode = 1;
-    double AbsTop = 0, AbsBottom = 0;
-    double TransTop = 0, TransBottom = 0;
-    int32_t EnergyTop = 0, EnergyBottom = 0;
+    // Public state, read and written by the settings and maximum/minimum/average dialogs; the
+    // scales and the display mode are the curve host's.
     int32_t Energy_Amp = 0, Energy_Filter = 0, Energy_Lamp = 0;
-    double StartWL = 0, EndWL = 0;
     int32_t IntervalWL = 0;
     int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
     bool PeakEnable = false, ValleyEnable = false;
@@ -60,7 +52,7 @@ public:
 
     // DocumentWindow
     [[nodiscard]] int CheckFileType() const override { return KindWavelengthScan; }
-    [[nodiscard]] QString OpenFileName() const override { return m_openFileName; }
+    [[nodiscard]] QString OpenFileName() const override { return m_curve.exports().documentPath(); }
     [[nodiscard]] bool offersPeakHeight() const override { return true; }
     [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
     void setPeakHeight(double height) override { m_peakHeight = height; }
@@ -79,6 +71,7 @@ public:
     void mmuFileOutputXLS() override;
     void mmuFileOutputTXT() override;
     void CopyPicture() override;
+    [[nodiscard]] bool isBusy() const override { return m_curve.isBusy(); }
 
     // The whole report on a page surface (PrintReport gives it the printer's); the product
     // name is the program's title, the file-name cell the window's. Stops when the printer fails.
@@ -98,9 +91,10 @@ public:
     [[nodiscard]] const std::vector<double> &TransData() const { return m_trans; }
     [[nodiscard]] const std::vector<double> &AbsData() const { return m_abs; }
     [[nodiscard]] FrmMain &mainWindow() { return m_main; }
-    [[nodiscard]] CurveView &curveView() { return *m_view; }
-    [[nodiscard]] FrmDataTabel &dataTable() { return *m_dataTable; }
-    [[nodiscard]] QDockWidget &dataDock() { return *m_dock; }
+    [[nodiscard]] CurveWindowHost &curve() { return m_curve; }
+    [[nodiscard]] CurveView &curveView() { return m_curve.view(); }
+    [[nodiscard]] FrmDataTabel &dataTable() { return m_curve.dataTable(); }
+    [[nodiscard]] QDockWidget &dataDock() { return m_curve.dataDock(); }
 
     // Transmittance and absorbance of every point from the three energies.
     void CalcTransAbsData();
@@ -108,18 +102,18 @@ public:
     void RedrawCurveView();
     void DisplayRecordTable();
 
+protected:
+    // A window inside an export or a printed report does not close.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void KeepShownScaleAsConfigured();
-    void ShowConfiguredScale();
     void Form_Load();
     void LoadSettings();
-    void AttachDataTable();
-    void DockDataTable();
     void SetIntervalStep();
     void WriteDocumentFile(const QString &path);
     [[nodiscard]] CurveScene BuildScene() const;
     void FillPeakList();
-    void ApplyZoomRectangle(const ZoomRect &rect);
     void ShowPopupMenu(const QPoint &globalPos);
     void information(int textNumber);
 
@@ -133,13 +127,11 @@ private:
     // Exports (WlsExports.cpp).
     [[nodiscard]] ExportPoint exportPoint(int index) const;
     [[nodiscard]] QImage curvePicture();
+    [[nodiscard]] bool writeSheet(const QString &path, const DocumentExports::Progress &progress);
 
     FrmMain &m_main;
-    CurveView *m_view = nullptr;
-    QDockWidget *m_dock = nullptr;
-    FrmDataTabel *m_dataTable = nullptr;
+    CurveWindowHost m_curve;
 
-    QString m_openFileName;
     double m_peakHeight = 0.001; // PeakHeight
     int m_recordNo = 0;
     int m_plannedRecordNo = 0;
@@ -149,7 +141,6 @@ private:
     std::vector<double> m_sampleEnergyValue; // the sample energies as drawn values
     std::vector<double> m_trans, m_abs;
     std::vector<int> m_peakIndex, m_valleyIndex;
-    bool m_busy = false; // a report or spreadsheet export is running
 };
 
 } // namespace halvex

@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "app/Settings.h"
+#include "documents/common/DisplayModes.h"
 #include "documents/common/RgbColor.h"
 #include "documents/common/ScaleLimits.h"
 #include "documents/wavelength_scan/FrmWLS.h"
@@ -228,13 +229,8 @@ void FrmWLSConfig::Form_Load()
     m_printInterval->setEnabled(false);
     if (m_doc) {
         const FrmWLS &d = *m_doc;
-        m_w.DisplayMode = d.DisplayMode;
-        m_w.WLS_AbsBottom = d.WLS_AbsBottom;
-        m_w.WLS_AbsTop = d.WLS_AbsTop;
-        m_w.WLS_TransBottom = d.WLS_TransBottom;
-        m_w.WLS_TransTop = d.WLS_TransTop;
-        m_w.WLS_EnergyBottom = d.WLS_EnergyBottom;
-        m_w.WLS_EnergyTop = d.WLS_EnergyTop;
+        m_w.scale = m_doc->curve().configured;
+        m_w.DisplayMode = m_doc->curve().displayMode;
         m_w.colors = {d.ScaleColor, d.CurveColor, d.MarkColor, d.PeakColor, d.ValleyColor};
         for (int i = 0; i < 5; ++i)
             FillSwatch(i);
@@ -249,8 +245,6 @@ void FrmWLSConfig::Form_Load()
         SelectIndex(m_amp, d.Energy_Amp);
         SelectIndex(m_filter, d.Energy_Filter);
         SelectIndex(m_lamp, d.Energy_Lamp);
-        m_w.WLS_StartWavelength = d.WLS_StartWavelength;
-        m_w.WLS_EndWavelength = d.WLS_EndWavelength;
         m_w.WLS_Speed = d.WLS_Speed;
         m_w.IntervalWL = d.IntervalWL;
         SelectIndex(m_interval, d.IntervalWL);
@@ -261,8 +255,8 @@ void FrmWLSConfig::Form_Load()
     const int mode = m_w.DisplayMode >= 1 && m_w.DisplayMode <= 3 ? m_w.DisplayMode : 1;
     m_modes[size_t(mode - 1)]->setChecked(true);
     OptionMode_Click(mode);
-    m_startWL->setText(FormatPattern(m_w.WLS_StartWavelength, QStringLiteral("0.0")));
-    m_endWL->setText(FormatPattern(m_w.WLS_EndWavelength, QStringLiteral("0.0")));
+    m_startWL->setText(FormatPattern(m_w.scale.xStart, QStringLiteral("0.0")));
+    m_endWL->setText(FormatPattern(m_w.scale.xEnd, QStringLiteral("0.0")));
 }
 
 // Shows the scale pair of a display mode; the gain, filter and lamp lists serve energy only.
@@ -276,18 +270,18 @@ void FrmWLSConfig::OptionMode_Click(int mode)
         list->setEnabled(energy);
     switch (mode) {
     case 2:
-        m_scaleBottom->setText(FormatPattern(m_w.WLS_TransBottom, m_main.TransStrFormat));
-        m_scaleTop->setText(FormatPattern(m_w.WLS_TransTop, m_main.TransStrFormat));
+        m_scaleBottom->setText(FormatPattern(m_w.scale.transBottom, m_main.TransStrFormat));
+        m_scaleTop->setText(FormatPattern(m_w.scale.transTop, m_main.TransStrFormat));
         m_topUnit->setText(QStringLiteral("%T"));
         break;
     case 3:
-        m_scaleBottom->setText(FormatWhole(int64_t(m_w.WLS_EnergyBottom)));
-        m_scaleTop->setText(FormatWhole(int64_t(m_w.WLS_EnergyTop)));
+        m_scaleBottom->setText(FormatWhole(int64_t(m_w.scale.energyBottom)));
+        m_scaleTop->setText(FormatWhole(int64_t(m_w.scale.energyTop)));
         m_topUnit->clear();
         break;
     default:
-        m_scaleBottom->setText(FormatPattern(m_w.WLS_AbsBottom, m_main.AbsStrFormat));
-        m_scaleTop->setText(FormatPattern(m_w.WLS_AbsTop, m_main.AbsStrFormat));
+        m_scaleBottom->setText(FormatPattern(m_w.scale.absBottom, m_main.AbsStrFormat));
+        m_scaleTop->setText(FormatPattern(m_w.scale.absTop, m_main.AbsStrFormat));
         m_topUnit->setText(QStringLiteral("Abs"));
         break;
     }
@@ -297,12 +291,11 @@ void FrmWLSConfig::OptionMode_Click(int mode)
 // The box keeps the text as typed; only the working value is clamped.
 void FrmWLSConfig::ScaleText_LostFocus(bool bottom)
 {
-    double *target = nullptr;
-    switch (m_w.DisplayMode) {
-    case 2: target = bottom ? &m_w.WLS_TransBottom : &m_w.WLS_TransTop; break;
-    case 3: target = bottom ? &m_w.WLS_EnergyBottom : &m_w.WLS_EnergyTop; break;
-    default: target = bottom ? &m_w.WLS_AbsBottom : &m_w.WLS_AbsTop; break;
-    }
+    const std::vector<DisplayMode> &modes = SpectrumDisplayModes();
+    const DisplayMode *mode = FindDisplayMode(modes, m_w.DisplayMode);
+    if (!mode)
+        mode = &modes.front();
+    double *target = &(m_w.scale.*(bottom ? mode->bottom : mode->top));
     *target = bottom ? CheckScaleBottom(m_w.DisplayMode, m_scaleBottom->text(), *target)
                      : CheckScaleTop(m_w.DisplayMode, m_scaleTop->text(), *target);
 }
@@ -312,7 +305,7 @@ void FrmWLSConfig::WLRangeText_LostFocus(bool start)
     const InstrumentState &instrument = m_main.instrumentState();
     QLineEdit *box = start ? m_startWL : m_endWL;
     const WavelengthCheck check = CheckWavelength(box->text(), instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
-    (start ? m_w.WLS_StartWavelength : m_w.WLS_EndWavelength) = check.value;
+    (start ? m_w.scale.xStart : m_w.scale.xEnd) = check.value;
     if (check.rewrite)
         box->setText(FormatPattern(check.value, QStringLiteral("0.0")));
 }
@@ -343,10 +336,10 @@ void FrmWLSConfig::OKCmd_Click()
     WLRangeText_LostFocus(true);
     WLRangeText_LostFocus(false);
     // Every pair is kept in order, in the document and in the settings file alike.
-    Order(m_w.WLS_AbsBottom, m_w.WLS_AbsTop);
-    Order(m_w.WLS_TransBottom, m_w.WLS_TransTop);
-    Order(m_w.WLS_EnergyBottom, m_w.WLS_EnergyTop);
-    Order(m_w.WLS_StartWavelength, m_w.WLS_EndWavelength);
+    Order(m_w.scale.absBottom, m_w.scale.absTop);
+    Order(m_w.scale.transBottom, m_w.scale.transTop);
+    Order(m_w.scale.energyBottom, m_w.scale.energyTop);
+    Order(m_w.scale.xStart, m_w.scale.xEnd);
     if (m_doc) {
         WriteDocument();
         WriteSection();
@@ -357,18 +350,11 @@ void FrmWLSConfig::OKCmd_Click()
 void FrmWLSConfig::WriteDocument()
 {
     FrmWLS &d = *m_doc;
-    d.DisplayMode = m_w.DisplayMode;
-    d.WLS_AbsBottom = m_w.WLS_AbsBottom;
-    d.WLS_AbsTop = m_w.WLS_AbsTop;
-    d.WLS_TransBottom = m_w.WLS_TransBottom;
-    d.WLS_TransTop = m_w.WLS_TransTop;
-    d.WLS_EnergyBottom = int32_t(m_w.WLS_EnergyBottom);
-    d.WLS_EnergyTop = int32_t(m_w.WLS_EnergyTop);
+    d.curve().configured = m_w.scale;
+    d.curve().displayMode = m_w.DisplayMode;
     d.Energy_Amp = m_amp->currentIndex();
     d.Energy_Filter = m_filter->currentIndex();
     d.Energy_Lamp = m_lamp->currentIndex();
-    d.WLS_StartWavelength = m_w.WLS_StartWavelength;
-    d.WLS_EndWavelength = m_w.WLS_EndWavelength;
     if (d.GetRecordNo() == 0)
         d.IntervalWL = m_w.IntervalWL;
     d.ScaleColor = m_w.colors[0];
@@ -397,16 +383,16 @@ void FrmWLSConfig::WriteSection()
     namespace K = WlsSettingKeys;
     Settings &s = m_main.settings();
     const std::array<bool, 11> &f = m_w.flags;
-    s.write(K::StartWL, m_w.WLS_StartWavelength);
-    s.write(K::EndWL, m_w.WLS_EndWavelength);
+    s.write(K::StartWL, m_w.scale.xStart);
+    s.write(K::EndWL, m_w.scale.xEnd);
     s.write(K::IntervalWL, m_w.IntervalWL);
     s.write(K::DisplayMode, m_w.DisplayMode);
-    s.write(K::AbsBottom, m_w.WLS_AbsBottom);
-    s.write(K::AbsTop, m_w.WLS_AbsTop);
-    s.write(K::TransBottom, m_w.WLS_TransBottom);
-    s.write(K::TransTop, m_w.WLS_TransTop);
-    s.write(K::EnergyBottom, int32_t(m_w.WLS_EnergyBottom));
-    s.write(K::EnergyTop, int32_t(m_w.WLS_EnergyTop));
+    s.write(K::AbsBottom, m_w.scale.absBottom);
+    s.write(K::AbsTop, m_w.scale.absTop);
+    s.write(K::TransBottom, m_w.scale.transBottom);
+    s.write(K::TransTop, m_w.scale.transTop);
+    s.write(K::EnergyBottom, int32_t(m_w.scale.energyBottom));
+    s.write(K::EnergyTop, int32_t(m_w.scale.energyTop));
     s.write(K::EnergyAmp, int32_t(m_amp->currentIndex()));
     s.write(K::EnergyFilter, int32_t(m_filter->currentIndex()));
     s.write(K::EnergyLamp, int32_t(m_lamp->currentIndex()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/common/CurveScale.h"
 #include "shell/ShellDialog.h"
 
 #include <array>
@@ -32,10 +33,7 @@ public:
 private:
     struct Working {
         int32_t DisplayMode = 1;
-        double WLS_AbsTop = 0, WLS_AbsBottom = 0;
-        double WLS_TransTop = 0, WLS_TransBottom = 0;
-        double WLS_EnergyTop = 0, WLS_EnergyBottom = 0; // whole numbers
-        double WLS_StartWavelength = 0, WLS_EndWavelength = 0;
+        CurveScale scale; // the configured one, energies in whole numbers
         int32_t IntervalWL = 0;
         int32_t WLS_Speed = 0;
         std::array<int32_t, 5> colors{}; // scale, curve, mark, peak, valley

@@ -7,12 +7,11 @@
 
 #include "app/NumberText.h"
 #include "documents/common/CurveScene.h"
-#include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
 #include "documents/common/PeakSearch.h"
 #include "documents/common/RgbColor.h"
-#include "documents/common/ZoomMath.h"
+#include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 #include "shell/CommandLayout.h"
 #include "shell/FrmMain.h"
@@ -35,62 +34,32 @@ const std::vector<CommandItem> &PopupEntries()
 
 CurveScene FrmWLS::BuildScene() const
 {
-    CurveScene scene;
-    scene.fontFamily = font().family();
-    scene.scaleColor = RgbColor(ScaleColor);
-    scene.grid = GridEnable;
-    scene.xTitle = ResString(701);
-    scene.xAxis = {&WavelengthLadder(), true, QStringLiteral("0.0"), QStringLiteral("0.0"), StartWL, EndWL};
-    scene.mapping.xStart = StartWL;
-    scene.mapping.xEnd = EndWL;
-
-    const double *values = nullptr;
-    switch (DisplayMode) {
-    case 1:
-        scene.valueAxis = {&AbsorbanceLadder(), false, QStringLiteral("0.000"), QStringLiteral("0.000"), AbsBottom, AbsTop};
-        scene.valueTitle = ResString(703);
-        values = m_abs.data();
-        break;
-    case 2:
-        scene.valueAxis = {&TransmittanceLadder(), false, QStringLiteral("0.0"), QStringLiteral("0.0"), TransBottom, TransTop};
-        scene.valueTitle = ResString(705);
-        values = m_trans.data();
-        break;
-    case 3:
-        scene.valueAxis = {&EnergyLadder(), true, QStringLiteral("0"), QStringLiteral("0"), double(EnergyBottom), double(EnergyTop)};
-        scene.valueTitle = ResString(708);
-        values = m_sampleEnergyValue.data();
-        break;
-    default:
+    CurveScene scene = m_curve.frameScene(RgbColor(ScaleColor), GridEnable);
+    const DisplayMode *mode = m_curve.mode();
+    if (!mode)
         return scene; // frame only
-    }
-    scene.mapping.valueBottom = scene.valueAxis.edgeLow;
-    scene.mapping.valueTop = scene.valueAxis.edgeHigh;
+    const double *values = mode->number == 1 ? m_abs.data() : mode->number == 2 ? m_trans.data() : m_sampleEnergyValue.data();
     const int count = std::min(m_recordNo, m_plannedRecordNo);
     if (count > 0)
         scene.series.push_back(CurveSeries::Copy(m_wavelength.data(), values, count, RgbColor(CurveColor)));
 
     // Marks: peaks numbered from 1, valleys on after them; a peak of the absorbance points up
     // only in the absorbance display. An entry at point 1 or outside the range gets no mark.
-    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    const ExportFormats formats = m_main.numberFormats();
+    const CurveScale &shown = m_curve.displayed;
     auto addMark = [&](int p, int number, bool isPeak) {
         const double wl = m_wavelength[size_t(p)];
-        if (p == 1 || wl < StartWL || wl > EndWL)
+        if (p == 1 || wl < shown.xStart || wl > shown.xEnd)
             return;
         CurveMark mark;
         mark.x = wl;
         mark.value = values[p];
         mark.detail = isPeak ? PeakDetailEnable : ValleyDetailEnable;
-        mark.above = isPeak == (DisplayMode == 1);
+        mark.above = isPeak == mode->peaksPointUp;
         mark.color = RgbColor(isPeak ? PeakColor : ValleyColor);
-        if (!mark.detail) {
-            mark.text = FormatWhole(number);
-        } else {
-            const QString value = DisplayMode == 1 ? FormatPattern(m_abs[size_t(p)], absFormat) + QStringLiteral("Abs")
-                : DisplayMode == 2             ? FormatPattern(m_trans[size_t(p)], transFormat) + QStringLiteral("%T")
-                                               : FormatWhole(m_sampleEnergy[size_t(p)]);
-            mark.text = FormatPattern(wl, QStringLiteral("0.0")) + QStringLiteral("nm-") + value;
-        }
+        mark.text = mark.detail ? FormatPattern(wl, QStringLiteral("0.0")) + QStringLiteral("nm-")
+                                      + mode->valueText(values[p], formats) + mode->unit
+                                : FormatWhole(number);
         scene.marks.push_back(mark);
     };
     const int peakNo = int(m_peakIndex.size());
@@ -103,51 +72,18 @@ CurveScene FrmWLS::BuildScene() const
 
 void FrmWLS::RedrawCurveView()
 {
-    CursorReadout readout;
-    readout.valueText = [this](double v) {
-        switch (DisplayMode) {
-        case 1: return FormatPattern(v, m_main.AbsStrFormat);
-        case 2: return FormatPattern(v, m_main.TransStrFormat);
-        case 3: return FormatWhole(RoundHalfEven(v));
-        default: return QString();
-        }
-    };
-    m_view->setReadout(readout);
-    m_view->setScene(BuildScene());
+    m_curve.showScene(BuildScene());
 }
 
 void FrmWLS::mmuZoomOut()
 {
-    m_view->setZoomMode(!m_view->zoomMode());
+    m_curve.zoomOut();
 }
 
 void FrmWLS::mmuZoomIn()
 {
     const InstrumentState &instrument = m_main.instrumentState();
-    AxisRange r;
-    switch (DisplayMode) {
-    case 1:
-        r = WidenToTicks(AbsorbanceLadder(), {AbsBottom, AbsTop}, -0.5, 3.0);
-        AbsBottom = r.low;
-        AbsTop = r.high;
-        break;
-    case 2:
-        r = WidenToTicks(TransmittanceLadder(), {TransBottom, TransTop}, -1.0, 200.0);
-        TransBottom = r.low;
-        TransTop = r.high;
-        break;
-    case 3:
-        r = WidenToTicks(EnergyLadder(), {double(EnergyBottom), double(EnergyTop)}, 0.0, 65535.0);
-        EnergyBottom = int32_t(r.low);
-        EnergyTop = int32_t(r.high);
-        break;
-    default:
-        break;
-    }
-    r = WidenToTicks(WavelengthLadder(), {StartWL, EndWL}, instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
-    StartWL = r.low;
-    EndWL = r.high;
-    RedrawCurveView();
+    m_curve.zoomIn(instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
 }
 
 // The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
@@ -159,34 +95,7 @@ void FrmWLS::mmuSetPeakHeight()
 
 void FrmWLS::mmuZoomWindow()
 {
-    ShowConfiguredScale();
-    RedrawCurveView();
-}
-
-// A released rubber band narrows the displayed ranges, all of them or none.
-void FrmWLS::ApplyZoomRectangle(const ZoomRect &rect)
-{
-    RubberBandRules rules;
-    rules.xPattern = m_main.WaveLengthStrFormat;
-    rules.minXSpan = 0.5;
-    switch (DisplayMode) {
-    case 1: rules.valuePattern = m_main.AbsStrFormat; rules.minValueSpan = 0.001; break;
-    case 2: rules.valuePattern = m_main.TransStrFormat; rules.minValueSpan = 0.1; break;
-    case 3: rules.valuePattern.clear(); rules.minValueSpan = 10; break;
-    default: rules.zoomValues = false; break;
-    }
-    const ZoomedRanges z = RangesFromRectangle(m_view->mapping(), rect, rules);
-    if (!z.accepted)
-        return;
-    switch (DisplayMode) {
-    case 1: AbsTop = z.valueTop; AbsBottom = z.valueBottom; break;
-    case 2: TransTop = z.valueTop; TransBottom = z.valueBottom; break;
-    case 3: EnergyTop = int32_t(z.valueTop); EnergyBottom = int32_t(z.valueBottom); break;
-    default: break;
-    }
-    StartWL = z.xStart;
-    EndWL = z.xEnd;
-    RedrawCurveView();
+    m_curve.zoomWindow();
 }
 
 void FrmWLS::ShowPopupMenu(const QPoint &globalPos)
@@ -213,7 +122,7 @@ void FrmWLS::FindPeak()
 // kind's colour.
 void FrmWLS::FillPeakList()
 {
-    m_dataTable->selectTab(2);
+    m_curve.dataTable().selectTab(2);
     const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
     int number = 0;
     auto rows = [&](const std::vector<int> &points) {
@@ -230,7 +139,7 @@ void FrmWLS::FillPeakList()
     const std::vector<QStringList> peaks = rows(m_peakIndex);
     const std::vector<QStringList> valleys = rows(m_valleyIndex);
     const PeakListColours colours{0, PeakCellColour::Background, RgbColor(PeakColor), RgbColor(ValleyColor), Qt::white};
-    halvex::FillPeakList(m_dataTable->grid(1), peaks, valleys, 8, colours);
+    halvex::FillPeakList(m_curve.dataTable().grid(1), peaks, valleys, 8, colours);
 }
 
 } // namespace halvex

@@ -1,25 +1,17 @@
 // The wavelength-scan document's exports: clipboard picture, bitmap, text and spreadsheet files.
 #include "documents/wavelength_scan/FrmWLS.h"
 
-#include "app/CopyPicture.h"
 #include "app/NumberText.h"
-#include "app/TempFileCommit.h"
 #include "documents/common/CurveView.h"
-#include "documents/common/ExportPath.h"
 #include "documents/common/SheetExport.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QImage>
 
 namespace halvex {
 namespace {
-
-const QString kSheetErrorText = QStringLiteral("Output xls File Error!");
 
 QString ColumnHeaderLine()
 {
@@ -29,14 +21,6 @@ QString ColumnHeaderLine()
 QString RangeLine(double start, double end, int displayMode, const QDateTime &now)
 {
     return ExportRangeLine(QStringLiteral("Scan Wavelength: "), start, end, QStringLiteral(" nm"), displayMode, now);
-}
-
-// The spreadsheet filter keeps the program's form with the .xlsx pattern.
-QString SheetFilter()
-{
-    QString filter = ResString(935);
-    filter.replace(QStringLiteral("*.xls"), QStringLiteral("*.xlsx"));
-    return filter;
 }
 
 } // namespace
@@ -49,62 +33,51 @@ ExportPoint FrmWLS::exportPoint(int index) const
 
 QImage FrmWLS::curvePicture()
 {
-    return m_view->image();
+    return m_curve.view().image();
 }
 
 void FrmWLS::CopyPicture()
 {
-    CopyPictureToClipboard(curvePicture());
+    m_curve.exports().copyPicture(curvePicture());
 }
 
 void FrmWLS::mmuFileOutputBMP()
 {
-    const QString path = ChooseExportPath(m_main.commonDialog(), this, QStringLiteral(".bmp"), ResString(934));
-    if (path.isEmpty())
-        return;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!curvePicture().save(&buffer, "BMP") || !WriteWholeFile(path, bytes))
-        information(1213);
+    m_curve.exports().exportBitmap(curvePicture());
 }
 
 void FrmWLS::mmuFileOutputTXT()
 {
-    const QString path = ChooseExportPath(m_main.commonDialog(), this, QStringLiteral(".txt"), ResString(921));
-    if (path.isEmpty())
-        return;
-    const ExportFormats formats{m_main.WaveLengthStrFormat, m_main.AbsStrFormat, m_main.TransStrFormat};
-    TextSection head{{windowTitle(), RangeLine(StartWL, EndWL, DisplayMode, m_main.clock().now())}, {}, {}};
-    TextSection peaks{{QStringLiteral("Peak/Valley Data Record"), ColumnHeaderLine()}, {}, QStringLiteral("No Peak/Valley Data.")};
-    TextSection points{{QStringLiteral("Wavelength Scan Data Record"), ColumnHeaderLine()},
-                       {},
-                       QStringLiteral("Error: No Wavelength Scan Data Record!")};
-    int number = 0;
-    for (int p : m_peakIndex)
-        peaks.rows << PeakRowText(++number, exportPoint(p));
-    for (int p : m_valleyIndex)
-        peaks.rows << PointRowText(++number, exportPoint(p), formats);
-    for (int i = 0; i < m_recordNo; ++i)
-        points.rows << PointRowText(i + 1, exportPoint(i), formats);
-    if (!WriteWholeFile(path, BuildTextFile({head, peaks, points})))
-        information(1213);
+    m_curve.exports().exportText([this] {
+        const ExportFormats formats = m_main.numberFormats();
+        const CurveScale &shown = m_curve.displayed;
+        TextSection head{{windowTitle(), RangeLine(shown.xStart, shown.xEnd, m_curve.displayMode, m_main.clock().now())}, {}, {}};
+        TextSection peaks{{QStringLiteral("Peak/Valley Data Record"), ColumnHeaderLine()}, {}, QStringLiteral("No Peak/Valley Data.")};
+        TextSection points{{QStringLiteral("Wavelength Scan Data Record"), ColumnHeaderLine()},
+                           {},
+                           QStringLiteral("Error: No Wavelength Scan Data Record!")};
+        int number = 0;
+        for (int p : m_peakIndex)
+            peaks.rows << PeakRowText(++number, exportPoint(p));
+        for (int p : m_valleyIndex)
+            peaks.rows << PointRowText(++number, exportPoint(p), formats);
+        for (int i = 0; i < m_recordNo; ++i)
+            points.rows << PointRowText(i + 1, exportPoint(i), formats);
+        return BuildTextFile({head, peaks, points});
+    });
 }
 
 void FrmWLS::mmuFileOutputXLS()
 {
-    if (m_busy)
-        return;
-    const QString path = ChooseExportPath(m_main.commonDialog(), this, QStringLiteral(".xlsx"), SheetFilter());
-    if (path.isEmpty())
-        return;
-    if (!MayReplaceFile(path)) {
-        information(1213);
-        return;
-    }
+    m_curve.exports().exportSpreadsheet(
+        [this](const QString &path, const DocumentExports::Progress &progress) { return writeSheet(path, progress); });
+}
+
+bool FrmWLS::writeSheet(const QString &path, const DocumentExports::Progress &progress)
+{
     SheetReport r;
     r.caption = windowTitle();
-    r.rangeLine = RangeLine(StartWL, EndWL, DisplayMode, m_main.clock().now());
+    r.rangeLine = RangeLine(m_curve.displayed.xStart, m_curve.displayed.xEnd, m_curve.displayMode, m_main.clock().now());
     r.peakTitle = QStringLiteral("Peak/Valley Data Record");
     r.noPeakText = QStringLiteral("No Peak/Valley Data.");
     r.dataTitle = QStringLiteral("Wavelength Scan Data Record");
@@ -126,25 +99,8 @@ void FrmWLS::mmuFileOutputXLS()
             r.peakRows.push_back(row(++number, p));
     for (int i = 0; i < m_recordNo; ++i)
         r.pointRows.push_back(row(i + 1, i));
-    QImage picture = curvePicture();
-    picture.setDotsPerMeterX(3780); // 96 dpi, so the sheet's pixel size is the picture's
-    picture.setDotsPerMeterY(3780);
-    QBuffer buffer(&r.picturePng);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-
-    m_busy = true;
-    const bool written = WriteWorkbook(path, Workbook{{CurveReportSheet(r)}}, [this](const QString &text) {
-        m_main.StatusBarPercent(text);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    m_busy = false;
-    if (!written) {
-        m_main.StatusBarPercent(QString());
-        m_main.commonDialog().information(this, windowTitle(), kSheetErrorText);
-        return;
-    }
-    m_main.openExportedFile(path);
+    r.picturePng = SheetPicturePng(curvePicture());
+    return WriteWorkbook(path, Workbook{{CurveReportSheet(r)}}, progress);
 }
 
 } // namespace halvex

@@ -3,10 +3,12 @@
 
 #include "app/NumberText.h"
 #include "app/PathUtils.h"
+#include "app/Settings.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/ExportPath.h"
 #include "documents/common/PhotometricArrays.h"
 #include "documents/common/SpectrumFiles.h"
+#include "documents/wavelength_scan/WlsScale.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
@@ -21,16 +23,6 @@ namespace {
 
 const QString kExtension = QStringLiteral(".wls");
 
-QString WithExtension(const QString &name)
-{
-    return name.endsWith(kExtension) ? name : name + kExtension;
-}
-
-void WriteFilePath(Settings &settings, const QString &path)
-{
-    settings.write(WlsSettingKeys::FilePath, path);
-}
-
 } // namespace
 
 void FrmWLS::mmuOpenFile(const QString &filePath)
@@ -41,15 +33,8 @@ void FrmWLS::mmuOpenFile(const QString &filePath)
         return;
     }
     const WlsFileParam &p = scan.param;
-    StartWL = p.StartWL;
-    EndWL = p.EndWL;
-    DisplayMode = p.DisplayMode;
-    AbsBottom = p.AbsBottom;
-    AbsTop = p.AbsTop;
-    TransBottom = p.TransBottom;
-    TransTop = p.TransTop;
-    EnergyBottom = p.EnergyBottom;
-    EnergyTop = p.EnergyTop;
+    m_curve.displayed = WlsScaleOf(p);
+    m_curve.displayMode = p.DisplayMode;
     Energy_Amp = p.Energy_Amp;
     Energy_Filter = p.Energy_Filter;
     Energy_Lamp = p.Energy_Lamp;
@@ -73,12 +58,12 @@ void FrmWLS::mmuOpenFile(const QString &filePath)
     }
     CalcTransAbsData();
     SetIntervalStep();
-    const double planned = (EndWL - StartWL) / (m_intervalStep / 1000.0) + 1.0;
+    const double planned = (m_curve.displayed.xEnd - m_curve.displayed.xStart) / (m_intervalStep / 1000.0) + 1.0;
     m_plannedRecordNo = std::isfinite(planned) ? int(std::clamp<int64_t>(RoundHalfEven(planned), 0, kMaxSpectrumPoints)) : 0;
     RedrawCurveView();
     DisplayRecordTable();
-    WriteFilePath(m_main.settings(), filePath);
-    m_openFileName = filePath;
+    m_main.settings().write(WlsSettingKeys::FilePath, filePath);
+    m_curve.exports().setDocumentPath(filePath);
 }
 
 void FrmWLS::CalcTransAbsData()
@@ -91,30 +76,16 @@ void FrmWLS::CalcTransAbsData()
 
 void FrmWLS::mmuSaveAsFile()
 {
-    QString proposed = m_openFileName;
-    if (proposed.isEmpty()) {
-        proposed = WithExtension(windowTitle());
-        WriteFilePath(m_main.settings(), proposed);
-    }
-    proposed = WithExtension(proposed);
-    CommonDialog &dialogs = m_main.commonDialog();
-    const QString chosen = dialogs.saveFileName(this, QString(), ResString(928), proposed);
-    if (chosen.isEmpty())
-        return;
-    const QString path = WithExtension(chosen);
-    if (!ConfirmOverwrite(dialogs, this, path))
-        return;
-    WriteFilePath(m_main.settings(), path);
-    WriteDocumentFile(path);
+    const QString path = ChooseSaveAsPath(m_main, this, OpenFileName(), kExtension, ResString(928), WlsSettingKeys::FilePath);
+    if (!path.isEmpty())
+        WriteDocumentFile(path);
 }
 
 void FrmWLS::mmuSaveFile()
 {
-    if (m_openFileName.isEmpty() || !m_openFileName.endsWith(kExtension)) {
-        mmuSaveAsFile();
-        return;
-    }
-    WriteDocumentFile(m_openFileName);
+    const QString path = ChooseSavePath(m_main, this, OpenFileName(), kExtension, ResString(928), WlsSettingKeys::FilePath);
+    if (!path.isEmpty())
+        WriteDocumentFile(path);
 }
 
 // Writes the points with the configured scale; the old file is replaced only by a complete
@@ -123,19 +94,12 @@ void FrmWLS::WriteDocumentFile(const QString &path)
 {
     WlsScan scan;
     WlsFileParam &p = scan.param;
-    p.StartWL = WLS_StartWavelength;
-    p.EndWL = WLS_EndWavelength;
-    p.AbsTop = WLS_AbsTop;
-    p.AbsBottom = WLS_AbsBottom;
-    p.TransTop = WLS_TransTop;
-    p.TransBottom = WLS_TransBottom;
-    p.EnergyTop = WLS_EnergyTop;
-    p.EnergyBottom = WLS_EnergyBottom;
+    SetWlsScale(p, m_curve.configured);
     p.Energy_Amp = Energy_Amp;
     p.Energy_Filter = Energy_Filter;
     p.Energy_Lamp = Energy_Lamp;
     p.IntervalWL = IntervalWL;
-    p.DisplayMode = DisplayMode;
+    p.DisplayMode = m_curve.displayMode;
     scan.records.resize(size_t(m_recordNo));
     for (size_t i = 0; i < scan.records.size(); ++i)
         scan.records[i] = {m_sampleEnergy[i], m_refEnergy[i], m_darkEnergy[i], m_wavelength[i], m_gain[i]};
@@ -144,7 +108,7 @@ void FrmWLS::WriteDocumentFile(const QString &path)
         return;
     }
     setWindowTitle(GetFileName(path));
-    m_openFileName = path;
+    m_curve.exports().setDocumentPath(path);
 }
 
 } // namespace halvex

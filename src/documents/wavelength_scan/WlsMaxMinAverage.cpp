@@ -50,7 +50,7 @@ void FrmWLS::CaculateMaxMinAverage(double startWaveLength, double endWaveLength)
 
 void FrmWLS::ShowMaxMinAverageWindow()
 {
-    m_view->hideCursor();
+    m_curve.view().hideCursor();
     FrmMaxMinAverage dialog(*this);
     dialog.exec();
 }

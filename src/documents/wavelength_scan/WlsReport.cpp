@@ -7,7 +7,6 @@
 #include "documents/common/CurveScene.h"
 #include "documents/common/ReportPrinting.h"
 #include "documents/wavelength_scan/WlsSettings.h"
-#include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 
@@ -28,13 +27,7 @@ std::array<QString, 4> TableHeaders()
 
 void FrmWLS::PrintReport()
 {
-    if (m_busy)
-        return;
-    m_busy = true;
-    const QString productName = QCoreApplication::applicationName();
-    (void)RunReportJob(m_main.printer(), m_main.commonDialog(), this,
-                       [&](PageSurface &page) { PrintReportOn(page, productName); });
-    m_busy = false;
+    m_curve.exports().print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
 }
 
 void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
@@ -65,11 +58,10 @@ void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
 
 void FrmWLS::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
-    const QString mode = DisplayMode == 1 ? ResString(703) : DisplayMode == 2 ? ResString(705)
-        : DisplayMode == 3                ? ResString(708)
-                                          : QString();
-    const QString range = FormatPattern(StartWL, QStringLiteral("0.0")) + QStringLiteral("nm - ")
-        + FormatPattern(EndWL, QStringLiteral("0.0")) + QStringLiteral("nm");
+    const DisplayMode *displayMode = m_curve.mode();
+    const QString mode = displayMode ? ResString(displayMode->titleString) : QString();
+    const QString range = FormatPattern(m_curve.displayed.xStart, QStringLiteral("0.0")) + QStringLiteral("nm - ")
+        + FormatPattern(m_curve.displayed.xEnd, QStringLiteral("0.0")) + QStringLiteral("nm");
     Settings &settings = m_main.settings();
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(), ResString(938) + ReportTimeText(m_main.clock().now())},
@@ -94,16 +86,12 @@ void FrmWLS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool mar
     m.width = rect.RIGHT_X + 1000.0;
     m.height = rect.BOTTOM_Y + 1000.0;
     scene.xTitle = QStringLiteral("WaveLength.(nm)");
-    static const std::array<const char *, 3> titles = {"Absorbancy Data (Abs)", "Transmission Data.(%T)", "Energy Data"};
-    if (DisplayMode >= 1 && DisplayMode <= 3)
-        scene.valueTitle = QLatin1String(titles[size_t(DisplayMode - 1)]);
+    const DisplayMode *mode = m_curve.mode();
     std::vector<double> values(static_cast<size_t>(m_recordNo), 0.0);
-    for (size_t i = 0; i < values.size(); ++i) {
-        switch (DisplayMode) {
-        case 1: values[i] = CalcAbs(m_sampleEnergy[i], m_refEnergy[i], m_darkEnergy[i]); break;
-        case 2: values[i] = CalcTrans(m_sampleEnergy[i], m_refEnergy[i], m_darkEnergy[i]); break;
-        default: values[i] = double(m_sampleEnergy[i]); break;
-        }
+    if (mode) {
+        scene.valueTitle = mode->printedTitle;
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = mode->fromEnergies(m_sampleEnergy[i], m_refEnergy[i], m_darkEnergy[i]);
     }
     for (CurveSeries &series : scene.series)
         series.y.assign(values.begin(), values.begin() + std::min(values.size(), series.x.size()));

@@ -1,0 +1,163 @@
+#include "documents/common/CurveWindowHost.h"
+
+#include "documents/common/CurveScene.h"
+#include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
+#include "documents/common/FrmDataTabel.h"
+#include "documents/common/TextExport.h"
+#include "documents/common/ZoomMath.h"
+#include "resources/StringTable.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+
+namespace halvex {
+namespace {
+
+constexpr int kPaneWidth = 300;
+constexpr int kPaneHeight = 120;
+
+} // namespace
+
+CurveWindowHost::CurveWindowHost(QMainWindow &window, DocumentHost &host, CurveXAxis xAxis,
+                                 const std::vector<DisplayMode> &modes)
+    : m_window(window), m_host(host), m_xAxis(std::move(xAxis)), m_modes(modes), m_exports(host, window, m_busy)
+{
+    m_view = new CurveView(&window);
+    window.setCentralWidget(m_view);
+    QObject::connect(m_view, &CurveView::zoomRectangle, &window, [this](const ZoomRect &r) { applyZoomRectangle(r); });
+    QObject::connect(m_view, &CurveView::contextMenuRequested, &window, [this](const QPoint &p) {
+        if (m_contextMenu)
+            m_contextMenu(p);
+    });
+    QObject::connect(m_view, &CurveView::doubleClicked, &window, [this] { showDataPane(true); });
+}
+
+const DisplayMode *CurveWindowHost::mode() const
+{
+    return FindDisplayMode(m_modes, displayMode);
+}
+
+void CurveWindowHost::redraw()
+{
+    if (m_redraw)
+        m_redraw();
+}
+
+void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
+{
+    m_dock = new QDockWidget(ResString(layout.titleString), &m_window);
+    m_dock->setObjectName(QStringLiteral("DataTablePane"));
+    m_dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_dataTable = new FrmDataTabel(m_dock);
+    m_dock->setWidget(m_dataTable);
+    const int tabs = int(layout.tabCaptions.size());
+    const int columns = int(layout.headerStrings.size());
+    m_dataTable->SetTabNo(tabs);
+    for (int g = 0; g < tabs; ++g) {
+        DataGrid &grid = m_dataTable->grid(g);
+        grid.setCols(columns);
+        for (int c = 0; c < columns; ++c) {
+            grid.setHeader(c, ResString(layout.headerStrings[size_t(c)]));
+            grid.setColWidth(c, layout.columnWidths[size_t(c)]);
+        }
+        grid.setRows(2);
+    }
+    for (int t = 0; t < tabs; ++t)
+        m_dataTable->setTabCaption(t + 1, ResString(layout.tabCaptions[size_t(t)]));
+    m_dataTable->selectTab(1);
+    m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    m_window.resizeDocks({m_dock}, {kPaneWidth}, Qt::Horizontal);
+    m_window.resizeDocks({m_dock}, {kPaneHeight}, Qt::Vertical);
+}
+
+void CurveWindowHost::showDataPane(bool visible)
+{
+    if (!visible) {
+        m_dock->hide();
+        return;
+    }
+    m_dock->setFloating(false);
+    m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    m_dock->show();
+    m_window.resizeDocks({m_dock}, {kPaneWidth}, Qt::Horizontal);
+}
+
+CurveScene CurveWindowHost::frameScene(const QColor &scaleColor, bool grid) const
+{
+    CurveScene scene;
+    scene.fontFamily = m_window.font().family();
+    scene.scaleColor = scaleColor;
+    scene.grid = grid;
+    scene.xTitle = ResString(m_xAxis.titleString);
+    scene.xAxis = {&m_xAxis.ladder(), m_xAxis.unitCompare, m_xAxis.format, m_xAxis.format, displayed.xStart, displayed.xEnd};
+    scene.mapping.xStart = displayed.xStart;
+    scene.mapping.xEnd = displayed.xEnd;
+    if (const DisplayMode *m = mode()) {
+        scene.valueAxis = {&m->ladder(), m->unitCompare, m->axisFormat, m->axisFormat, displayed.*m->bottom, displayed.*m->top};
+        scene.valueTitle = ResString(m->titleString);
+        scene.mapping.valueBottom = scene.valueAxis.edgeLow;
+        scene.mapping.valueTop = scene.valueAxis.edgeHigh;
+    }
+    return scene;
+}
+
+void CurveWindowHost::showScene(const CurveScene &scene)
+{
+    CursorReadout readout;
+    readout.valueText = [this](double v) {
+        const DisplayMode *m = mode();
+        return m ? m->valueText(v, m_host.numberFormats()) : QString();
+    };
+    m_view->setReadout(readout);
+    m_view->setScene(scene);
+}
+
+void CurveWindowHost::zoomOut()
+{
+    m_view->setZoomMode(!m_view->zoomMode());
+}
+
+void CurveWindowHost::zoomIn(double xLowLimit, double xHighLimit)
+{
+    if (const DisplayMode *m = mode()) {
+        const AxisRange r = WidenToTicks(m->ladder(), {displayed.*m->bottom, displayed.*m->top}, m->lowLimit, m->highLimit);
+        m->setRange(displayed, r.low, r.high);
+    }
+    const AxisRange x = WidenToTicks(m_xAxis.ladder(), {displayed.xStart, displayed.xEnd}, xLowLimit, xHighLimit);
+    displayed.xStart = x.low;
+    displayed.xEnd = x.high;
+    redraw();
+}
+
+void CurveWindowHost::zoomWindow()
+{
+    showConfigured();
+    redraw();
+}
+
+// A released rubber band narrows the displayed ranges, all of them or none.
+void CurveWindowHost::applyZoomRectangle(const ZoomRect &rect)
+{
+    const ExportFormats formats = m_host.numberFormats();
+    const DisplayMode *m = mode();
+    RubberBandRules rules;
+    rules.xPattern = formats.*m_xAxis.zoomFormat;
+    rules.minXSpan = m_xAxis.minZoomSpan;
+    if (m) {
+        rules.valuePattern = m->valuePattern(formats);
+        rules.minValueSpan = m->minZoomSpan;
+    } else {
+        rules.zoomValues = false;
+    }
+    const ZoomedRanges z = RangesFromRectangle(m_view->mapping(), rect, rules);
+    if (!z.accepted)
+        return;
+    if (m)
+        m->setRange(displayed, z.valueBottom, z.valueTop);
+    displayed.xStart = z.xStart;
+    displayed.xEnd = z.xEnd;
+    redraw();
+}
+
+} // namespace halvex

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "documents/common/BusyGuard.h"
+#include "documents/common/CurveScale.h"
+#include "documents/common/DisplayModes.h"
+#include "documents/common/DocumentExports.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QColor;
+class QDockWidget;
+class QMainWindow;
+class QPoint;
+
+namespace halvex {
+
+class CurveView;
+class DocumentHost;
+class FrmDataTabel;
+struct CurveScene;
+struct ExportFormats;
+struct ZoomRect;
+
+// The x axis of a curve window: its ladder, tick format, title, the widening limits of
+// "Zoom In" and the rubber band's least span and rounding format.
+struct CurveXAxis {
+    const TickLadder &(*ladder)() = nullptr;
+    bool unitCompare = true;
+    QString format;     // tick and edge values
+    int titleString = 0;
+    double minZoomSpan = 0;
+    const QString ExportFormats::*zoomFormat = nullptr;
+};
+
+// The docked list pane: its title, one tab per caption, and the columns every tab's grid gets.
+struct DataPaneLayout {
+    int titleString = 0;
+    std::vector<int> tabCaptions;   // string numbers
+    std::vector<int> headerStrings; // one per column
+    std::vector<int> columnWidths;  // twips
+};
+
+// What every curve window is built on: the curve view as the central widget, the docked list
+// pane, the configured and displayed scale with the display mode, the zooms, the busy state
+// and the exports. The window fills the scene (curves, marks) and the lists from its own data.
+class CurveWindowHost {
+public:
+    CurveWindowHost(QMainWindow &window, DocumentHost &host, CurveXAxis xAxis, const std::vector<DisplayMode> &modes);
+    CurveWindowHost(const CurveWindowHost &) = delete;
+    CurveWindowHost &operator=(const CurveWindowHost &) = delete;
+
+    // The window's state, read and written by its dialogs.
+    CurveScale displayed;
+    CurveScale configured;
+    int32_t displayMode = 1;
+
+    [[nodiscard]] CurveView &view() { return *m_view; }
+    [[nodiscard]] FrmDataTabel &dataTable() { return *m_dataTable; }
+    [[nodiscard]] QDockWidget &dataDock() { return *m_dock; }
+    [[nodiscard]] BusyState &busyState() { return m_busy; }
+    [[nodiscard]] bool isBusy() const { return m_busy.isBusy(); }
+    [[nodiscard]] DocumentExports &exports() { return m_exports; }
+    [[nodiscard]] const DocumentExports &exports() const { return m_exports; }
+    // The displayed mode, or null when the window is in none (frame only).
+    [[nodiscard]] const DisplayMode *mode() const;
+
+    // Called after a zoom changed the displayed scale, and with a pop-up menu's position.
+    void setRedraw(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+    void setContextMenu(std::function<void(const QPoint &globalPos)> menu) { m_contextMenu = std::move(menu); }
+
+    void attachDataPane(const DataPaneLayout &layout);
+    // Docks the pane again at the right edge and shows it; or hides it.
+    void showDataPane(bool visible);
+
+    void keepDisplayedAsConfigured() { configured = displayed; }
+    void showConfigured() { displayed = configured; }
+
+    // The frame of the displayed scale and mode (axes, titles, ranges); the window adds curves
+    // and marks, then shows it with the cursor readout of the mode.
+    [[nodiscard]] CurveScene frameScene(const QColor &scaleColor, bool grid) const;
+    void showScene(const CurveScene &scene);
+
+    // "Zoom Out" toggles the rubber-band mode; "Zoom In" widens both ranges to the next ticks
+    // within the mode's limits and [xLowLimit, xHighLimit]; "Zoom Window" shows the configured scale.
+    void zoomOut();
+    void zoomIn(double xLowLimit, double xHighLimit);
+    void zoomWindow();
+
+private:
+    void applyZoomRectangle(const ZoomRect &rect);
+    void redraw();
+
+    QMainWindow &m_window;
+    DocumentHost &m_host;
+    CurveXAxis m_xAxis;
+    const std::vector<DisplayMode> &m_modes;
+    CurveView *m_view = nullptr;
+    QDockWidget *m_dock = nullptr;
+    FrmDataTabel *m_dataTable = nullptr;
+    BusyState m_busy;
+    DocumentExports m_exports;
+    std::function<void()> m_redraw;
+    std::function<void(const QPoint &)> m_contextMenu;
+};
+
+} // namespace halvex

@@ -1,0 +1,120 @@
+#include "documents/common/DocumentExports.h"
+
+#include "app/CommonDialog.h"
+#include "app/CopyPicture.h"
+#include "app/TempFileCommit.h"
+#include "documents/common/DocumentHost.h"
+#include "documents/common/ExportPath.h"
+#include "documents/common/ReportPrinting.h"
+#include "documents/common/TextExport.h"
+#include "resources/StringTable.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QWidget>
+
+namespace halvex {
+namespace {
+
+const QString kSheetErrorText = QStringLiteral("Output xls File Error!");
+
+// The spreadsheet filter keeps the program's form with the .xlsx pattern.
+QString SheetFilter()
+{
+    QString filter = ResString(935);
+    filter.replace(QStringLiteral("*.xls"), QStringLiteral("*.xlsx"));
+    return filter;
+}
+
+} // namespace
+
+DocumentExports::DocumentExports(DocumentHost &host, QWidget &window, BusyState &busy)
+    : m_host(host), m_window(window), m_busy(busy)
+{
+}
+
+void DocumentExports::information(const QString &text)
+{
+    m_host.commonDialog().information(&m_window, m_window.windowTitle(), text);
+}
+
+void DocumentExports::copyPicture(const QImage &picture)
+{
+    CopyPictureToClipboard(picture);
+}
+
+// One file export under the busy state: the file, then the write; a failed write is reported.
+void DocumentExports::exportFile(const QString &extension, const QString &filter,
+                                 const std::function<bool(const QString &path)> &write)
+{
+    const BusyGuard guard(m_busy);
+    if (!guard.acquired())
+        return;
+    const QString path = ChooseExportPath(m_host, &m_window, m_documentPath, extension, filter);
+    if (!path.isEmpty() && !write(path))
+        information(ResString(1213));
+}
+
+void DocumentExports::exportBitmap(const QImage &picture)
+{
+    exportFile(QStringLiteral(".bmp"), ResString(934), [&picture](const QString &path) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        return picture.save(&buffer, "BMP") && WriteWholeFile(path, bytes);
+    });
+}
+
+void DocumentExports::exportText(const std::function<QByteArray()> &build)
+{
+    exportFile(QStringLiteral(".txt"), ResString(921), [&build](const QString &path) { return WriteWholeFile(path, build()); });
+}
+
+void DocumentExports::exportSpreadsheet(const std::function<bool(const QString &, const Progress &)> &write)
+{
+    const BusyGuard guard(m_busy);
+    if (!guard.acquired())
+        return;
+    const QString path = ChooseExportPath(m_host, &m_window, m_documentPath, QStringLiteral(".xlsx"), SheetFilter());
+    if (path.isEmpty())
+        return;
+    if (!MayReplaceFile(path)) { // refused before the long build
+        information(ResString(1213));
+        return;
+    }
+    const bool written = write(path, [this](const QString &text) {
+        m_host.StatusBarPercent(text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (!written) {
+        m_host.StatusBarPercent(QString());
+        information(kSheetErrorText);
+        return;
+    }
+    m_host.openExportedFile(path);
+}
+
+void DocumentExports::print(const std::function<void(PageSurface &, const QString &)> &body)
+{
+    const BusyGuard guard(m_busy);
+    if (!guard.acquired())
+        return;
+    const QString productName = QCoreApplication::applicationName();
+    (void)RunReportJob(m_host, &m_window, m_documentPath, [&](PageSurface &page) { body(page, productName); });
+}
+
+QByteArray SheetPicturePng(const QImage &picture)
+{
+    QImage image = picture;
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace halvex
