@@ -1,0 +1,38 @@
+#include "processing/CompareSettings.h"
+
+namespace halvex {
+namespace {
+
+// Every key of the section, in the order it is read and written.
+template <typename Record, typename Visit>
+void VisitInOrder(Record &s, Visit &&visit)
+{
+    namespace K = CompareSettingKeys;
+    visit(K::DisplayMode, s.DisplayMode);
+    visit(K::AbsTop, s.AbsTop);
+    visit(K::AbsBottom, s.AbsBottom);
+    visit(K::TransTop, s.TransTop);
+    visit(K::TransBottom, s.TransBottom);
+    visit(K::StartWL, s.StartWL);
+    visit(K::EndWL, s.EndWL);
+    for (int k = 0; k < kCompareSlots; ++k)
+        visit(K::FileName[k], s.FileName[k]);
+    for (int k = 0; k < kCompareSlots; ++k)
+        visit(K::CurveColor[k], s.CurveColor[k]);
+    visit(K::ScaleColor, s.ScaleColor);
+    visit(K::GridEnable, s.GridEnable);
+}
+
+} // namespace
+
+void LoadCompareSettings(Settings &settings, CompareSettings &s)
+{
+    VisitInOrder(s, [&settings](const auto &key, auto &field) { (void)settings.load(key, field); });
+}
+
+void WriteCompareSettings(Settings &settings, const CompareSettings &s)
+{
+    VisitInOrder(s, [&settings](const auto &key, const auto &field) { settings.write(key, field); });
+}
+
+} // namespace halvex
