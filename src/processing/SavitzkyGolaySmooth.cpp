@@ -1,30 +1,35 @@
 #include "processing/SavitzkyGolaySmooth.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 
 namespace halvex {
 namespace {
 
-// One row of the filter: the weights apply to the source points from `first` on.
+// One row of the filter: its weights apply to the source points from `first` on.
+template <std::size_t N>
 struct Row {
-    long index;
-    long first;
-    std::initializer_list<int> weights;
+    std::array<double, N> weights;
     double divisor;
 };
 
-void Apply(const Row &row, const std::vector<double> &a, long n, std::vector<double> &out)
+constexpr Row<3> kFirst{{17, 12, -3}, 26};
+constexpr Row<4> kSecond{{12, 17, 12, -3}, 38};
+constexpr Row<5> kInterior{{-3, 12, 17, 12, -3}, 35};
+constexpr Row<4> kSecondLast{{-3, 12, 17, 12}, 38};
+constexpr Row<3> kLast{{-3, 12, 17}, 26};
+
+template <std::size_t N>
+void Apply(const Row<N> &row, long index, long first, const std::vector<double> &a, long n, std::vector<double> &out)
 {
-    if (row.index < 0 || row.index >= n || row.first < 0)
+    if (index < 0 || index >= n || first < 0)
         return;
     double sum = 0.0;
-    long k = row.first;
-    for (const int w : row.weights) {
-        sum += w * (k < n ? a[std::size_t(k)] : 0.0); // explicit zero past the last point
-        ++k;
+    for (std::size_t m = 0; m < N; ++m) {
+        const long k = first + long(m);
+        sum += row.weights[m] * (k < n ? a[std::size_t(k)] : 0.0); // explicit zero past the last point
     }
-    out[std::size_t(row.index)] = sum / row.divisor;
+    out[std::size_t(index)] = sum / row.divisor;
 }
 
 } // namespace
@@ -36,12 +41,12 @@ SpectrumArrays SavitzkyGolaySmooth(const std::vector<double> &wavelength, const 
     result.wavelength.assign(wavelength.begin(), wavelength.begin() + n);
     result.abs.assign(std::size_t(n), 0.0);
 
-    Apply({0, 0, {17, 12, -3}, 26.0}, abs, n, result.abs);
-    Apply({1, 0, {12, 17, 12, -3}, 38.0}, abs, n, result.abs);
+    Apply(kFirst, 0, 0, abs, n, result.abs);
+    Apply(kSecond, 1, 0, abs, n, result.abs);
     for (long i = 2; i <= n - 3; ++i)
-        Apply({i, i - 2, {-3, 12, 17, 12, -3}, 35.0}, abs, n, result.abs);
-    Apply({n - 2, n - 4, {-3, 12, 17, 12}, 38.0}, abs, n, result.abs);
-    Apply({n - 1, n - 3, {-3, 12, 17}, 26.0}, abs, n, result.abs);
+        Apply(kInterior, i, i - 2, abs, n, result.abs);
+    Apply(kSecondLast, n - 2, n - 4, abs, n, result.abs);
+    Apply(kLast, n - 1, n - 3, abs, n, result.abs);
 
     result.trans.reserve(std::size_t(n));
     for (const double a : result.abs)

@@ -87,6 +87,9 @@ SpectrumArrays CombineSpectra(const SpectrumArrays &operand0, const SpectrumArra
     const std::size_t n1 = PointCount(operand1);
     if (n0 == 0 || n1 == 0)
         return result;
+    result.wavelength.reserve(n0);
+    result.trans.reserve(n0);
+    result.abs.reserve(n0);
     for (std::size_t i = 0; i < n0; ++i) {
         const double x = operand0.wavelength[i];
         Pair q;
