@@ -28,8 +28,14 @@ ServiceDialog::ServiceDialog(FrmMain &main, int captionString, int widthTwips, i
 
 void ServiceDialog::showModal()
 {
-    QTimer::singleShot(0, this, [this] { Form_Load(); });
+    QTimer::singleShot(0, this, [this] { load(); });
     exec();
+}
+
+void ServiceDialog::load()
+{
+    Form_Load();
+    fitTexts();
 }
 
 InstrumentCommands &ServiceDialog::commands() const

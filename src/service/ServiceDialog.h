@@ -36,6 +36,8 @@ public:
     void showModal();
     // The load sequence: the controls take the program's state and the instrument's answers.
     virtual void Form_Load() = 0;
+    // The load sequence, then the controls widened to the texts it filled in.
+    void load();
 
 protected:
     ServiceDialog(FrmMain &main, int captionString, int widthTwips, int heightTwips);

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace halvex {
 namespace {
 
@@ -42,7 +44,16 @@ QString MainStatusBar::panelText(int panel) const
 
 void MainStatusBar::setPanelText(int panel, const QString &text)
 {
-    m_panels.at(size_t(panel - 1))->setText(text);
+    QLabel *label = m_panels.at(size_t(panel - 1));
+    label->setText(text);
+    if (panel > 1)
+        fitPanel(panel - 1);
+}
+
+void MainStatusBar::fitPanel(int index)
+{
+    QLabel *label = m_panels[size_t(index)];
+    label->setFixedWidth(std::max(TwipsToPixels(m_widthsTwips[size_t(index)]), label->sizeHint().width()));
 }
 
 void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
@@ -56,7 +67,7 @@ void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
                                                                         : kMinFirstPanelTwips;
     m_panels[0]->setMinimumWidth(TwipsToPixels(kMinFirstPanelTwips));
     for (int i = 1; i < kPanelCount; ++i)
-        m_panels[size_t(i)]->setFixedWidth(TwipsToPixels(m_widthsTwips[size_t(i)]));
+        fitPanel(i);
 }
 
 void MainStatusBar::ResetStatusBarTexts()

@@ -33,6 +33,8 @@ public:
 
 private:
     void updateClock();
+    // A fixed panel: the width its layout gives, or its text's when that is wider.
+    void fitPanel(int index);
 
     std::array<QLabel *, kPanelCount> m_panels{};
     std::array<int, kPanelCount> m_widthsTwips{};

@@ -1,5 +1,6 @@
 #include "shell/ShellDialog.h"
 
+#include "app/FormFit.h"
 #include "app/FormFont.h"
 
 #include <QKeyEvent>
@@ -40,11 +41,17 @@ void ShellDialog::centreOverParent()
     }
 }
 
+void ShellDialog::fitTexts()
+{
+    FitFormTexts(this);
+    centreOverParent();
+}
+
 void ShellDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        centreOverParent();
+        fitTexts();
 }
 
 void ShellDialog::keyPressEvent(QKeyEvent *event)

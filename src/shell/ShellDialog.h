@@ -11,7 +11,7 @@ struct UiFont;
 // The frame the small modal dialogs of the main window share: a fixed border without
 // minimise and maximise buttons, the user-interface font, centred over its parent, Enter
 // pressing the default button and Esc answered by no button. The title bar's close button
-// rejects.
+// rejects. Every text shows whole: controls too narrow for it grow when the dialog shows.
 class ShellDialog : public QDialog {
     Q_OBJECT
 public:
@@ -22,6 +22,10 @@ protected:
     void setDefaultButton(QPushButton *button);
     // Fixes the size at the present layout's size and centres the dialog over its parent.
     void fixSizeAndCentre();
+    // Widens whatever is too narrow for its text in the font in use (the dialog too, for its
+    // title) and centres the dialog again. Done when the dialog shows; again after a load that
+    // changes texts.
+    void fitTexts();
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "documents/common/DataGrid.h"
 
+#include "app/FormFit.h"
 #include "documents/common/DataGridModel.h"
 #include "documents/common/PlotMapping.h"
 
@@ -58,11 +59,19 @@ int DataGrid::rows() const { return m_model->rowCount() + 1; }
 
 void DataGrid::setRowSource(int count, RowSource source) { m_model->setRowSource(std::max(0, count), std::move(source)); }
 
-void DataGrid::setHeader(int col, const QString &text) { m_model->setHeader(col, text); }
+void DataGrid::setHeader(int col, const QString &text)
+{
+    m_model->setHeader(col, text);
+    FitColumnsToHeaders(this);
+}
 
 QString DataGrid::header(int col) const { return m_model->header(col); }
 
-void DataGrid::setColWidth(int col, int twips) { setColumnWidth(col, TwipsToPixels(twips)); }
+void DataGrid::setColWidth(int col, int twips)
+{
+    setColumnWidth(col, TwipsToPixels(twips));
+    FitColumnsToHeaders(this); // never narrower than its header's text
+}
 
 void DataGrid::setColAlignment(int col, Qt::Alignment alignment) { m_model->setAlignment(col, alignment); }
 
@@ -77,7 +86,7 @@ void DataGrid::setMinRowHeight(int twips)
 void DataGrid::setText(int row, int col, const QString &text)
 {
     if (row == 0)
-        m_model->setHeader(col, text);
+        setHeader(col, text);
     else
         m_model->setText(row - 1, col, text);
 }

@@ -1,5 +1,6 @@
 #include "documents/wavelength_scan/FrmMaxMinAverage.h"
 
+#include "app/FormFit.h"
 #include "app/FormFont.h"
 #include "app/NumberText.h"
 #include "app/Twips.h"
@@ -74,6 +75,7 @@ void FrmMaxMinAverage::ShowResult()
     m_average->setText(FormatPattern(m_document.WLS_AverageAbsData, main.AbsStrFormat) + abs
                        + FormatPattern(m_document.WLS_AverageTransData, main.TransStrFormat) + trans);
     showRange(m_document.MaxStartWavelength, m_document.MaxEndWavelength);
+    FitFormTexts(this); // the results are as wide as the numbers they show
 }
 
 void FrmMaxMinAverage::showRange(double start, double end)

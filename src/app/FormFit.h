@@ -1,0 +1,25 @@
+#pragma once
+
+class QTableView;
+class QWidget;
+
+namespace halvex {
+
+// Pixels by which a control's own text (label, button, check box, group title, column header)
+// is wider than the room the control gives it; 0 when the whole text shows.
+[[nodiscard]] int TextOverflow(const QWidget *control);
+
+// Pixels by which a window's title is wider than the window can show beside its title-bar
+// buttons; 0 when it fits.
+[[nodiscard]] int TitleOverflow(const QWidget *window);
+
+// Widens what is too narrow for its text, after the controls are placed: a control keeps its
+// size where its text fits; otherwise it grows, the controls right of it move along, and its
+// frame and the window grow by as much. Frames with a layout grow to the layout's minimum;
+// table columns grow to their header's text. Only widens, never shrinks.
+void FitFormTexts(QWidget *form);
+
+// Widens each column whose header text does not show whole; returns the pixels added in total.
+int FitColumnsToHeaders(QTableView *table);
+
+} // namespace halvex
