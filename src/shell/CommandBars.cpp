@@ -26,6 +26,7 @@ CommandBars::CommandBars(QMainWindow &window, QMdiArea &workspace)
     , m_window(window)
     , m_workspace(workspace)
 {
+    UseIconThemeFallback();
 }
 
 QAction *CommandBars::makeAction(int command)

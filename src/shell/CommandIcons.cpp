@@ -2,78 +2,93 @@
 
 #include "shell/CommandLayout.h"
 
+#include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QSvgRenderer>
 
 #include <algorithm>
 
 namespace halvex {
 namespace {
 
-struct Glyph {
-    const char *symbol; // UTF-8
-    QRgb colour;
-};
+// Installed by the scripts; it carries full-colour pictures of the standard names.
+const char *const kFallbackTheme = "Adwaita";
 
-constexpr QRgb kFile = 0xff1565c0, kDoc = 0xff2e7d32, kOperate = 0xffef6c00, kZoom = 0xff6a1b9a,
-               kLamp = 0xfff9a825, kOff = 0xff9e9e9e, kSpectrum = 0xff00838f, kWindow = 0xff546e7a,
-               kHelp = 0xff37474f;
-
-const QHash<int, Glyph> &glyphs()
+const QHash<int, QString> &themeNames()
 {
-    static const QHash<int, Glyph> table = {
-        {102, {"New", kFile}},   {121, {"Ph", kDoc}},     {104, {"Qu", kDoc}},     {105, {"Ki", kDoc}},
-        {106, {"WS", kDoc}},     {107, {"MW", kDoc}},     {108, {"DNA", kDoc}},    {109, {"Open", kFile}},
-        {110, {"Save", kFile}},  {116, {"Prn", kFile}},   {118, {"BMP", kFile}},   {119, {"XLS", kFile}},
-        {120, {"TXT", kFile}},   {302, {"On", kOperate}}, {303, {"Off", kOperate}}, {304, {"\u25B6", kOperate}},
-        {305, {"\u25A0", kOperate}}, {306, {"W", kLamp}}, {318, {"W", kOff}},      {307, {"D\u2082", kLamp}},
-        {319, {"D\u2082", kOff}}, {308, {"\u03BB\u21C4", kOperate}}, {309, {"\u03BB", kOperate}},
-        {310, {"Dk", kOperate}}, {312, {"Smp", kOperate}}, {313, {"Del", kOperate}}, {314, {"BL", kOperate}},
-        {315, {"0A", kOperate}}, {316, {"Opt", kOperate}}, {317, {"Cpy", kOperate}}, {330, {"Z\u2212", kZoom}},
-        {331, {"Z+", kZoom}},    {332, {"Z\u25A1", kZoom}}, {402, {"Pk", kSpectrum}}, {403, {"Pk\u2195", kSpectrum}},
-        {404, {"Cmp", kSpectrum}}, {405, {"Sm", kSpectrum}}, {406, {"+", kSpectrum}}, {407, {"\u2212", kSpectrum}},
-        {408, {"\u00D7", kSpectrum}}, {409, {"\u00F7", kSpectrum}}, {410, {"d/d\u03BB", kSpectrum}},
-        {502, {"Cas", kWindow}}, {503, {"TV", kWindow}},  {504, {"TH", kWindow}},  {602, {"?", kHelp}},
-        {603, {"i", kHelp}},     {604, {"BL", kSpectrum}},
+    static const QHash<int, QString> names = {
+        {102, QStringLiteral("document-new")},      {109, QStringLiteral("document-open")},
+        {110, QStringLiteral("document-save")},     {116, QStringLiteral("document-print")},
+        {118, QStringLiteral("image-x-generic")},   {119, QStringLiteral("x-office-spreadsheet")},
+        {120, QStringLiteral("text-x-generic")},    {304, QStringLiteral("media-playback-start")},
+        {305, QStringLiteral("media-playback-stop")}, {313, QStringLiteral("edit-delete")},
+        {316, QStringLiteral("preferences-system")}, {317, QStringLiteral("edit-copy")},
+        {330, QStringLiteral("zoom-out")},          {331, QStringLiteral("zoom-in")},
+        {332, QStringLiteral("zoom-fit-best")},     {602, QStringLiteral("help-contents")},
+        {603, QStringLiteral("help-about")},
     };
-    return table;
+    return names;
 }
 
-QPixmap drawTile(const Glyph &glyph, int size, qreal ratio)
+// The program's own drawing of a command, rendered sharp at the size and at twice the size.
+QIcon drawnIcon(int number, int size)
 {
-    QPixmap pixmap(int(size * ratio), int(size * ratio));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF tile(0.5, 0.5, size - 1.0, size - 1.0);
-    p.setPen(QColor(glyph.colour).darker(130));
-    p.setBrush(QColor(glyph.colour));
-    p.drawRoundedRect(tile, size / 6.0, size / 6.0);
-    const QString symbol = QString::fromUtf8(glyph.symbol);
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(std::max(6, int(size * (symbol.size() <= 2 ? 0.55 : 0.36))));
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(tile, Qt::AlignCenter, symbol);
-    return pixmap;
+    QSvgRenderer renderer(QStringLiteral(":/icons/command-%1.svg").arg(number));
+    if (!renderer.isValid())
+        return {};
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QPixmap pixmap(int(size * ratio), int(size * ratio));
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        pixmap.setDevicePixelRatio(ratio);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace
 
+QString CommandThemeName(int number)
+{
+    return themeNames().value(number);
+}
+
+// Qt looks in no theme at all when the desktop names none, and some platforms search no system
+// folder; a named theme that lacks a picture hands over to the fallback.
+void UseIconThemeFallback()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString &folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory))
+        if (!paths.contains(folder))
+            paths.append(folder);
+    QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QLatin1String(kFallbackTheme));
+    if (QIcon::fallbackThemeName().isEmpty())
+        QIcon::setFallbackThemeName(QLatin1String(kFallbackTheme));
+}
+
 QIcon CommandIcon(int number, bool big)
 {
     const std::vector<int> &list = big ? ImageListBig() : ImageListSmall();
-    const auto glyph = glyphs().constFind(number);
-    if (glyph == glyphs().constEnd() || std::find(list.begin(), list.end(), number) == list.end())
+    if (number <= 0 || std::find(list.begin(), list.end(), number) == list.end())
         return {};
-    const int size = big ? 32 : 16;
-    QIcon icon;
-    icon.addPixmap(drawTile(*glyph, size, 1.0));
-    icon.addPixmap(drawTile(*glyph, size, 2.0));
-    return icon;
+    const QString themeName = CommandThemeName(number);
+    if (!themeName.isEmpty()) {
+        const QIcon themed = QIcon::fromTheme(themeName);
+        if (!themed.isNull())
+            return themed;
+    }
+    return drawnIcon(number, big ? 32 : 16);
 }
 
 } // namespace halvex
