@@ -73,8 +73,7 @@ void UseIconThemeFallback()
     QIcon::setThemeSearchPaths(paths);
     if (QIcon::themeName().isEmpty())
         QIcon::setThemeName(QLatin1String(kFallbackTheme));
-    if (QIcon::fallbackThemeName().isEmpty())
-        QIcon::setFallbackThemeName(QLatin1String(kFallbackTheme));
+    QIcon::setFallbackThemeName(QLatin1String(kFallbackTheme)); // in place of the bare "hicolor"
 }
 
 QIcon CommandIcon(int number, bool big)

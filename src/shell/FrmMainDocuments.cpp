@@ -14,11 +14,21 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace halvex {
 
 namespace {
 
 constexpr PlainKey kOpenFilePath{"File", "Open File Path"};
+
+// A child window's first size: three quarters of the workspace, at least 640 x 440 where the
+// workspace has room for it (a document's own hint is far too small for its curve and list).
+QSize ChildWindowSize(const QSize &workspace)
+{
+    const QSize wanted(std::max(640, workspace.width() * 3 / 4), std::max(440, workspace.height() * 3 / 4));
+    return wanted.boundedTo(workspace);
+}
 
 } // namespace
 
@@ -27,6 +37,8 @@ void FrmMain::showDocument(QWidget *document)
     document->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(document);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_mdiArea->viewMode() == QMdiArea::SubWindowView)
+        sub->resize(ChildWindowSize(m_mdiArea->viewport()->size()));
     sub->show();
     m_mdiArea->setActiveSubWindow(sub);
 }

@@ -50,8 +50,25 @@ void ShellDialog::fitTexts()
 void ShellDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        fitTexts();
+    if (event->spontaneous())
+        return;
+    fitTexts();
+    if (QWidget *owner = parentWidget())
+        owner->window()->installEventFilter(this);
+}
+
+void ShellDialog::hideEvent(QHideEvent *event)
+{
+    if (QWidget *owner = parentWidget())
+        owner->window()->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+bool ShellDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        centreOverParent();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ShellDialog::keyPressEvent(QKeyEvent *event)

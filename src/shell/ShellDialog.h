@@ -28,6 +28,10 @@ protected:
     void fitTexts();
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // Keeps the dialog centred while its owner window is still being placed or resized (at
+    // start-up the desktop places the main window after the first dialog may have shown).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void centreOverParent();

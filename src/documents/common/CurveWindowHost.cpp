@@ -69,6 +69,13 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
     m_window.resizeDocks({m_dock}, {kPaneWidth}, Qt::Horizontal);
     m_window.resizeDocks({m_dock}, {kPaneHeight}, Qt::Vertical);
+    // The width is given again once the window shows at its size: a small window squeezes it.
+    QObject::connect(m_dock, &QDockWidget::visibilityChanged, m_dock, [this](bool visible) {
+        if (visible && !m_paneSized) {
+            m_paneSized = true;
+            m_window.resizeDocks({m_dock}, {kPaneWidth}, Qt::Horizontal);
+        }
+    });
 }
 
 void CurveWindowHost::showDataPane(bool visible)

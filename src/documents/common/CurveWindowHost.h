@@ -94,6 +94,7 @@ private:
     void redraw();
 
     QMainWindow &m_window;
+    bool m_paneSized = false;
     DocumentHost &m_host;
     CurveXAxis m_xAxis;
     const std::vector<DisplayMode> &m_modes;

@@ -1,0 +1,101 @@
+#include "../documents/WlsTestFiles.h"
+#include "../shell/ModalDriver.h"
+#include "ScriptedCommonDialog.h"
+#include "documents/wavelength_scan/FrmWLS.h"
+#include "documents/wavelength_scan/FrmWLSConfig.h"
+#include "documents/wavelength_scan/WlsRegistration.h"
+#include "instrument/SciPort.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmNew.h"
+
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace halvex {
+namespace {
+
+class WindowPlacementTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<FrmMain> main;
+
+    void SetUp() override
+    {
+        FrmMainSetup setup;
+        setup.configPath = dir.filePath("config.ini");
+        setup.commonDialog = std::make_unique<ScriptedCommonDialog>();
+        setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
+        setup.openExportedFiles = false;
+        setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
+        main = std::make_unique<FrmMain>(std::move(setup));
+        RegisterWavelengthScan(main->windowFactories());
+        main->setGeometry(100, 80, 1200, 800);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    // Opens a small spectrum file; the new document's child window.
+    QMdiSubWindow *openScan()
+    {
+        const QString path = dir.filePath("scan.wls");
+        EXPECT_TRUE(WriteWlsScan(path, MakeTestScan(21)));
+        main->OpenFileByName(path);
+        return main->mdiArea()->currentSubWindow();
+    }
+};
+
+// With labelled windows off, a document opens as a child window big enough for its curve and
+// list, in either case within the workspace.
+TEST_F(WindowPlacementTest, ChildWindowsOpenAtAUsefulSize)
+{
+    if (main->mdiArea()->viewMode() == QMdiArea::TabbedView)
+        main->CommandBars_Execute(207);
+    ASSERT_EQ(main->mdiArea()->viewMode(), QMdiArea::SubWindowView);
+    QMdiSubWindow *sub = openScan();
+    ASSERT_NE(sub, nullptr);
+    const QSize workspace = main->mdiArea()->viewport()->size();
+    EXPECT_GE(sub->width(), std::min(640, workspace.width()));
+    EXPECT_GE(sub->height(), std::min(440, workspace.height()));
+    EXPECT_LE(sub->width(), workspace.width());
+    EXPECT_LE(sub->height(), workspace.height());
+}
+
+// The guide stays centred over the main window when the desktop places or sizes the main
+// window after the guide has shown (as at the first start).
+TEST_F(WindowPlacementTest, GuideStaysCentredOverTheMainWindow)
+{
+    FrmNew guide(*main);
+    guide.show();
+    const auto centred = [&] {
+        return (guide.frameGeometry().center() - main->frameGeometry().center()).manhattanLength() <= 2;
+    };
+    EXPECT_TRUE(centred());
+    main->setGeometry(300, 200, 900, 600);
+    EXPECT_TRUE(QTest::qWaitFor(centred, 10000));
+}
+
+// The record-list pane has the same width after opening a file as after the settings dialog
+// docks it again.
+TEST_F(WindowPlacementTest, RecordPaneKeepsOneWidth)
+{
+    QMdiSubWindow *sub = openScan();
+    ASSERT_NE(sub, nullptr);
+    auto *doc = qobject_cast<FrmWLS *>(sub->widget());
+    ASSERT_NE(doc, nullptr);
+    QApplication::processEvents();
+    const int opened = doc->dataDock().width();
+    WhenModal<FrmWLSConfig>([](FrmWLSConfig &dialog) { dialog.reject(); });
+    doc->ShowConfigWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(doc->dataDock().width(), opened);
+}
+
+} // namespace
+} // namespace halvex
