@@ -33,8 +33,9 @@ TEST(CommandIconsTest, EveryListedCommandHasAPictureAtItsSize)
             const QIcon icon = CommandIcon(number, big);
             ASSERT_FALSE(icon.isNull()) << number;
             EXPECT_GT(DrawnShare(icon, size), 0.1) << number << " at " << size;
-            if (CommandThemeName(number).isEmpty())
+            if (CommandThemeName(number).isEmpty()) {
                 EXPECT_FALSE(icon.availableSizes().isEmpty()) << number << " has no drawing";
+            }
         }
     }
 }
