@@ -20,6 +20,13 @@ double WholeTwips(double twips)
     return double(RoundHalfEven(std::clamp(twips, -kTwipsLimit, kTwipsLimit)));
 }
 
+// span * part / whole in the drawing's usual order; divided first where the product overflows.
+double Scaled(double span, double part, double whole)
+{
+    const double product = span * part;
+    return std::isfinite(product) ? product / whole : span * (part / whole);
+}
+
 } // namespace
 
 double PlotMapping::frameRight() const { return double(RoundHalfEven(width - margins.right)); }
@@ -37,7 +44,7 @@ double PlotMapping::xToTwips(double x) const
 {
     const double span = width - (margins.left + margins.right);
     // Differences of halves: the same result, without overflow for ranges near the double limit.
-    return WholeTwips(span * (x / 2 - xStart / 2) / (xEnd / 2 - xStart / 2) + margins.left);
+    return WholeTwips(Scaled(span, x / 2 - xStart / 2, xEnd / 2 - xStart / 2) + margins.left);
 }
 
 double PlotMapping::valueToTwips(double value) const
@@ -47,7 +54,7 @@ double PlotMapping::valueToTwips(double value) const
     if (value <= valueBottom || std::isnan(value))
         return double(RoundHalfEven(height - margins.bottom));
     const float span = float(height - (margins.top + margins.bottom));
-    return WholeTwips((valueTop / 2 - value / 2) * double(span) / (valueTop / 2 - valueBottom / 2) + margins.top);
+    return WholeTwips(Scaled(double(span), valueTop / 2 - value / 2, valueTop / 2 - valueBottom / 2) + margins.top);
 }
 
 double PlotMapping::twipsToX(double xTwips) const
