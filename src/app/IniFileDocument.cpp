@@ -43,6 +43,11 @@ QString decodeLine(const QByteArray &bytes)
 // The section name of a "[name]" line, or a null string for any other line.
 QString sectionNameOf(const QByteArray &line)
 {
+    qsizetype first = 0;
+    while (first < line.size() && (line.at(first) == ' ' || line.at(first) == '\t'))
+        ++first;
+    if (first >= line.size() || line.at(first) != '[')
+        return {};
     const QByteArray t = line.trimmed();
     if (t.size() < 2 || !t.startsWith('['))
         return {};
@@ -117,83 +122,91 @@ QString DecodeIniValue(const QString &stored)
 QString IniValueText(const QString &stored) { return DecodeIniValue(unquoted(stored)); }
 
 IniFileDocument::IniFileDocument(const QByteArray &bytes)
+    : m_bytes(bytes)
 {
+    bool newlineKnown = false;
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
+    while (start < m_bytes.size()) {
+        const qsizetype end = m_bytes.indexOf('\n', start);
+        Line line;
+        line.start = start;
         if (end < 0) {
-            addLine(bytes.mid(start), {});
-            break;
-        }
-        const bool crlf = end > start && bytes.at(end - 1) == '\r';
-        addLine(bytes.mid(start, end - start - (crlf ? 1 : 0)), crlf ? QByteArray("\r\n") : QByteArray("\n"));
-        start = end + 1;
-    }
-    for (const Section &section : m_sections) {
-        for (const Line &line : section.lines) {
-            if (!line.eol.isEmpty()) {
+            line.length = m_bytes.size() - start;
+            line.eol = Eol::None;
+        } else {
+            const bool crlf = end > start && m_bytes.at(end - 1) == '\r';
+            line.length = end - start - (crlf ? 1 : 0);
+            line.eol = crlf ? Eol::CrLf : Eol::Lf;
+            if (!newlineKnown)
                 m_newline = line.eol;
-                return;
-            }
+            newlineKnown = true;
         }
+        addLine(line);
+        start = end < 0 ? m_bytes.size() : end + 1;
     }
 }
 
-void IniFileDocument::addLine(const QByteArray &text, const QByteArray &eol)
+QByteArray IniFileDocument::text(const Line &line) const
 {
-    const QString name = sectionNameOf(text);
-    if (!name.isNull())
-        appendSection(name);
-    Section &section = m_sections.back();
-    section.lines.push_back({text, eol});
-    indexLine(section, int(section.lines.size()) - 1);
+    if (line.added >= 0)
+        return m_added[size_t(line.added)];
+    return QByteArray::fromRawData(m_bytes.constData() + line.start, line.length);
 }
 
-void IniFileDocument::appendSection(const QString &name)
+void IniFileDocument::addLine(const Line &line)
 {
+    m_lines.push_back(line);
+    const QString name = sectionNameOf(text(line));
+    if (name.isNull())
+        return;
     const QString folded = name.toCaseFolded();
     if (!m_sectionIndex.contains(folded))
-        m_sectionIndex.insert(folded, int(m_sections.size()));
-    m_sections.emplace_back();
+        m_sectionIndex.insert(folded, int(m_sectionStarts.size()));
+    m_sectionStarts.push_back(int(m_lines.size()) - 1);
 }
 
-void IniFileDocument::indexLine(Section &section, int index)
+int IniFileDocument::sectionEnd(int section) const
 {
-    const QByteArray &text = section.lines[size_t(index)].text;
-    if (!text.trimmed().isEmpty())
-        section.lastContent = index;
-    if (index == 0 && &section != &m_sections.front())
-        return; // the section's own "[name]" line
-    const QString key = keyNameOf(text);
-    if (!key.isNull() && !section.keys.contains(key.toCaseFolded()))
-        section.keys.insert(key.toCaseFolded(), index);
+    return size_t(section + 1) < m_sectionStarts.size() ? m_sectionStarts[size_t(section + 1)] : int(m_lines.size());
+}
+
+int IniFileDocument::findKey(int section, const QString &key) const
+{
+    const int end = sectionEnd(section);
+    for (int i = m_sectionStarts[size_t(section)] + 1; i < end; ++i) {
+        const QString name = keyNameOf(text(m_lines[size_t(i)]));
+        if (!name.isNull() && name.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }
 
 QString IniFileDocument::value(const QString &section, const QString &key) const
 {
     const auto s = m_sectionIndex.constFind(section.toCaseFolded());
-    if (s == m_sectionIndex.constEnd())
+    const int k = s == m_sectionIndex.constEnd() ? -1 : findKey(*s, key);
+    if (k < 0)
         return {};
-    const Section &sec = m_sections[size_t(*s)];
-    const auto k = sec.keys.constFind(key.toCaseFolded());
-    if (k == sec.keys.constEnd())
-        return {};
-    const QByteArray &text = sec.lines[size_t(*k)].text;
-    QString value = decodeLine(text.mid(text.indexOf('=') + 1));
+    const QByteArray line = text(m_lines[size_t(k)]);
+    QString value = decodeLine(line.mid(line.indexOf('=') + 1));
     if (value.isNull())
         value = QLatin1String("");
     return value;
 }
 
-// Gives the file's last line a line end before anything is added after it.
-void IniFileDocument::endLastLine()
+// Inserts a new line before line `at`; a last line without a line end gets one first.
+void IniFileDocument::insertLine(int at, const QByteArray &lineText)
 {
-    for (auto s = m_sections.rbegin(); s != m_sections.rend(); ++s) {
-        if (!s->lines.empty()) {
-            if (s->lines.back().eol.isEmpty())
-                s->lines.back().eol = m_newline;
-            return;
-        }
+    if (at > 0 && m_lines[size_t(at - 1)].eol == Eol::None)
+        m_lines[size_t(at - 1)].eol = m_newline;
+    m_added.push_back(lineText);
+    Line line;
+    line.added = int(m_added.size()) - 1;
+    line.eol = m_newline;
+    m_lines.insert(m_lines.begin() + at, line);
+    for (int &start : m_sectionStarts) {
+        if (start >= at)
+            ++start;
     }
 }
 
@@ -202,40 +215,40 @@ bool IniFileDocument::setValue(const QString &section, const QString &key, const
     const QByteArray entry = (key + QLatin1Char('=') + storedValue).toUtf8();
     const auto s = m_sectionIndex.constFind(section.toCaseFolded());
     if (s == m_sectionIndex.constEnd()) {
-        endLastLine();
-        addLine((QLatin1Char('[') + section + QLatin1Char(']')).toUtf8(), m_newline);
-        addLine(entry, m_newline);
+        const int at = int(m_lines.size());
+        insertLine(at, (QLatin1Char('[') + section + QLatin1Char(']')).toUtf8());
+        m_sectionIndex.insert(section.toCaseFolded(), int(m_sectionStarts.size()));
+        m_sectionStarts.push_back(at);
+        insertLine(at + 1, entry);
         return true;
     }
-    Section &sec = m_sections[size_t(*s)];
-    const auto k = sec.keys.constFind(key.toCaseFolded());
-    if (k != sec.keys.constEnd()) {
-        Line &line = sec.lines[size_t(*k)];
+    const int k = findKey(*s, key);
+    if (k >= 0) {
         if (IniValueText(value(section, key)) == IniValueText(storedValue))
             return false;
-        line.text = entry;
+        m_added.push_back(entry);
+        m_lines[size_t(k)].added = int(m_added.size()) - 1;
         return true;
     }
-    const int at = sec.lastContent + 1;
-    Line &before = sec.lines[size_t(at - 1)];
-    if (before.eol.isEmpty())
-        before.eol = m_newline; // the file's last line
-    sec.lines.insert(sec.lines.begin() + at, Line{entry, m_newline});
-    for (auto it = sec.keys.begin(); it != sec.keys.end(); ++it) {
-        if (*it >= at)
-            ++*it;
-    }
-    sec.keys.insert(key.toCaseFolded(), at);
-    sec.lastContent = at;
+    // After the last non-blank line of the section.
+    const int header = m_sectionStarts[size_t(*s)];
+    int at = sectionEnd(*s);
+    while (at - 1 > header && text(m_lines[size_t(at - 1)]).trimmed().isEmpty())
+        --at;
+    insertLine(at, entry);
     return true;
 }
 
 QByteArray IniFileDocument::bytes() const
 {
     QByteArray out;
-    for (const Section &section : m_sections) {
-        for (const Line &line : section.lines)
-            out += line.text + line.eol;
+    out.reserve(m_bytes.size() + 256);
+    for (const Line &line : m_lines) {
+        out += text(line);
+        if (line.eol == Eol::CrLf)
+            out += "\r\n";
+        else if (line.eol == Eol::Lf)
+            out += '\n';
     }
     return out;
 }

@@ -39,24 +39,26 @@ public:
     [[nodiscard]] QByteArray bytes() const;
 
 private:
+    enum class Eol : quint8 { None, Lf, CrLf };
     struct Line {
-        QByteArray text; // without its line end
-        QByteArray eol;  // "\n", "\r\n", or "" for a last line without one
-    };
-    struct Section {
-        std::vector<Line> lines;    // the "[name]" line first (none for the lines before any section)
-        QHash<QString, int> keys;   // folded key name -> index of its first line
-        int lastContent = 0;        // index of the last non-blank line
+        qsizetype start = 0;  // in the file's bytes
+        qsizetype length = 0; // without the line end
+        int added = -1;       // index of the text set since, or -1 for the file's bytes
+        Eol eol = Eol::Lf;
     };
 
-    void addLine(const QByteArray &text, const QByteArray &eol);
-    void appendSection(const QString &name);
-    void indexLine(Section &section, int index);
-    void endLastLine();
+    [[nodiscard]] QByteArray text(const Line &line) const;
+    [[nodiscard]] int sectionEnd(int section) const;
+    [[nodiscard]] int findKey(int section, const QString &key) const;
+    void addLine(const Line &line);
+    void insertLine(int at, const QByteArray &text);
 
-    std::vector<Section> m_sections{1};  // the first holds the lines before any section
-    QHash<QString, int> m_sectionIndex;  // folded section name -> first section of that name
-    QByteArray m_newline = "\n";          // line end of new lines: the file's first one
+    QByteArray m_bytes;                 // the file as read
+    std::vector<QByteArray> m_added;    // texts of the lines set since
+    std::vector<Line> m_lines;
+    std::vector<int> m_sectionStarts;   // the "[name]" line of each section, in file order
+    QHash<QString, int> m_sectionIndex; // folded section name -> first section of that name
+    Eol m_newline = Eol::Lf;            // line end of new lines: the file's first one
 };
 
 } // namespace halvex
