@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <cctype>
+
 namespace halvex {
 namespace {
 
@@ -44,7 +46,7 @@ QString decodeLine(const QByteArray &bytes)
 QString sectionNameOf(const QByteArray &line)
 {
     qsizetype first = 0;
-    while (first < line.size() && (line.at(first) == ' ' || line.at(first) == '\t'))
+    while (first < line.size() && std::isspace(uchar(line.at(first))))
         ++first;
     if (first >= line.size() || line.at(first) != '[')
         return {};
