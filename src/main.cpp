@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 
 using namespace halvex;
 
@@ -42,6 +43,9 @@ int main(int argc, char *argv[])
             frmMain.mmuFileNew();
     });
     frmMain.show();
+    // The start-up benchmark ends the program as soon as the main window is shown.
+    if (qEnvironmentVariableIsSet("HALVEX_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
 
     return app.exec();
 }

@@ -6,18 +6,24 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace halvex {
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &data)
+enum class Written { Unchanged, Changed, Failed };
+
+// Writes the file only when its content differs from data.
+Written writeFile(const QString &path, const QByteArray &data)
 {
+    QFile present(path);
+    if (present.open(QIODevice::ReadOnly) && present.size() == data.size() && present.readAll() == data)
+        return Written::Unchanged;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size())
-        return false;
-    return file.commit();
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    return ok ? Written::Changed : Written::Failed;
 }
 
 QString xmlEscaped(const QString &text)
@@ -115,16 +121,22 @@ QString DesktopExecLine(const QString &programPath)
 bool RegisterFileTypes(const QString &programPath, const QString &dataHome, bool runDatabaseTools)
 {
     const QDir home(dataHome);
-    bool ok = writeFile(home.filePath(QStringLiteral("mime/packages/halvex.xml")), mimePackage());
-    ok = writeFile(home.filePath(QStringLiteral("applications/%1.desktop").arg(QLatin1String(kDesktopFileId))),
-                   desktopEntry(programPath))
-         && ok;
-    for (const FileTypeEntry &e : kRegisteredFileTypes) {
-        ok = writeFile(home.filePath(QStringLiteral("icons/hicolor/scalable/mimetypes/%1.svg").arg(iconName(e))),
-                       fileTypeIcon(e))
-             && ok;
+    std::vector<std::pair<QString, QByteArray>> files;
+    files.emplace_back(home.filePath(QStringLiteral("mime/packages/halvex.xml")), mimePackage());
+    files.emplace_back(home.filePath(QStringLiteral("applications/%1.desktop").arg(QLatin1String(kDesktopFileId))),
+                       desktopEntry(programPath));
+    for (const FileTypeEntry &e : kRegisteredFileTypes)
+        files.emplace_back(home.filePath(QStringLiteral("icons/hicolor/scalable/mimetypes/%1.svg").arg(iconName(e))),
+                           fileTypeIcon(e));
+    bool ok = true;
+    bool changed = false;
+    for (const auto &[path, data] : files) {
+        const Written result = writeFile(path, data);
+        ok = ok && result != Written::Failed;
+        changed = changed || result == Written::Changed;
     }
-    if (runDatabaseTools) {
+    // The desktop's caches are rebuilt only when a registration file changed.
+    if (runDatabaseTools && changed) {
         startTool(QStringLiteral("update-mime-database"), home.filePath(QStringLiteral("mime")));
         startTool(QStringLiteral("update-desktop-database"), home.filePath(QStringLiteral("applications")));
     }

@@ -2,60 +2,13 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringList>
 
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace halvex {
 namespace {
-
-QStringList readLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-// The section name of a "[name]" line, or a null string for any other line.
-QString sectionName(const QString &line)
-{
-    const QString t = line.trimmed();
-    if (t.size() < 2 || !t.startsWith(QLatin1Char('[')))
-        return {};
-    const int close = t.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return {};
-    return t.mid(1, close - 1).trimmed();
-}
-
-bool isKeyLine(const QString &line, const QString &key, QString *value)
-{
-    const int eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return false;
-    if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-        return false;
-    if (value)
-        *value = line.mid(eq + 1);
-    return true;
-}
-
-QString unquoted(QString value)
-{
-    value = value.trimmed();
-    if (value.size() >= 2) {
-        const QChar first = value.front();
-        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
-            value = value.mid(1, value.size() - 2);
-    }
-    return value;
-}
 
 QString cutToBytes(const QString &value, int maxBytes)
 {
@@ -75,67 +28,86 @@ IniFile::IniFile(QString path)
 {
 }
 
+IniFile::Stamp IniFile::stamp() const
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return {};
+    auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {true, quint64(st.st_ino), qint64(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+// Parses the file again when it is not loaded yet or changed on disk, then replays the
+// changes that are not written yet.
+void IniFile::refresh() const
+{
+    const Stamp now = stamp();
+    if (m_loaded && now == m_stamp)
+        return;
+    m_document = IniFileDocument();
+    m_readable = true;
+    if (now.exists) {
+        QFile file(m_path);
+        QByteArray bytes;
+        m_readable = file.open(QIODevice::ReadOnly);
+        if (m_readable) {
+            bytes = file.readAll();
+            m_readable = file.error() == QFileDevice::NoError;
+        }
+        if (m_readable)
+            m_document = IniFileDocument(bytes);
+    }
+    m_stamp = now;
+    m_loaded = true;
+    m_dirty = false;
+    for (const Edit &e : m_pending)
+        m_dirty = m_document.setValue(e.section, e.key, e.storedValue) || m_dirty;
+}
+
 QString IniFile::read(const QString &section, const QString &key) const
 {
-    const QStringList lines = readLines(m_path);
-    bool inSection = false;
-    for (const QString &line : lines) {
-        const QString name = sectionName(line);
-        if (!name.isNull()) {
-            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        QString value;
-        if (inSection && isKeyLine(line, key, &value))
-            return cutToBytes(unquoted(value), kMaxValueBytes);
-    }
-    return {};
+    refresh();
+    const QString stored = m_document.value(section, key);
+    if (stored.isNull())
+        return QLatin1String("");
+    return cutToBytes(IniValueText(stored), kMaxValueBytes);
 }
 
 bool IniFile::write(const QString &section, const QString &key, const QString &value)
 {
-    QStringList lines = readLines(m_path);
-    const QString entry = key + QLatin1Char('=') + value;
+    refresh();
+    Edit edit{section, key, EncodeIniValue(value)};
+    m_dirty = m_document.setValue(edit.section, edit.key, edit.storedValue) || m_dirty;
+    m_pending.push_back(std::move(edit));
+    return m_batchDepth > 0 || flush();
+}
 
-    int sectionStart = -1;  // index of the section's header line
-    int lastContent = -1;   // last non-blank line of the section
-    bool done = false;
-    for (int i = 0; i < lines.size() && !done; ++i) {
-        const QString name = sectionName(lines.at(i));
-        if (!name.isNull()) {
-            if (sectionStart >= 0)
-                break; // the section ended without the key
-            if (name.compare(section, Qt::CaseInsensitive) == 0) {
-                sectionStart = i;
-                lastContent = i;
-            }
-            continue;
-        }
-        if (sectionStart < 0)
-            continue;
-        if (isKeyLine(lines.at(i), key, nullptr)) {
-            lines[i] = entry;
-            done = true;
-        } else if (!lines.at(i).trimmed().isEmpty()) {
-            lastContent = i;
-        }
-    }
-    if (!done) {
-        if (sectionStart >= 0) {
-            lines.insert(lastContent + 1, entry);
-        } else {
-            lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-            lines.append(entry);
-        }
-    }
+bool IniFile::endBatch()
+{
+    if (m_batchDepth > 0)
+        --m_batchDepth;
+    return m_batchDepth > 0 || flush();
+}
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (file.write(data) != data.size())
-        return false;
-    return file.commit();
+bool IniFile::flush()
+{
+    refresh();
+    bool ok = true;
+    if (m_dirty) {
+        ok = m_readable;
+        QSaveFile file(m_path);
+        const QByteArray data = m_document.bytes();
+        ok = ok && file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+        if (ok)
+            ++m_fileWrites;
+    }
+    m_pending.clear();
+    m_dirty = false;
+    // A failed write leaves the file as it was: the next read parses it again.
+    m_loaded = ok && m_readable;
+    if (m_loaded)
+        m_stamp = stamp();
+    return ok;
 }
 
 } // namespace halvex

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "app/IniFileDocument.h"
+
 #include <QString>
+
+#include <vector>
 
 namespace halvex {
 
 // A private-profile (INI) file read and written key by key. Section and key names match
-// without regard to case; lines this class does not understand are kept as they are.
-// Every read goes to the file again, so what one writer stores is what the next read sees.
+// without regard to case; lines this class does not change keep their bytes. The file is
+// parsed once and parsed again only when it changed on disk, so what another writer stores
+// is what the next read sees. Writes inside a batch reach the file once, when it ends.
 class IniFile {
 public:
     static constexpr int kMaxValueBytes = 255;
@@ -15,17 +20,57 @@ public:
 
     [[nodiscard]] const QString &path() const { return m_path; }
 
-    // The value, or "" when the file, section or key is missing. Blanks around the value are
-    // dropped, one enclosing pair of quotes (single or double) is removed, and at most
-    // 255 bytes (UTF-8, cut at a character boundary) are returned.
+    // The value, or "" when the file, section or key is missing or the file cannot be read.
+    // Blanks around the value are dropped, one enclosing pair of quotes (single or double) is
+    // removed, and at most 255 bytes (UTF-8, cut at a character boundary) are returned.
     [[nodiscard]] QString read(const QString &section, const QString &key) const;
 
     // Replaces the key's value where it stands, or adds the key at the end of its section, or
-    // the section at the end of the file. The file is replaced only after a complete write.
+    // the section at the end of the file. The file is replaced only after a complete write, and
+    // only when a line changed; a file that exists but cannot be read is never replaced.
+    // Inside a batch the write is held; the result then says only that it was taken.
     bool write(const QString &section, const QString &key, const QString &value);
 
+    // Batches nest; the outermost end writes the held changes in one replacement of the file.
+    void beginBatch() { ++m_batchDepth; }
+    bool endBatch();
+
+    // How often this object has replaced the file.
+    [[nodiscard]] int fileWrites() const { return m_fileWrites; }
+
 private:
+    // What tells one state of the file from the next: a replaced file has a new inode.
+    struct Stamp {
+        bool exists = false;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const Stamp &o) const
+        {
+            return exists == o.exists && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs
+                && changedNs == o.changedNs;
+        }
+    };
+    struct Edit {
+        QString section;
+        QString key;
+        QString storedValue;
+    };
+
+    [[nodiscard]] Stamp stamp() const;
+    void refresh() const;
+    bool flush();
+
     QString m_path;
+    mutable IniFileDocument m_document;
+    mutable Stamp m_stamp;
+    mutable bool m_loaded = false;
+    mutable bool m_readable = true;
+    mutable bool m_dirty = false;  // the document holds changes the file does not
+    std::vector<Edit> m_pending;   // changes not yet in the file, replayed after a reload
+    int m_batchDepth = 0;
+    int m_fileWrites = 0;
 };
 
 } // namespace halvex

@@ -57,7 +57,16 @@ QString roundedDigits(double value, int decimals)
 
 int64_t RoundHalfEven(double value)
 {
-    return int64_t(std::nearbyint(value)); // default rounding mode: to nearest, ties to even
+    const double rounded = std::nearbyint(value); // default rounding mode: to nearest, ties to even
+    // Converting a value outside 64 bits is undefined: those saturate, and NaN gives 0.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= kTwoTo63)
+        return std::numeric_limits<int64_t>::max();
+    if (rounded < -kTwoTo63)
+        return std::numeric_limits<int64_t>::min();
+    return int64_t(rounded);
 }
 
 QString FormatWhole(int64_t value)

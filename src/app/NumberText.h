@@ -35,7 +35,8 @@ namespace halvex {
 // Five significant digits by the size of the value (reports and grids of result values).
 [[nodiscard]] QString FormatAutoPrecision(double value);
 
-// Rounds to the nearest whole number, halves to even.
+// Rounds to the nearest whole number, halves to even. Values beyond 64 bits give the nearest
+// limit; NaN gives 0.
 [[nodiscard]] int64_t RoundHalfEven(double value);
 
 } // namespace halvex

@@ -92,6 +92,18 @@ QString Settings::toText(double v) { return FormatReal(v); }
 QString Settings::toText(float v) { return FormatReal(double(QString::number(v, 'g', 7).toDouble())); }
 QString Settings::toText(bool v) { return FormatBool(v); }
 
+SettingsBatch::SettingsBatch(Settings &settings)
+    : m_settings(settings)
+{
+    m_settings.m_file.beginBatch();
+}
+
+SettingsBatch::~SettingsBatch()
+{
+    // A failed write is silent, as for a single key.
+    (void)m_settings.m_file.endBatch();
+}
+
 QString ConfigFilePath(const QString &programDir)
 {
     const QString fileName = QStringLiteral("config.ini");

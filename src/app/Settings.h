@@ -57,11 +57,29 @@ public:
     static QString toText(bool v);
     static QString toText(const QString &v) { return v; }
 
+    // How often this object has replaced the file (a batch counts once).
+    [[nodiscard]] int fileWrites() const { return m_file.fileWrites(); }
+
 private:
+    friend class SettingsBatch;
+
     template <typename T, typename Parse>
     bool loadWith(const SettingKey<T> &key, T &var, Parse parse);
 
     IniFile m_file;
+};
+
+// Holds the writes made through a Settings object while it lives (a dialog's OK, the
+// defaults written back at start-up) and writes the file once when it ends. Batches nest.
+class SettingsBatch {
+public:
+    explicit SettingsBatch(Settings &settings);
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch &) = delete;
+    SettingsBatch &operator=(const SettingsBatch &) = delete;
+
+private:
+    Settings &m_settings;
 };
 
 // Where "config.ini" lives: $HALVEX_CONFIG_DIR when set; else beside the program when that

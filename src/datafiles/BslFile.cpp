@@ -34,7 +34,7 @@ std::optional<int64_t> BslReadPointCount(double maxWL, double minWL)
     if (!IsCountable(span))
         return std::nullopt;
     const int64_t count = RoundHalfEven(span) + 1;
-    if (count < 0 || count > kBslMaxPoints)
+    if (count < 1 || count > kBslMaxPoints)
         return std::nullopt;
     return count;
 }

@@ -53,7 +53,7 @@ inline constexpr int kBslMaxPoints = 912;
 // Empty when a limit is not finite or the count leaves 32 bits.
 [[nodiscard]] std::optional<int64_t> BslPointCount(double maxWL, double minWL);
 // The points read back: MaxWL - MinWL rounded (halves to even) plus 1. Empty when that is not
-// a count from 0 to kBslMaxPoints.
+// a count from 1 to kBslMaxPoints: a file without a point is refused.
 [[nodiscard]] std::optional<int64_t> BslReadPointCount(double maxWL, double minWL);
 
 struct BslFileFormat {

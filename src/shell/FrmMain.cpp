@@ -121,6 +121,7 @@ void FrmMain::MDIForm_Load()
 void FrmMain::LoadSettings()
 {
     Settings &s = m_settings;
+    const SettingsBatch batch(s); // the defaults written back reach the file once
     int32_t windowState = 0;
     (void)s.load(Keys::WindowsStates, windowState);
     switch (windowState) {
@@ -283,6 +284,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
 void FrmMain::writeWindowPlacement()
 {
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    const SettingsBatch batch(m_settings);
     m_settings.write(Keys::WindowsStates, int32_t(state));
     m_settings.write(Keys::WindowsHeight, Settings::toText(float(PixelsToTwips(height()))));
     m_settings.write(Keys::WindowsWidth, Settings::toText(float(PixelsToTwips(width()))));

@@ -184,6 +184,7 @@ void FrmOption::CmdOK_Click()
         l->invalidate();
 
     Settings &s = main.settings();
+    const SettingsBatch batch(s);
     s.write(Keys::Precise, main.PreciseValue);
     s.write(kOperator, m_testOpearater->text());
     s.write(kDepartment, m_textDeparterment->text());

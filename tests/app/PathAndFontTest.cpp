@@ -2,7 +2,13 @@
 #include "app/PathUtils.h"
 #include "app/UiFont.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <iterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -80,7 +86,7 @@ TEST(FileTypeRegistration, WritesMimePackageDesktopEntryAndIcons)
     EXPECT_TRUE(entry.contains("MimeType=application/x-halvex-tis;application/x-halvex-wls;"));
     EXPECT_TRUE(entry.contains("Categories=Science;"));
 
-    // A second start rewrites the same files.
+    // A start from another folder re-points the desktop entry.
     EXPECT_TRUE(RegisterFileTypes("/elsewhere/halvex", home.path(), false));
     QFile again(home.filePath("applications/org.halvex.Halvex.desktop"));
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
@@ -101,4 +107,37 @@ TEST(FileTypeRegistration, UnwritableHomeFailsWithoutThrowing)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where a folder should be
     blocker.close();
     EXPECT_FALSE(RegisterFileTypes("/opt/halvex", dir.filePath("blocked"), false));
+}
+
+TEST(FileTypeRegistration, WritesOnlyFilesWhoseContentChanged)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(RegisterFileTypes("/opt/halvex", home.path(), false));
+    QStringList files;
+    QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    ASSERT_EQ(files.size(), 2 + int(std::size(kRegisteredFileTypes)));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    auto age = [&] {
+        for (const QString &f : files) {
+            QFile file(f);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    auto rewritten = [&] {
+        QStringList out;
+        for (const QString &f : files) {
+            if (QFileInfo(f).lastModified().toUTC() != old)
+                out << QFileInfo(f).fileName();
+        }
+        return out;
+    };
+
+    age();
+    EXPECT_TRUE(RegisterFileTypes("/opt/halvex", home.path(), false));
+    EXPECT_EQ(rewritten(), QStringList());
+    EXPECT_TRUE(RegisterFileTypes("/moved/halvex", home.path(), false));
+    EXPECT_EQ(rewritten(), QStringList{"org.halvex.Halvex.desktop"});
 }

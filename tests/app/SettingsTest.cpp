@@ -1,7 +1,14 @@
 #include "app/Settings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +100,126 @@ TEST_F(SettingsTest, WriteReplacesInPlaceAndKeepsOtherLines)
     EXPECT_TRUE(s.load(kPeakHeight, h));
     EXPECT_DOUBLE_EQ(h, 0.001);
     EXPECT_EQ(s.ReadSetting("WaveLength Scanning", "Peak Height"), "0.001");
+}
+
+TEST_F(SettingsTest, ValuesWithControlCharactersStayOneLine)
+{
+    const QByteArray original = "[Option]\nPort ID=3\nOpearator=Ann\n[File]\nOpen File Path=/data/a b.wls\n";
+    const char *const values[] = {
+        "/tmp/x\n[Option]\nPort ID=7",   // a path with line breaks
+        "a\rb\r\n\tc",                   // other line ends, a tab
+        "C:\\x0Adata\\x5c",              // text that looks like an escape
+        "\\x",                           // a backslash at the end of an escape's start
+        "/home/m\xc3\xbcller/\x01.wls",   // non-ASCII and a control character
+    };
+    for (const char *v : values) {
+        const QString value = QString::fromUtf8(v);
+        SCOPED_TRACE(v);
+        writeFile(original);
+        Settings s(path());
+        s.write(PlainKey{"File", "Open File Path"}, value);
+        const QByteArray text = fileText();
+        EXPECT_EQ(text.count('\n'), original.count('\n'));
+        EXPECT_FALSE(text.contains('\r'));
+        EXPECT_TRUE(text.startsWith("[Option]\nPort ID=3\nOpearator=Ann\n[File]\n"));
+        Settings fresh(path());
+        for (Settings *reader : {&s, &fresh}) {
+            EXPECT_EQ(reader->read(PlainKey{"File", "Open File Path"}), value);
+            EXPECT_EQ(reader->ReadSetting("Option", "Port ID"), "3");
+        }
+    }
+    // An ordinary value is stored as it is, so files written before read the same.
+    writeFile(original);
+    Settings s(path());
+    s.write(PlainKey{"File", "Open File Path"}, QStringLiteral("C:\\data\\b.wls"));
+    EXPECT_EQ(fileText(), "[Option]\nPort ID=3\nOpearator=Ann\n[File]\nOpen File Path=C:\\data\\b.wls\n");
+}
+
+TEST_F(SettingsTest, OnlyTheFirstSectionOfANameCounts)
+{
+    writeFile("[Option]\nPort ID=3\n\n[option]\nPort ID=7\nDepartment=Lab\n");
+    Settings s(path());
+    EXPECT_EQ(s.ReadSetting("Option", "Port ID"), "3");
+    EXPECT_EQ(s.ReadSetting("Option", "Department"), "");
+    s.WriteSetting("Option", "Department", "QC");
+    EXPECT_EQ(fileText(), "[Option]\nPort ID=3\nDepartment=QC\n\n[option]\nPort ID=7\nDepartment=Lab\n");
+}
+
+TEST_F(SettingsTest, UnchangedLinesKeepTheirBytes)
+{
+    // Latin-1 and UTF-8 lines, CR LF line ends, odd spacing, no line end at the end.
+    const QByteArray latin1 = "[Option]\r\nOpearator = M\xfcller \r\nDepartment=K\xc3\xb6ln\r\n[Main Window]\r\nMenu Style=2";
+    writeFile(latin1);
+    Settings s(path());
+    EXPECT_EQ(s.ReadSetting("Option", "Opearator"), QString::fromUtf8("M\xc3\xbcller"));
+    EXPECT_EQ(s.ReadSetting("Option", "Department"), QString::fromUtf8("K\xc3\xb6ln"));
+    // Writing what is there already writes nothing.
+    s.WriteSetting("Option", "Opearator", QString::fromUtf8("M\xc3\xbcller"));
+    s.WriteSetting("Main Window", "Menu Style", "2");
+    EXPECT_EQ(fileText(), latin1);
+    EXPECT_EQ(s.fileWrites(), 0);
+    // A change rewrites its own line only; a key added after the last line ends that line.
+    s.WriteSetting("Option", "Department", "QC");
+    s.WriteSetting("Main Window", "Big Icon", "False");
+    EXPECT_EQ(fileText(), "[Option]\r\nOpearator = M\xfcller \r\nDepartment=QC\r\n[Main Window]\r\nMenu Style=2\r\nBig Icon=False\r\n");
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    // A socket exists but cannot be opened as a file, even by root.
+    const QByteArray socketPath = QFile::encodeName(path());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(socketPath.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+
+    Settings s(path());
+    int32_t style = 9;
+    EXPECT_TRUE(s.load(kMenuStyle, style));
+    EXPECT_EQ(style, 2);
+    {
+        SettingsBatch batch(s);
+        s.WriteSetting("Option", "Precise", "1");
+    }
+    EXPECT_EQ(s.fileWrites(), 0);
+    EXPECT_EQ(s.ReadSetting("Main Window", "Menu Style"), "");
+    EXPECT_EQ(QFileInfo(path()).isFile(), false);
+    ::close(fd);
+}
+
+TEST_F(SettingsTest, ABatchWritesTheFileOnceAndSeesOtherWriters)
+{
+    Settings s(path());
+    {
+        SettingsBatch batch(s);
+        int32_t style = 0;
+        bool big = true;
+        double height = 0;
+        EXPECT_TRUE(s.load(kMenuStyle, style));
+        {
+            SettingsBatch inner(s);
+            EXPECT_TRUE(s.load(kBigIcon, big));
+        }
+        EXPECT_TRUE(s.load(kPeakHeight, height));
+        EXPECT_EQ(s.ReadSetting("Main Window", "Big Icon"), "False"); // held writes read back
+        EXPECT_FALSE(QFile::exists(path()));
+    }
+    EXPECT_EQ(s.fileWrites(), 1);
+    EXPECT_EQ(fileText(), "[Main Window]\nMenu Style=2\nBig Icon=False\n[WaveLength Scanning]\nPeak Height=0.001\n");
+
+    // A second writer (another window, another instance) is seen by the next read, and a
+    // held write is kept over what it wrote.
+    Settings other(path());
+    other.WriteSetting("Option", "Port ID", "4");
+    EXPECT_EQ(s.ReadSetting("Option", "Port ID"), "4");
+    {
+        SettingsBatch batch(s);
+        s.WriteSetting("Main Window", "Menu Style", "5");
+        other.WriteSetting("Option", "Port ID", "6 ");
+    }
+    EXPECT_EQ(fileText(), "[Main Window]\nMenu Style=5\nBig Icon=False\n[WaveLength Scanning]\nPeak Height=0.001\n"
+                          "[Option]\nPort ID=6 \n");
 }

@@ -147,6 +147,8 @@ TEST(DataFileCorrupt, BaselineRangeMustFitTheTables)
         {"one record short", 1100.0, 190.0, 910, -1},
         {"span rounds half to even", 192.5, 190.0, 3, 3},
         {"single point", 500.0, 500.0, 1, 1},
+        {"span -0.5 rounds to 0: one point", 190.0, 190.5, 1, 1},
+        {"span -1: no point", 190.0, 191.0, 0, -1},
         {"maximum below minimum", 190.0, 1100.0, 2, -1},
         {"no number", nan, 190.0, 2, -1},
         {"infinite", inf, 190.0, 2, -1},

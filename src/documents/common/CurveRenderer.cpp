@@ -267,6 +267,8 @@ void RenderMarks(QPainter &p, const CurveScene &s, const std::vector<CurveMark> 
     p.setFont(SceneFont(s, 8));
     const QFontMetricsF fm(p.font());
     for (const CurveMark &mark : marks) {
+        if (!std::isfinite(mark.x) || !std::isfinite(mark.value))
+            continue; // no place to put it
         const double x = m.xToTwips(mark.x);
         const double y = m.valueToTwips(mark.value);
         p.setPen(mark.color);

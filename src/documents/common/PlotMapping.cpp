@@ -4,7 +4,30 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace halvex {
+namespace {
+
+// Twips far beyond any picture: a position outside them is drawn there.
+constexpr double kTwipsLimit = 1e7;
+
+// Whole twips of a position; NaN stays NaN and is never converted.
+double WholeTwips(double twips)
+{
+    if (std::isnan(twips))
+        return twips;
+    return double(RoundHalfEven(std::clamp(twips, -kTwipsLimit, kTwipsLimit)));
+}
+
+// span * part / whole in the drawing's usual order; divided first where the product overflows.
+double Scaled(double span, double part, double whole)
+{
+    const double product = span * part;
+    return std::isfinite(product) ? product / whole : span * (part / whole);
+}
+
+} // namespace
 
 double PlotMapping::frameRight() const { return double(RoundHalfEven(width - margins.right)); }
 
@@ -20,7 +43,8 @@ bool PlotMapping::valueUsable() const { return std::isfinite(valueTop) && std::i
 double PlotMapping::xToTwips(double x) const
 {
     const double span = width - (margins.left + margins.right);
-    return double(RoundHalfEven(span * (x - xStart) / (xEnd - xStart) + margins.left));
+    // Differences of halves: the same result, without overflow for ranges near the double limit.
+    return WholeTwips(Scaled(span, x / 2 - xStart / 2, xEnd / 2 - xStart / 2) + margins.left);
 }
 
 double PlotMapping::valueToTwips(double value) const
@@ -30,7 +54,7 @@ double PlotMapping::valueToTwips(double value) const
     if (value <= valueBottom || std::isnan(value))
         return double(RoundHalfEven(height - margins.bottom));
     const float span = float(height - (margins.top + margins.bottom));
-    return double(RoundHalfEven((valueTop - value) * double(span) / (valueTop - valueBottom) + margins.top));
+    return WholeTwips(Scaled(double(span), valueTop / 2 - value / 2, valueTop / 2 - valueBottom / 2) + margins.top);
 }
 
 double PlotMapping::twipsToX(double xTwips) const

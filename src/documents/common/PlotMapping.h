@@ -35,7 +35,8 @@ struct PlotMapping {
     // True when the value range is finite (a reversed range still places points on the edges).
     [[nodiscard]] bool valueUsable() const;
 
-    // Whole twips, halves to even. x is not clamped; values outside the range sit on an edge.
+    // Whole twips, halves to even. x outside the range is placed outside the frame, at most
+    // 1e7 twips away (a NaN x gives NaN); values outside the range sit on an edge.
     [[nodiscard]] double xToTwips(double x) const;
     [[nodiscard]] double valueToTwips(double value) const;
     // Inverses, used by the cursor readout and the rubber band (not rounded).

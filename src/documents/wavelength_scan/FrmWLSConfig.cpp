@@ -382,6 +382,7 @@ void FrmWLSConfig::WriteSection()
 {
     namespace K = WlsSettingKeys;
     Settings &s = m_main.settings();
+    const SettingsBatch batch(s);
     const std::array<bool, 11> &f = m_w.flags;
     s.write(K::StartWL, m_w.scale.xStart);
     s.write(K::EndWL, m_w.scale.xEnd);

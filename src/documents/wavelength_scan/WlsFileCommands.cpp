@@ -59,7 +59,7 @@ void FrmWLS::mmuOpenFile(const QString &filePath)
     CalcTransAbsData();
     SetIntervalStep();
     const double planned = (m_curve.displayed.xEnd - m_curve.displayed.xStart) / (m_intervalStep / 1000.0) + 1.0;
-    m_plannedRecordNo = std::isfinite(planned) ? int(std::clamp<int64_t>(RoundHalfEven(planned), 0, kMaxSpectrumPoints)) : 0;
+    m_plannedRecordNo = std::isfinite(planned) ? int(RoundHalfEven(std::clamp<double>(planned, 0, kMaxSpectrumPoints))) : 0;
     RedrawCurveView();
     DisplayRecordTable();
     m_main.settings().write(WlsSettingKeys::FilePath, filePath);

@@ -17,6 +17,7 @@ void Order(T &low, T &high)
 void LoadWlsSettings(Settings &settings, WlsSettings &s)
 {
     namespace K = WlsSettingKeys;
+    const SettingsBatch batch(settings);
     (void)settings.load(K::StartWL, s.StartWL);
     int32_t end = int32_t(s.EndWL);
     if (settings.load(SettingKey<int32_t>{K::EndWL.section, K::EndWL.key, int32_t(K::EndWL.defaultValue)}, end))
