@@ -48,6 +48,8 @@ void MainStatusBar::setPanelText(int panel, const QString &text)
     label->setText(text);
     if (panel > 1)
         fitPanel(panel - 1);
+    else // the stretching first panel never shrinks below its own text
+        label->setMinimumWidth(std::max(TwipsToPixels(kMinFirstPanelTwips), label->sizeHint().width()));
 }
 
 void MainStatusBar::fitPanel(int index)
@@ -65,7 +67,8 @@ void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
     }
     m_widthsTwips[0] = innerWidthTwips > fixedSum + kMinFirstPanelTwips ? innerWidthTwips - fixedSum
                                                                         : kMinFirstPanelTwips;
-    m_panels[0]->setMinimumWidth(TwipsToPixels(kMinFirstPanelTwips));
+    m_panels[0]->setMinimumWidth(
+        std::max(TwipsToPixels(kMinFirstPanelTwips), m_panels[0]->sizeHint().width()));
     for (int i = 1; i < kPanelCount; ++i)
         fitPanel(i);
 }

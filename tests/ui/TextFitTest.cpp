@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -188,6 +189,10 @@ TEST_P(TextFitTest, WavelengthScanWindowAndItsDialogsShowEveryText)
 
 TEST_P(TextFitTest, MainWindowBarsShowEveryText)
 {
+    // A narrow window: the stretching first panel still shows "No instrument connected." whole.
+    main->resize(600, 400);
+    main->show();
+    QCoreApplication::processEvents();
     for (QToolBar *bar : main->findChildren<QToolBar *>())
         expectWhole(*bar);
     expectWhole(*main->statusBar());
