@@ -244,8 +244,9 @@ TEST(PeakList, RowsTakeTheKindsColourInTheChosenCell)
             EXPECT_EQ(grid.text(r, 1), r <= c.peaks ? "p" : "v");
             EXPECT_EQ(colour(r), r <= c.peaks ? peak : valley);
         }
-        if (c.peaks > 0)
+        if (c.peaks > 0) {
             EXPECT_EQ(grid.text(1, 3), ""); // a short row leaves the rest empty
+        }
         if (found == 0) {
             for (int col = 0; col < 4; ++col)
                 EXPECT_EQ(grid.text(1, col), "");

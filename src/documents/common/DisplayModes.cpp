@@ -26,6 +26,11 @@ QString DisplayMode::valuePattern(const ExportFormats &formats) const
     return format ? formats.*format : QString();
 }
 
+QString DisplayMode::scaleText(double value, const ExportFormats &formats) const
+{
+    return format ? FormatPattern(value, formats.*format) : FormatWhole(int64_t(value));
+}
+
 void DisplayMode::setRange(CurveScale &scale, double bottomValue, double topValue) const
 {
     scale.*bottom = format ? bottomValue : std::trunc(bottomValue);
@@ -53,6 +58,12 @@ const DisplayMode *FindDisplayMode(const std::vector<DisplayMode> &modes, int nu
         if (m.number == number)
             return &m;
     return nullptr;
+}
+
+const DisplayMode &DisplayModeOrFirst(const std::vector<DisplayMode> &modes, int number)
+{
+    const DisplayMode *mode = FindDisplayMode(modes, number);
+    return mode ? *mode : modes.front();
 }
 
 } // namespace halvex

@@ -35,6 +35,8 @@ struct DisplayMode {
     [[nodiscard]] QString valueText(double value, const ExportFormats &formats) const;
     // The value pattern of the rubber band ("" rounds to whole numbers).
     [[nodiscard]] QString valuePattern(const ExportFormats &formats) const;
+    // A stored range end as a scale box shows it; whole-number modes drop the fraction.
+    [[nodiscard]] QString scaleText(double value, const ExportFormats &formats) const;
     // Stores a displayed value range; whole-number modes drop the fraction.
     void setRange(CurveScale &scale, double bottomValue, double topValue) const;
 };
@@ -44,5 +46,8 @@ struct DisplayMode {
 
 // The mode with the number, or null (a window in no known mode draws the frame only).
 [[nodiscard]] const DisplayMode *FindDisplayMode(const std::vector<DisplayMode> &modes, int number);
+
+// The mode with the number; an unknown number gives the first mode (absorbance).
+[[nodiscard]] const DisplayMode &DisplayModeOrFirst(const std::vector<DisplayMode> &modes, int number);
 
 } // namespace halvex

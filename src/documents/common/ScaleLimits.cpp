@@ -1,6 +1,7 @@
 #include "documents/common/ScaleLimits.h"
 
 #include "app/NumberText.h"
+#include "documents/common/DisplayModes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,11 +34,8 @@ double Accept(const ScaleLimit &limit, double number, double current)
 
 ScaleLimit ScaleLimitOf(int displayMode)
 {
-    switch (displayMode) {
-    case 2: return {-1.0, 200.0, false};
-    case 3: return {0.0, 65535.0, true};
-    default: return {-0.5, 3.0, false};
-    }
+    const DisplayMode &mode = DisplayModeOrFirst(SpectrumDisplayModes(), displayMode);
+    return {mode.lowLimit, mode.highLimit, mode.format == nullptr};
 }
 
 double CheckScaleBottom(int displayMode, const QString &text, double current)

@@ -5,6 +5,7 @@
 #include "documents/common/DisplayModes.h"
 #include "documents/common/RgbColor.h"
 #include "documents/common/ScaleLimits.h"
+#include "documents/common/TextExport.h"
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
@@ -268,34 +269,19 @@ void FrmWLSConfig::OptionMode_Click(int mode)
         label->setEnabled(energy);
     for (QComboBox *list : {m_amp, m_filter, m_lamp})
         list->setEnabled(energy);
-    switch (mode) {
-    case 2:
-        m_scaleBottom->setText(FormatPattern(m_w.scale.transBottom, m_main.TransStrFormat));
-        m_scaleTop->setText(FormatPattern(m_w.scale.transTop, m_main.TransStrFormat));
-        m_topUnit->setText(QStringLiteral("%T"));
-        break;
-    case 3:
-        m_scaleBottom->setText(FormatWhole(int64_t(m_w.scale.energyBottom)));
-        m_scaleTop->setText(FormatWhole(int64_t(m_w.scale.energyTop)));
-        m_topUnit->clear();
-        break;
-    default:
-        m_scaleBottom->setText(FormatPattern(m_w.scale.absBottom, m_main.AbsStrFormat));
-        m_scaleTop->setText(FormatPattern(m_w.scale.absTop, m_main.AbsStrFormat));
-        m_topUnit->setText(QStringLiteral("Abs"));
-        break;
-    }
+    const DisplayMode &m = DisplayModeOrFirst(SpectrumDisplayModes(), mode);
+    const ExportFormats formats = m_main.numberFormats();
+    m_scaleBottom->setText(m.scaleText(m_w.scale.*m.bottom, formats));
+    m_scaleTop->setText(m.scaleText(m_w.scale.*m.top, formats));
+    m_topUnit->setText(m.unit);
     m_bottomUnit->setText(m_topUnit->text());
 }
 
 // The box keeps the text as typed; only the working value is clamped.
 void FrmWLSConfig::ScaleText_LostFocus(bool bottom)
 {
-    const std::vector<DisplayMode> &modes = SpectrumDisplayModes();
-    const DisplayMode *mode = FindDisplayMode(modes, m_w.DisplayMode);
-    if (!mode)
-        mode = &modes.front();
-    double *target = &(m_w.scale.*(bottom ? mode->bottom : mode->top));
+    const DisplayMode &mode = DisplayModeOrFirst(SpectrumDisplayModes(), m_w.DisplayMode);
+    double *target = &(m_w.scale.*(bottom ? mode.bottom : mode.top));
     *target = bottom ? CheckScaleBottom(m_w.DisplayMode, m_scaleBottom->text(), *target)
                      : CheckScaleTop(m_w.DisplayMode, m_scaleTop->text(), *target);
 }
