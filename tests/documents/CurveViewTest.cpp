@@ -1,8 +1,12 @@
+#include "app/NumberText.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
+#include "documents/time_scan/TsAxes.h"
 
 #include <QImage>
+#include <QTest>
 
+#include <cmath>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -117,6 +121,30 @@ TEST(CurveView, OverlayMarksShowOnScreenButNotInTheImage)
     view.setScene(scene);
     EXPECT_TRUE(view.overlayMarks().empty());
     EXPECT_EQ(CountPixels(view.grab().toImage().convertToFormat(QImage::Format_ARGB32), markColor), 0);
+}
+
+TEST(CurveView, AnXTextFunctionWritesTheCursorsXReadout)
+{
+    CurveView view;
+    view.resize(600, 400);
+    view.show();
+    view.setScene(Scene({10, 50, 90}, {0.2, 0.6, 0.3}));
+    const PlotMapping m = view.mapping();
+    const QPoint centre(int(std::lround((m.frameLeft() + m.frameRight()) / 2 / kTwipsPerScreenPixel)),
+                        int(std::lround((m.frameTop() + m.frameBottom()) / 2 / kTwipsPerScreenPixel)));
+    const QString seconds = TsSecondReadout(m.twipsToX(centre.x() * kTwipsPerScreenPixel));
+    ASSERT_FALSE(seconds.isEmpty());
+
+    // Without one, the formats write it; with one, its text stands there.
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(view.cursorXText(), FormatPattern(m.twipsToX(centre.x() * kTwipsPerScreenPixel), QStringLiteral("0.0")));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, centre);
+    CursorReadout readout;
+    readout.xText = &TsSecondReadout;
+    view.setReadout(readout);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(view.cursorXText(), seconds);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 } // namespace

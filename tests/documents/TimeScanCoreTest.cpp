@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "documents/common/AxisTicks.h"
+#include "documents/common/TextExport.h"
 #include "documents/time_scan/TsAxes.h"
 #include "documents/time_scan/TsConfigRules.h"
 #include "documents/time_scan/TsDocumentFile.h"
@@ -144,7 +145,7 @@ TEST(TsAxes, RubberBandZoom)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", x " << c.rect.x1 << " to " << c.rect.x2);
-        const RubberBandRules rules = TsRubberBandRules(c.mode, QStringLiteral("0.000"), QStringLiteral("0.0"));
+        const RubberBandRules rules = TsRubberBandRules(c.mode, ExportFormats{});
         const ZoomedRanges z = RangesFromRectangle(TenSecondMapping(), c.rect, rules);
         ASSERT_EQ(z.accepted, c.accepted);
         if (!c.accepted)
@@ -157,7 +158,7 @@ TEST(TsAxes, RubberBandZoom)
     // %T: values within 0.01 of each other are refused.
     PlotMapping trans = TenSecondMapping();
     trans.valueTop = 100.0;
-    const RubberBandRules rules = TsRubberBandRules(2, QStringLiteral("0.000"), QStringLiteral("0.0"));
+    const RubberBandRules rules = TsRubberBandRules(2, ExportFormats{});
     EXPECT_FALSE(RangesFromRectangle(trans, {1200, 2000, 2200, 2001}, rules).accepted); // 50.0 and 50.0
     EXPECT_TRUE(RangesFromRectangle(trans, {1200, 2000, 2200, 2100}, rules).accepted);
 }

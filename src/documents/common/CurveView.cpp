@@ -160,7 +160,8 @@ void CurveView::updateCursor(const QPointF &t, bool press)
         return;
     }
     m_cursor = t;
-    m_xText = FormatPattern(m.twipsToX(t.x()), press ? m_readout.xPressFormat : m_readout.xMoveFormat);
+    const double x = m.twipsToX(t.x());
+    m_xText = m_readout.xText ? m_readout.xText(x) : FormatPattern(x, press ? m_readout.xPressFormat : m_readout.xMoveFormat);
     m_valueText = m_readout.valueText ? m_readout.valueText(m.twipsToValue(t.y())) : QString();
     m_cursorVisible = true;
     update();

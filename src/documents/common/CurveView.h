@@ -16,6 +16,7 @@ namespace halvex {
 struct CursorReadout {
     QString xPressFormat = QStringLiteral("0.0");
     QString xMoveFormat = QStringLiteral(" 0.0");
+    std::function<QString(double x)> xText; // when set, it writes the x readout in place of the formats
     std::function<QString(double value)> valueText;
     double overhangLeft = 50, overhangRight = 100, overhangTop = 100, overhangBottom = 50;
 };

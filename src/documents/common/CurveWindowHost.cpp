@@ -112,6 +112,8 @@ CurveScene CurveWindowHost::frameScene(const QColor &scaleColor, bool grid) cons
 void CurveWindowHost::showScene(const CurveScene &scene)
 {
     CursorReadout readout;
+    if (m_xAxis.readoutText)
+        readout.xText = m_xAxis.readoutText;
     readout.valueText = [this](double v) {
         const DisplayMode *m = mode();
         return m ? m->valueText(v, m_host.numberFormats()) : QString();
@@ -148,15 +150,9 @@ void CurveWindowHost::applyZoomRectangle(const ZoomRect &rect)
 {
     const ExportFormats formats = m_host.numberFormats();
     const DisplayMode *m = mode();
-    RubberBandRules rules;
+    RubberBandRules rules = ValueZoomRules(m, formats);
     rules.xPattern = formats.*m_xAxis.zoomFormat;
     rules.minXSpan = m_xAxis.minZoomSpan;
-    if (m) {
-        rules.valuePattern = m->valuePattern(formats);
-        rules.minValueSpan = m->minZoomSpan;
-    } else {
-        rules.zoomValues = false;
-    }
     const ZoomedRanges z = RangesFromRectangle(m_view->mapping(), rect, rules);
     if (!z.accepted)
         return;

@@ -25,7 +25,7 @@ struct ExportFormats;
 struct ZoomRect;
 
 // The x axis of a curve window: its ladder, tick format, title, the widening limits of
-// "Zoom In" and the rubber band's least span and rounding format.
+// "Zoom In", the rubber band's least span and rounding format, and the cursor's x readout.
 struct CurveXAxis {
     const TickLadder &(*ladder)() = nullptr;
     bool unitCompare = true;
@@ -33,6 +33,7 @@ struct CurveXAxis {
     int titleString = 0;
     double minZoomSpan = 0;
     const QString ExportFormats::*zoomFormat = nullptr;
+    QString (*readoutText)(double x) = nullptr; // null: the view's own x formats
 };
 
 // The docked list pane: its title, one tab per caption, and the columns every tab's grid gets.

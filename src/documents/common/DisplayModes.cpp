@@ -60,6 +60,18 @@ const DisplayMode *FindDisplayMode(const std::vector<DisplayMode> &modes, int nu
     return nullptr;
 }
 
+RubberBandRules ValueZoomRules(const DisplayMode *mode, const ExportFormats &formats)
+{
+    RubberBandRules rules;
+    if (mode) {
+        rules.valuePattern = mode->valuePattern(formats);
+        rules.minValueSpan = mode->minZoomSpan;
+    } else {
+        rules.zoomValues = false;
+    }
+    return rules;
+}
+
 const DisplayMode &DisplayModeOrFirst(const std::vector<DisplayMode> &modes, int number)
 {
     const DisplayMode *mode = FindDisplayMode(modes, number);

@@ -2,6 +2,7 @@
 
 #include "documents/common/AxisTicks.h"
 #include "documents/common/CurveScale.h"
+#include "documents/common/ZoomMath.h"
 
 #include <QString>
 
@@ -46,6 +47,10 @@ struct DisplayMode {
 
 // The mode with the number, or null (a window in no known mode draws the frame only).
 [[nodiscard]] const DisplayMode *FindDisplayMode(const std::vector<DisplayMode> &modes, int number);
+
+// A rubber band's rules for the value axis of a mode: its display format and least span; with
+// no mode the value range stays. The x rules are left at their defaults for the window to set.
+[[nodiscard]] RubberBandRules ValueZoomRules(const DisplayMode *mode, const ExportFormats &formats);
 
 // The mode with the number; an unknown number gives the first mode (absorbance).
 [[nodiscard]] const DisplayMode &DisplayModeOrFirst(const std::vector<DisplayMode> &modes, int number);

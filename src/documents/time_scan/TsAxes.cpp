@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "documents/common/AxisTicks.h"
+#include "documents/common/TextExport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,16 +32,22 @@ TimeRange WidenTimeRange(TimeRange range, double configuredEnd)
     return {WholeSecond(wide.low), WholeSecond(wide.high)};
 }
 
-RubberBandRules TsRubberBandRules(int displayMode, const QString &absFormat, const QString &transFormat)
+const std::vector<DisplayMode> &TsDisplayModes()
 {
-    RubberBandRules rules;
+    static const std::vector<DisplayMode> modes = [] {
+        std::vector<DisplayMode> m = {*FindDisplayMode(SpectrumDisplayModes(), 1), *FindDisplayMode(SpectrumDisplayModes(), 2)};
+        m[0].minZoomSpan = 0.0001;
+        m[1].minZoomSpan = 0.01;
+        return m;
+    }();
+    return modes;
+}
+
+RubberBandRules TsRubberBandRules(int displayMode, const ExportFormats &formats)
+{
+    RubberBandRules rules = ValueZoomRules(FindDisplayMode(TsDisplayModes(), displayMode), formats);
     rules.xPattern.clear(); // whole seconds
     rules.minXSpan = 1;
-    switch (displayMode) {
-    case 1: rules.valuePattern = absFormat; rules.minValueSpan = 0.0001; break;
-    case 2: rules.valuePattern = transFormat; rules.minValueSpan = 0.01; break;
-    default: rules.zoomValues = false; break;
-    }
     return rules;
 }
 

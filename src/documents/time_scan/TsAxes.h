@@ -1,11 +1,13 @@
 #pragma once
 
+#include "documents/common/DisplayModes.h"
 #include "documents/common/PlotMapping.h"
 #include "documents/common/ZoomMath.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace halvex {
 
@@ -25,10 +27,13 @@ struct TimeRange {
 // whole seconds (halves to even); never below 0 s nor past the configured end.
 [[nodiscard]] TimeRange WidenTimeRange(TimeRange range, double configuredEnd);
 
+// The time scan's display modes: absorbance and transmittance as in a spectrum, but a rubber
+// band may narrow them to 0.0001 Abs and 0.01 %T.
+[[nodiscard]] const std::vector<DisplayMode> &TsDisplayModes();
+
 // How a rubber band zooms a time scan: times to whole seconds, a band whose ends round to the
-// same second refused; values through the mode's display format with its least span
-// (0.0001 Abs, 0.01 %T); any other mode keeps its value range.
-[[nodiscard]] RubberBandRules TsRubberBandRules(int displayMode, const QString &absFormat, const QString &transFormat);
+// same second refused; values as the mode gives them; any other mode keeps its value range.
+[[nodiscard]] RubberBandRules TsRubberBandRules(int displayMode, const ExportFormats &formats);
 
 // The cursor's time readout: the whole second (halves to even) between two blanks; empty for a
 // position that maps to no time.
