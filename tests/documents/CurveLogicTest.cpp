@@ -1,5 +1,7 @@
+#include "documents/common/DisplayModes.h"
 #include "documents/common/PeakSearch.h"
 #include "documents/common/RangeStats.h"
+#include "documents/common/TextExport.h"
 #include "documents/common/WeightedFivePointMean.h"
 #include "documents/common/ZoomMath.h"
 
@@ -72,6 +74,26 @@ TEST(ZoomMath, RubberBandClampedAndOrdered)
     EXPECT_EQ(r.x2, 8500);
     EXPECT_EQ(r.y1, 300);
     EXPECT_EQ(r.y2, 5300);
+}
+
+TEST(DisplayModes, ScaleTextAndUnknownModes)
+{
+    struct Case { int mode; double value; const char *text; };
+    const Case cases[] = {
+        {1, 0.12345, "0.123"},
+        {2, 55.26, "55.3"},
+        {3, 100.7, "100"}, // energy drops the fraction, as its stored range does
+        {9, 1.5, "1.500"}, // an unknown mode reads as absorbance
+    };
+    const ExportFormats formats;
+    for (const Case &c : cases)
+        EXPECT_EQ(DisplayModeOrFirst(SpectrumDisplayModes(), c.mode).scaleText(c.value, formats), c.text) << c.mode;
+
+    const RubberBandRules trans = ValueZoomRules(FindDisplayMode(SpectrumDisplayModes(), 2), formats);
+    EXPECT_TRUE(trans.zoomValues);
+    EXPECT_EQ(trans.valuePattern, "0.0");
+    EXPECT_EQ(trans.minValueSpan, 0.1);
+    EXPECT_FALSE(ValueZoomRules(nullptr, formats).zoomValues);
 }
 
 PeakSearchParams Height(double h)
