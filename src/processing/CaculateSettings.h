@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "processing/SpectrumDisplaySettings.h"
 
 #include <QString>
 
@@ -29,33 +30,16 @@ struct CaculateSettings {
 
 namespace CaculateSettingKeys {
 
-inline constexpr SettingKey<int16_t> DisplayMode{kCaculateSection, "Display Mode", 1};
-inline constexpr SettingKey<double> AbsTop{kCaculateSection, "Abs Top", 1.0};
-inline constexpr SettingKey<double> AbsBottom{kCaculateSection, "Abs Bottom", 0.0};
-inline constexpr SettingKey<double> TransTop{kCaculateSection, "Trans Top", 100.0};
-inline constexpr SettingKey<double> TransBottom{kCaculateSection, "Trans Bottom", 0.0};
-inline constexpr SettingKey<double> StartWL{kCaculateSection, "Start Wavelength", 190.0};
-inline constexpr SettingKey<double> EndWL{kCaculateSection, "End Wavelength", 1100.0};
+// The display keys it shares, name and default, with the processed-spectrum windows.
+inline constexpr SpectrumDisplayKeys Display = SpectrumDisplayKeysOf(kCaculateSection);
 inline const std::array<SettingKey<QString>, 2> FileName{{
     {kCaculateSection, "File name 0", QString()},
     {kCaculateSection, "File name 1", QString()},
 }};
-inline constexpr SettingKey<int32_t> ResultColor{kCaculateSection, "Result Color", 33023};
 inline constexpr std::array<SettingKey<int32_t>, 2> CurveColor{{
     {kCaculateSection, "Curve Color 0", 8421631},
     {kCaculateSection, "Curve Color 1", 8454143},
 }};
-inline constexpr SettingKey<int32_t> ScaleColor{kCaculateSection, "Scale Color", 16711680};
-inline constexpr SettingKey<int32_t> MarkColor{kCaculateSection, "Mark Color", 8388736};
-inline constexpr SettingKey<int32_t> PeakColor{kCaculateSection, "Peak Color", 8388863};
-inline constexpr SettingKey<int32_t> ValleyColor{kCaculateSection, "Valley Color", 32768};
-inline constexpr SettingKey<bool> PeakEnable{kCaculateSection, "Peak Enable", true};
-inline constexpr SettingKey<bool> ValleyEnable{kCaculateSection, "Valley Enable", true};
-inline constexpr SettingKey<bool> PeakDetailEnable{kCaculateSection, "Peak Detail Enable", true};
-inline constexpr SettingKey<bool> ValleyDetailEnable{kCaculateSection, "Valley Detail Enable", false};
-inline constexpr SettingKey<bool> GridEnable{kCaculateSection, "Grid Enable", true};
-inline constexpr SettingKey<bool> DataTableEnable{kCaculateSection, "Data Table Enable", true}; // written, never read
-inline constexpr SettingKey<double> PeakHeight{kCaculateSection, "Peak Height", 0.01};
 
 } // namespace CaculateSettingKeys
 

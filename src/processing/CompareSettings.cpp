@@ -8,19 +8,19 @@ template <typename Record, typename Visit>
 void VisitInOrder(Record &s, Visit &&visit)
 {
     namespace K = CompareSettingKeys;
-    visit(K::DisplayMode, s.DisplayMode);
-    visit(K::AbsTop, s.AbsTop);
-    visit(K::AbsBottom, s.AbsBottom);
-    visit(K::TransTop, s.TransTop);
-    visit(K::TransBottom, s.TransBottom);
-    visit(K::StartWL, s.StartWL);
-    visit(K::EndWL, s.EndWL);
+    visit(K::Display.DisplayMode, s.DisplayMode);
+    visit(K::Display.AbsTop, s.AbsTop);
+    visit(K::Display.AbsBottom, s.AbsBottom);
+    visit(K::Display.TransTop, s.TransTop);
+    visit(K::Display.TransBottom, s.TransBottom);
+    visit(K::Display.StartWL, s.StartWL);
+    visit(K::Display.EndWL, s.EndWL);
     for (int k = 0; k < kCompareSlots; ++k)
         visit(K::FileName[k], s.FileName[k]);
     for (int k = 0; k < kCompareSlots; ++k)
         visit(K::CurveColor[k], s.CurveColor[k]);
-    visit(K::ScaleColor, s.ScaleColor);
-    visit(K::GridEnable, s.GridEnable);
+    visit(K::Display.ScaleColor, s.ScaleColor);
+    visit(K::Display.GridEnable, s.GridEnable);
 }
 
 } // namespace

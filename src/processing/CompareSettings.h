@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "processing/SpectrumDisplaySettings.h"
 
 #include <QString>
 
@@ -33,13 +34,9 @@ namespace CompareSettingKeys {
 inline constexpr std::array<int32_t, kCompareSlots> DefaultCurveColor{
     8421631, 8454143, 8454016, 8454143, 33023, 16744703, 8388736, 32768, 8388863, 16744448};
 
-inline constexpr SettingKey<int16_t> DisplayMode{kCompareSection, "Display Mode", 1};
-inline constexpr SettingKey<double> AbsTop{kCompareSection, "Abs Top", 1.0};
-inline constexpr SettingKey<double> AbsBottom{kCompareSection, "Abs Bottom", 0.0};
-inline constexpr SettingKey<double> TransTop{kCompareSection, "Trans Top", 100.0};
-inline constexpr SettingKey<double> TransBottom{kCompareSection, "Trans Bottom", 0.0};
-inline constexpr SettingKey<double> StartWL{kCompareSection, "Start Wavelength", 190.0};
-inline constexpr SettingKey<double> EndWL{kCompareSection, "End Wavelength", 1100.0};
+// The scale, "Scale Color" and "Grid Enable" keys are the processed-spectrum windows' display
+// keys, name and default; this section has none of the others.
+inline constexpr SpectrumDisplayKeys Display = SpectrumDisplayKeysOf(kCompareSection);
 inline const std::array<SettingKey<QString>, kCompareSlots> FileName{{
     {kCompareSection, "File name 0", QString()}, {kCompareSection, "File name 1", QString()},
     {kCompareSection, "File name 2", QString()}, {kCompareSection, "File name 3", QString()},
@@ -54,8 +51,6 @@ inline constexpr std::array<SettingKey<int32_t>, kCompareSlots> CurveColor{{
     {kCompareSection, "Curve Color 6", DefaultCurveColor[6]}, {kCompareSection, "Curve Color 7", DefaultCurveColor[7]},
     {kCompareSection, "Curve Color 8", DefaultCurveColor[8]}, {kCompareSection, "Curve Color 9", DefaultCurveColor[9]},
 }};
-inline constexpr SettingKey<int32_t> ScaleColor{kCompareSection, "Scale Color", 16711680};
-inline constexpr SettingKey<bool> GridEnable{kCompareSection, "Grid Enable", true};
 
 } // namespace CompareSettingKeys
 
