@@ -161,10 +161,10 @@ TEST_F(FrmWLSConfigTest, OkWritesOrderedPairsToTheDocumentAndTheSection)
     EXPECT_EQ(back.AbsBottom, 1.0);
     EXPECT_EQ(back.AbsTop, 2.0);
     EXPECT_EQ(back.IntervalWL, 5);
-    EXPECT_EQ(back.CurveColor, doc->CurveColor);
+    EXPECT_EQ(back.marks.CurveColor, doc->CurveColor);
     EXPECT_EQ(back.WLS_Speed, 0);
     EXPECT_EQ(back.Energy_Lamp, doc->Energy_Lamp);
-    EXPECT_EQ(back.GridEnable, doc->GridEnable);
+    EXPECT_EQ(back.marks.GridEnable, doc->GridEnable);
 }
 
 TEST_F(FrmWLSConfigTest, CancelAndNoDocumentWriteNothing)

@@ -189,10 +189,10 @@ TEST(TsSettings, MissingSectionGivesDefaultsAndWritesThemBack)
     EXPECT_EQ(s.EndSecond, 1000);
     EXPECT_EQ(s.IntervalSecond, 1);
     EXPECT_EQ(s.DisplayMode, 1);
-    EXPECT_EQ(s.PeakHeight, 0.001);
-    EXPECT_EQ(s.ScaleColor, 16711680);
-    EXPECT_TRUE(s.PeakEnable && s.ValleyEnable && s.GridEnable && s.PrintCurvePicture && s.PrintPeakValleyData);
-    EXPECT_FALSE(s.PeakDetailEnable || s.ValleyDetailEnable || s.PrintAllData);
+    EXPECT_EQ(s.marks.PeakHeight, 0.001);
+    EXPECT_EQ(s.marks.ScaleColor, 16711680);
+    EXPECT_TRUE(s.marks.PeakEnable && s.marks.ValleyEnable && s.marks.GridEnable && s.PrintCurvePicture && s.PrintPeakValleyData);
+    EXPECT_FALSE(s.marks.PeakDetailEnable || s.marks.ValleyDetailEnable || s.PrintAllData);
 
     struct Key { const char *key, *text; };
     const Key keys[] = {

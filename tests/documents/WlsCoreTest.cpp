@@ -26,10 +26,10 @@ TEST(WlsSettings, MissingSectionGivesDefaultsAndWritesThemBack)
     EXPECT_EQ(s.DisplayMode, 1);
     EXPECT_EQ(s.AbsTop, 3.0);
     EXPECT_EQ(s.EnergyTop, 65535);
-    EXPECT_EQ(s.PeakHeight, 0.001);
-    EXPECT_EQ(s.PeakColor, 8388863);
-    EXPECT_TRUE(s.PeakEnable && s.ValleyEnable && s.GridEnable && s.SmoothEnable);
-    EXPECT_FALSE(s.PeakDetailEnable || s.ValleyDetailEnable);
+    EXPECT_EQ(s.marks.PeakHeight, 0.001);
+    EXPECT_EQ(s.marks.PeakColor, 8388863);
+    EXPECT_TRUE(s.marks.PeakEnable && s.marks.ValleyEnable && s.marks.GridEnable && s.SmoothEnable);
+    EXPECT_FALSE(s.marks.PeakDetailEnable || s.marks.ValleyDetailEnable);
 
     struct Key { const char *key, *text; };
     const Key keys[] = {
@@ -50,16 +50,17 @@ TEST(WlsSettings, MissingSectionGivesDefaultsAndWritesThemBack)
 
 TEST(WlsSettings, ConversionsOfStoredTexts)
 {
-    struct Case { const char *key, *text; double WlsSettings::*real; int32_t WlsSettings::*whole; double expected; };
+    using Read = double (*)(const WlsSettings &);
+    struct Case { const char *key, *text; Read read; double expected; };
     const Case cases[] = {
-        {"Start WaveLength", "350.6", &WlsSettings::StartWL, nullptr, 350.6},
-        {"End WaveLength", "800.6", &WlsSettings::EndWL, nullptr, 801.0},
-        {"End WaveLength", "800.5", &WlsSettings::EndWL, nullptr, 800.0},
-        {"Energy Top", "1234.5", nullptr, &WlsSettings::EnergyTop, 1234},
-        {"Energy Top", "1235.5", nullptr, &WlsSettings::EnergyTop, 1236},
-        {"Interval WaveLength", "2.5", nullptr, &WlsSettings::IntervalWL, 2},
-        {"Peak Height", "0.05", &WlsSettings::PeakHeight, nullptr, 0.05},
-        {"Peak Height", "abc", &WlsSettings::PeakHeight, nullptr, 0.001}, // unconvertible: unchanged
+        {"Start WaveLength", "350.6", [](const WlsSettings &s) { return s.StartWL; }, 350.6},
+        {"End WaveLength", "800.6", [](const WlsSettings &s) { return s.EndWL; }, 801.0},
+        {"End WaveLength", "800.5", [](const WlsSettings &s) { return s.EndWL; }, 800.0},
+        {"Energy Top", "1234.5", [](const WlsSettings &s) { return double(s.EnergyTop); }, 1234},
+        {"Energy Top", "1235.5", [](const WlsSettings &s) { return double(s.EnergyTop); }, 1236},
+        {"Interval WaveLength", "2.5", [](const WlsSettings &s) { return double(s.IntervalWL); }, 2},
+        {"Peak Height", "0.05", [](const WlsSettings &s) { return s.marks.PeakHeight; }, 0.05},
+        {"Peak Height", "abc", [](const WlsSettings &s) { return s.marks.PeakHeight; }, 0.001}, // unconvertible: unchanged
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " = " << c.text);
@@ -68,7 +69,7 @@ TEST(WlsSettings, ConversionsOfStoredTexts)
         settings.WriteSetting(QString::fromLatin1(kWlsSection), QLatin1String(c.key), QLatin1String(c.text));
         WlsSettings s;
         LoadWlsSettings(settings, s);
-        EXPECT_DOUBLE_EQ(c.real ? s.*(c.real) : double(s.*(c.whole)), c.expected);
+        EXPECT_DOUBLE_EQ(c.read(s), c.expected);
         EXPECT_EQ(settings.ReadSetting(QString::fromLatin1(kWlsSection), QLatin1String(c.key)), QLatin1String(c.text));
     }
 }

@@ -14,17 +14,7 @@ void LoadTsSettings(Settings &settings, TsSettings &s)
     (void)settings.load(K::AbsTop, s.AbsTop);
     (void)settings.load(K::TransBottom, s.TransBottom);
     (void)settings.load(K::TransTop, s.TransTop);
-    (void)settings.load(K::PeakHeight, s.PeakHeight);
-    (void)settings.load(K::ScaleColor, s.ScaleColor);
-    (void)settings.load(K::CurveColor, s.CurveColor);
-    (void)settings.load(K::MarkColor, s.MarkColor);
-    (void)settings.load(K::PeakColor, s.PeakColor);
-    (void)settings.load(K::ValleyColor, s.ValleyColor);
-    (void)settings.load(K::PeakEnable, s.PeakEnable);
-    (void)settings.load(K::ValleyEnable, s.ValleyEnable);
-    (void)settings.load(K::PeakDetailEnable, s.PeakDetailEnable);
-    (void)settings.load(K::ValleyDetailEnable, s.ValleyDetailEnable);
-    (void)settings.load(K::GridEnable, s.GridEnable);
+    LoadCurveMarkSettings(settings, K::Marks, s.marks);
     (void)settings.load(K::PrintCurve, s.PrintCurvePicture);
     (void)settings.load(K::PrintPeakValley, s.PrintPeakValleyData);
     (void)settings.load(K::PrintDataList, s.PrintAllData);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "documents/common/CurveMarkSettings.h"
 
 #include <cstdint>
 
@@ -21,17 +22,7 @@ inline constexpr SettingKey<double> AbsBottom{kTsSection, "Abs Bottom", 0.0};
 inline constexpr SettingKey<double> AbsTop{kTsSection, "Abs Top", 3.0};
 inline constexpr SettingKey<double> TransBottom{kTsSection, "Trans Bottom", 0.0};
 inline constexpr SettingKey<double> TransTop{kTsSection, "Trans Top", 100.0};
-inline constexpr SettingKey<double> PeakHeight{kTsSection, "Peak Height", 0.001};
-inline constexpr SettingKey<int32_t> ScaleColor{kTsSection, "Scale Color", 16711680};  // blue
-inline constexpr SettingKey<int32_t> CurveColor{kTsSection, "Curve Color", 255};       // red
-inline constexpr SettingKey<int32_t> MarkColor{kTsSection, "Mark Color", 8388736};     // purple
-inline constexpr SettingKey<int32_t> PeakColor{kTsSection, "Peak Color", 8388863};     // pink
-inline constexpr SettingKey<int32_t> ValleyColor{kTsSection, "Valley Color", 32768};   // green
-inline constexpr SettingKey<bool> PeakEnable{kTsSection, "Peak Enable", true};
-inline constexpr SettingKey<bool> ValleyEnable{kTsSection, "Valley Enable", true};
-inline constexpr SettingKey<bool> PeakDetailEnable{kTsSection, "Peak Detail Enable", false};
-inline constexpr SettingKey<bool> ValleyDetailEnable{kTsSection, "Valley Detail Enable", false};
-inline constexpr SettingKey<bool> GridEnable{kTsSection, "Grid Enable", true};
+inline constexpr CurveMarkKeys Marks = CurveMarkKeysOf(kTsSection);
 inline constexpr SettingKey<bool> PrintCurve{kTsSection, "Print Curve", true};
 inline constexpr SettingKey<bool> PrintPeakValley{kTsSection, "Print Peak Valley", true};
 inline constexpr SettingKey<bool> PrintDataList{kTsSection, "Print Data List", false};
@@ -50,11 +41,7 @@ struct TsSettings {
     int16_t DisplayMode = 0;
     double AbsBottom = 0, AbsTop = 0;
     double TransBottom = 0, TransTop = 0;
-    double PeakHeight = 0;
-    int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
-    bool PeakEnable = false, ValleyEnable = false;
-    bool PeakDetailEnable = false, ValleyDetailEnable = false;
-    bool GridEnable = false;
+    CurveMarkSettings marks;
     bool PrintCurvePicture = false, PrintPeakValleyData = false, PrintAllData = false;
 };
 

@@ -64,17 +64,17 @@ void FrmWLS::LoadSettings()
     Energy_Filter = s.Energy_Filter;
     Energy_Lamp = s.Energy_Lamp;
     WLS_Speed = s.WLS_Speed;
-    m_peakHeight = s.PeakHeight;
-    ScaleColor = s.ScaleColor;
-    CurveColor = s.CurveColor;
-    MarkColor = s.MarkColor;
-    PeakColor = s.PeakColor;
-    ValleyColor = s.ValleyColor;
-    PeakEnable = s.PeakEnable;
-    ValleyEnable = s.ValleyEnable;
-    PeakDetailEnable = s.PeakDetailEnable;
-    ValleyDetailEnable = s.ValleyDetailEnable;
-    GridEnable = s.GridEnable;
+    m_peakHeight = s.marks.PeakHeight;
+    ScaleColor = s.marks.ScaleColor;
+    CurveColor = s.marks.CurveColor;
+    MarkColor = s.marks.MarkColor;
+    PeakColor = s.marks.PeakColor;
+    ValleyColor = s.marks.ValleyColor;
+    PeakEnable = s.marks.PeakEnable;
+    ValleyEnable = s.marks.ValleyEnable;
+    PeakDetailEnable = s.marks.PeakDetailEnable;
+    ValleyDetailEnable = s.marks.ValleyDetailEnable;
+    GridEnable = s.marks.GridEnable;
     SmoothEnable = s.SmoothEnable;
 }
 

@@ -90,7 +90,7 @@ void FrmWLS::mmuZoomIn()
 void FrmWLS::mmuSetPeakHeight()
 {
     ShowPeakHeightDialog(m_main);
-    m_main.settings().write(WlsSettingKeys::PeakHeight, m_peakHeight);
+    m_main.settings().write(WlsSettingKeys::Marks.PeakHeight, m_peakHeight);
 }
 
 void FrmWLS::mmuZoomWindow()

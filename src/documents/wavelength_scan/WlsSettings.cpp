@@ -34,17 +34,7 @@ void LoadWlsSettings(Settings &settings, WlsSettings &s)
     (void)settings.load(K::EnergyFilter, s.Energy_Filter);
     (void)settings.load(K::EnergyLamp, s.Energy_Lamp);
     (void)settings.load(K::QuickSpeed, s.WLS_Speed);
-    (void)settings.load(K::PeakHeight, s.PeakHeight);
-    (void)settings.load(K::ScaleColor, s.ScaleColor);
-    (void)settings.load(K::CurveColor, s.CurveColor);
-    (void)settings.load(K::MarkColor, s.MarkColor);
-    (void)settings.load(K::PeakColor, s.PeakColor);
-    (void)settings.load(K::ValleyColor, s.ValleyColor);
-    (void)settings.load(K::PeakEnable, s.PeakEnable);
-    (void)settings.load(K::ValleyEnable, s.ValleyEnable);
-    (void)settings.load(K::PeakDetailEnable, s.PeakDetailEnable);
-    (void)settings.load(K::ValleyDetailEnable, s.ValleyDetailEnable);
-    (void)settings.load(K::GridEnable, s.GridEnable);
+    LoadCurveMarkSettings(settings, K::Marks, s.marks);
     (void)settings.load(K::SmoothEnable, s.SmoothEnable);
 
     Order(s.StartWL, s.EndWL);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "documents/common/CurveMarkSettings.h"
 
 #include <cstdint>
 
@@ -26,17 +27,7 @@ inline constexpr SettingKey<int32_t> EnergyAmp{kWlsSection, "Energy Amp", 1};
 inline constexpr SettingKey<int32_t> EnergyFilter{kWlsSection, "Energy Filter", 1};
 inline constexpr SettingKey<int32_t> EnergyLamp{kWlsSection, "Energy Lamp", 1};
 inline constexpr SettingKey<int32_t> QuickSpeed{kWlsSection, "Quick Speed", 1};
-inline constexpr SettingKey<double> PeakHeight{kWlsSection, "Peak Height", 0.001};
-inline constexpr SettingKey<int32_t> ScaleColor{kWlsSection, "Scale Color", 16711680};
-inline constexpr SettingKey<int32_t> CurveColor{kWlsSection, "Curve Color", 255};
-inline constexpr SettingKey<int32_t> MarkColor{kWlsSection, "Mark Color", 8388736};
-inline constexpr SettingKey<int32_t> PeakColor{kWlsSection, "Peak Color", 8388863};
-inline constexpr SettingKey<int32_t> ValleyColor{kWlsSection, "Valley Color", 32768};
-inline constexpr SettingKey<bool> PeakEnable{kWlsSection, "Peak Enable", true};
-inline constexpr SettingKey<bool> ValleyEnable{kWlsSection, "Valley Enable", true};
-inline constexpr SettingKey<bool> PeakDetailEnable{kWlsSection, "Peak Detail Enable", false};
-inline constexpr SettingKey<bool> ValleyDetailEnable{kWlsSection, "Valley Detail Enable", false};
-inline constexpr SettingKey<bool> GridEnable{kWlsSection, "Grid Enable", true};
+inline constexpr CurveMarkKeys Marks = CurveMarkKeysOf(kWlsSection);
 inline constexpr SettingKey<bool> SmoothEnable{kWlsSection, "Smooth Enable", true};
 // Stored by the settings dialog, read by nothing: a new window starts with its print flags off.
 inline constexpr PlainKey PrintCurve{kWlsSection, "Print Curve"};
@@ -58,11 +49,8 @@ struct WlsSettings {
     int32_t EnergyBottom = 0, EnergyTop = 0;
     int32_t Energy_Amp = 0, Energy_Filter = 0, Energy_Lamp = 0;
     int32_t WLS_Speed = 0;
-    double PeakHeight = 0.001;
-    int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
-    bool PeakEnable = false, ValleyEnable = false;
-    bool PeakDetailEnable = false, ValleyDetailEnable = false;
-    bool GridEnable = false, SmoothEnable = false;
+    CurveMarkSettings marks;
+    bool SmoothEnable = false;
 };
 
 // Reads the 26 keys in their order by the loader convention, then puts every pair (range,
