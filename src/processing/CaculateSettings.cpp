@@ -8,13 +8,7 @@ template <typename Record, typename Visit>
 void VisitInOrder(Record &s, Visit &&visit)
 {
     namespace K = CaculateSettingKeys;
-    visit(K::Display.DisplayMode, s.DisplayMode);
-    visit(K::Display.AbsTop, s.AbsTop);
-    visit(K::Display.AbsBottom, s.AbsBottom);
-    visit(K::Display.TransTop, s.TransTop);
-    visit(K::Display.TransBottom, s.TransBottom);
-    visit(K::Display.StartWL, s.StartWL);
-    visit(K::Display.EndWL, s.EndWL);
+    VisitDisplayScale(K::Display, s, visit);
     visit(K::FileName[0], s.FileName[0]);
     visit(K::FileName[1], s.FileName[1]);
     visit(K::Display.ResultColor, s.ResultColor);

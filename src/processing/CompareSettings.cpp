@@ -8,13 +8,7 @@ template <typename Record, typename Visit>
 void VisitInOrder(Record &s, Visit &&visit)
 {
     namespace K = CompareSettingKeys;
-    visit(K::Display.DisplayMode, s.DisplayMode);
-    visit(K::Display.AbsTop, s.AbsTop);
-    visit(K::Display.AbsBottom, s.AbsBottom);
-    visit(K::Display.TransTop, s.TransTop);
-    visit(K::Display.TransBottom, s.TransBottom);
-    visit(K::Display.StartWL, s.StartWL);
-    visit(K::Display.EndWL, s.EndWL);
+    VisitDisplayScale(K::Display, s, visit);
     for (int k = 0; k < kCompareSlots; ++k)
         visit(K::FileName[k], s.FileName[k]);
     for (int k = 0; k < kCompareSlots; ++k)

@@ -6,13 +6,7 @@ namespace {
 void LoadScale(Settings &settings, const SpectrumDisplayKeys &k, SpectrumDisplaySettings &s)
 {
     s.DataTableEnable = true;
-    (void)settings.load(k.DisplayMode, s.DisplayMode);
-    (void)settings.load(k.AbsTop, s.AbsTop);
-    (void)settings.load(k.AbsBottom, s.AbsBottom);
-    (void)settings.load(k.TransTop, s.TransTop);
-    (void)settings.load(k.TransBottom, s.TransBottom);
-    (void)settings.load(k.StartWL, s.StartWL);
-    (void)settings.load(k.EndWL, s.EndWL);
+    VisitDisplayScale(k, s, [&settings](const auto &key, auto &field) { (void)settings.load(key, field); });
 }
 
 void LoadColoursAndFlags(Settings &settings, const SpectrumDisplayKeys &k, SpectrumDisplaySettings &s, double &peakHeight)
@@ -33,13 +27,7 @@ void LoadColoursAndFlags(Settings &settings, const SpectrumDisplayKeys &k, Spect
 
 void Write(Settings &settings, const SpectrumDisplayKeys &k, const SpectrumDisplaySettings &s, bool curveColorFirst)
 {
-    settings.write(k.DisplayMode, s.DisplayMode);
-    settings.write(k.AbsTop, s.AbsTop);
-    settings.write(k.AbsBottom, s.AbsBottom);
-    settings.write(k.TransTop, s.TransTop);
-    settings.write(k.TransBottom, s.TransBottom);
-    settings.write(k.StartWL, s.StartWL);
-    settings.write(k.EndWL, s.EndWL);
+    VisitDisplayScale(k, s, [&settings](const auto &key, const auto &field) { settings.write(key, field); });
     if (curveColorFirst)
         settings.write(k.CurveColor, s.CurveColor);
     settings.write(k.ResultColor, s.ResultColor);

@@ -62,6 +62,20 @@ struct SpectrumDisplayKeys {
     };
 }
 
+// Visits the seven scale keys of a section, in their order, with the record's fields of the
+// same names (every processing window's record has them).
+template <typename Record, typename Visit>
+void VisitDisplayScale(const SpectrumDisplayKeys &k, Record &s, Visit &&visit)
+{
+    visit(k.DisplayMode, s.DisplayMode);
+    visit(k.AbsTop, s.AbsTop);
+    visit(k.AbsBottom, s.AbsBottom);
+    visit(k.TransTop, s.TransTop);
+    visit(k.TransBottom, s.TransBottom);
+    visit(k.StartWL, s.StartWL);
+    visit(k.EndWL, s.EndWL);
+}
+
 inline constexpr SpectrumDisplayKeys SmoothSettingKeys = SpectrumDisplayKeysOf(kSmoothSection);
 inline constexpr SpectrumDisplayKeys DevSettingKeys = SpectrumDisplayKeysOf(kDevSection);
 // The derivative window's source name, read between "End Wavelength" and "Result Color".
