@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "documents/common/CurveRenderer.h"
+#include "documents/common/TwipsImage.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -16,14 +17,6 @@ namespace {
 constexpr double kMinBandPixels = 5.0;
 
 QPointF ToTwips(const QPointF &pixels) { return pixels * kTwipsPerScreenPixel; }
-
-// Drawing into the backing image: twips, aliased lines, smooth texts.
-void PrepareImagePainter(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.scale(1.0 / kTwipsPerScreenPixel, 1.0 / kTwipsPerScreenPixel);
-}
 
 } // namespace
 
@@ -56,7 +49,7 @@ void CurveView::appendPoint(int seriesIndex, double x, double y)
     if (imageCurrent()) {
         syncSceneSize();
         QPainter p(&m_image);
-        PrepareImagePainter(p);
+        PrepareTwipsPainter(p);
         RenderCurveSegment(p, m_scene, seriesIndex, int(count));
     }
     update();
@@ -78,9 +71,7 @@ PlotMapping CurveView::mapping() const
 
 bool CurveView::imageCurrent() const
 {
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
-    return !m_dirty && m_image.size() == pixels && qFuzzyCompare(m_image.devicePixelRatio(), dpr);
+    return !m_dirty && TwipsImageFits(m_image, *this);
 }
 
 // The scene is drawn at the widget's size, which may change while it is hidden.
@@ -94,13 +85,10 @@ void CurveView::rebuildIfStale()
 {
     if (imageCurrent())
         return;
-    const qreal dpr = devicePixelRatioF();
-    m_image = QImage(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))), QImage::Format_ARGB32_Premultiplied);
-    m_image.setDevicePixelRatio(dpr);
-    m_image.fill(m_scene.background);
+    m_image = NewTwipsImage(*this, m_scene.background);
     syncSceneSize();
     QPainter p(&m_image);
-    PrepareImagePainter(p);
+    PrepareTwipsPainter(p);
     RenderCurveScene(p, m_scene);
     m_dirty = false;
     ++m_rebuilds;
