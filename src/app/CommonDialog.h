@@ -31,6 +31,10 @@ public:
                                  const QString &startDir) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
                                  const QString &proposedPath) = 0;
+    // A save dialog whose filters also choose the kind of file: filterIndex receives the filter
+    // chosen (from 1). The dialog starts on the filter chosen in its last such use.
+    virtual QString saveFileNameAndFilter(QWidget *parent, const QString &title, const QString &filter,
+                                          const QString &proposedPath, int &filterIndex) = 0;
     // An invalid colour means the user cancelled.
     virtual QColor color(QWidget *parent, const QColor &initial) = 0;
     // Shows the printer set-up dialog for the printer; false when the user cancelled.

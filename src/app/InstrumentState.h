@@ -26,6 +26,10 @@ struct InstrumentState {
     int32_t SamplerZeroPosition = 1;
     int16_t PortId = 0; // serial port on which the instrument last answered
     bool SysBaselineValid = false;
+    // The loaded baseline's own range and the points it holds (at most kBaselinePoints).
+    double SysBaselineMinWL = 0; // nm
+    double SysBaselineMaxWL = 0; // nm
+    int32_t SysBaselinePointCount = 0;
     std::array<double, kBaselinePoints> SysBaselineWL{};
     std::array<int32_t, kBaselinePoints> SysBaselineGain{};
     std::array<int32_t, kBaselinePoints> SysBaselineEnergy{};

@@ -1,6 +1,7 @@
 #include "service/ServiceDialogs.h"
 
 #include "service/FrmAutoSampler.h"
+#include "service/FrmBaseLine.h"
 #include "service/FrmDarkEnergy.h"
 #include "service/FrmLampSwitch.h"
 #include "service/FrmResetWaveLength.h"
@@ -9,6 +10,10 @@
 #include "service/FrmSlip.h"
 #include "shell/CommandLayout.h"
 #include "shell/WindowFactories.h"
+
+#include <QPointer>
+
+#include <memory>
 
 namespace halvex {
 
@@ -31,6 +36,14 @@ void RegisterServiceDialogs(WindowFactories &factories)
     factories.setServiceDialog(311, showNew<FrmResetWaveLength>);
     factories.setServiceDialog(CmdSlitWidth, showNew<FrmSlip>);
     factories.setServiceDialog(CmdAutoSampler, showNew<FrmAutoSampler>);
+    factories.setServiceDialog(314, showNew<FrmBaseLine>);
+    // The open road uses one baseline dialog, made at its first use and owned by the main window.
+    factories.baselineFile = [shared = std::make_shared<QPointer<FrmBaseLine>>()](FrmMain &main, const QString &path) {
+        if (!*shared)
+            *shared = new FrmBaseLine(main);
+        (*shared)->mmuOpenFile(path);
+        (*shared)->showModal();
+    };
 }
 
 void ShowSelectSampler(FrmMain &main)

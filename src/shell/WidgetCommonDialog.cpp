@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace halvex {
 namespace {
 
@@ -74,6 +76,19 @@ QString WidgetCommonDialog::saveFileName(QWidget *parent, const QString &title, 
     // The program asks its own overwrite question, so the dialog does not.
     return QFileDialog::getSaveFileName(parent, title, proposedPath, QtFileFilter(filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+QString WidgetCommonDialog::saveFileNameAndFilter(QWidget *parent, const QString &title, const QString &filter,
+                                                  const QString &proposedPath, int &filterIndex)
+{
+    const QString filters = QtFileFilter(filter);
+    const QStringList choices = filters.split(QLatin1String(";;"));
+    QString selected = choices.value(m_lastFilterIndex - 1);
+    const QString path = QFileDialog::getSaveFileName(parent, title, proposedPath, filters, &selected,
+                                                      QFileDialog::DontConfirmOverwrite);
+    filterIndex = std::max(1, int(choices.indexOf(selected)) + 1);
+    m_lastFilterIndex = filterIndex;
+    return path;
 }
 
 QColor WidgetCommonDialog::color(QWidget *parent, const QColor &initial)

@@ -14,8 +14,13 @@ public:
                          const QString &startDir) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
                          const QString &proposedPath) override;
+    QString saveFileNameAndFilter(QWidget *parent, const QString &title, const QString &filter,
+                                  const QString &proposedPath, int &filterIndex) override;
     QColor color(QWidget *parent, const QColor &initial) override;
     bool printerSetup(QWidget *parent, QPrinter &printer) override;
+
+private:
+    int m_lastFilterIndex = 1; // of the last save that chose a kind of file
 };
 
 // Turns the program's filter form "Text files(*.txt)|*.txt|…" into Qt's ";;"-separated form.

@@ -106,6 +106,10 @@ public:
     Answer question(QWidget *, const QString &, const QString &, Buttons, Icon) override { return Answer::No; }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileNameAndFilter(QWidget *, const QString &, const QString &, const QString &, int &) override
+    {
+        return {};
+    }
     QColor color(QWidget *, const QColor &) override { return {}; }
     bool printerSetup(QWidget *, QPrinter &) override { return false; }
 };

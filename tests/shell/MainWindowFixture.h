@@ -72,6 +72,8 @@ protected:
 
     // The serial devices the main window may use: none unless a test names a simulator.
     QStringList devices;
+    // The time reports and exports print: the real one unless a test fixes it.
+    halvex::Clock clock;
 
     std::unique_ptr<halvex::FrmMain> makeMain(const QString &commandLine = {})
     {
@@ -83,6 +85,8 @@ protected:
         setup.commandLine = commandLine;
         setup.uiFont = halvex::UiFont{QStringLiteral("Verdana"), 9, 1};
         setup.port = std::make_unique<halvex::SciPort>(nullptr, devices, dir.filePath("sci.lock"));
+        setup.clock = clock;
+        setup.openExportedFiles = false;
         return std::make_unique<halvex::FrmMain>(std::move(setup));
     }
 

@@ -45,6 +45,15 @@ public:
         shown.append({QStringLiteral("save"), title, filter, proposed});
         return take(paths, QString());
     }
+    // The filter a save that chooses a kind of file reports (from 1).
+    int filterIndex = 1;
+    QString saveFileNameAndFilter(QWidget *, const QString &title, const QString &filter, const QString &proposed,
+                                  int &index) override
+    {
+        shown.append({QStringLiteral("save"), title, filter, proposed});
+        index = filterIndex;
+        return take(paths, QString());
+    }
     QColor color(QWidget *, const QColor &) override
     {
         shown.append({QStringLiteral("color"), {}, {}, {}});

@@ -6,6 +6,7 @@
 #include "documents/wavelength_scan/WlsRegistration.h"
 #include "instrument/SciPort.h"
 #include "service/FrmAutoSampler.h"
+#include "service/FrmBaseLine.h"
 #include "service/FrmDarkEnergy.h"
 #include "service/FrmLampSwitch.h"
 #include "service/FrmResetWaveLength.h"
@@ -161,7 +162,7 @@ TEST_P(TextFitTest, ServiceDialogsShowEveryTextAfterTheirLoad)
         [&] { return new FrmSetupWL(*main); },     [&] { return new FrmResetWaveLength(*main); },
         [&] { return new FrmDarkEnergy(*main); },  [&] { return new FrmLampSwitch(*main); },
         [&] { return new FrmSlip(*main); },        [&] { return new FrmAutoSampler(*main); },
-        [&] { return new FrmSelectSampler(*main); },
+        [&] { return new FrmSelectSampler(*main); }, [&] { return new FrmBaseLine(*main); },
     };
     for (const auto &make : makers) {
         std::unique_ptr<ServiceDialog> dialog(make());

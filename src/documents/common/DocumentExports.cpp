@@ -20,15 +20,14 @@ namespace {
 
 const QString kSheetErrorText = QStringLiteral("Output xls File Error!");
 
-// The spreadsheet filter keeps the program's form with the .xlsx pattern.
+} // namespace
+
 QString SheetFilter()
 {
     QString filter = ResString(935);
     filter.replace(QStringLiteral("*.xls"), QStringLiteral("*.xlsx"));
     return filter;
 }
-
-} // namespace
 
 DocumentExports::DocumentExports(DocumentHost &host, QWidget &window, BusyState &busy)
     : m_host(host), m_window(window), m_busy(busy)

@@ -53,6 +53,9 @@ private:
     QString m_documentPath;
 };
 
+// The spreadsheet filter of the save dialog: the program's form with the .xlsx pattern.
+[[nodiscard]] QString SheetFilter();
+
 // A picture as the spreadsheet embeds it: PNG at 96 dpi, so the sheet's pixel size is the picture's.
 [[nodiscard]] QByteArray SheetPicturePng(const QImage &picture);
 

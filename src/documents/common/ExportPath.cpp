@@ -11,12 +11,13 @@
 #include <QWidget>
 
 namespace halvex {
-namespace {
 
 QString WithExtension(const QString &name, const QString &extension)
 {
     return name.endsWith(extension) ? name : name + extension;
 }
+
+namespace {
 
 // Asks for the file, applies the extension rule and the overwrite question, and remembers the
 // chosen folder for the next dialog.

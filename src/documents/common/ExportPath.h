@@ -10,6 +10,9 @@ class CommonDialog;
 class DocumentHost;
 struct PlainKey;
 
+// The name with the extension appended, unless it already ends with it (exact comparison).
+[[nodiscard]] QString WithExtension(const QString &name, const QString &extension);
+
 // True when no file exists at the path, or the user answered Yes to replacing it.
 [[nodiscard]] bool ConfirmOverwrite(CommonDialog &dialogs, QWidget *window, const QString &path);
 

@@ -21,6 +21,14 @@ QString GeneralNumberText(double value)
     return text;
 }
 
+QString ExportTimeText(const QDateTime &now)
+{
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(now.time(), timeFormat.trimmed());
+}
+
 QString ExportRangeLine(const QString &label, double start, double end, const QString &unit, int displayMode,
                         const QDateTime &now)
 {
@@ -28,13 +36,8 @@ QString ExportRangeLine(const QString &label, double start, double end, const QS
         + FormatPattern(end, QStringLiteral("0.0")) + unit;
     if (displayMode != 1 && displayMode != 2)
         return line;
-    const QLocale locale = QLocale::system();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
     line += displayMode == 1 ? QStringLiteral("  Test Mode: Abs Mode") : QStringLiteral(" Test Mode: Trans.(%T) Mode");
-    line += QStringLiteral("  Time:") + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(now.time(), timeFormat.trimmed());
-    return line;
+    return line + QStringLiteral("  Time:") + ExportTimeText(now);
 }
 
 QString JoinFields(const QStringList &fields, const QStringList &separators)

@@ -30,6 +30,10 @@ struct ExportFormats {
 // very small or large magnitudes.
 [[nodiscard]] QString GeneralNumberText(double value);
 
+// The time of an export as the reports print it: the date in the system's short form, a blank,
+// and the time in the system's long form without its zone.
+[[nodiscard]] QString ExportTimeText(const QDateTime &now);
+
 // The range line of the text and spreadsheet exports: label, the range in "0.0" with the unit,
 // then for display mode 1 or 2 the mode and the time of the export (nothing for other modes).
 [[nodiscard]] QString ExportRangeLine(const QString &label, double start, double end, const QString &unit,

@@ -1,0 +1,233 @@
+#include "service/FrmBaseLine.h"
+
+#include "app/NumberText.h"
+#include "app/TempFileCommit.h"
+#include "documents/common/DataGrid.h"
+#include "documents/common/DocumentExports.h"
+#include "documents/common/ExportPath.h"
+#include "documents/common/SheetExport.h"
+#include "documents/common/TextExport.h"
+#include "resources/StringTable.h"
+#include "service/SystemBaseline.h"
+#include "shell/CommandIcons.h"
+#include "shell/CommandLayout.h"
+#include "shell/FrmMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace halvex {
+
+namespace {
+
+const PlainKey kFilePath{"Base Line", "File Path"};
+
+constexpr int kColumnWidths[] = {900, 900, 500, 1000}; // twips
+constexpr int kRowHeight = 285;                         // twips
+constexpr int kGridWidth = 900 + 900 + 500 + 1000 + 330; // the columns and the scroll bar
+constexpr int kGridHeight = 12 * kRowHeight + 30;
+constexpr int kFrameTop = 720;
+constexpr int kFrameWidth = kGridWidth + 240;
+constexpr int kFrameHeight = 300 + kGridHeight + 120;
+constexpr int kButtonLeft = 120 + kFrameWidth + 120;
+constexpr int kButtonWidth = 1215;
+constexpr int kButtonHeight = 405;
+constexpr int kButtonStep = 525;
+constexpr int kWidth = kButtonLeft + kButtonWidth + 120;
+constexpr int kHeight = kFrameTop + kFrameHeight + 120;
+constexpr int kImagePosition = 44; // of the big command images
+constexpr int kIconPixels = 32;
+
+QPushButton *addButton(QWidget *dialog, int textNumber, const char *name, int top)
+{
+    auto *button = new QPushButton(ResString(textNumber), dialog);
+    PlaceControl(button, name, {kButtonLeft, top, kButtonWidth, kButtonHeight});
+    return button;
+}
+
+} // namespace
+
+FrmBaseLine::FrmBaseLine(FrmMain &main)
+    : ServiceDialog(main, 911, kWidth, kHeight)
+{
+    auto *icon = new QLabel(this);
+    PlaceControl(icon, "ImageIcon", {120, 120, 480, 480});
+    const std::vector<int> &images = ImageListBig();
+    if (size_t(kImagePosition) <= images.size())
+        icon->setPixmap(CommandIcon(images[size_t(kImagePosition - 1)], true).pixmap(kIconPixels, kIconPixels));
+    m_range = new QLabel(this);
+    PlaceControl(m_range, "BaseLineInforLabel", {720, 240, kFrameWidth - 600, 255});
+
+    m_frame = new QGroupBox(ResString(912), this);
+    PlaceControl(m_frame, "FrameBaseline", {120, kFrameTop, kFrameWidth, kFrameHeight});
+    m_grid = new DataGrid(m_frame);
+    PlaceControl(m_grid, "BaseLineDataGrid", {120, 300, kGridWidth, kGridHeight});
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setMinRowHeight(kRowHeight);
+    m_grid->setCols(4);
+    const int headings[] = {706, 702, 707, 708};
+    for (int col = 0; col < 4; ++col) {
+        m_grid->setHeader(col, ResString(headings[col]));
+        m_grid->setColWidth(col, kColumnWidths[col]);
+        m_grid->setColAlignment(col, Qt::AlignCenter);
+    }
+    emptyGrid();
+
+    QPushButton *output = addButton(this, 914, "OutputCmd", kFrameTop);
+    QPushButton *load = addButton(this, 915, "LoadCmd", kFrameTop + kButtonStep);
+    QPushButton *save = addButton(this, 916, "SaveCmd", kFrameTop + 2 * kButtonStep);
+    (void)addButton(this, 917, "StartCmd", kFrameTop + 3 * kButtonStep); // measuring is not offered here
+    (void)addButton(this, 918, "StopCmd", kFrameTop + 4 * kButtonStep);
+    QPushButton *close = addButton(this, 919, "CloseCmd", kFrameTop + kFrameHeight - kButtonHeight);
+    connect(output, &QPushButton::clicked, this, &FrmBaseLine::OutputCmd_Click);
+    connect(load, &QPushButton::clicked, this, &FrmBaseLine::LoadCmd_Click);
+    connect(save, &QPushButton::clicked, this, &FrmBaseLine::SaveCmd_Click);
+    connect(close, &QPushButton::clicked, this, &FrmBaseLine::CloseCmd_Click);
+}
+
+void FrmBaseLine::Form_Load()
+{
+    if (loaded())
+        return;
+    m_pause.emplace(frmMain());
+    const InstrumentState &state = frmMain().instrumentState();
+    m_frame->setTitle(ResString(912));
+    m_range->setText(ResString(913) + FormatPattern(state.InstrumentMinWL, QStringLiteral("0.0")) + QStringLiteral("nm-")
+                     + FormatPattern(state.InstrumentMaxWL, QStringLiteral("0.0")) + QStringLiteral("nm"));
+    emptyGrid();
+    if (state.SysBaselineValid)
+        fillGrid();
+}
+
+void FrmBaseLine::done(int result)
+{
+    m_pause.reset();
+    frmMain().SampleTimerStart(); // also without an instrument, as every way of closing does
+    ServiceDialog::done(result);
+}
+
+void FrmBaseLine::mmuOpenFile(const QString &fileName)
+{
+    if (!loaded())
+        load();
+    InstrumentState &state = frmMain().instrumentState();
+    if (!LoadSystemBaseline(state, fileName)) {
+        information(1214);
+        return;
+    }
+    fillGrid();
+    m_frame->setTitle(state.SysBaselineFileName);
+    fitTexts();
+}
+
+void FrmBaseLine::LoadCmd_Click()
+{
+    FrmMain &main = frmMain();
+    if (main.instrumentState().SysBaselineValid
+        && main.commonDialog().question(this, windowTitle(), ResString(1195), CommonDialog::Buttons::YesNo,
+                                        CommonDialog::Icon::None)
+               != CommonDialog::Answer::Yes)
+        return;
+    const QString path = main.commonDialog().openFileName(this, QString(), ResString(920), presetPath());
+    if (path.isEmpty())
+        return;
+    main.settings().write(kFilePath, path);
+    mmuOpenFile(path);
+}
+
+// An existing file is replaced without a question, once the new one is complete.
+void FrmBaseLine::SaveCmd_Click()
+{
+    FrmMain &main = frmMain();
+    const InstrumentState &state = main.instrumentState();
+    if (!state.SysBaselineValid)
+        return;
+    const QString path = main.commonDialog().saveFileName(this, QString(), ResString(920), presetPath());
+    if (path.isEmpty())
+        return;
+    main.settings().write(kFilePath, path);
+    if (!BslFileWriteAll(path, BaselineFileContents(state, main.clock().now().date()), WriteMode::ReplaceExisting))
+        information(1213);
+}
+
+// The filter chosen in the save dialog decides the kind of export: the first is the spreadsheet.
+void FrmBaseLine::OutputCmd_Click()
+{
+    FrmMain &main = frmMain();
+    if (!main.instrumentState().SysBaselineValid)
+        return;
+    const QString proposed = QDir(StartFolder(main, main.settings().read(kFilePath))).filePath(windowTitle());
+    int kind = 1;
+    const QString chosen = main.commonDialog().saveFileNameAndFilter(
+        this, QString(), SheetFilter() + QLatin1Char('|') + ResString(921), proposed, kind);
+    if (chosen.isEmpty())
+        return;
+    const bool spreadsheet = kind == 1;
+    const QString path = WithExtension(chosen, spreadsheet ? QStringLiteral(".xlsx") : QStringLiteral(".txt"));
+    main.setLastUsedFolder(QFileInfo(path).absolutePath());
+    if (!ConfirmOverwrite(main.commonDialog(), this, path))
+        return;
+    Busy busy(*this);
+    if (!(spreadsheet ? ExportBaselineXls(path) : ExportBaselineTxt(path))) {
+        main.StatusBarPercent(QString());
+        information(1213);
+        return;
+    }
+    if (spreadsheet)
+        main.openExportedFile(path);
+}
+
+void FrmBaseLine::CloseCmd_Click()
+{
+    reject();
+}
+
+QString FrmBaseLine::presetPath()
+{
+    Settings &settings = frmMain().settings();
+    QString path = settings.read(kFilePath);
+    if (path.isEmpty()) {
+        path = QFileInfo(settings.path()).absoluteDir().filePath(QStringLiteral("Baseline.bsl"));
+        settings.write(kFilePath, path);
+    }
+    return path;
+}
+
+void FrmBaseLine::emptyGrid()
+{
+    m_grid->setRowSource(0, {});
+    m_grid->setRows(2);
+}
+
+void FrmBaseLine::fillGrid()
+{
+    const InstrumentState &state = frmMain().instrumentState();
+    m_grid->setRowSource(BaselinePoints(state),
+                         [&state](int point, int col) { return BaselineCellText(state, point, col); });
+}
+
+bool FrmBaseLine::ExportBaselineTxt(const QString &filePath)
+{
+    return WriteWholeFile(filePath, BaselineTextFile(frmMain().instrumentState()));
+}
+
+// The progress shows in the status bar while the rows go in.
+bool FrmBaseLine::ExportBaselineXls(const QString &filePath)
+{
+    FrmMain &main = frmMain();
+    if (!MayReplaceFile(filePath))
+        return false;
+    Workbook book;
+    book.sheets.push_back(BaselineSheet(main.instrumentState(), main.clock().now()));
+    return WriteWorkbook(filePath, book, [&main](const QString &text) {
+        main.StatusBarPercent(text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+}
+
+} // namespace halvex

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "service/ServiceDialog.h"
+#include "shell/SamplingPause.h"
+
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+
+namespace halvex {
+
+class DataGrid;
+
+// Holds the system baseline: shows the program-wide baseline in a grid, opens it from a
+// system-baseline file, saves it to one and exports it as text or a spreadsheet. It measures
+// nothing. The live sampling is stopped while the dialog is open.
+class FrmBaseLine final : public ServiceDialog {
+    Q_OBJECT
+public:
+    explicit FrmBaseLine(FrmMain &main);
+
+    // Runs once for each use of the dialog; the open road's file read may have run it already.
+    void Form_Load() override;
+    void done(int result) override; // every way of closing starts the sampling again
+    // Reads a system-baseline file into the program-wide baseline and the grid. A file that
+    // cannot be read whole changes nothing and is reported.
+    void mmuOpenFile(const QString &fileName);
+
+public Q_SLOTS:
+    void OutputCmd_Click();
+    void LoadCmd_Click();
+    void SaveCmd_Click();
+    void CloseCmd_Click();
+
+private:
+    [[nodiscard]] bool loaded() const { return m_pause.has_value(); }
+    // The remembered baseline file, or Baseline.bsl beside the settings file (then remembered).
+    [[nodiscard]] QString presetPath();
+    void emptyGrid();
+    void fillGrid();
+    [[nodiscard]] bool ExportBaselineTxt(const QString &filePath);
+    [[nodiscard]] bool ExportBaselineXls(const QString &filePath);
+
+    std::optional<SamplingPause> m_pause; // from the load until the dialog closes
+    QGroupBox *m_frame;
+    QLabel *m_range;
+    DataGrid *m_grid;
+};
+
+} // namespace halvex

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "datafiles/BslFile.h"
+#include "documents/common/SheetModel.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace halvex {
+
+struct InstrumentState;
+
+// Reads a system-baseline file into the program-wide baseline: its range, its points and the
+// file's name. Only a complete file whose points fit the tables is taken; otherwise the result
+// is false and the baseline stays as it was.
+[[nodiscard]] bool LoadSystemBaseline(InstrumentState &state, const QString &path);
+
+// The points of the loaded baseline; 0 when none is loaded.
+[[nodiscard]] int BaselinePoints(const InstrumentState &state);
+
+// A cell of the baseline grid for a point (from 0): its number, wavelength, gain and energy.
+[[nodiscard]] QString BaselineCellText(const InstrumentState &state, int point, int column);
+
+// The file of the loaded baseline: the range and point count it was loaded with, the day of
+// saving and one record per point, so that it reads back as it was loaded.
+[[nodiscard]] BslFileContents BaselineFileContents(const InstrumentState &state, const QDate &saveDay);
+
+// The text export: a heading line, one tab-separated line per point and a closing line.
+[[nodiscard]] QByteArray BaselineTextFile(const InstrumentState &state);
+
+// The one sheet of the spreadsheet export: the title with the time, the headings, one row per
+// point, and a progress text after every row.
+[[nodiscard]] Sheet BaselineSheet(const InstrumentState &state, const QDateTime &now);
+
+} // namespace halvex
