@@ -189,6 +189,10 @@ TEST_F(Baseline, ALoadedRangeOtherThanTheInstrumentsIsKeptEverywhere)
     EXPECT_EQ(back->param.PointCount, 3);
     ASSERT_EQ(back->records.size(), 3u);
     EXPECT_EQ(back->records[2].WaveLength, 502.04);
+    dialogs->paths = {dir.filePath("no-such-folder/again.bsl")};
+    dialog.SaveCmd_Click();
+    EXPECT_EQ(messagesTitled(caption), QStringList{"Save File Error!"});
+    dialogs->shown.clear();
 
     output(dialog, 2, "points");
     EXPECT_EQ(Lines(halvex::test::ReadBytes(dir.filePath("points.txt"))),
