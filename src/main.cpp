@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
+#include "processing/FrmSmooth.h"
 #include "service/ServiceDialogs.h"
 #include "shell/FrmMain.h"
 #include "shell/LinkExecuteServer.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     FrmMain frmMain(std::move(setup));
     RegisterWavelengthScan(frmMain.windowFactories());
     RegisterServiceDialogs(frmMain.windowFactories());
+    RegisterProcessing(frmMain.windowFactories());
     // A file named on the command line opens first; the guide follows only when no
     // document window is open afterwards.
     QObject::connect(&frmMain, &FrmMain::startupFileHandled, &frmMain, [&frmMain] {

@@ -36,6 +36,12 @@ const TickLadder &WavelengthLadder()
     return ladder;
 }
 
+const TickLadder &ProcessedWavelengthLadder()
+{
+    static const TickLadder ladder{{600, 200, 50, 20, 10}, {100, 50, 10, 5, 2, 1}, 10};
+    return ladder;
+}
+
 const TickLadder &TimeLadder()
 {
     static const TickLadder ladder{{300000, 100000, 60000, 30000, 10000, 6000, 3000, 1000, 600, 300, 100, 60, 30, 10, 6, 3, 1},

@@ -19,6 +19,8 @@ struct TickLadder {
 [[nodiscard]] const TickLadder &EnergyLadder();        // counts, scale 1
 [[nodiscard]] const TickLadder &WavelengthLadder();    // nm, scale 10
 [[nodiscard]] const TickLadder &TimeLadder();          // s, scale 10
+// The wavelength ticks of the processed-spectrum windows' frame (nm, scale 10).
+[[nodiscard]] const TickLadder &ProcessedWavelengthLadder();
 
 [[nodiscard]] double LadderStep(const TickLadder &ladder, double range);
 

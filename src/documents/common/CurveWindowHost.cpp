@@ -14,7 +14,6 @@
 namespace halvex {
 namespace {
 
-constexpr int kPaneWidth = 300;
 constexpr int kPaneHeight = 120;
 
 } // namespace
@@ -46,6 +45,7 @@ void CurveWindowHost::redraw()
 
 void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
 {
+    m_paneWidth = layout.width;
     m_dock = new QDockWidget(ResString(layout.titleString), &m_window);
     m_dock->setObjectName(QStringLiteral("DataTablePane"));
     m_dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
@@ -67,13 +67,13 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
         m_dataTable->setTabCaption(t + 1, ResString(layout.tabCaptions[size_t(t)]));
     m_dataTable->selectTab(1);
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
-    m_window.resizeDocks({m_dock}, {kPaneWidth}, Qt::Horizontal);
+    m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
     m_window.resizeDocks({m_dock}, {kPaneHeight}, Qt::Vertical);
     // The width is given again once the window shows at its size: a small window squeezes it.
     QObject::connect(m_dock, &QDockWidget::visibilityChanged, m_dock, [this](bool visible) {
         if (visible && !m_paneSized) {
             m_paneSized = true;
-            m_window.resizeDocks({m_dock}, {kPaneWidth}, Qt::Horizontal);
+            m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
         }
     });
 }
@@ -87,7 +87,7 @@ void CurveWindowHost::showDataPane(bool visible)
     m_dock->setFloating(false);
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
     m_dock->show();
-    m_window.resizeDocks({m_dock}, {kPaneWidth}, Qt::Horizontal);
+    m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
 }
 
 CurveScene CurveWindowHost::frameScene(const QColor &scaleColor, bool grid) const
@@ -133,7 +133,8 @@ void CurveWindowHost::zoomIn(double xLowLimit, double xHighLimit)
         const AxisRange r = WidenToTicks(m->ladder(), {displayed.*m->bottom, displayed.*m->top}, m->lowLimit, m->highLimit);
         m->setRange(displayed, r.low, r.high);
     }
-    const AxisRange x = WidenToTicks(m_xAxis.ladder(), {displayed.xStart, displayed.xEnd}, xLowLimit, xHighLimit);
+    const TickLadder &xLadder = m_xAxis.zoomLadder ? m_xAxis.zoomLadder() : m_xAxis.ladder();
+    const AxisRange x = WidenToTicks(xLadder, {displayed.xStart, displayed.xEnd}, xLowLimit, xHighLimit);
     displayed.xStart = x.low;
     displayed.xEnd = x.high;
     redraw();

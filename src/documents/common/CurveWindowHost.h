@@ -34,6 +34,7 @@ struct CurveXAxis {
     double minZoomSpan = 0;
     const QString ExportFormats::*zoomFormat = nullptr;
     QString (*readoutText)(double x) = nullptr; // null: the view's own x formats
+    const TickLadder &(*zoomLadder)() = nullptr; // "Zoom In"'s ladder; null: the frame's
 };
 
 // The docked list pane: its title, one tab per caption, and the columns every tab's grid gets.
@@ -42,6 +43,7 @@ struct DataPaneLayout {
     std::vector<int> tabCaptions;   // string numbers
     std::vector<int> headerStrings; // one per column
     std::vector<int> columnWidths;  // twips
+    int width = 300;                // pixels, docked at the right
 };
 
 // What every curve window is built on: the curve view as the central widget, the docked list
@@ -96,6 +98,7 @@ private:
 
     QMainWindow &m_window;
     bool m_paneSized = false;
+    int m_paneWidth = 300;
     DocumentHost &m_host;
     CurveXAxis m_xAxis;
     const std::vector<DisplayMode> &m_modes;

@@ -58,14 +58,20 @@ QString ChooseExportPath(DocumentHost &host, QWidget *window, const QString &doc
 QString ChooseSaveAsPath(DocumentHost &host, QWidget *window, const QString &documentPath, const QString &extension,
                          const QString &filter, const PlainKey &filePathKey)
 {
+    return ChooseSaveAsPath(host, window, documentPath, extension, filter, filePathKey, filePathKey);
+}
+
+QString ChooseSaveAsPath(DocumentHost &host, QWidget *window, const QString &documentPath, const QString &extension,
+                         const QString &filter, const PlainKey &proposedPathKey, const PlainKey &chosenPathKey)
+{
     QString proposed = documentPath;
     if (proposed.isEmpty()) {
         proposed = QDir(StartFolder(host, documentPath)).filePath(WithExtension(window->windowTitle(), extension));
-        host.settings().write(filePathKey, proposed);
+        host.settings().write(proposedPathKey, proposed);
     }
     const QString path = AskForPath(host, window, WithExtension(proposed, extension), extension, filter);
     if (!path.isEmpty())
-        host.settings().write(filePathKey, path);
+        host.settings().write(chosenPathKey, path);
     return path;
 }
 

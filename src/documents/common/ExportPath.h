@@ -35,6 +35,12 @@ struct PlainKey;
 [[nodiscard]] QString ChooseSaveAsPath(DocumentHost &host, QWidget *window, const QString &documentPath,
                                        const QString &extension, const QString &filter, const PlainKey &filePathKey);
 
+// The same with the proposed caption remembered under proposedPathKey and the chosen path
+// under chosenPathKey.
+[[nodiscard]] QString ChooseSaveAsPath(DocumentHost &host, QWidget *window, const QString &documentPath,
+                                       const QString &extension, const QString &filter,
+                                       const PlainKey &proposedPathKey, const PlainKey &chosenPathKey);
+
 // Save: the document's own file when it has the extension, else the save-as road.
 [[nodiscard]] QString ChooseSavePath(DocumentHost &host, QWidget *window, const QString &documentPath,
                                      const QString &extension, const QString &filter, const PlainKey &filePathKey);

@@ -7,7 +7,7 @@
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/TextExport.h"
 #include "documents/wavelength_scan/FrmWLSConfig.h"
-#include "documents/wavelength_scan/WlsScale.h"
+#include "documents/common/WlsScale.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"

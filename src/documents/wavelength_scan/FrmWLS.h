@@ -71,6 +71,7 @@ public:
     void mmuFileOutputXLS() override;
     void mmuFileOutputTXT() override;
     void CopyPicture() override;
+    void mmuSpectrumSmooth() override;
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy(); }
 
     // The whole report on a page surface (PrintReport gives it the printer's); the product
@@ -115,6 +116,8 @@ private:
     [[nodiscard]] CurveScene BuildScene() const;
     void FillPeakList();
     void ShowPopupMenu(const QPoint &globalPos);
+    // Hands the spectrum to a new window of a processing command (405, 410).
+    void HandOffSpectrum(int command);
     void information(int textNumber);
 
     // Report blocks (WlsReport.cpp).

@@ -11,10 +11,13 @@
 #include "documents/common/PeakList.h"
 #include "documents/common/PeakSearch.h"
 #include "documents/common/RgbColor.h"
+#include "documents/common/SpectrumHandOff.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 #include "shell/CommandLayout.h"
 #include "shell/FrmMain.h"
+
+#include <algorithm>
 
 
 namespace halvex {
@@ -140,6 +143,28 @@ void FrmWLS::FillPeakList()
     const std::vector<QStringList> valleys = rows(m_valleyIndex);
     const PeakListColours colours{0, PeakCellColour::Background, RgbColor(PeakColor), RgbColor(ValleyColor), Qt::white};
     halvex::FillPeakList(m_curve.dataTable().grid(1), peaks, valleys, 8, colours);
+}
+
+void FrmWLS::mmuSpectrumSmooth()
+{
+    HandOffSpectrum(405);
+}
+
+// The points as shown (with the smoothing of this window), the file's path or else the
+// caption as the name, the configured scale (not a zoom) and the display mode.
+void FrmWLS::HandOffSpectrum(int command)
+{
+    HandOffSource source;
+    source.name = OpenFileName().isEmpty() ? windowTitle() : OpenFileName();
+    source.caption = windowTitle();
+    const size_t n = std::min({size_t(m_recordNo), m_wavelength.size(), m_trans.size(), m_abs.size()});
+    source.wavelength.assign(m_wavelength.begin(), m_wavelength.begin() + long(n));
+    source.trans.assign(m_trans.begin(), m_trans.begin() + long(n));
+    source.abs.assign(m_abs.begin(), m_abs.begin() + long(n));
+    source.count = int32_t(n);
+    source.scale = m_curve.configured;
+    source.displayMode = m_curve.displayMode;
+    SpectrumHandOff(m_main, command, source);
 }
 
 } // namespace halvex

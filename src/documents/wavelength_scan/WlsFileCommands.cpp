@@ -8,7 +8,7 @@
 #include "documents/common/ExportPath.h"
 #include "documents/common/PhotometricArrays.h"
 #include "documents/common/SpectrumFiles.h"
-#include "documents/wavelength_scan/WlsScale.h"
+#include "documents/common/WlsScale.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"

@@ -1,0 +1,60 @@
+#include "processing/FrmSmooth.h"
+
+#include "processing/SavitzkyGolaySmooth.h"
+#include "shell/FrmMain.h"
+#include "shell/WindowFactories.h"
+
+namespace halvex {
+namespace {
+
+ProcessedSpectrumPolicy SmoothPolicy()
+{
+    ProcessedSpectrumPolicy p;
+    p.captionString = 405;
+    p.keys = &SmoothSettingKeys;
+    p.pane = {1191, {924, 1311, 925}, {706, 702, 703, 705}, {900, 900, 1100, 1100}, 300};
+    p.popup = {{316}, {317, true}, {104, true}, {105}, {106}, {107}, {108}};
+    return p;
+}
+
+} // namespace
+
+FrmSmoothConfig::FrmSmoothConfig(FrmMain &main, SpectrumDisplaySettings &smoothDisplaySettings, const QString &sourceFileName)
+    : SpectrumDisplayDialog(main, smoothDisplaySettings, sourceFileName, 1192)
+{
+}
+
+FrmSmooth::FrmSmooth(FrmMain &main, QWidget *parent) : ProcessedSpectrumWindow(main, SmoothPolicy(), parent)
+{
+    Form_Load();
+}
+
+void FrmSmooth::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
+{
+    LoadSmoothSettings(mainWindow().settings(), s, peakHeight);
+}
+
+void FrmSmooth::writeSettings(const SpectrumDisplaySettings &s)
+{
+    WriteSmoothSettings(mainWindow().settings(), s);
+}
+
+SpectrumArrays FrmSmooth::computeResult(const SpectrumArrays &source, int32_t n) const
+{
+    const auto end = long(n);
+    return SavitzkyGolaySmooth({source.wavelength.begin(), source.wavelength.begin() + end},
+                               {source.abs.begin(), source.abs.begin() + end});
+}
+
+void FrmSmooth::runDisplayDialog(SpectrumDisplaySettings &exchange)
+{
+    FrmSmoothConfig dialog(mainWindow(), exchange, SourceFileName());
+    dialog.exec();
+}
+
+void RegisterProcessing(WindowFactories &factories)
+{
+    factories.setCommandWindow(405, [](FrmMain &main) -> QWidget * { return new FrmSmooth(main); });
+}
+
+} // namespace halvex

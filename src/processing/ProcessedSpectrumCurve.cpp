@@ -1,0 +1,186 @@
+// The processed-spectrum window's picture: scene, marks, zoom, peak search, pop-up menu and the
+// hand-off to a further processing window.
+#include "processing/ProcessedSpectrumWindow.h"
+
+#include "app/NumberText.h"
+#include "documents/common/CurveScene.h"
+#include "documents/common/CurveView.h"
+#include "documents/common/FrmDataTabel.h"
+#include "documents/common/PeakList.h"
+#include "documents/common/PeakSearch.h"
+#include "documents/common/RgbColor.h"
+#include "documents/common/TextExport.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmPeakHeight.h"
+
+namespace halvex {
+
+// Frame, then the source curve (when the window has a source) and the result over it.
+CurveScene ProcessedSpectrumWindow::buildScene() const
+{
+    CurveScene scene = m_curve.frameScene(RgbColor(m_display.ScaleColor), m_display.GridEnable);
+    const DisplayMode *mode = m_curve.mode();
+    if (!mode)
+        return scene;
+    const bool abs = mode->number == 1;
+    if (!m_sourceFileName.isEmpty() && m_sourceCount > 0)
+        scene.series.push_back(CurveSeries::Copy(m_source.wavelength.data(), abs ? m_source.abs.data() : m_source.trans.data(),
+                                                 m_sourceCount, RgbColor(m_display.CurveColor)));
+    if (m_resultCount > 0)
+        scene.series.push_back(CurveSeries::Copy(m_result.wavelength.data(), abs ? m_result.abs.data() : m_result.trans.data(),
+                                                 m_resultCount, RgbColor(m_display.ResultColor)));
+    return scene;
+}
+
+// One label per listed point inside the displayed wavelength range: its number, or its
+// wavelength and value written vertically. A peak's label stands above it in absorbance and
+// below it in %T, a valley's the other way; a valley's value keeps the absorbance format.
+std::vector<CurveMark> ProcessedSpectrumWindow::peakMarks() const
+{
+    std::vector<CurveMark> marks;
+    const DisplayMode *mode = m_curve.mode();
+    if (!mode)
+        return marks;
+    const bool abs = mode->number == 1;
+    const ExportFormats formats = m_main.numberFormats();
+    const CurveScale &shown = m_curve.displayed;
+    auto add = [&](int p, int number, bool isPeak) {
+        const size_t k = size_t(p);
+        if (p < 0 || p >= m_resultCount || k >= m_result.size())
+            return;
+        const double wl = m_result.wavelength[k];
+        if (wl < shown.xStart || wl > shown.xEnd)
+            return;
+        CurveMark mark;
+        mark.x = wl;
+        mark.value = abs ? m_result.abs[k] : m_result.trans[k];
+        mark.detail = isPeak ? m_display.PeakDetailEnable : m_display.ValleyDetailEnable;
+        mark.above = isPeak == abs;
+        mark.color = RgbColor(isPeak ? m_display.PeakColor : m_display.ValleyColor);
+        const QString &valueFormat = isPeak && !abs ? formats.trans : formats.abs;
+        mark.text = mark.detail ? FormatPattern(wl, QStringLiteral("0.0")) + QStringLiteral("nm-")
+                                      + FormatPattern(mark.value, valueFormat) + mode->unit
+                                : FormatWhole(number);
+        marks.push_back(mark);
+    };
+    const int peaks = int(m_peaks.size());
+    for (int i = 0; i < peaks; ++i)
+        add(m_peaks[size_t(i)], i + 1, true);
+    for (size_t i = 0; i < m_valleys.size(); ++i)
+        add(m_valleys[i], peaks + int(i) + 1, false);
+    return marks;
+}
+
+void ProcessedSpectrumWindow::DrawAllPeakData()
+{
+    m_curve.view().setOverlayMarks(peakMarks());
+}
+
+// Frame and curves; a new scene drops the marks drawn before.
+void ProcessedSpectrumWindow::redraw()
+{
+    m_curve.showScene(buildScene());
+}
+
+void ProcessedSpectrumWindow::ShowPicture()
+{
+    redraw();
+    if (m_policy.marksOnRedraw)
+        DrawAllPeakData();
+}
+
+void ProcessedSpectrumWindow::mmuZoomOut()
+{
+    m_curve.zoomOut();
+}
+
+void ProcessedSpectrumWindow::mmuZoomIn()
+{
+    const InstrumentState &instrument = m_main.instrumentState();
+    m_curve.zoomIn(instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
+}
+
+void ProcessedSpectrumWindow::mmuZoomWindow()
+{
+    m_curve.zoomWindow();
+}
+
+// The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
+void ProcessedSpectrumWindow::mmuSetPeakHeight()
+{
+    ShowPeakHeightDialog(m_main);
+    m_main.settings().write(m_policy.keys->PeakHeight, m_peakHeight);
+}
+
+// Peaks and valleys of the result's absorbance (the flank walks may reach the first point),
+// listed on the peak tab and marked over the redrawn picture.
+void ProcessedSpectrumWindow::FindPeak()
+{
+    PeakSearchParams params;
+    params.minHeight = m_peakHeight;
+    params.peaks = m_display.PeakEnable;
+    params.valleys = m_display.ValleyEnable;
+    params.leftWalkLimit = 0;
+    const PeakSearchResult found = FindPeaks(m_result.abs.data(), m_resultCount, params);
+    m_peaks = found.peaks;
+    m_valleys = found.valleys;
+    fillPeakList();
+    redraw();
+    DrawAllPeakData();
+}
+
+// Peaks, then valleys numbered on; the number's text in the kind's colour.
+void ProcessedSpectrumWindow::fillPeakList()
+{
+    FrmDataTabel &table = m_curve.dataTable();
+    table.selectTab(3);
+    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    int number = 0;
+    auto rows = [&](const std::vector<int> &points) {
+        std::vector<QStringList> list;
+        for (int p : points) {
+            const size_t k = size_t(p);
+            list.push_back({FormatWhole(++number), FormatPattern(m_result.wavelength[k], QStringLiteral("0.0")),
+                            FormatPattern(m_result.abs[k], absFormat), FormatPattern(m_result.trans[k], transFormat)});
+        }
+        return list;
+    };
+    const PeakListColours colours{0, PeakCellColour::Text, RgbColor(m_display.PeakColor), RgbColor(m_display.ValleyColor), QColor()};
+    const std::vector<QStringList> peaks = rows(m_peaks);
+    const std::vector<QStringList> valleys = rows(m_valleys);
+    FillPeakList(table.grid(2), peaks, valleys, 4, colours);
+}
+
+void ProcessedSpectrumWindow::showPopupMenu(const QPoint &globalPos)
+{
+    raise();
+    m_main.ShowPopupMenu(m_policy.popup, globalPos);
+}
+
+void ProcessedSpectrumWindow::mmuSpectrumSmooth()
+{
+    handOff(405);
+}
+
+void ProcessedSpectrumWindow::mmuSpectrumDev()
+{
+    handOff(410);
+}
+
+// Passes the result on with this window's source name and home scale.
+void ProcessedSpectrumWindow::handOff(int command)
+{
+    HandOffSource source;
+    source.name = m_sourceFileName;
+    source.caption = windowTitle();
+    const size_t n = size_t(m_resultCount);
+    source.wavelength.assign(m_result.wavelength.begin(), m_result.wavelength.begin() + long(n));
+    source.trans.assign(m_result.trans.begin(), m_result.trans.begin() + long(n));
+    source.abs.assign(m_result.abs.begin(), m_result.abs.begin() + long(n));
+    source.count = m_resultCount;
+    source.scale = m_curve.configured;
+    source.displayMode = m_curve.displayMode;
+    SpectrumHandOff(m_main, command, source);
+}
+
+} // namespace halvex

@@ -1,0 +1,91 @@
+// The processed-spectrum window's save and exports.
+#include "processing/ProcessedSpectrumWindow.h"
+
+#include "app/PathUtils.h"
+#include "app/Settings.h"
+#include "documents/common/CurveView.h"
+#include "documents/common/ExportPath.h"
+#include "documents/common/SheetExport.h"
+#include "documents/common/SpectrumFiles.h"
+#include "documents/common/TextExport.h"
+#include "documents/common/WlsScale.h"
+#include "processing/ProcessedSpectrumReport.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+#include "documents/wavelength_scan/WlsSettings.h"
+
+#include <QImage>
+
+namespace halvex {
+
+// The result as a processed-spectrum file with the home scale; the caption becomes the file's
+// title and the path the source name only after a complete write.
+void ProcessedSpectrumWindow::mmuSaveAsFile()
+{
+    const QString path = ChooseSaveAsPath(m_main, this, m_sourceFileName, QStringLiteral(".wls"), ResString(928),
+                                          WlsSettingKeys::FilePath, ProcessedFilePathKey);
+    if (path.isEmpty())
+        return;
+    ProcessedSpectrum file;
+    WlsFileParam &p = file.param;
+    SetWlsScale(p, m_curve.configured);
+    p.IntervalWL = WlsFile2Format::kIntervalWL;
+    p.RecordNo = m_resultCount;
+    p.DisplayMode = m_curve.displayMode;
+    file.records.resize(size_t(m_resultCount));
+    for (size_t i = 0; i < file.records.size(); ++i)
+        file.records[i] = {m_result.trans[i], m_result.abs[i], m_result.wavelength[i]};
+    if (!WlsFile2WriteAll(path, file, WriteMode::ReplaceExisting)) {
+        information(1213);
+        return;
+    }
+    setWindowTitle(GetFileName(path));
+    m_sourceFileName = path;
+}
+
+QImage ProcessedSpectrumWindow::curvePicture()
+{
+    return m_curve.view().image();
+}
+
+void ProcessedSpectrumWindow::CopyPicture()
+{
+    m_curve.exports().copyPicture(curvePicture());
+}
+
+void ProcessedSpectrumWindow::mmuFileOutputBMP()
+{
+    m_curve.exports().exportBitmap(curvePicture());
+}
+
+ProcessedSpectrumReport ProcessedSpectrumWindow::report() const
+{
+    ProcessedSpectrumReport r;
+    r.caption = windowTitle();
+    r.rangeLine = ExportRangeLine(QStringLiteral("Scan Wavelength: "), m_curve.configured.xStart, m_curve.configured.xEnd,
+                                  QStringLiteral(" nm"), m_curve.displayMode, m_main.clock().now());
+    r.peaks = m_peaks;
+    r.valleys = m_valleys;
+    r.result = &m_result;
+    r.resultCount = m_resultCount;
+    r.source = &m_source;
+    r.sourceCount = m_sourceCount;
+    r.sourceTitle = GetFileName(m_sourceFileName);
+    r.formats = m_main.numberFormats();
+    return r;
+}
+
+void ProcessedSpectrumWindow::mmuFileOutputTXT()
+{
+    m_curve.exports().exportText([this] { return ProcessedSpectrumText(report()); });
+}
+
+void ProcessedSpectrumWindow::mmuFileOutputXLS()
+{
+    m_curve.exports().exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
+        const Workbook book = ProcessedSpectrumWorkbook(report(), SheetPicturePng(curvePicture()));
+        return WriteWorkbook(path, book, progress);
+    });
+}
+
+} // namespace halvex

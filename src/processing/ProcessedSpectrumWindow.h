@@ -1,0 +1,137 @@
+#pragma once
+
+#include "documents/common/CurveWindowHost.h"
+#include "documents/common/SpectrumHandOff.h"
+#include "processing/SpectrumArrays.h"
+#include "processing/SpectrumDisplaySettings.h"
+#include "shell/CommandLayout.h"
+#include "shell/DocumentWindow.h"
+
+#include <QMainWindow>
+
+#include <vector>
+
+class QImage;
+
+namespace halvex {
+
+class FrmMain;
+struct CurveMark;
+struct CurveScene;
+struct ProcessedSpectrumReport;
+
+// What the kinds of processed-spectrum window choose differently.
+struct ProcessedSpectrumPolicy {
+    int captionString = 0;                // the empty window's caption and the hand-off's
+    int kind = KindProcessedSpectrum;     // CheckFileType
+    const SpectrumDisplayKeys *keys = nullptr; // the settings section ("Peak Height" among them)
+    DataPaneLayout pane;                  // title, tabs (source, result, peaks), columns, width
+    std::vector<CommandItem> popup;       // the picture's right-button menu
+    bool marksOnRedraw = false;           // every full redraw draws the peak and valley marks
+    bool handOffShowsScale = false;       // a handed-over scale is shown at once, not only kept
+};
+
+// The template of the processing windows: a source spectrum handed over point by point, a
+// result computed from it, both drawn as curves with cursor readout, zoom, peak and valley
+// marks, a docked pane with the points and the peak list, the type-12 save and the picture,
+// text and spreadsheet exports. A kind of window gives its policy and its computation,
+// settings and display options dialog; its constructor ends with Form_Load().
+class ProcessedSpectrumWindow : public QMainWindow, public DocumentWindow, public SpectrumReceiver {
+    Q_OBJECT
+public:
+    ProcessedSpectrumWindow(FrmMain &main, ProcessedSpectrumPolicy policy, QWidget *parent = nullptr);
+    ~ProcessedSpectrumWindow() override;
+    ProcessedSpectrumWindow(const ProcessedSpectrumWindow &) = delete;
+    ProcessedSpectrumWindow &operator=(const ProcessedSpectrumWindow &) = delete;
+
+    // State read by name by other windows and dialogs.
+    [[nodiscard]] const QString &SourceFileName() const { return m_sourceFileName; }
+    // The home scale (the prefix's eight public values): what "Zoom Window" returns to, what a
+    // save writes and the next hand-off passes on.
+    [[nodiscard]] CurveScale &homeScale() { return m_curve.configured; }
+    // The display record; its scale is the displayed (possibly zoomed) one.
+    [[nodiscard]] SpectrumDisplaySettings DisplaySettings() const;
+    [[nodiscard]] int32_t SourceCount() const { return m_sourceCount; }
+    [[nodiscard]] int32_t ResultCount() const { return m_resultCount; }
+    [[nodiscard]] const SpectrumArrays &source() const { return m_source; }
+    [[nodiscard]] const SpectrumArrays &result() const { return m_result; }
+    [[nodiscard]] const std::vector<int> &PeakList() const { return m_peaks; }
+    [[nodiscard]] const std::vector<int> &ValleyList() const { return m_valleys; }
+    [[nodiscard]] CurveWindowHost &curve() { return m_curve; }
+
+    // SpectrumReceiver
+    void setSourceFileName(const QString &name) override { m_sourceFileName = name; }
+    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    [[nodiscard]] bool SetWLSRecord(int32_t recordId, double wavelength, double trans, double abs) override;
+    [[nodiscard]] bool SetWLSRecordNo(int32_t recordNo) override;
+    void GetResultData() override;
+    void setHomeScale(const CurveScale &scale) override;
+    void SetDisplayMode(int16_t displayMode) override { m_curve.displayMode = displayMode; }
+    // The full redraw: frame and curves (and the marks where the policy says so).
+    void ShowPicture() override;
+    void DisplayRecordTable() override;
+
+    // DocumentWindow
+    [[nodiscard]] int CheckFileType() const override { return m_policy.kind; }
+    [[nodiscard]] bool isBusy() const override { return m_curve.isBusy(); }
+    [[nodiscard]] bool offersPeakHeight() const override { return true; }
+    [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
+    void setPeakHeight(double height) override { m_peakHeight = height; }
+    void ShowConfigWindow() override;
+    void mmuSaveFile() override { mmuSaveAsFile(); }
+    void mmuSaveAsFile() override;
+    void mmuFileOutputBMP() override;
+    void mmuFileOutputXLS() override;
+    void mmuFileOutputTXT() override;
+    void CopyPicture() override;
+    void mmuZoomOut() override;
+    void mmuZoomIn() override;
+    void mmuZoomWindow() override;
+    void mmuSetPeakHeight() override;
+    void FindPeak() override;
+    void mmuSpectrumSmooth() override;
+    void mmuSpectrumDev() override;
+
+    // The peak and valley marks of the last search, over the picture and not in its image.
+    void DrawAllPeakData();
+
+protected:
+    // The kind's own parts.
+    virtual void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) = 0;
+    virtual void writeSettings(const SpectrumDisplaySettings &s) = 0;
+    // The result of the first n source points (the arrays hold kMaxPoints entries).
+    [[nodiscard]] virtual SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const = 0;
+    // Shows the kind's display options dialog modally over the exchange record.
+    virtual void runDisplayDialog(SpectrumDisplaySettings &exchange) = 0;
+
+    // Caption, settings, home scale and pane; called at the end of the kind's constructor.
+    void Form_Load();
+    [[nodiscard]] FrmMain &mainWindow() { return m_main; }
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void applyDisplaySettings(const SpectrumDisplaySettings &s);
+    [[nodiscard]] CurveScene buildScene() const;
+    [[nodiscard]] std::vector<CurveMark> peakMarks() const;
+    void redraw();
+    void fillPointGrid(int grid, const SpectrumArrays &points, int32_t count);
+    void fillPeakList();
+    void handOff(int command);
+    void showPopupMenu(const QPoint &globalPos);
+    void information(int textNumber);
+    [[nodiscard]] QImage curvePicture();
+    [[nodiscard]] ProcessedSpectrumReport report() const;
+
+    FrmMain &m_main;
+    ProcessedSpectrumPolicy m_policy;
+    CurveWindowHost m_curve;
+    SpectrumDisplaySettings m_display; // colours and flags; the scale lives in m_curve
+    double m_peakHeight = 0;
+    QString m_sourceFileName;
+    SpectrumArrays m_source, m_result;
+    int32_t m_sourceCount = 0, m_resultCount = 0;
+    std::vector<int> m_peaks, m_valleys;
+};
+
+} // namespace halvex
