@@ -77,6 +77,19 @@ QByteArray Unzip(const QString &archive, const char *member)
     return unzip.readAllStandardOutput();
 }
 
+// Pixels of the result curve's colour, RGB(255,128,0).
+int ResultPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - 255) + std::abs(c.green() - 128) + c.blue() < 60;
+        }
+    return n;
+}
+
 class FrmSmoothTest : public WlsWindowFixture {
 protected:
     void SetUp() override
@@ -90,6 +103,16 @@ protected:
     {
         auto *w = new FrmSmooth(*main);
         main->showDocument(w);
+        EXPECT_TRUE(HandSpectrumTo(*w, QStringLiteral("Spectrum Smooth"), source));
+        return w;
+    }
+
+    // A window of its own at a size that draws the curves.
+    std::unique_ptr<FrmSmooth> shown(const HandOffSource &source)
+    {
+        auto w = std::make_unique<FrmSmooth>(*main);
+        w->resize(900, 600);
+        w->show();
         EXPECT_TRUE(HandSpectrumTo(*w, QStringLiteral("Spectrum Smooth"), source));
         return w;
     }
@@ -248,8 +271,7 @@ TEST_F(FrmSmoothTest, ZoomInWidensAndZoomWindowReturnsHome)
 
 TEST_F(FrmSmoothTest, PeakSearchListsAndMarksOverThePicture)
 {
-    FrmSmooth *w = filled(Spectrum(61));
-    w->resize(900, 600);
+    const std::unique_ptr<FrmSmooth> w = shown(Spectrum(61));
     w->mmuZoomWindow();
     const QImage before = w->curve().view().image();
     w->FindPeak();
@@ -270,6 +292,7 @@ TEST_F(FrmSmoothTest, PeakSearchListsAndMarksOverThePicture)
     EXPECT_TRUE(marks[0].above);
     EXPECT_EQ(marks[1].text, "2");
     EXPECT_FALSE(marks[1].above);
+    EXPECT_GT(ResultPixels(before), 0);
     EXPECT_EQ(w->curve().view().image(), before); // the marks are not part of the picture
 
     w->ShowPicture();
@@ -281,6 +304,22 @@ TEST_F(FrmSmoothTest, PeakSearchListsAndMarksOverThePicture)
     w->DrawAllPeakData();
     ASSERT_EQ(w->curve().view().overlayMarks().size(), 1u);
     EXPECT_EQ(w->curve().view().overlayMarks()[0].text, "2");
+}
+
+TEST_F(FrmSmoothTest, ScaleWithoutExtentDrawsTheFrameOnly)
+{
+    const std::unique_ptr<FrmSmooth> w = shown(Spectrum(61));
+    w->FindPeak();
+    EXPECT_GT(ResultPixels(w->curve().view().image()), 0);
+    const std::pair<double, double> ranges[] = {{480, 480}, {std::nan(""), 600}, {500, 400}};
+    for (const auto &[start, end] : ranges) {
+        SCOPED_TRACE(start);
+        w->curve().displayed.xStart = start;
+        w->curve().displayed.xEnd = end;
+        w->ShowPicture();
+        w->DrawAllPeakData();
+        EXPECT_EQ(ResultPixels(w->curve().view().image()), 0);
+    }
 }
 
 int32_t Int32At(const QByteArray &b, int offset)
@@ -340,8 +379,7 @@ TEST_F(FrmSmoothTest, SaveWritesTheResultWithTheHomeScale)
 
 TEST_F(FrmSmoothTest, TextAndSpreadsheetExports)
 {
-    FrmSmooth *w = filled(Spectrum(5));
-    w->resize(900, 600);
+    const std::unique_ptr<FrmSmooth> w = shown(Spectrum(5));
     dialogs->paths = {dir.filePath("out")};
     w->mmuFileOutputTXT();
     const QStringList lines = QString::fromLatin1(ReadAll(dir.filePath("out.txt"))).split("\r\n");
