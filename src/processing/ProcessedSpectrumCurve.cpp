@@ -15,10 +15,11 @@
 
 namespace halvex {
 
-// Frame, then the source curve (when the window has a source) and the result over it.
 CurveScene ProcessedSpectrumWindow::buildScene() const
 {
-    CurveScene scene = m_curve.frameScene(RgbColor(m_display.ScaleColor), m_display.GridEnable);
+    CurveScene scene = m_policy.titleBarFrame
+        ? m_curve.frameScene(palette().color(QPalette::Active, QPalette::Highlight), true)
+        : m_curve.frameScene(RgbColor(m_display.ScaleColor), m_display.GridEnable);
     const DisplayMode *mode = m_curve.mode();
     if (!mode)
         return scene;
@@ -133,7 +134,7 @@ void ProcessedSpectrumWindow::FindPeak()
 void ProcessedSpectrumWindow::fillPeakList()
 {
     FrmDataTabel &table = m_curve.dataTable();
-    table.selectTab(3);
+    table.selectTab(m_policy.peakTab);
     const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
     int number = 0;
     auto rows = [&](const std::vector<int> &points) {
@@ -148,7 +149,7 @@ void ProcessedSpectrumWindow::fillPeakList()
     const PeakListColours colours{0, PeakCellColour::Text, RgbColor(m_display.PeakColor), RgbColor(m_display.ValleyColor), QColor()};
     const std::vector<QStringList> peaks = rows(m_peaks);
     const std::vector<QStringList> valleys = rows(m_valleys);
-    FillPeakList(table.grid(2), peaks, valleys, 4, colours);
+    FillPeakList(table.grid(m_policy.peakTab - 1), peaks, valleys, 4, colours);
 }
 
 void ProcessedSpectrumWindow::showPopupMenu(const QPoint &globalPos)

@@ -146,10 +146,13 @@ void ProcessedSpectrumWindow::GetResultData()
     m_resultCount = 0;
     if (m_sourceFileName.isEmpty() || m_sourceCount == 0)
         return;
-    SpectrumArrays computed = computeResult(m_source, m_sourceCount);
-    const int32_t n = int32_t(std::min<size_t>(computed.size(), size_t(kMaxPoints)));
-    m_result = std::move(computed);
-    m_resultCount = n;
+    setResult(computeResult(m_source, m_sourceCount));
+}
+
+void ProcessedSpectrumWindow::setResult(SpectrumArrays result)
+{
+    m_resultCount = int32_t(std::min<size_t>(result.size(), size_t(kMaxPoints)));
+    m_result = std::move(result);
 }
 
 void ProcessedSpectrumWindow::setHomeScale(const CurveScale &scale)
@@ -165,7 +168,7 @@ void ProcessedSpectrumWindow::DisplayRecordTable()
     fillPointGrid(1, m_result, m_resultCount);
 }
 
-// Rows numbered from 1 below the header; the display formats of this fill.
+// The display formats of this fill.
 void ProcessedSpectrumWindow::fillPointGrid(int grid, const SpectrumArrays &points, int32_t count)
 {
     DataGrid &g = m_curve.dataTable().grid(grid);

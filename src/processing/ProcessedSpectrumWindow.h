@@ -29,6 +29,8 @@ struct ProcessedSpectrumPolicy {
     std::vector<CommandItem> popup;       // the picture's right-button menu
     bool marksOnRedraw = false;           // every full redraw draws the peak and valley marks
     bool handOffShowsScale = false;       // a handed-over scale is shown at once, not only kept
+    bool titleBarFrame = false;           // frame in the active title bar's colour, grid always drawn
+    int peakTab = 3;                      // the pane's tab of the peak list (its grid is one less)
 };
 
 // The template of the processing windows: a source spectrum handed over point by point, a
@@ -104,18 +106,23 @@ protected:
     // Shows the kind's display options dialog modally over the exchange record.
     virtual void runDisplayDialog(SpectrumDisplaySettings &exchange) = 0;
 
+    // Frame, then the source curve (when the window has a source) and the result over it.
+    [[nodiscard]] virtual CurveScene buildScene() const;
+
     // Caption, settings, home scale and pane; called at the end of the kind's constructor.
     void Form_Load();
+    // A computed result becomes the window's (at most kMaxPoints points).
+    void setResult(SpectrumArrays result);
+    // Rows numbered from 1 below the header; only the header row for no points.
+    void fillPointGrid(int grid, const SpectrumArrays &points, int32_t count);
     [[nodiscard]] FrmMain &mainWindow() { return m_main; }
 
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void applyDisplaySettings(const SpectrumDisplaySettings &s);
-    [[nodiscard]] CurveScene buildScene() const;
     [[nodiscard]] std::vector<CurveMark> peakMarks() const;
     void redraw();
-    void fillPointGrid(int grid, const SpectrumArrays &points, int32_t count);
     void fillPeakList();
     void handOff(int command);
     void showPopupMenu(const QPoint &globalPos);

@@ -1,5 +1,6 @@
 #include "../documents/WlsWindowFixture.h"
 #include "../shell/ModalDriver.h"
+#include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
 #include "processing/FrmSmooth.h"
@@ -89,6 +90,44 @@ int ResultPixels(const QImage &image)
         }
     return n;
 }
+
+// A kind of processed-spectrum window with the other policy choices: a frame in the title
+// bar's colour with its grid always drawn, two tabs with the peak list on the second, marks
+// drawn at every redraw and the handed-over scale shown at once.
+class ProbeWindow final : public ProcessedSpectrumWindow {
+public:
+    explicit ProbeWindow(FrmMain &main) : ProcessedSpectrumWindow(main, Policy()) { Form_Load(); }
+    using ProcessedSpectrumWindow::buildScene;
+
+protected:
+    static ProcessedSpectrumPolicy Policy()
+    {
+        ProcessedSpectrumPolicy p;
+        p.captionString = 410;
+        p.keys = &DevSettingKeys;
+        p.pane = {1191, {1311, 925}, {706, 702, 703, 705}, {600, 900, 800, 800}, 230};
+        p.marksOnRedraw = true;
+        p.handOffShowsScale = true;
+        p.titleBarFrame = true;
+        p.peakTab = 2;
+        return p;
+    }
+    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override
+    {
+        s.DisplayMode = 1;
+        s.GridEnable = false;
+        s.PeakEnable = s.ValleyEnable = true;
+        s.ScaleColor = 255;
+        peakHeight = 0.01;
+    }
+    void writeSettings(const SpectrumDisplaySettings &) override {}
+    SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const override
+    {
+        return {{source.wavelength.begin(), source.wavelength.begin() + n}, {source.trans.begin(), source.trans.begin() + n},
+                {source.abs.begin(), source.abs.begin() + n}};
+    }
+    void runDisplayDialog(SpectrumDisplaySettings &) override {}
+};
 
 class FrmSmoothTest : public WlsWindowFixture {
 protected:
@@ -476,6 +515,25 @@ TEST_F(FrmSmoothTest, OptionsConfirmedInReverseAreShownInOrder)
     EXPECT_EQ(smoothSetting("Data Table Enable"), "False");
     EXPECT_TRUE(w->curve().dataDock().isHidden());
     EXPECT_EQ(w->ResultCount(), 41);
+}
+
+TEST_F(FrmSmoothTest, PolicyOfAnotherKindOfWindow)
+{
+    ProbeWindow w(*main);
+    w.resize(900, 600);
+    w.show();
+    ASSERT_TRUE(HandSpectrumTo(w, QStringLiteral("Spectrum Derivative"), Spectrum(61)));
+    EXPECT_EQ(w.windowTitle(), "Spectrum Derivative-a.wls");
+    EXPECT_DOUBLE_EQ(w.DisplaySettings().StartWL, 450.0); // shown at once
+    const CurveScene scene = w.buildScene();
+    EXPECT_TRUE(scene.grid);
+    EXPECT_EQ(scene.scaleColor, w.palette().color(QPalette::Active, QPalette::Highlight));
+    ASSERT_EQ(scene.series.size(), 2u);
+    w.FindPeak();
+    EXPECT_EQ(w.curve().dataTable().currentTab(), 2);
+    EXPECT_EQ(w.curve().dataTable().grid(1).rows(), 3);
+    w.ShowPicture();
+    EXPECT_EQ(w.curve().view().overlayMarks().size(), 2u); // marks drawn again with the picture
 }
 
 } // namespace
