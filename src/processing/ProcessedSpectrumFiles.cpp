@@ -48,9 +48,10 @@ QImage ProcessedSpectrumWindow::curvePicture()
     return m_curve.view().image();
 }
 
+// The clipboard takes the picture as shown, marks included; the files take its image.
 void ProcessedSpectrumWindow::CopyPicture()
 {
-    m_curve.exports().copyPicture(curvePicture());
+    m_curve.exports().copyPicture(m_curve.view().shownImage());
 }
 
 void ProcessedSpectrumWindow::mmuFileOutputBMP()

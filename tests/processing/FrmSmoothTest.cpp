@@ -333,6 +333,7 @@ TEST_F(FrmSmoothTest, PeakSearchListsAndMarksOverThePicture)
     EXPECT_FALSE(marks[1].above);
     EXPECT_GT(ResultPixels(before), 0);
     EXPECT_EQ(w->curve().view().image(), before); // the marks are not part of the picture
+    EXPECT_NE(w->curve().view().shownImage(), before); // but of the picture as shown (clipboard)
 
     w->ShowPicture();
     EXPECT_TRUE(w->curve().view().overlayMarks().empty());

@@ -100,6 +100,18 @@ QImage CurveView::image()
     return m_image;
 }
 
+QImage CurveView::shownImage()
+{
+    QImage shown = image();
+    if (!m_overlayMarks.empty()) {
+        QPainter p(&shown);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.scale(1.0 / kTwipsPerScreenPixel, 1.0 / kTwipsPerScreenPixel);
+        RenderMarks(p, m_scene, m_overlayMarks);
+    }
+    return shown;
+}
+
 void CurveView::setZoomMode(bool on)
 {
     m_zoomMode = on;

@@ -48,6 +48,8 @@ public:
     [[nodiscard]] PlotMapping mapping() const;
     // The drawn picture without overlays, at the current size (rebuilt first when stale).
     [[nodiscard]] QImage image();
+    // The picture as shown: the image with the overlay marks, without cursor and rubber band.
+    [[nodiscard]] QImage shownImage();
     [[nodiscard]] int rebuildCount() const { return m_rebuilds; }
 
     void setZoomMode(bool on);
