@@ -5,6 +5,7 @@
 #include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
 #include "instrument/SciPort.h"
+#include "processing/FrmSmooth.h"
 #include "service/FrmAutoSampler.h"
 #include "service/FrmBaseLine.h"
 #include "service/FrmDarkEnergy.h"
@@ -186,6 +187,19 @@ TEST_P(TextFitTest, WavelengthScanWindowAndItsDialogsShowEveryText)
     FrmMaxMinAverage stats(*doc);
     stats.show();
     expectWhole(stats);
+}
+
+TEST_P(TextFitTest, SmoothingWindowAndItsDialogShowEveryText)
+{
+    FrmSmooth window(*main);
+    window.resize(900, 600);
+    window.show();
+    expectWhole(window);
+
+    SpectrumDisplaySettings settings = window.DisplaySettings();
+    FrmSmoothConfig config(*main, settings, QStringLiteral("/data/a.wls"));
+    config.show();
+    expectWhole(config);
 }
 
 TEST_P(TextFitTest, MainWindowBarsShowEveryText)
