@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace halvex {
@@ -165,6 +166,20 @@ TEST(PeakSearch, LeftWalkLimitSwitchesAndCallback)
     EXPECT_TRUE(r.peaks.empty());
     EXPECT_EQ(r.valleys, (std::vector<int>{1, 3}));
     EXPECT_EQ(found, (std::vector<std::pair<bool, int>>{{false, 0}, {false, 1}}));
+}
+
+TEST(PeakSearch, ValuesThatAreNotFiniteAreLeftOut)
+{
+    // A derivative over a repeated wavelength is infinite or not a number. Without the rule,
+    // 0.5 beside -inf would be a peak and 0.0 beside +inf a valley of infinite size.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> a = {0.0, inf, 0.0, 0.3, 0.0, -inf, 0.5, 0.2, nan, 0.6, 0.1};
+    PeakSearchParams p = Height(0.1);
+    p.leftWalkLimit = 0;
+    const PeakSearchResult r = FindPeaks(a.data(), int(a.size()), p);
+    EXPECT_EQ(r.peaks, std::vector<int>{3});
+    EXPECT_TRUE(r.valleys.empty());
 }
 
 TEST(RangeStats, DescendingSpectrumRanges)

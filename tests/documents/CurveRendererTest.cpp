@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace halvex {
 namespace {
 
@@ -100,6 +103,28 @@ TEST(CurveRenderer, LegendEntriesKeepTheirSlotsInTheRightMargin)
     s.mapping.height = 1900;
     const QImage small = RenderAt2x(s);
     EXPECT_EQ(CountColour(small, QColor(0, 160, 0)), 0);
+}
+
+TEST(CurveRenderer, SeriesBreaksAtValuesThatAreNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> x = {400, 425, 450, 475, 500, 525, 550, 575, 600};
+    const std::vector<double> y = {1, 1, nan, 1, 1, inf, 1, 1, -inf};
+    // Segment k joins points k - 1 and k; only those between two finite values are drawn.
+    const bool drawn[] = {false, true, false, false, true, false, false, true, false};
+    CurveScene s = Scene(9000, 6000);
+    s.series = {CurveSeries::Copy(x.data(), y.data(), int(x.size()), Qt::red)};
+    const QImage image = RenderAt2x(s);
+    for (int k = 1; k < int(x.size()); ++k) {
+        SCOPED_TRACE(k);
+        // The middle of segment k, 912.5 twips per 25 nm from the frame's left edge.
+        const int column = int((1200 + (k - 0.5) * 912.5) * 2 / 15);
+        bool red = false;
+        for (int row = 0; row < image.height(); ++row)
+            red |= image.pixelColor(column, row) == QColor(Qt::red);
+        EXPECT_EQ(red, drawn[k]);
+    }
 }
 
 } // namespace

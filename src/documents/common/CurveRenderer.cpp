@@ -66,17 +66,18 @@ void SetPen(QPainter &p, const QColor &color, double width, Qt::PenStyle style)
 }
 
 // The segment from point index - 1 to point index, in twips, when both points lie in the
-// displayed x range (values beyond the value range sit on its edges).
+// displayed x range (values beyond the value range sit on its edges). A value that is not a
+// finite number has no place on the axis: the series breaks there.
 bool SegmentLine(const PlotMapping &m, const CurveSeries &series, int index, QLineF &line)
 {
     if (index < 1 || index >= series.count())
         return false;
     const double x0 = series.x[size_t(index - 1)], x1 = series.x[size_t(index)];
+    const double y0 = series.y[size_t(index - 1)], y1 = series.y[size_t(index)];
     auto inRange = [&](double x) { return x >= m.xStart && x <= m.xEnd; };
-    if (!inRange(x0) || !inRange(x1))
+    if (!inRange(x0) || !inRange(x1) || !std::isfinite(y0) || !std::isfinite(y1))
         return false;
-    line = QLineF(m.xToTwips(x0), m.valueToTwips(series.y[size_t(index - 1)]), m.xToTwips(x1),
-                  m.valueToTwips(series.y[size_t(index)]));
+    line = QLineF(m.xToTwips(x0), m.valueToTwips(y0), m.xToTwips(x1), m.valueToTwips(y1));
     return true;
 }
 

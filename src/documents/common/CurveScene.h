@@ -22,7 +22,7 @@ struct CurveAxis {
 };
 
 // A chain of straight segments between consecutive points. A segment is drawn whole when
-// both of its points lie in the displayed x range, else not at all. The series holds its own
+// both of its points lie in the displayed x range and have finite values, else not at all. The series holds its own
 // copy of the points, so a window's arrays may grow or be replaced while it is shown.
 struct CurveSeries {
     std::vector<double> x;

@@ -1,25 +1,30 @@
 #include "documents/common/PeakSearch.h"
 
+#include <cmath>
+
 namespace halvex {
 namespace {
 
-// sign +1 searches peaks, -1 valleys: the valley pass is the peak pass on -A.
+// sign +1 searches peaks, -1 valleys: the valley pass is the peak pass on -A. A value that is
+// not finite (a derivative over a repeated wavelength) is neither a candidate nor a neighbour
+// to measure against, and a flank walk ends before it.
 bool Accepted(const double *a, int n, int i, double sign, const PeakSearchParams &p)
 {
     auto v = [&](int k) { return sign * a[k]; };
+    auto finite = [&](int k) { return std::isfinite(a[k]); };
     const double top = v(i);
-    if (!(top > v(i - 1) && top > v(i + 1)))
+    if (!finite(i - 1) || !finite(i) || !finite(i + 1) || !(top > v(i - 1) && top > v(i + 1)))
         return false;
     int j = i - 1;
     double left = v(j);
-    while (j > p.leftWalkLimit && v(j) < top && !(v(j - 1) - p.walkTolerance > v(j))) {
+    while (j > p.leftWalkLimit && v(j) < top && finite(j - 1) && !(v(j - 1) - p.walkTolerance > v(j))) {
         --j;
         if (v(j) < left)
             left = v(j);
     }
     j = i + 1;
     double right = v(j);
-    while (j < n - 1 && v(j) < top && !(v(j + 1) - p.walkTolerance > v(j))) {
+    while (j < n - 1 && v(j) < top && finite(j + 1) && !(v(j + 1) - p.walkTolerance > v(j))) {
         ++j;
         if (v(j) < right)
             right = v(j);

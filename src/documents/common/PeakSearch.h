@@ -27,7 +27,8 @@ using PeakFoundCallback = std::function<void(bool isPeak, int listIndex)>;
 
 // Local maxima and minima of values[0..count-1] that stand out by more than minHeight from
 // the lowest (highest) point of each flank, walking the flank while it keeps falling
-// (rising) within the tolerance. The first and the last point are never found.
+// (rising) within the tolerance. The first and the last point are never found, nor a point
+// that is not finite or has a neighbour that is not; a flank walk ends before such a point.
 [[nodiscard]] PeakSearchResult FindPeaks(const double *values, int count, const PeakSearchParams &params,
                                          const PeakFoundCallback &onFound = {});
 

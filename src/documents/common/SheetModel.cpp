@@ -1,5 +1,9 @@
 #include "documents/common/SheetModel.h"
 
+#include "app/NumberText.h"
+
+#include <cmath>
+
 namespace halvex {
 
 void Sheet::setText(int row, int column, const QString &text, const CellFormat &format)
@@ -9,6 +13,10 @@ void Sheet::setText(int row, int column, const QString &text, const CellFormat &
 
 void Sheet::setNumber(int row, int column, double value, const CellFormat &format)
 {
+    if (!std::isfinite(value)) {
+        setText(row, column, FormatFixed(value, 0), format);
+        return;
+    }
     m_cells[{row, column}] = SheetCell{SheetCell::Kind::Number, {}, value == 0.0 ? 0.0 : value, format};
 }
 

@@ -66,7 +66,8 @@ public:
     std::vector<std::pair<int, QString>> progress;
 
     void setText(int row, int column, const QString &text, const CellFormat &format);
-    // A number; -0 is written as 0.
+    // A number; -0 is written as 0, and a value that is not finite as the text "NaN", "Inf"
+    // or "-Inf" (a spreadsheet has no such number).
     void setNumber(int row, int column, double value, const CellFormat &format);
     void setBlank(int row, int column, const CellFormat &format);
     void merge(int row, int firstColumn, int lastColumn, const QString &text, const CellFormat &format);
