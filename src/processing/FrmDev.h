@@ -1,0 +1,36 @@
+#pragma once
+
+#include "processing/ProcessedSpectrumWindow.h"
+#include "processing/SpectrumDisplayDialog.h"
+
+namespace halvex {
+
+class WindowFactories;
+
+// The derivative window's display options dialog: the smoothing dialog's controls, with its
+// own title and seven captions from the derivative's entries of the string table.
+class FrmDevConfig final : public SpectrumDisplayDialog {
+    Q_OBJECT
+public:
+    FrmDevConfig(FrmMain &main, SpectrumDisplaySettings &devDisplaySettings, const QString &sourceFileName);
+};
+
+// The derivative window: a handed-over spectrum and its first derivative by wavelength, with
+// the settings of section "Spectrum Dev". A hand-off shows the sender's scale at once, and
+// every redraw draws the peak and valley marks again.
+class FrmDev final : public ProcessedSpectrumWindow {
+    Q_OBJECT
+public:
+    explicit FrmDev(FrmMain &main, QWidget *parent = nullptr);
+
+protected:
+    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
+    void writeSettings(const SpectrumDisplaySettings &s) override;
+    [[nodiscard]] SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const override;
+    void runDisplayDialog(SpectrumDisplaySettings &exchange) override;
+};
+
+// Registers command 410: the derivative window that a hand-off fills.
+void RegisterDerivative(WindowFactories &factories);
+
+} // namespace halvex

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "processing/ProcessedSpectrumWindow.h"
+
+namespace halvex {
+
+class WindowFactories;
+struct ViewerReport;
+
+// The processed-spectrum viewer: the one spectrum of a processed-spectrum file, shown as a
+// curve with its point list, peaks and valleys, zoom, exports, a save under a new name and
+// the hand-off to a new smoothing or derivative window. Colours, flags and peak height come
+// from section "Spectrum Dev"; display mode and scale from the file. It computes nothing and
+// has no display options dialog.
+class FrmWLSVer2 final : public ProcessedSpectrumWindow {
+    Q_OBJECT
+public:
+    explicit FrmWLSVer2(FrmMain &main, QWidget *parent = nullptr);
+
+    // The path of the file shown; "" when none, also after a failed read.
+    [[nodiscard]] QString OpenFileName() const override { return SourceFileName(); }
+    // Reads the file and shows it; a file that cannot be read is reported and nothing is kept.
+    void mmuOpenFile(const QString &filePath) override;
+    void ShowConfigWindow() override {}
+    void DisplayRecordTable() override;
+    void mmuFileOutputTXT() override;
+    void mmuFileOutputXLS() override;
+
+protected:
+    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
+    [[nodiscard]] SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const override;
+
+private:
+    [[nodiscard]] bool readFile(const QString &path);
+    [[nodiscard]] ViewerReport report() const;
+};
+
+// Registers the viewer as the window that processed-spectrum files open in.
+void RegisterViewer(WindowFactories &factories);
+
+} // namespace halvex
