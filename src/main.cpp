@@ -2,7 +2,9 @@
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
+#include "processing/FrmDev.h"
 #include "processing/FrmSmooth.h"
+#include "processing/FrmWLSVer2.h"
 #include "service/ServiceDialogs.h"
 #include "shell/FrmMain.h"
 #include "shell/LinkExecuteServer.h"
@@ -38,6 +40,8 @@ int main(int argc, char *argv[])
     RegisterWavelengthScan(frmMain.windowFactories());
     RegisterServiceDialogs(frmMain.windowFactories());
     RegisterProcessing(frmMain.windowFactories());
+    RegisterDerivative(frmMain.windowFactories());
+    RegisterViewer(frmMain.windowFactories());
     // A file named on the command line opens first; the guide follows only when no
     // document window is open afterwards.
     QObject::connect(&frmMain, &FrmMain::startupFileHandled, &frmMain, [&frmMain] {

@@ -21,7 +21,8 @@ ProcessedSpectrumPolicy DevPolicy()
     p.popup = {{316}, {317, true}, {121, true}, {104}, {105}, {106}, {107}, {108}};
     p.marksOnRedraw = true;
     p.handOffShowsScale = true;
-    p.frameInTitleBarColour = true;
+    p.titleBarFrame = true;
+    p.emptyListKeepsARow = true;
     return p;
 }
 

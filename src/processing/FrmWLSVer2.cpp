@@ -24,8 +24,10 @@ ProcessedSpectrumPolicy ViewerPolicy()
     p.pane = {1164, {0, 0}, {706, 702, 703, 705}, {600, 900, 800, 800}, 230};
     p.popup = {{316}, {317, true}, {121, true}, {104}, {105}, {106}, {107}, {108}};
     p.marksOnRedraw = true;
-    p.frameInTitleBarColour = true;
+    p.titleBarFrame = true;
+    p.emptyListKeepsARow = true;
     p.singleSpectrum = true;
+    p.peakTab = 2;
     p.peakCell = PeakCellColour::Background;
     return p;
 }
@@ -36,8 +38,8 @@ FrmWLSVer2::FrmWLSVer2(FrmMain &main, QWidget *parent) : ProcessedSpectrumWindow
 {
     Form_Load();
     // Fixed captions; the pane keeps the title of the caption it loads with.
-    dataTable().setTabCaption(1, QStringLiteral("数据表"));
-    dataTable().setTabCaption(2, QStringLiteral("峰值数据表"));
+    curve().dataTable().setTabCaption(1, QStringLiteral("数据表"));
+    curve().dataTable().setTabCaption(2, QStringLiteral("峰值数据表"));
     curve().dataDock().setWindowTitle(windowTitle() + QLatin1Char('-') + ResString(1164));
 }
 
@@ -46,12 +48,6 @@ void FrmWLSVer2::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
     QString openFileName;
     LoadDevSettings(mainWindow().settings(), s, openFileName, peakHeight);
     setSourceFileName(openFileName);
-}
-
-// The viewer shows its file's spectrum as it is: there is no result.
-SpectrumArrays FrmWLSVer2::computeResult(const SpectrumArrays &, int32_t) const
-{
-    return {};
 }
 
 void FrmWLSVer2::mmuOpenFile(const QString &filePath)
@@ -91,10 +87,10 @@ bool FrmWLSVer2::readFile(const QString &path)
 void FrmWLSVer2::DisplayRecordTable()
 {
     ProcessedSpectrumWindow::DisplayRecordTable();
-    dataTable().setTabCaption(1, GetFileName(OpenFileName()));
+    curve().dataTable().setTabCaption(1, GetFileName(OpenFileName()));
 }
 
-ViewerReport FrmWLSVer2::report() const
+ViewerReport FrmWLSVer2::report()
 {
     ViewerReport r;
     r.caption = windowTitle();

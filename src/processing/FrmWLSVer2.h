@@ -21,18 +21,16 @@ public:
     [[nodiscard]] QString OpenFileName() const override { return SourceFileName(); }
     // Reads the file and shows it; a file that cannot be read is reported and nothing is kept.
     void mmuOpenFile(const QString &filePath) override;
-    void ShowConfigWindow() override {}
     void DisplayRecordTable() override;
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
 
 protected:
     void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
-    [[nodiscard]] SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const override;
 
 private:
     [[nodiscard]] bool readFile(const QString &path);
-    [[nodiscard]] ViewerReport report() const;
+    [[nodiscard]] ViewerReport report();
 };
 
 // Registers the viewer as the window that processed-spectrum files open in.

@@ -47,14 +47,15 @@ std::vector<CurveMark> ProcessedSpectrumWindow::peakMarks() const
     const CurveScale &shown = m_curve.displayed;
     auto add = [&](int p, int number, bool isPeak) {
         const size_t k = size_t(p);
-        if (p < 0 || p >= m_resultCount || k >= m_result.size())
+        const SpectrumArrays &points = output();
+        if (p < 0 || p >= outputCount() || k >= points.size())
             return;
-        const double wl = m_result.wavelength[k];
+        const double wl = points.wavelength[k];
         if (wl < shown.xStart || wl > shown.xEnd)
             return;
         CurveMark mark;
         mark.x = wl;
-        mark.value = abs ? m_result.abs[k] : m_result.trans[k];
+        mark.value = abs ? points.abs[k] : points.trans[k];
         mark.detail = isPeak ? m_display.PeakDetailEnable : m_display.ValleyDetailEnable;
         mark.above = isPeak == abs;
         mark.color = RgbColor(isPeak ? m_display.PeakColor : m_display.ValleyColor);
@@ -122,7 +123,7 @@ void ProcessedSpectrumWindow::FindPeak()
     params.peaks = m_display.PeakEnable;
     params.valleys = m_display.ValleyEnable;
     params.leftWalkLimit = 0;
-    const PeakSearchResult found = FindPeaks(m_result.abs.data(), m_resultCount, params);
+    const PeakSearchResult found = FindPeaks(output().abs.data(), outputCount(), params);
     m_peaks = found.peaks;
     m_valleys = found.valleys;
     fillPeakList();
@@ -135,18 +136,19 @@ void ProcessedSpectrumWindow::fillPeakList()
 {
     FrmDataTabel &table = m_curve.dataTable();
     table.selectTab(m_policy.peakTab);
+    const SpectrumArrays &spectrum = output();
     const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
     int number = 0;
     auto rows = [&](const std::vector<int> &points) {
         std::vector<QStringList> list;
         for (int p : points) {
             const size_t k = size_t(p);
-            list.push_back({FormatWhole(++number), FormatPattern(m_result.wavelength[k], QStringLiteral("0.0")),
-                            FormatPattern(m_result.abs[k], absFormat), FormatPattern(m_result.trans[k], transFormat)});
+            list.push_back({FormatWhole(++number), FormatPattern(spectrum.wavelength[k], QStringLiteral("0.0")),
+                            FormatPattern(spectrum.abs[k], absFormat), FormatPattern(spectrum.trans[k], transFormat)});
         }
         return list;
     };
-    const PeakListColours colours{0, PeakCellColour::Text, RgbColor(m_display.PeakColor), RgbColor(m_display.ValleyColor), QColor()};
+    const PeakListColours colours{0, m_policy.peakCell, RgbColor(m_display.PeakColor), RgbColor(m_display.ValleyColor), QColor()};
     const std::vector<QStringList> peaks = rows(m_peaks);
     const std::vector<QStringList> valleys = rows(m_valleys);
     FillPeakList(table.grid(m_policy.peakTab - 1), peaks, valleys, 4, colours);
@@ -174,11 +176,12 @@ void ProcessedSpectrumWindow::handOff(int command)
     HandOffSource source;
     source.name = m_sourceFileName;
     source.caption = windowTitle();
-    const size_t n = size_t(m_resultCount);
-    source.wavelength.assign(m_result.wavelength.begin(), m_result.wavelength.begin() + long(n));
-    source.trans.assign(m_result.trans.begin(), m_result.trans.begin() + long(n));
-    source.abs.assign(m_result.abs.begin(), m_result.abs.begin() + long(n));
-    source.count = m_resultCount;
+    const SpectrumArrays &points = output();
+    const auto n = long(outputCount());
+    source.wavelength.assign(points.wavelength.begin(), points.wavelength.begin() + n);
+    source.trans.assign(points.trans.begin(), points.trans.begin() + n);
+    source.abs.assign(points.abs.begin(), points.abs.begin() + n);
+    source.count = outputCount();
     source.scale = m_curve.configured;
     source.displayMode = m_curve.displayMode;
     SpectrumHandOff(m_main, command, source);

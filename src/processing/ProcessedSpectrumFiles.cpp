@@ -30,11 +30,12 @@ void ProcessedSpectrumWindow::mmuSaveAsFile()
     WlsFileParam &p = file.param;
     SetWlsScale(p, m_curve.configured);
     p.IntervalWL = WlsFile2Format::kIntervalWL;
-    p.RecordNo = m_resultCount;
+    const SpectrumArrays &points = output();
+    p.RecordNo = outputCount();
     p.DisplayMode = m_curve.displayMode;
-    file.records.resize(size_t(m_resultCount));
+    file.records.resize(size_t(outputCount()));
     for (size_t i = 0; i < file.records.size(); ++i)
-        file.records[i] = {m_result.trans[i], m_result.abs[i], m_result.wavelength[i]};
+        file.records[i] = {points.trans[i], points.abs[i], points.wavelength[i]};
     if (!WlsFile2WriteAll(path, file, WriteMode::ReplaceExisting)) {
         information(1213);
         return;

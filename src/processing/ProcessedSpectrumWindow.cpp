@@ -79,7 +79,7 @@ ProcessedSpectrumWindow::ProcessedSpectrumWindow(FrmMain &main, ProcessedSpectru
       m_curve(*this, main, ProcessedWavelengthAxis(), ProcessedDisplayModes()), m_source(EmptyPoints()),
       m_result(EmptyPoints())
 {
-    m_curve.setRedraw([this] { redraw(); });
+    m_curve.setRedraw([this] { ShowPicture(); }); // a zoom redraws as ShowPicture does
     m_curve.setContextMenu([this](const QPoint &p) { showPopupMenu(p); });
 }
 
@@ -165,7 +165,8 @@ void ProcessedSpectrumWindow::setHomeScale(const CurveScale &scale)
 void ProcessedSpectrumWindow::DisplayRecordTable()
 {
     fillPointGrid(0, m_source, m_sourceCount);
-    fillPointGrid(1, m_result, m_resultCount);
+    if (!m_policy.singleSpectrum)
+        fillPointGrid(1, m_result, m_resultCount);
 }
 
 // The display formats of this fill.
@@ -173,7 +174,9 @@ void ProcessedSpectrumWindow::fillPointGrid(int grid, const SpectrumArrays &poin
 {
     DataGrid &g = m_curve.dataTable().grid(grid);
     if (count == 0) {
-        g.setRows(1);
+        g.setRows(m_policy.emptyListKeepsARow ? 2 : 1);
+        for (int c = 0; m_policy.emptyListKeepsARow && c < g.cols(); ++c)
+            g.setText(1, c, QString());
         return;
     }
     const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
@@ -198,6 +201,8 @@ void ProcessedSpectrumWindow::fillPointGrid(int grid, const SpectrumArrays &poin
 // tables are made again.
 void ProcessedSpectrumWindow::ShowConfigWindow()
 {
+    if (m_policy.singleSpectrum)
+        return; // no display options: "Option" does nothing
     m_curve.view().hideCursor();
     m_curve.showConfigured();
     SpectrumDisplaySettings exchange = DisplaySettings();

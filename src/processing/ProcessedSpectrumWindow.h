@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/common/CurveWindowHost.h"
+#include "documents/common/PeakList.h"
 #include "documents/common/SpectrumHandOff.h"
 #include "processing/SpectrumArrays.h"
 #include "processing/SpectrumDisplaySettings.h"
@@ -31,6 +32,11 @@ struct ProcessedSpectrumPolicy {
     bool handOffShowsScale = false;       // a handed-over scale is shown at once, not only kept
     bool titleBarFrame = false;           // frame in the active title bar's colour, grid always drawn
     int peakTab = 3;                      // the pane's tab of the peak list (its grid is one less)
+    // The source is the window's one spectrum (no result): it is searched, marked, saved and
+    // handed on, and the pane lists it alone.
+    bool singleSpectrum = false;
+    PeakCellColour peakCell = PeakCellColour::Text; // how a peak-list row shows its kind
+    bool emptyListKeepsARow = false;      // a point list without points shows one empty row
 };
 
 // The template of the processing windows: a source spectrum handed over point by point, a
@@ -98,13 +104,14 @@ public:
     void DrawAllPeakData();
 
 protected:
-    // The kind's own parts.
+    // The kind's own parts. A kind that shows a single spectrum computes nothing and has no
+    // display options dialog: it keeps the empty defaults of the last three.
     virtual void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) = 0;
-    virtual void writeSettings(const SpectrumDisplaySettings &s) = 0;
+    virtual void writeSettings(const SpectrumDisplaySettings &) {}
     // The result of the first n source points (the arrays hold kMaxPoints entries).
-    [[nodiscard]] virtual SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const = 0;
+    [[nodiscard]] virtual SpectrumArrays computeResult(const SpectrumArrays &, int32_t) const { return {}; }
     // Shows the kind's display options dialog modally over the exchange record.
-    virtual void runDisplayDialog(SpectrumDisplaySettings &exchange) = 0;
+    virtual void runDisplayDialog(SpectrumDisplaySettings &) {}
 
     // Frame, then the source curve (when the window has a source) and the result over it.
     [[nodiscard]] virtual CurveScene buildScene() const;
@@ -121,6 +128,9 @@ protected:
 
 private:
     void applyDisplaySettings(const SpectrumDisplaySettings &s);
+    // The spectrum that is searched, marked, saved and handed on.
+    [[nodiscard]] const SpectrumArrays &output() const { return m_policy.singleSpectrum ? m_source : m_result; }
+    [[nodiscard]] int32_t outputCount() const { return m_policy.singleSpectrum ? m_sourceCount : m_resultCount; }
     [[nodiscard]] std::vector<CurveMark> peakMarks() const;
     void redraw();
     void fillPeakList();

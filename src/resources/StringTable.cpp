@@ -318,6 +318,7 @@ constexpr Entry kStrings[] = {
     {1309, "Data Operate"},
     {1310, "Data Smooth"},
     {1311, "Smooth Data"},
+    {1312, "Derivative Data"},
     {1314, "Max Record"},
     {1315, "MinRecord"},
     {1316, "Average Record"},

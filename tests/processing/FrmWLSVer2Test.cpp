@@ -16,10 +16,10 @@ namespace {
 constexpr CurveScale kFileScale = {420, 480, -0.1, 1.5, 5, 95, 0, 0};
 
 // A processed-spectrum file of the given absorbances at 500, 499, ... nm.
-ProcessedSpectrum Spectrum(const std::vector<double> &abs, int32_t displayMode = 1)
+ProcessedSpectrum Spectrum(const std::vector<double> &abs, int32_t displayMode = 1, const CurveScale &scale = kFileScale)
 {
     ProcessedSpectrum file;
-    SetWlsScale(file.param, kFileScale);
+    SetWlsScale(file.param, scale);
     file.param.IntervalWL = 10;
     file.param.DisplayMode = displayMode;
     file.param.RecordNo = int32_t(abs.size());
@@ -188,9 +188,11 @@ TEST_F(FrmWLSVer2Test, PeakSearchOnTheFileAbsorbance)
         {"peaks and valleys", {0.5, 0.1, 0.5, 0.1, 0.5}, 0.01, {2}, {1, 3}},
         {"two points", {0, 1}, 0.01, {}, {}},
     };
+    int file = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        FrmWLSVer2 *viewer = open(write(QStringLiteral("%1.wls").arg(c.abs.size() * 100 + int(c.height * 100)), Spectrum(c.abs)));
+        const CurveScale around = {490, 510, -0.1, 1, 0, 100, 0, 0};
+        FrmWLSVer2 *viewer = open(write(QStringLiteral("p%1.wls").arg(++file), Spectrum(c.abs, 1, around)));
         ASSERT_NE(viewer, nullptr);
         viewer->setPeakHeight(c.height);
         viewer->FindPeak();
@@ -226,7 +228,7 @@ TEST_F(FrmWLSVer2Test, TextAndSpreadsheetExports)
     EXPECT_EQ(lines[0], "peaked.wls");
     EXPECT_TRUE(lines[1].startsWith("Scan Wavelength: 420.0 nm - 480.0 nm  Test Mode: Abs Mode  Time:"));
     EXPECT_EQ(lines[4], "1\t490.0\t1.200\t6.3");
-    EXPECT_EQ(lines[7], "Wavelength Scan Data Record");
+    EXPECT_EQ(lines[6], "Wavelength Scan Data Record"); // after the peak and the valley
 
     dialogs->paths = {dir.filePath("out")};
     viewer->mmuFileOutputXLS();

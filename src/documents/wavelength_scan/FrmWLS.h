@@ -72,6 +72,7 @@ public:
     void mmuFileOutputTXT() override;
     void CopyPicture() override;
     void mmuSpectrumSmooth() override;
+    void mmuSpectrumDev() override;
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy(); }
 
     // The whole report on a page surface (PrintReport gives it the printer's); the product

@@ -150,6 +150,11 @@ void FrmWLS::mmuSpectrumSmooth()
     HandOffSpectrum(405);
 }
 
+void FrmWLS::mmuSpectrumDev()
+{
+    HandOffSpectrum(410);
+}
+
 // The points as shown (with the smoothing of this window), the file's path or else the
 // caption as the name, the configured scale (not a zoom) and the display mode.
 void FrmWLS::HandOffSpectrum(int command)
