@@ -1,6 +1,7 @@
 #include "app/FileTypeRegistration.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
+#include "documents/quantitation/QuaRegistration.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
 #include "processing/FrmDev.h"
 #include "processing/FrmSmooth.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     setup.linkServerName = LinkExecuteServer::defaultServerName();
     FrmMain frmMain(std::move(setup));
     RegisterWavelengthScan(frmMain.windowFactories());
+    RegisterQuantitation(frmMain.windowFactories());
     RegisterServiceDialogs(frmMain.windowFactories());
     RegisterProcessing(frmMain.windowFactories());
     RegisterDerivative(frmMain.windowFactories());

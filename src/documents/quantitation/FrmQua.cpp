@@ -1,0 +1,260 @@
+#include "documents/quantitation/FrmQua.h"
+
+#include "app/CopyPicture.h"
+#include "app/FormFont.h"
+#include "documents/common/DataGrid.h"
+#include "documents/quantitation/FrmQuaConfig.h"
+#include "documents/quantitation/QuaCurvePicture.h"
+#include "documents/quantitation/QuaNumberText.h"
+#include "documents/quantitation/QuaSettings.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+#include <cmath>
+
+namespace halvex {
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+
+} // namespace
+
+FrmQua::FrmQua(FrmMain &main, QWidget *parent)
+    : QWidget(parent)
+    , m_main(main)
+    , m_recordGrid(new DataGrid(this))
+    , m_standardGrid(new DataGrid(this))
+    , m_pictureBox(new QLabel(this))
+{
+    m_recordGrid->setObjectName(QStringLiteral("RecordGrid"));
+    m_standardGrid->setObjectName(QStringLiteral("QuaConfigGrid"));
+    m_pictureBox->setObjectName(QStringLiteral("QuaLinePic"));
+    m_pictureBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pictureBox->setMinimumSize(1, 1);
+    m_pictureBox->installEventFilter(this);
+    for (DataGrid *grid : {m_recordGrid, m_standardGrid}) {
+        grid->setRows(2);
+        grid->setCols(2);
+        connect(grid, &DataGrid::mouseReleased, this, [this](Qt::MouseButton button, const QPoint &pos) {
+            if (button == Qt::RightButton)
+                ShowPopupMenu(pos);
+        });
+    }
+    connect(m_standardGrid, &DataGrid::cellDoubleClicked, this, &FrmQua::QuaConfigGrid_DblClick);
+    connect(m_recordGrid, &DataGrid::cellDoubleClicked, this, &FrmQua::RecordGrid_DblClick);
+    connect(m_standardGrid, &DataGrid::cellEdited, this, &FrmQua::StandardCellEdited);
+    connect(m_recordGrid, &DataGrid::cellEdited, this, &FrmQua::RecordCellEdited);
+    Form_Load();
+}
+
+FrmQua::~FrmQua() = default;
+
+void FrmQua::Form_Load()
+{
+    ApplyFormFont(this, m_main.uiFont());
+    setWindowTitle(ResString(104));
+    SetupRecordGrid();
+    LayoutPanes();
+    QuaSettings s;
+    LoadQuaSettings(m_main.settings(), s);
+    applySettings(s);
+    FillRecordGrid();
+    SetupStandardGrid();
+}
+
+void FrmQua::SetWaveLength(double waveLength, int32_t wavelegnthID)
+{
+    if (wavelegnthID >= 0 && wavelegnthID <= 2)
+        MethodWaveLength[size_t(wavelegnthID)] = waveLength;
+}
+
+double FrmQua::GetWaveLength(int32_t wavelegnthID) const
+{
+    return wavelegnthID >= 0 && wavelegnthID <= 2 ? MethodWaveLength[size_t(wavelegnthID)] : 0.0;
+}
+
+QString FrmQua::Get5BitString(double inData) const
+{
+    return halvex::Get5BitString(inData, m_main.AbsStrFormat);
+}
+
+// The method dialog, then the standards in use, the picture and both grids again. A method
+// whose wavelengths changed drops the blank: it was taken at the old ones.
+void FrmQua::ShowConfigWindow()
+{
+    if (isBusy())
+        return;
+    const int32_t oldCount = QUA_WaveLength_No;
+    const std::array<double, 3> oldWavelengths = MethodWaveLength;
+    {
+        FrmQuaConfig dialog(m_main, *this);
+        dialog.exec();
+    }
+    const bool secondChanged = twoWavelengths() && MethodWaveLength[1] != oldWavelengths[1];
+    if (QUA_WaveLength_No != oldCount || MethodWaveLength[0] != oldWavelengths[0] || secondChanged)
+        BlankDone = false;
+    StdCount = int16_t(std::clamp(QUA_SampleNO, 0, QuaStandardTable::kMaxInUse));
+    RefreshPicture();
+    SetupRecordGrid();
+    FillRecordGrid();
+    SetupStandardGrid();
+}
+
+void FrmQua::information(int textNumber)
+{
+    m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
+}
+
+// A document with changes asks to save them; the window stays open unless they were saved or
+// the user chose not to. A running measurement keeps it open.
+void FrmQua::closeEvent(QCloseEvent *event)
+{
+    if (isBusy() || TestRunning) {
+        event->ignore();
+        return;
+    }
+    if (DataModified) {
+        const CommonDialog::Answer answer = m_main.commonDialog().question(
+            this, windowTitle(), ResString(1210), CommonDialog::Buttons::YesNoCancel, CommonDialog::Icon::Information);
+        if (answer == CommonDialog::Answer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == CommonDialog::Answer::Yes) {
+            mmuSaveFile();
+            if (DataModified) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    QWidget::closeEvent(event);
+}
+
+// Left half the samples; right half the picture above (two thirds) and the standards below.
+void FrmQua::LayoutPanes()
+{
+    const int w = width(), h = height();
+    m_recordGrid->setGeometry(0, 0, w / 2, h);
+    m_pictureBox->setGeometry(w / 2, 0, w / 2, (2 * h) / 3);
+    m_standardGrid->setGeometry(w / 2, (2 * h) / 3, w / 2, h / 3);
+}
+
+void FrmQua::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutPanes();
+    const int columns = m_standardGrid->cols();
+    if (columns >= 5) {
+        int sum = 0;
+        for (int c = 0; c < 4; ++c)
+            sum += int(std::lround(m_standardGrid->columnWidth(c) * kTwipsPerPixel));
+        const int gridWidth = int(m_standardGrid->width() * kTwipsPerPixel);
+        m_standardGrid->setColWidth(4, gridWidth > sum + 1500 ? gridWidth - sum - 400 : 1100);
+    }
+    RefreshPicture();
+}
+
+bool FrmQua::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pictureBox && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton)
+            ShowPopupMenu(mouse->globalPosition().toPoint());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- picture ---
+
+void FrmQua::paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear)
+{
+    const QSize size = m_pictureBox->size();
+    const qreal dpr = m_pictureBox->devicePixelRatioF();
+    const QSize pixels(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
+    if (clear || m_picture.size() != pixels) {
+        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(palette().color(QPalette::Window));
+    }
+    QuaPictureStyle style;
+    style.fontFamily = m_main.uiFont().UiFontName;
+    style.absFormat = m_main.AbsStrFormat;
+    style.rFormat = m_main.RParaFormat;
+    style.background = palette().color(QPalette::Window);
+    style.buttonText = palette().color(QPalette::ButtonText);
+    style.highlight = palette().color(QPalette::Highlight);
+    {
+        QPainter p(&m_picture);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+        QuaCurvePicture picture(p, size.width() * kTwipsPerPixel, size.height() * kTwipsPerPixel, style);
+        draw(picture);
+    }
+    m_pictureBox->setPixmap(QPixmap::fromImage(m_picture));
+}
+
+void FrmQua::DrawCurveAxes()
+{
+    paintPicture([this](QuaCurvePicture &p) { p.DrawCurveAxes(*this); }, true);
+}
+
+void FrmQua::DrawEquation(double k0, double k1, double k2, double k3, double r)
+{
+    paintPicture([&](QuaCurvePicture &p) { p.DrawEquation(QUA_FittingLine, k0, k1, k2, k3, r); }, false);
+}
+
+void FrmQua::ShowCoefficientEquation()
+{
+    if (QUA_Curve_Item == 2)
+        DrawEquation(QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3, 1.0);
+}
+
+// New axes from the standards and the curve, then everything drawn again.
+void FrmQua::RedrawCurve()
+{
+    if (!UpdateCurveAxes())
+        return;
+    paintPicture([this](QuaCurvePicture &p) {
+        p.DrawCurveAxes(*this);
+        p.DrawEquation(QUA_FittingLine, QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R);
+        if (QUA_Curve_Item != 2)
+            p.DrawStandards(*this);
+        p.DrawCurve(*this);
+    }, true);
+}
+
+void FrmQua::RefreshPicture()
+{
+    DrawCurveAxes();
+    ShowCoefficientEquation();
+    if (QUA_Sample_Enabled)
+        RedrawCurve();
+}
+
+void FrmQua::CopyPicture()
+{
+    CopyPictureToClipboard(m_picture);
+}
+
+void FrmQua::CreateCurve()
+{
+    const CurveOutcome outcome = halvex::CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No);
+    const bool fitRan = storeCurve(outcome);
+    if (outcome.status == CurveStatus::Incomplete)
+        return;
+    if (fitRan)
+        DrawEquation(QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R);
+    if (!QUA_Sample_Enabled)
+        m_main.commonDialog().information(this, windowTitle(), ResString(1209), CommonDialog::Icon::Critical);
+    RedrawCurve();
+}
+
+} // namespace halvex

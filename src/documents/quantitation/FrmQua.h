@@ -1,0 +1,111 @@
+#pragma once
+
+#include "documents/common/BusyGuard.h"
+#include "documents/quantitation/QuaDocumentState.h"
+#include "shell/DocumentWindow.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+
+namespace halvex {
+
+class DataGrid;
+class FrmMain;
+class QuaCurvePicture;
+
+// The quantitation document: a method, up to 20 standards with the curve fitted to them (or
+// entered as coefficients), and the measured samples with their concentrations. The samples'
+// grid fills the left half; the curve picture and the standards' grid share the right half.
+class FrmQua final : public QWidget, public DocumentWindow, public QuaDocumentState {
+    Q_OBJECT
+public:
+    explicit FrmQua(FrmMain &main, QWidget *parent = nullptr);
+    ~FrmQua() override;
+    FrmQua(const FrmQua &) = delete;
+    FrmQua &operator=(const FrmQua &) = delete;
+
+    void SetWaveLength(double waveLength, int32_t wavelegnthID);
+    [[nodiscard]] double GetWaveLength(int32_t wavelegnthID) const;
+    // The number text of the curve equation, the report and the exports.
+    [[nodiscard]] QString Get5BitString(double inData) const;
+
+    // DocumentWindow
+    [[nodiscard]] int CheckFileType() const override { return KindQuantitation; }
+    [[nodiscard]] QString OpenFileName() const override { return m_openFileName; }
+    [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
+    void ShowConfigWindow() override;
+    void mmuOperationRezero() override;
+    void mmuStartTest() override;
+    void mmuDeleteReport() override;
+    void CopyPicture() override;
+
+    // The standard at grid row row (from 1) is measured; the column makes no difference.
+    void MeasureStandard(int column, int row);
+    // Fits the curve to the standards, shows the equation and redraws the picture.
+    void CreateCurve();
+
+    // The picture as last drawn: what the clipboard, the exports and the report take.
+    [[nodiscard]] const QImage &picture() const { return m_picture; }
+    [[nodiscard]] DataGrid &recordGrid() { return *m_recordGrid; }
+    [[nodiscard]] DataGrid &standardGrid() { return *m_standardGrid; }
+    [[nodiscard]] FrmMain &mainWindow() { return m_main; }
+
+    // Grids.
+    void SetupRecordGrid();
+    void FillRecordGrid();
+    void SetupStandardGrid();
+    void FillStandardGrid();
+    void ShowCoefficientGrid();
+
+    // Picture.
+    void DrawCurveAxes();
+    void ShowCoefficientEquation();
+    void DrawEquation(double k0, double k1, double k2, double k3, double r);
+    void RedrawCurve();
+
+    // Cell editing and the pop-up menu.
+    void QuaConfigGrid_DblClick(int row, int col);
+    void RecordGrid_DblClick(int row, int col);
+    void ShowPopupMenu(const QPoint &globalPos);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void LayoutPanes();
+    void RefreshPicture();
+    // Draws into the retained picture and shows the result.
+    void paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear);
+    void information(int textNumber);
+    void StandardCellEdited(int row, int col, const QString &text);
+    void RecordCellEdited(int row, int col, const QString &text);
+    [[nodiscard]] int recordColumns() const { return twoWavelengths() ? 7 : 5; }
+
+    // Measurements (QuaMeasure.cpp).
+    [[nodiscard]] bool probeInstrument();
+    [[nodiscard]] bool BlankAt(int index);
+    void MeasureStandardAt(int row);
+    [[nodiscard]] bool ReadAbsorbanceAt(int index, double &absorbance);
+    [[nodiscard]] bool MeasureSample(int position);
+
+    FrmMain &m_main;
+    BusyState m_busy;
+    QString m_openFileName;
+    bool TestRunning = false;
+    int EditRow = 0, EditCol = 0;
+    QImage m_picture;
+
+    DataGrid *m_recordGrid;
+    DataGrid *m_standardGrid;
+    QLabel *m_pictureBox;
+};
+
+} // namespace halvex

@@ -1,0 +1,229 @@
+#include "documents/quantitation/QuaCurvePicture.h"
+
+#include "app/NumberText.h"
+#include "documents/common/CurveRenderer.h"
+#include "documents/quantitation/QuaDocumentState.h"
+#include "documents/quantitation/QuaNumberText.h"
+#include "resources/StringTable.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace halvex {
+namespace {
+
+constexpr double kTwipsPerPoint = 20.0;
+constexpr double kLeft = 1200, kTop = 300;
+const QColor kRed(255, 0, 0);
+
+double Whole(double v)
+{
+    return double(RoundHalfEven(v));
+}
+
+// min + (max − min) × parts / 10 worked out in units of 1/scale, so that label values come out
+// exact for every limit up to 10000.
+double AxisValue(double min, double max, int parts, double scale)
+{
+    const double lo = Whole(min * scale), hi = Whole(max * scale);
+    return Whole((hi - lo) * parts / 10 + lo) / scale;
+}
+
+double Limit(double v, double lo, double hi)
+{
+    return v > hi ? hi : v < lo ? lo : v;
+}
+
+} // namespace
+
+QuaCurvePicture::QuaCurvePicture(QPainter &painter, double widthTwips, double heightTwips, const QuaPictureStyle &style)
+    : m_p(painter), m_w(widthTwips), m_h(heightTwips), m_style(style)
+{
+}
+
+QFont QuaCurvePicture::font(double points, bool bold) const
+{
+    QFont f(m_style.fontFamily);
+    f.setBold(bold);
+    f.setPixelSize(int(std::lround(points * kTwipsPerPoint)));
+    return f;
+}
+
+void QuaCurvePicture::pen(const QColor &color, int width, Qt::PenStyle style)
+{
+    QPen p(color, width * m_style.pixelTwips, style);
+    p.setCapStyle(Qt::FlatCap);
+    m_p.setPen(p);
+    m_p.setBrush(Qt::NoBrush);
+}
+
+double QuaCurvePicture::x(const QuaDocumentState &doc, double absorbance) const
+{
+    return (absorbance - doc.AxisAbsMin) * (m_w - 1500) / (doc.AxisAbsMax - doc.AxisAbsMin) + kLeft;
+}
+
+double QuaCurvePicture::y(const QuaDocumentState &doc, double conc) const
+{
+    return (doc.AxisConcMax - conc) * (m_h - 1300) / (doc.AxisConcMax - doc.AxisConcMin) + kTop;
+}
+
+bool QuaCurvePicture::mappable(const QuaDocumentState &doc) const
+{
+    const double absSpan = doc.AxisAbsMax - doc.AxisAbsMin, concSpan = doc.AxisConcMax - doc.AxisConcMin;
+    return std::isfinite(absSpan) && std::isfinite(concSpan) && absSpan != 0 && concSpan != 0
+           && std::isfinite(m_w) && std::isfinite(m_h);
+}
+
+void QuaCurvePicture::DrawCurveAxes(const QuaDocumentState &doc)
+{
+    const double right = Whole(m_w - 300), bottom = Whole(m_h - 1000);
+    m_p.fillRect(QRectF(0, 0, m_w, m_h), m_style.background);
+    if (m_w < 1500 || m_h < 1300) {
+        m_p.setFont(font(11, false));
+        m_p.setPen(kRed);
+        DrawTextAt(m_p, 100, m_h / 2, QStringLiteral("Error!."));
+        return;
+    }
+    pen(m_style.buttonText, 2, Qt::SolidLine);
+    m_p.drawLine(QPointF(kLeft, kTop), QPointF(right, kTop));
+    m_p.drawLine(QPointF(right, kTop), QPointF(right, bottom));
+    m_p.drawLine(QPointF(right, bottom), QPointF(kLeft, bottom));
+    m_p.drawLine(QPointF(kLeft, bottom), QPointF(kLeft, kTop));
+    DrawGrid(doc, kLeft, kTop, right, bottom);
+    DrawEndLabels(doc, kLeft, kTop, right, bottom);
+    DrawTitles(doc, kLeft, kTop, right, bottom);
+    m_p.setFont(font(10, false));
+    m_p.setPen(m_style.buttonText);
+}
+
+// Nine dotted lines each way; concentration labels on every line of a plot taller than 2000
+// twips, else on the middle one; the absorbance label on the middle line.
+void QuaCurvePicture::DrawGrid(const QuaDocumentState &doc, double left, double top, double right, double bottom)
+{
+    m_p.setFont(font(8, false));
+    const QFontMetricsF fm(m_p.font());
+    const bool everyLine = bottom - top > 2000;
+    for (int i = 1; i <= 9; ++i) {
+        const double yi = top + (bottom - top) * i / 10;
+        pen(m_style.buttonText, 1, Qt::DotLine);
+        m_p.drawLine(QPointF(left, yi), QPointF(right, yi));
+        if (everyLine || i == 5) {
+            const QString text = FormatPattern(AxisValue(doc.AxisConcMin, doc.AxisConcMax, 10 - i, 100000), QStringLiteral("0.00"));
+            m_p.setPen(m_style.buttonText);
+            DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(text), yi - fm.height() / 2, text);
+        }
+        const double xi = left + (right - left) * i / 10;
+        pen(m_style.buttonText, 1, Qt::DotLine);
+        m_p.drawLine(QPointF(xi, top), QPointF(xi, bottom));
+        if (i == 5) {
+            const QString text = FormatPattern(AxisValue(doc.AxisAbsMin, doc.AxisAbsMax, 5, 1000), m_style.absFormat);
+            m_p.setPen(m_style.buttonText);
+            DrawTextAt(m_p, xi - fm.horizontalAdvance(text) / 2, bottom + 50, text);
+        }
+    }
+}
+
+void QuaCurvePicture::DrawEndLabels(const QuaDocumentState &doc, double left, double top, double right, double bottom)
+{
+    m_p.setFont(font(8, false));
+    m_p.setPen(m_style.buttonText);
+    const QFontMetricsF fm(m_p.font());
+    const double h0 = double(RoundHalfEven(fm.height()) / 2);
+    const auto half = [&fm](const QString &t) { return double(RoundHalfEven(fm.horizontalAdvance(t)) / 2); };
+    const QString concMax = FormatPattern(doc.AxisConcMax, QStringLiteral("0.00"));
+    const QString concMin = FormatPattern(doc.AxisConcMin, QStringLiteral("0.00"));
+    const QString absMin = FormatPattern(doc.AxisAbsMin, m_style.absFormat);
+    const QString absMax = FormatPattern(doc.AxisAbsMax, m_style.absFormat);
+    DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(concMax), top - h0, concMax);
+    DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(concMin), bottom - h0, concMin);
+    DrawTextAt(m_p, left - half(absMin), bottom + 50, absMin);
+    DrawTextAt(m_p, right - half(absMax), bottom + 50, absMax);
+}
+
+void QuaCurvePicture::DrawTitles(const QuaDocumentState &doc, double left, double top, double right, double bottom)
+{
+    m_p.setFont(font(12, false));
+    m_p.setPen(kRed);
+    const QFontMetricsF fm(m_p.font());
+    const QString across = ResString(703);
+    DrawTextAt(m_p, left + (right - left) / 2 - fm.horizontalAdvance(across) / 2, bottom + fm.height() + 20, across);
+    const QString up = ResString(1043) + QLatin1Char('(') + doc.QUA_ConcUnit + QLatin1Char(')');
+    DrawTextAt(m_p, 100, top + (bottom - top) / 2 + fm.horizontalAdvance(up) / 2, up, 90);
+}
+
+void QuaCurvePicture::DrawEquation(int32_t fittingLine, double k0, double k1, double k2, double k3, double r)
+{
+    if (fittingLine < 0 || fittingLine > 3)
+        return;
+    const QFont normal = font(12, true), raised = font(8, true);
+    const QFontMetricsF fm(normal);
+    const double zeroHeight = fm.height();
+    double x = 600;
+    const double y = Whole(m_h - 1000 + 2.2 * zeroHeight);
+    const double raisedY = y - double(RoundHalfEven(zeroHeight) / 4);
+    m_p.setPen(m_style.highlight);
+    const auto piece = [&](const QString &text, bool exponent = false) {
+        m_p.setFont(exponent ? raised : normal);
+        DrawTextAt(m_p, x, exponent ? raisedY : y, text);
+        x += Whole(QFontMetricsF(m_p.font()).horizontalAdvance(text));
+    };
+    const auto coefficient = [&](double c, bool first) {
+        if (!first && c > -0.00005)
+            piece(QStringLiteral("+"));
+        piece(QLatin1Char('(') + Get5BitString(c, m_style.absFormat) + QLatin1Char(')'));
+    };
+    const QString xa = QStringLiteral("xA");
+    piece(QStringLiteral("Conc.="));
+    if (fittingLine == 3) {
+        coefficient(k3, true);
+        piece(xa);
+        piece(QStringLiteral("3"), true);
+    }
+    if (fittingLine >= 2) {
+        coefficient(k2, fittingLine == 2);
+        piece(xa);
+        piece(QStringLiteral("2"), true);
+    }
+    coefficient(k1, fittingLine <= 1);
+    piece(xa);
+    if (fittingLine >= 1)
+        coefficient(k0, false);
+    if (fittingLine <= 1)
+        piece(QStringLiteral("  r = ") + FormatPattern(r, m_style.rFormat));
+}
+
+void QuaCurvePicture::DrawStandards(const QuaDocumentState &doc)
+{
+    if (!mappable(doc))
+        return;
+    pen(kRed, 1, Qt::SolidLine);
+    for (int j = 0; j < doc.standardsInUse(); ++j) {
+        const double c = Limit(doc.StdConc[size_t(j)], doc.AxisConcMin, doc.AxisConcMax);
+        const double a = Limit(doc.curveAbs(j), doc.AxisAbsMin, doc.AxisAbsMax);
+        const double cx = Whole(x(doc, a)), cy = Whole(y(doc, c));
+        m_p.drawLine(QPointF(cx - 45, cy), QPointF(cx + 60, cy));
+        m_p.drawLine(QPointF(cx, cy - 45), QPointF(cx, cy + 60));
+    }
+}
+
+void QuaCurvePicture::DrawCurve(const QuaDocumentState &doc)
+{
+    if (!mappable(doc))
+        return;
+    pen(kRed, 1, Qt::SolidLine);
+    const double right = Whole(m_w - 300);
+    const double span = doc.AxisAbsMax - doc.AxisAbsMin;
+    const auto point = [&](double i) {
+        const double a = span * (i - kLeft) / (right - kLeft);
+        const double c = Limit(doc.ConcFromAbs(a), doc.AxisConcMin, doc.AxisConcMax);
+        return QPointF(x(doc, Limit(a, doc.AxisAbsMin, doc.AxisAbsMax)), y(doc, std::isnan(c) ? doc.AxisConcMin : c));
+    };
+    for (double i = kLeft; i <= right - 1; ++i)
+        m_p.drawLine(point(i), point(i + 1));
+}
+
+} // namespace halvex

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+
+class QPainter;
+
+namespace halvex {
+
+struct QuaDocumentState;
+
+// Colours, fonts and number formats of the standard-curve picture.
+struct QuaPictureStyle {
+    QString fontFamily;
+    QString absFormat = QStringLiteral("0.000"); // absorbance labels and equation near zero
+    QString rFormat = QStringLiteral("0.000000"); // correlation coefficient
+    QColor background = Qt::white;
+    QColor buttonText = Qt::black; // frame, grid and tick labels
+    QColor highlight = Qt::darkBlue; // equation
+    double pixelTwips = 15; // a line of width 1
+};
+
+// The standard-curve picture: absorbance across, concentration up, on a painter whose
+// coordinates are twips of a picture W × H twips large. The plot frame runs from (1200, 300)
+// to (W − 300, H − 1000).
+class QuaCurvePicture {
+public:
+    QuaCurvePicture(QPainter &painter, double widthTwips, double heightTwips, const QuaPictureStyle &style);
+
+    // Clears the picture and draws frame, grid, tick labels and titles for the document's
+    // axis limits; a picture too small for a plot shows "Error!." only.
+    void DrawCurveAxes(const QuaDocumentState &doc);
+    // The equation of a fitting method with its coefficients (and r for the first-order ones)
+    // below the plot.
+    void DrawEquation(int32_t fittingLine, double k0, double k1, double k2, double k3, double r);
+    // The standards in use as red crosses, limited to the axes.
+    void DrawStandards(const QuaDocumentState &doc);
+    // The curve sampled once per twip of plot width, limited to the axes.
+    void DrawCurve(const QuaDocumentState &doc);
+
+private:
+    [[nodiscard]] double x(const QuaDocumentState &doc, double absorbance) const;
+    [[nodiscard]] double y(const QuaDocumentState &doc, double conc) const;
+    // Whether the axis spans and the picture size allow mapping values at all.
+    [[nodiscard]] bool mappable(const QuaDocumentState &doc) const;
+    [[nodiscard]] QFont font(double points, bool bold) const;
+    void pen(const QColor &color, int width, Qt::PenStyle style);
+    void DrawGrid(const QuaDocumentState &doc, double left, double top, double right, double bottom);
+    void DrawEndLabels(const QuaDocumentState &doc, double left, double top, double right, double bottom);
+    void DrawTitles(const QuaDocumentState &doc, double left, double top, double right, double bottom);
+
+    QPainter &m_p;
+    double m_w, m_h;
+    QuaPictureStyle m_style;
+};
+
+} // namespace halvex

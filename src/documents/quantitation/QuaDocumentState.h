@@ -1,0 +1,78 @@
+#pragma once
+
+#include "documents/quantitation/QuaCurve.h"
+#include "documents/quantitation/QuaStandards.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace halvex {
+
+struct QuaSettings;
+
+// One measured unknown sample.
+struct QuaSampleRecord {
+    QString Name;
+    // 0 the wavelength-1 value, 1 the absorbance at wavelength 2, 2 the two-wavelength value;
+    // 3 to 5 are carried unchanged.
+    std::array<double, QuaStandardTable::kAbsValues> Abs{};
+    double Conc = 0;
+    QString Note;
+};
+
+// The whole state of a quantitation document: the method, the standard table, the fitted and
+// entered curves, the samples, the blank and the picture's axis limits. The window, its method
+// dialog and its file share it by these names.
+struct QuaDocumentState : QuaStandardTable {
+    int32_t QUA_RecordNo = 0; // records 0 .. QUA_RecordNo - 1 of SampleRecords are in use
+    int32_t QUA_FittingLine = 0;
+    int32_t QUA_SampleNO = 0;
+    double QUA_Sample_K0 = 0, QUA_Sample_K1 = 0, QUA_Sample_K2 = 0, QUA_Sample_K3 = 0;
+    double QUA_Sample_R = 0;
+    bool QUA_Sample_Enabled = false;
+    int32_t QUA_Curve_Item = 0; // 1 fitted to the standards, 2 entered coefficients
+    double QUA_Curve_K0 = 0, QUA_Curve_K1 = 0, QUA_Curve_K2 = 0, QUA_Curve_K3 = 0;
+    QString QUA_ConcUnit;
+    double QUA_WavelengthPara1 = 0, QUA_WavelengthPara2 = 0, QUA_WavelengthPara3 = 0;
+    int32_t QUA_WaveLength_No = 1;
+
+    // Always one element more than the records in use (the record under measurement).
+    std::vector<QuaSampleRecord> SampleRecords = std::vector<QuaSampleRecord>(1);
+    int16_t StdCount = 0;
+    std::array<double, 3> MethodWaveLength{}; // nm; the third is never measured
+    std::array<int32_t, 3> BlankEnergy{}, DarkEnergy{}, BlankGain{};
+    bool BlankDone = false;
+    double AxisAbsMax = 3, AxisAbsMin = 0, AxisConcMax = 10, AxisConcMin = 0;
+    bool DataModified = false;
+
+    // The method of the settings file.
+    void applySettings(const QuaSettings &s);
+
+    [[nodiscard]] bool twoWavelengths() const { return QUA_WaveLength_No != 1; }
+    // The standards a loop may visit: StdCount limited to the table.
+    [[nodiscard]] int standardsInUse() const;
+    [[nodiscard]] CurveCoefficients fitted() const { return {QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3}; }
+    [[nodiscard]] CurveCoefficients entered() const { return {QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3}; }
+    [[nodiscard]] double ConcFromAbs(double absorbance) const;
+    // The value of standard j that the curve uses (wavelength-1 or two-wavelength value).
+    [[nodiscard]] double curveAbs(int j) const { return StdAbs[size_t(CurveAbsIndex(QUA_WaveLength_No))][size_t(j)]; }
+
+    // Stores what CreateCurve found: the fitted values always, the valid flag only when a fit
+    // ran. True when a fit ran (the equation and picture are then redrawn).
+    bool storeCurve(const CurveOutcome &outcome);
+
+    // New axis maxima for the curve (both minima 0): from the entered curve up to absorbance 3,
+    // or from the standards and the curve up to the end of the absorbance axis. False, with the
+    // limits unchanged, when a maximum is 10000 or more (nothing is to be drawn then).
+    bool UpdateCurveAxes();
+
+    // Makes room for record n = QUA_RecordNo: the array holds n + 2 elements, contents kept.
+    QuaSampleRecord &recordUnderMeasurement();
+    // Removes record index (0-based, in use); the records after it move up.
+    void removeRecord(int index);
+};
+
+} // namespace halvex

@@ -1,0 +1,146 @@
+// The samples' grid and the standards' grid of the quantitation document.
+#include "documents/quantitation/FrmQua.h"
+
+#include "app/NumberText.h"
+#include "documents/common/DataGrid.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <algorithm>
+
+namespace halvex {
+namespace {
+
+constexpr int kMinRowHeight = 295;
+
+struct Column {
+    QString header;
+    int width; // twips
+    bool centred;
+};
+
+void Apply(DataGrid &grid, const std::vector<Column> &columns)
+{
+    grid.setCols(int(columns.size()));
+    grid.setMinRowHeight(kMinRowHeight);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const Column &col = columns[size_t(c)];
+        grid.setColAlignment(c, col.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        grid.setHeader(c, col.header);
+        grid.setColWidth(c, col.width);
+    }
+}
+
+QString WavelengthHeader(double wavelength, const QString &format)
+{
+    return QStringLiteral("Abs[") + FormatPattern(wavelength, format) + QStringLiteral("nm]");
+}
+
+// ΔAbs[(P1)xWL1nm + (P2)xWL2nm]
+QString TwoWavelengthHeader(const QuaDocumentState &doc, const QString &wavelengthFormat)
+{
+    return QStringLiteral("\u0394Abs[(") + FormatAutoPrecision(doc.QUA_WavelengthPara1) + QStringLiteral(")x")
+           + FormatPattern(doc.MethodWaveLength[0], wavelengthFormat) + QStringLiteral("nm + (")
+           + FormatAutoPrecision(doc.QUA_WavelengthPara2) + QStringLiteral(")x")
+           + FormatPattern(doc.MethodWaveLength[1], wavelengthFormat) + QStringLiteral("nm]");
+}
+
+} // namespace
+
+void FrmQua::SetupRecordGrid()
+{
+    const QString wl = m_main.WaveLengthStrFormat;
+    const QString wl1 = WavelengthHeader(MethodWaveLength[0], wl);
+    if (QUA_WaveLength_No == 1) {
+        Apply(*m_recordGrid, {{ResString(706), 1200, true}, {ResString(1042), 2000, false}, {wl1, 2000, true},
+                              {QUA_ConcUnit, 1300, true}, {QStringLiteral("Note."), 1300, false}});
+    } else if (QUA_WaveLength_No == 2) {
+        Apply(*m_recordGrid, {{ResString(706), 500, true}, {ResString(1042), 1000, false}, {wl1, 1400, true},
+                              {WavelengthHeader(MethodWaveLength[1], wl), 1400, true},
+                              {TwoWavelengthHeader(*this, wl), 4400, true}, {QUA_ConcUnit, 1000, true},
+                              {QStringLiteral("Note."), 1000, false}});
+    }
+}
+
+void FrmQua::FillRecordGrid()
+{
+    const int count = std::clamp<int>(QUA_RecordNo, 0, int(SampleRecords.size()));
+    if (count == 0) {
+        m_recordGrid->setRows(2);
+        for (int c = 0; c < recordColumns(); ++c)
+            m_recordGrid->setText(1, c, QString());
+        return;
+    }
+    const QString absFormat = m_main.AbsStrFormat;
+    const bool two = twoWavelengths();
+    m_recordGrid->setRows(count + 1);
+    for (int i = 0; i < count; ++i) {
+        const QuaSampleRecord &r = SampleRecords[size_t(i)];
+        QStringList cells{FormatWhole(i + 1), r.Name, FormatPattern(r.Abs[0], absFormat)};
+        if (two)
+            cells << FormatPattern(r.Abs[1], absFormat) << FormatPattern(r.Abs[2], absFormat);
+        cells << FormatAutoPrecision(r.Conc) << r.Note;
+        for (int c = 0; c < cells.size(); ++c)
+            m_recordGrid->setText(i + 1, c, cells[c]);
+    }
+}
+
+void FrmQua::SetupStandardGrid()
+{
+    const QString wl = m_main.WaveLengthStrFormat;
+    if (QUA_WaveLength_No == 1) {
+        Apply(*m_standardGrid, {{ResString(706), 1200, true}, {ResString(1042), 1500, false},
+                                {ResString(703), 2000, true}, {ResString(1043), 1300, true},
+                                {ResString(709), 1000, false}});
+    } else if (QUA_WaveLength_No == 2) {
+        Apply(*m_standardGrid, {{ResString(706), 500, true}, {ResString(1042), 1000, false},
+                                {WavelengthHeader(MethodWaveLength[0], wl), 1400, true},
+                                {WavelengthHeader(MethodWaveLength[1], wl), 1400, true},
+                                {TwoWavelengthHeader(*this, wl), 4400, true}, {ResString(1043), 1000, true},
+                                {ResString(709), 1000, false}});
+    }
+    if (QUA_Curve_Item == 1)
+        FillStandardGrid();
+    else
+        ShowCoefficientGrid();
+}
+
+// One row per standard of the method; the table has at most 20 in use.
+void FrmQua::FillStandardGrid()
+{
+    const int columns = twoWavelengths() ? 7 : 5;
+    const int count = std::clamp(QUA_SampleNO, 0, QuaStandardTable::kMaxInUse);
+    if (count == 0) {
+        m_standardGrid->setRows(2);
+        m_standardGrid->setColWidth(1, 2500);
+        for (int c = 0; c < columns; ++c)
+            m_standardGrid->setText(1, c, c == 1 ? QStringLiteral("Curve Data Error!") : QString());
+        return;
+    }
+    const QString absFormat = m_main.AbsStrFormat;
+    m_standardGrid->setRows(count + 1);
+    for (int j = 0; j < count; ++j) {
+        const size_t k = size_t(j);
+        const QString conc = StdConcEntered[k] ? FormatAutoPrecision(StdConc[k]) : QString();
+        const auto abs = [&](int index) { return StdAbsMeasured[k] ? FormatPattern(StdAbs[size_t(index)][k], absFormat) : QString(); };
+        QStringList cells{FormatWhole(j + 1), StdName[k], abs(0)};
+        if (twoWavelengths())
+            cells << abs(1) << abs(2);
+        cells << conc << StdNote[k];
+        for (int c = 0; c < cells.size(); ++c)
+            m_standardGrid->setText(j + 1, c, cells[c]);
+    }
+}
+
+void FrmQua::ShowCoefficientGrid()
+{
+    const int columns = twoWavelengths() ? 7 : 5;
+    m_standardGrid->setRows(2);
+    m_standardGrid->setColWidth(1, 2500);
+    for (int c = 0; c < columns; ++c) {
+        m_standardGrid->setHeader(c, QString());
+        m_standardGrid->setText(1, c, c == 1 ? QStringLiteral("Coefficient Mode") : QString());
+    }
+}
+
+} // namespace halvex

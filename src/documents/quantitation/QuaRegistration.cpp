@@ -1,0 +1,13 @@
+#include "documents/quantitation/QuaRegistration.h"
+
+#include "documents/quantitation/FrmQua.h"
+#include "shell/WindowFactories.h"
+
+namespace halvex {
+
+void RegisterQuantitation(WindowFactories &factories)
+{
+    factories.addDocumentKind({0, 104, 104, [](FrmMain &main) -> QWidget * { return new FrmQua(main); }});
+}
+
+} // namespace halvex
