@@ -25,7 +25,7 @@ void Apply(DataGrid &grid, const std::vector<Column> &columns)
     grid.setMinRowHeight(kMinRowHeight);
     for (int c = 0; c < int(columns.size()); ++c) {
         const Column &col = columns[size_t(c)];
-        grid.setColAlignment(c, col.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        grid.setColAlignment(c, col.centred ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
         grid.setHeader(c, col.header);
         grid.setColWidth(c, col.width);
     }

@@ -1,0 +1,266 @@
+#include "QuaTestFixture.h"
+
+#include "documents/quantitation/FrmQuaConfig.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace halvex;
+
+namespace {
+
+class FrmQuaWindow : public QuaTest {
+protected:
+    QString setting(const char *key) const
+    {
+        return Settings(dir.filePath("config.ini")).ReadSetting(QStringLiteral("Quantitative Measurement"), QLatin1String(key));
+    }
+    // Two standards measured at 0.1 and 0.3 Abs, no concentrations yet.
+    void measuredStandards(FrmQua &q)
+    {
+        q.StdCount = 2;
+        q.StdAbs[0][0] = 0.1;
+        q.StdAbs[0][1] = 0.3;
+        q.StdAbsMeasured[0] = q.StdAbsMeasured[1] = true;
+        q.FillStandardGrid();
+    }
+    static void loseFocus(QWidget *w)
+    {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(w, &out);
+    }
+};
+
+TEST_F(FrmQuaWindow, NewDocumentTakesTheSettingsMethodAndShowsEmptyGrids)
+{
+    FrmQua &q = open();
+    EXPECT_EQ(setting("WaveLength 1"), "546");
+    EXPECT_EQ(q.QUA_SampleNO, 2);
+    EXPECT_EQ(q.CheckFileType(), 1);
+    EXPECT_EQ(q.GetWaveLength(3), 0.0);
+    q.SetWaveLength(600, 3);
+    EXPECT_EQ(q.MethodWaveLength, (std::array<double, 3>{546, 546, 546}));
+    q.SetupRecordGrid(); // the load lays the grid out before the method is read
+    EXPECT_EQ(headers(q.recordGrid()), QStringList({"No.", "Name", "Abs[546.0nm]", "mg/ml", "Note."}));
+    EXPECT_EQ(q.recordGrid().rows(), 2);
+    EXPECT_EQ(row(q.recordGrid(), 1), QStringList({"", "", "", "", ""}));
+    EXPECT_EQ(headers(q.standardGrid()), QStringList({"No.", "Name", "Absorbance(Abs)", "Conc.", "Note"}));
+    EXPECT_EQ(q.standardGrid().rows(), 3);
+    EXPECT_EQ(q.standardGrid().text(2, 0), "2");
+}
+
+TEST_F(FrmQuaWindow, TwoWavelengthAndCoefficientGrids)
+{
+    FrmQua &q = open();
+    q.QUA_WaveLength_No = 2;
+    q.MethodWaveLength[1] = 620;
+    q.recordUnderMeasurement() = {QStringLiteral("s1"), {0.5, 0.25, 0.25}, 12.5, QStringLiteral("n")};
+    q.QUA_RecordNo = 1;
+    q.SetupRecordGrid();
+    q.FillRecordGrid();
+    q.SetupStandardGrid();
+    const QString combined = QStringLiteral("\u0394Abs[(1.0000)x546.0nm + (-1.0000)x620.0nm]");
+    EXPECT_EQ(headers(q.recordGrid()),
+              QStringList({"No.", "Name", "Abs[546.0nm]", "Abs[620.0nm]", combined, "mg/ml", "Note."}));
+    EXPECT_EQ(row(q.recordGrid(), 1), QStringList({"1", "s1", "0.500", "0.250", "0.250", " 12.500", "n"}));
+    EXPECT_EQ(headers(q.standardGrid()),
+              QStringList({"No.", "Name", "Abs[546.0nm]", "Abs[620.0nm]", combined, "Conc.", "Note"}));
+
+    q.QUA_Curve_Item = 2;
+    q.SetupStandardGrid();
+    EXPECT_EQ(headers(q.standardGrid()), QStringList({"", "", "", "", "", "", ""}));
+    EXPECT_EQ(row(q.standardGrid(), 1), QStringList({"", "Coefficient Mode", "", "", "", "", ""}));
+}
+
+TEST_F(FrmQuaWindow, ConcentrationEntryFitsAndLettersAreRefused)
+{
+    FrmQua &q = open();
+    measuredStandards(q);
+    Q_EMIT q.standardGrid().cellEdited(1, 3, QStringLiteral("1"));
+    EXPECT_TRUE(q.DataModified);
+    EXPECT_FALSE(q.QUA_Sample_Enabled); // the second standard has no concentration yet
+    q.DataModified = false;
+    Q_EMIT q.standardGrid().cellEdited(2, 3, QStringLiteral("abc"));
+    EXPECT_EQ(q.standardGrid().text(2, 3), "");
+    EXPECT_FALSE(q.StdConcEntered[1]);
+    EXPECT_FALSE(q.DataModified);
+    Q_EMIT q.standardGrid().cellEdited(2, 3, QStringLiteral("3"));
+    EXPECT_TRUE(q.QUA_Sample_Enabled); // method 0 through (0.1, 1) and (0.3, 3)
+    EXPECT_DOUBLE_EQ(q.QUA_Sample_K1, 10.0);
+    EXPECT_EQ(q.QUA_Sample_R, 1.0);
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    Q_EMIT q.standardGrid().cellEdited(2, 3, QStringLiteral("x"));
+    q.FillStandardGrid();
+    EXPECT_EQ(q.standardGrid().text(2, 3), "3.0000"); // the stored value again
+    Q_EMIT q.standardGrid().cellEdited(1, 4, QStringLiteral("blank"));
+    EXPECT_EQ(q.StdNote[0], "blank");
+}
+
+TEST_F(FrmQuaWindow, RejectedFitShowsTheCurveError)
+{
+    FrmQua &q = open();
+    q.QUA_FittingLine = 1;
+    measuredStandards(q);
+    q.StdAbs[0][1] = 0.1; // equal absorbances
+    Q_EMIT q.standardGrid().cellEdited(1, 3, QStringLiteral("1"));
+    Q_EMIT q.standardGrid().cellEdited(2, 3, QStringLiteral("2"));
+    EXPECT_FALSE(q.QUA_Sample_Enabled);
+    EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Curve Create Error!"});
+}
+
+TEST_F(FrmQuaWindow, ConcentrationCellsAreLockedOnceSamplesExist)
+{
+    FrmQua &q = open();
+    q.QuaConfigGrid_DblClick(1, 3);
+    EXPECT_TRUE(q.standardGrid().editing());
+    FrmQua &measured = open();
+    measured.QUA_RecordNo = 1;
+    measured.QuaConfigGrid_DblClick(2, 3);
+    EXPECT_FALSE(measured.standardGrid().editing());
+    measured.QuaConfigGrid_DblClick(2, 1); // names stay editable
+    EXPECT_TRUE(measured.standardGrid().editing());
+}
+
+TEST_F(FrmQuaWindow, DeleteAsksAndMovesTheLaterRecordsUp)
+{
+    FrmQua &q = open();
+    q.mmuDeleteReport();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Remove Record Error!"});
+    for (const char *name : {"a", "b", "c"}) {
+        q.recordUnderMeasurement().Name = QLatin1String(name);
+        ++q.QUA_RecordNo;
+    }
+    q.FillRecordGrid();
+    q.recordGrid().setCurrentCell(2, 1);
+    q.mmuDeleteReport(); // answered No
+    EXPECT_EQ(q.QUA_RecordNo, 3);
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    q.mmuDeleteReport();
+    EXPECT_EQ(questions(), QStringList(2, "Are you sure to remove Record <2>from this file?"));
+    EXPECT_EQ(q.QUA_RecordNo, 2);
+    EXPECT_TRUE(q.DataModified);
+    EXPECT_EQ(row(q.recordGrid(), 2), QStringList({"2", "c", "0.000", "0.0000", ""}));
+    EXPECT_EQ(q.recordGrid().rows(), 3);
+}
+
+TEST_F(FrmQuaWindow, CloseAsksOnlyWithChangesAndKeepsUnsavedWork)
+{
+    FrmQua &q = open();
+    EXPECT_TRUE(q.close());
+    EXPECT_TRUE(questions().isEmpty());
+    FrmQua &changed = open();
+    changed.DataModified = true;
+    dialogs->answers = {CommonDialog::Answer::Cancel, CommonDialog::Answer::Yes, CommonDialog::Answer::No};
+    EXPECT_FALSE(changed.close()); // Cancel
+    EXPECT_FALSE(changed.close()); // Yes, but nothing was saved
+    EXPECT_TRUE(changed.close());  // No
+    EXPECT_EQ(questions(), QStringList(3, "Are you sure to save the Record?"));
+}
+
+TEST_F(FrmQuaWindow, DialogCorrectsFieldsWhenTheyLoseTheFocus)
+{
+    FrmQua &q = open();
+    FrmQuaConfig dialog(*main, q);
+    auto *wl = child<QLineEdit>(dialog, "WavelengthText0");
+    const std::pair<const char *, const char *> wavelengths[] = {
+        {"1200", "1100.0"}, {"150", "190.0"}, {"546.24", "546.2"}, {"", "1100.0"}, {"word", "1100.0"}};
+    for (const auto &[typed, shown] : wavelengths) {
+        wl->setText(QLatin1String(typed));
+        loseFocus(wl);
+        EXPECT_EQ(wl->text(), QLatin1String(shown)) << typed;
+    }
+    auto *k = child<QLineEdit>(dialog, "ParaText1");
+    const std::pair<const char *, const char *> coefficients[] = {
+        {"100000", "99999.9"}, {"-100000", "-99999.9"}, {"12.5", " 12.500"}, {"0", "0.0000"}, {"word", "99999.9"}};
+    for (const auto &[typed, shown] : coefficients) {
+        k->setText(QLatin1String(typed));
+        loseFocus(k);
+        EXPECT_EQ(k->text(), QLatin1String(shown)) << typed;
+    }
+}
+
+TEST_F(FrmQuaWindow, DialogEnablesTheFieldsOfItsChoices)
+{
+    FrmQua &q = open();
+    FrmQuaConfig dialog(*main, q);
+    auto enabled = [&] {
+        QString out;
+        for (int i = 0; i < 4; ++i)
+            out += child<QLineEdit>(dialog, qPrintable(QStringLiteral("ParaText%1").arg(i)))->isEnabled() ? '1' : '0';
+        return out;
+    };
+    child<QComboBox>(dialog, "FormularCombo")->setCurrentIndex(3);
+    EXPECT_EQ(enabled(), "0000");
+    child<QRadioButton>(dialog, "ParameterOption")->setChecked(true);
+    EXPECT_EQ(enabled(), "1111");
+    child<QComboBox>(dialog, "FormularCombo")->setCurrentIndex(0);
+    EXPECT_EQ(enabled(), "0100");
+    EXPECT_FALSE(child<QLineEdit>(dialog, "WavelengthText1")->isEnabled());
+    child<QComboBox>(dialog, "WaveLengthNoCombo")->setCurrentIndex(1);
+    EXPECT_TRUE(child<QLineEdit>(dialog, "WavelengthText1")->isEnabled());
+}
+
+TEST_F(FrmQuaWindow, DialogOkAppliesAndStoresTheMethod)
+{
+    FrmQua &q = open();
+    FrmQuaConfig dialog(*main, q);
+    child<QComboBox>(dialog, "SampleNoCombo")->setCurrentIndex(4);
+    child<QComboBox>(dialog, "ConcUnitCombo")->setEditText(QStringLiteral("mmol"));
+    child<QLineEdit>(dialog, "WavelengthText1")->setText(QStringLiteral("600")); // disabled, applied all the same
+    dialog.OKCmd_Click();
+    EXPECT_EQ(q.QUA_SampleNO, 5);
+    EXPECT_EQ(q.QUA_ConcUnit, "mmol");
+    EXPECT_EQ(q.MethodWaveLength[1], 600.0);
+    EXPECT_EQ(setting("Sample Number"), "5");
+    EXPECT_EQ(setting("Conc Unit"), "mmol");
+    EXPECT_EQ(setting("Custom Conc Unit"), "mmol");
+    EXPECT_EQ(setting("WaveLength 2"), "600");
+    EXPECT_EQ(setting("WaveLength Para 3"), "-1");
+    FrmQuaConfig again(*main, q);
+    EXPECT_EQ(child<QComboBox>(again, "ConcUnitCombo")->itemText(10), "mmol");
+}
+
+TEST_F(FrmQuaWindow, DialogOkWithRecordsOffersANewDocumentInstead)
+{
+    FrmQua &q = open();
+    q.QUA_RecordNo = 1;
+    FrmQuaConfig dialog(*main, q);
+    child<QComboBox>(dialog, "SampleNoCombo")->setCurrentIndex(7);
+    dialog.OKCmd_Click(); // answered No
+    EXPECT_EQ(questions(), QStringList{"The current have records,are you sure create new file?"});
+    EXPECT_EQ(dialogs->shown.last().title, "Quantitation Option");
+    EXPECT_EQ(q.QUA_SampleNO, 2);
+    EXPECT_EQ(setting("Sample Number"), "2");
+}
+
+TEST_F(FrmQuaWindow, CancelledMethodDialogStillRebuilds)
+{
+    FrmQua &q = open();
+    q.QUA_SampleNO = 4;
+    q.BlankDone = true;
+    WhenModal([](QWidget &) { return true; }, [](QWidget &w) { w.close(); });
+    q.ShowConfigWindow();
+    EXPECT_EQ(q.StdCount, 4);
+    EXPECT_EQ(q.standardGrid().rows(), 5);
+    EXPECT_TRUE(q.BlankDone); // same wavelengths
+}
+
+TEST_F(FrmQuaWindow, ChangedWavelengthsDropTheBlank)
+{
+    FrmQua &q = open();
+    q.BlankDone = true;
+    WhenModal([](QWidget &) { return true; }, [](QWidget &w) {
+        child<QComboBox>(w, "WaveLengthNoCombo")->setCurrentIndex(1);
+        child<QPushButton>(w, "OKCmd")->click();
+    });
+    q.ShowConfigWindow();
+    EXPECT_EQ(q.QUA_WaveLength_No, 2);
+    EXPECT_FALSE(q.BlankDone);
+    EXPECT_EQ(q.recordGrid().cols(), 7);
+}
+
+} // namespace

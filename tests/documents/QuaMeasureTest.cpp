@@ -1,0 +1,190 @@
+#include "QuaTestFixture.h"
+
+#include "app/NumberText.h"
+
+using namespace halvex;
+
+namespace {
+
+class QuaMeasure : public QuaTest {
+protected:
+    // A connected document with a one- or two-wavelength method (546 and 620 nm).
+    FrmQua &connected(const QStringList &options, int wavelengths)
+    {
+        connectTo(options);
+        FrmQua &q = open();
+        q.QUA_WaveLength_No = wavelengths;
+        q.MethodWaveLength[1] = 620;
+        q.SetupRecordGrid();
+        q.SetupStandardGrid();
+        return q;
+    }
+    void blank(FrmQua &q)
+    {
+        q.mmuOperationRezero();
+        ASSERT_TRUE(q.BlankDone);
+        sim.clearLog();
+        dialogs->shown.clear();
+    }
+    // The curve from entered coefficients: concentration = 10 × A.
+    static void enteredCurve(FrmQua &q)
+    {
+        q.QUA_Curve_Item = 2;
+        q.QUA_FittingLine = 0;
+        q.QUA_Curve_K1 = 10;
+    }
+    void enableOnly(std::initializer_list<int> positions)
+    {
+        auto &enabled = main->instrumentState().SamplerPositionEnabled;
+        enabled.fill(false);
+        for (int p : positions)
+            enabled[size_t(p - 1)] = true;
+    }
+    // The blank's commands; the live readout then computes with the last wavelength's blank.
+    void checkBlank(bool sampler, int wavelengths, const QStringList &sent)
+    {
+        FrmQua &q = connected(sampler ? QStringList() : QStringList{"--no-sampler"}, wavelengths);
+        q.mmuOperationRezero();
+        EXPECT_EQ(sentWithoutReadings(), sent);
+        EXPECT_TRUE(q.BlankDone);
+        const size_t last = size_t(wavelengths - 1);
+        EXPECT_GT(q.BlankEnergy[last], 0);
+        EXPECT_EQ(main->FrmMainFullEnergy, q.BlankEnergy[last]);
+        EXPECT_EQ(main->FrmMainAmp, q.BlankGain[last]);
+        EXPECT_EQ(main->FrmMainWaveLength, q.MethodWaveLength[last]);
+        EXPECT_TRUE(main->sampleTimerActive());
+        EXPECT_FALSE(q.DataModified);
+    }
+    QString gain(FrmQua &q, int index) const { return QString::number(q.BlankGain[size_t(index)]); }
+};
+
+TEST_F(QuaMeasure, BlankAtOneWavelength)
+{
+    checkBlank(false, 1, {"getwl", "swl  546", "rezero"});
+}
+
+TEST_F(QuaMeasure, BlankAtTwoWavelengths)
+{
+    checkBlank(false, 2, {"getwl", "swl  546", "rezero", "swl  620", "rezero"});
+}
+
+TEST_F(QuaMeasure, BlankWithTheSamplerAtItsZeroPosition)
+{
+    checkBlank(true, 2, {"getwl", "setsampler 1", "swl  546", "rezero", "swl  620", "rezero"});
+}
+
+TEST_F(QuaMeasure, FailedSamplerMoveLeavesTheDocumentUnblanked)
+{
+    FrmQua &q = connected({}, 1);
+    q.BlankDone = true;
+    ASSERT_TRUE(sim.setControl({"fault setsampler:wrong-echo"}));
+    q.mmuOperationRezero();
+    EXPECT_FALSE(q.BlankDone);
+    EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Setup Sampler Error."});
+    EXPECT_TRUE(main->sampleTimerActive());
+}
+
+TEST_F(QuaMeasure, StandardAtTwoWavelengths)
+{
+    FrmQua &q = connected({"--no-sampler", "--sample-abs", "0.2"}, 2);
+    q.StdCount = 1; // its concentration is still missing: no fit yet
+    blank(q);
+    ASSERT_TRUE(sim.setControl({"sample-abs 0.5"}));
+    q.MeasureStandard(3, 1);
+    EXPECT_EQ(sentWithoutReadings(),
+              QStringList({"getwl", "swl  546", "sa " + gain(q, 0), "ge 30", "swl  620", "sa " + gain(q, 1), "ge 30"}));
+    EXPECT_NEAR(q.StdAbs[0][0], 0.3, 0.002);
+    EXPECT_NEAR(q.StdAbs[1][0], 0.3, 0.002);
+    EXPECT_DOUBLE_EQ(q.StdAbs[2][0], q.StdAbs[0][0] - q.StdAbs[1][0]);
+    EXPECT_TRUE(q.StdAbsMeasured[0]);
+    EXPECT_TRUE(q.DataModified);
+    EXPECT_EQ(q.standardGrid().text(1, 2), "0.300");
+    EXPECT_EQ(q.standardGrid().text(1, 3), "0.300");
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(main->sampleTimerActive());
+}
+
+TEST_F(QuaMeasure, StandardNeedsABlank)
+{
+    FrmQua &q = connected({"--no-sampler"}, 1);
+    q.MeasureStandard(2, 1);
+    EXPECT_TRUE(sim.commands().isEmpty());
+    EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Please input blank sample and set 0.000ABS/100%T."});
+    EXPECT_FALSE(q.StdAbsMeasured[0]);
+}
+
+TEST_F(QuaMeasure, OneSampleWithoutSampler)
+{
+    FrmQua &q = connected({"--no-sampler"}, 1);
+    enteredCurve(q);
+    q.QUA_WavelengthPara1 = 2;
+    blank(q);
+    ASSERT_TRUE(sim.setControl({"sample-abs 0.25"}));
+    q.mmuStartTest();
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "swl  546", "sa " + gain(q, 0), "ge 10"}));
+    ASSERT_EQ(q.QUA_RecordNo, 1);
+    EXPECT_NEAR(q.SampleRecords[0].Abs[0], 0.5, 0.004); // scaled by the factor
+    EXPECT_DOUBLE_EQ(q.SampleRecords[0].Conc, 10 * q.SampleRecords[0].Abs[0]);
+    EXPECT_EQ(row(q.recordGrid(), 1), QStringList({"1", "", "0.500", FormatAutoPrecision(q.SampleRecords[0].Conc), ""}));
+    EXPECT_TRUE(q.DataModified);
+    EXPECT_TRUE(main->sampleTimerActive());
+}
+
+TEST_F(QuaMeasure, SamplerSeriesOverTheEnabledPositions)
+{
+    FrmQua &q = connected({}, 1);
+    enteredCurve(q);
+    blank(q);
+    enableOnly({2, 5});
+    q.mmuStartTest();
+    const QString sa = "sa " + gain(q, 0);
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "setsampler 2", "swl  546", sa, "ge 10", "setsampler 5",
+                                           "swl  546", sa, "ge 10"}));
+    ASSERT_EQ(q.QUA_RecordNo, 2);
+    EXPECT_EQ(q.SampleRecords[0].Note, "Sampler Position 2");
+    EXPECT_EQ(q.SampleRecords[1].Note, "Sampler Position 5");
+    EXPECT_NEAR(q.SampleRecords[1].Abs[0], 0.4, 0.002);
+    EXPECT_EQ(row(q.recordGrid(), 2).mid(0, 3), QStringList({"2", "", "0.400"}));
+    EXPECT_EQ(q.recordGrid().text(2, 4), "Sampler Position 5");
+    EXPECT_TRUE(q.DataModified);
+}
+
+TEST_F(QuaMeasure, AbortAtTheThirdPositionKeepsTheFirstTwo)
+{
+    FrmQua &q = connected({}, 1);
+    enteredCurve(q);
+    blank(q);
+    enableOnly({2, 3, 5});
+    bool faulted = false;
+    {
+        EventProbe probe([&] {
+            if (!faulted && q.QUA_RecordNo == 2)
+                faulted = sim.setControl({"fault setsampler:wrong-echo"});
+        });
+        q.mmuStartTest();
+    }
+    ASSERT_TRUE(faulted);
+    EXPECT_EQ(q.QUA_RecordNo, 2);
+    EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Setup Sampler Error."});
+    EXPECT_TRUE(q.DataModified);
+    EXPECT_TRUE(main->sampleTimerActive());
+    EXPECT_FALSE(q.isBusy());
+    EXPECT_EQ(q.recordGrid().rows(), 3);
+}
+
+TEST_F(QuaMeasure, StartRefusals)
+{
+    FrmQua &q = open();
+    q.mmuStartTest();
+    main->ConnectFlag = true; // no instrument is asked: every refusal comes first
+    q.mmuStartTest();
+    q.BlankDone = true;
+    q.mmuStartTest();
+    EXPECT_EQ(messagesTitled("Quantitation 1"),
+              QStringList({"No instrument connected.", "Please input blank sample and set 0.000ABS/100%T.",
+                           "Curve Create Error!"}));
+    EXPECT_FALSE(q.DataModified);
+    main->ConnectFlag = false;
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "documents/quantitation/QuaCurvePicture.h"
+#include "documents/quantitation/QuaDocumentState.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextItem>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+// A paint device that keeps the lines and texts drawn on it, in the painter's coordinates.
+class RecordingDevice final : public QPaintDevice {
+public:
+    struct Text {
+        QPointF at; // baseline start
+        QString text;
+        QColor color;
+    };
+    QList<QLineF> lines;
+    QList<QColor> lineColors;
+    QList<Text> texts;
+
+    RecordingDevice() : m_engine(this) {}
+    QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&m_engine); }
+
+    QStringList textsOnly() const
+    {
+        QStringList out;
+        for (const Text &t : texts)
+            out << t.text;
+        return out;
+    }
+    int count(const QString &text) const { return int(textsOnly().count(text)); }
+    QList<QLineF> linesIn(const QColor &color) const
+    {
+        QList<QLineF> out;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lineColors[i] == color)
+                out << lines[i];
+        return out;
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: case PdmHeight: return 100000;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return 1 * int(QPaintDevice::devicePixelRatioFScale());
+        case PdmDepth: return 32;
+        default: return 1;
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(RecordingDevice *d) : QPaintEngine(AllFeatures), m_d(d) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &s) override
+        {
+            if (s.state() & DirtyPen)
+                m_pen = s.pen();
+            if (s.state() & DirtyTransform)
+                m_t = s.transform();
+        }
+        void drawLines(const QLineF *lines, int n) override
+        {
+            for (int i = 0; i < n; ++i) {
+                m_d->lines << lines[i];
+                m_d->lineColors << m_pen.color();
+            }
+        }
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            m_d->texts.append({m_t.map(p), item.text(), m_pen.color()});
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF *, int) override {}
+        Type type() const override { return User; }
+
+    private:
+        RecordingDevice *m_d;
+        QPen m_pen;
+        QTransform m_t;
+    };
+    Engine m_engine;
+};
+
+const QColor kRed(255, 0, 0);
+
+QuaPictureStyle Style()
+{
+    QuaPictureStyle s;
+    s.fontFamily = QStringLiteral("DejaVu Sans");
+    return s;
+}
+
+QuaDocumentState Document()
+{
+    QuaDocumentState d;
+    d.QUA_ConcUnit = QStringLiteral("mg/ml");
+    d.QUA_FittingLine = 1;
+    d.QUA_Curve_Item = 1;
+    return d;
+}
+
+struct Drawn {
+    RecordingDevice device;
+    template <typename F>
+    explicit Drawn(double w, double h, F draw)
+    {
+        QPainter p(&device);
+        QuaCurvePicture picture(p, w, h, Style());
+        draw(picture);
+    }
+};
+
+TEST(QuaPicture, TooSmallShowsOnlyTheErrorText)
+{
+    const QuaDocumentState doc = Document();
+    const struct {
+        double w, h;
+        bool error;
+    } cases[] = {{1499, 5000, true}, {5000, 1299, true}, {1500, 1300, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.w);
+        Drawn d(c.w, c.h, [&](QuaCurvePicture &p) { p.DrawCurveAxes(doc); });
+        EXPECT_EQ(d.device.count(QStringLiteral("Error!.")), c.error ? 1 : 0);
+        EXPECT_EQ(d.device.lines.isEmpty(), c.error);
+    }
+}
+
+// Plots taller than 2000 twips label every grid line, others only the limits and the middle.
+TEST(QuaPicture, ConcentrationLabelsByPlotHeight)
+{
+    QuaDocumentState doc = Document();
+    doc.AxisConcMax = 6000;
+    const struct {
+        double h; // B − T = h − 1300
+        int labels;
+    } cases[] = {{3300, 3}, {3301, 11}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.h);
+        Drawn d(6000, c.h, [&](QuaCurvePicture &p) { p.DrawCurveAxes(doc); });
+        int concLabels = 0;
+        for (const QString &t : d.device.textsOnly())
+            concLabels += t.endsWith(QStringLiteral(".00"));
+        EXPECT_EQ(concLabels, c.labels);
+    }
+    Drawn tall(6000, 3301, [&](QuaCurvePicture &p) { p.DrawCurveAxes(doc); });
+    for (const char *label : {"5400.00", "4800.00", "3000.00", "600.00", "6000.00", "0.00"})
+        EXPECT_EQ(tall.device.count(QLatin1String(label)), 1) << label;
+    EXPECT_EQ(tall.device.count(QStringLiteral("1.500")), 1); // the middle of 0 to 3 Abs
+    EXPECT_EQ(tall.device.count(QStringLiteral("Conc.(mg/ml)")), 1);
+    EXPECT_EQ(tall.device.count(QStringLiteral("Absorbance(Abs)")), 1);
+}
+
+// A standard at (1.5 Abs, 5 mg/ml) on 0–3 × 0–10 axes in a 6000 × 5300 picture: x = 1.5 ×
+// 4500 / 3 + 1200 = 3450, y = 5 × 4000 / 10 + 300 = 2300; arms 45 left/up and 60 right/down.
+// One outside the axes sits on the frame.
+TEST(QuaPicture, StandardsAreAsymmetricRedCrossesLimitedToTheFrame)
+{
+    QuaDocumentState doc = Document();
+    doc.StdCount = 2;
+    doc.StdAbs[0][0] = 1.5;
+    doc.StdConc[0] = 5;
+    doc.StdAbs[0][1] = -0.2;
+    doc.StdConc[1] = 12;
+    Drawn d(6000, 5300, [&](QuaCurvePicture &p) { p.DrawStandards(doc); });
+    const QList<QLineF> red = d.device.linesIn(kRed);
+    ASSERT_EQ(red.size(), 4);
+    EXPECT_EQ(red[0], QLineF(3405, 2300, 3510, 2300));
+    EXPECT_EQ(red[1], QLineF(3450, 2255, 3450, 2360));
+    EXPECT_EQ(red[2], QLineF(1155, 300, 1260, 300));
+    EXPECT_EQ(red[3], QLineF(1200, 255, 1200, 360));
+}
+
+TEST(QuaPicture, CurveRunsAlongTheFrameWhereItLeavesThePlot)
+{
+    QuaDocumentState doc = Document();
+    doc.QUA_Sample_K1 = 10;
+    doc.QUA_Sample_K0 = -5; // below 0 up to 0.5 Abs, above 10 beyond 1.5 Abs
+    Drawn d(6000, 5300, [&](QuaCurvePicture &p) { p.DrawCurve(doc); });
+    const QList<QLineF> red = d.device.linesIn(kRed);
+    EXPECT_EQ(red.size(), 4500); // R − 1200 segments, R = 5700
+    double lowest = 0, highest = 1e9;
+    for (const QLineF &l : red) {
+        lowest = std::max({lowest, l.y1(), l.y2()});
+        highest = std::min({highest, l.y1(), l.y2()});
+    }
+    EXPECT_EQ(lowest, 4300);  // the frame's bottom
+    EXPECT_EQ(highest, 300);  // and its top
+}
+
+TEST(QuaPicture, EquationPiecesAndSigns)
+{
+    const struct {
+        int method;
+        double k0, k1, k2, k3;
+        QStringList pieces;
+    } cases[] = {
+        {1, -0.0123, 2.5, 0, 0, {"Conc.=", "(2.500)", "xA", "(-0.012)", "  r = 0.999812"}},
+        {1, 0.0123, 2.5, 0, 0, {"Conc.=", "(2.500)", "xA", "+", "(0.012)", "  r = 0.999812"}},
+        {1, -0.00004, 2.5, 0, 0, {"Conc.=", "(2.500)", "xA", "+", "(0.000)", "  r = 0.999812"}},
+        {0, 7, 2.5, 0, 0, {"Conc.=", "(2.500)", "xA", "  r = 0.999812"}},
+        {2, -0.012, 2.5, 0.1, 0, {"Conc.=", "(0.100)", "xA", "2", "+", "(2.500)", "xA", "(-0.012)"}},
+        {3, 0.012, 2.5, 0.1, 0, {"Conc.=", "(0.000)", "xA", "3", "+", "(0.100)", "xA", "2", "+", "(2.500)", "xA", "+", "(0.012)"}},
+        {4, 1, 1, 1, 1, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.method);
+        Drawn d(6000, 5300, [&](QuaCurvePicture &p) { p.DrawEquation(c.method, c.k0, c.k1, c.k2, c.k3, 0.999812); });
+        EXPECT_EQ(d.device.textsOnly(), c.pieces);
+    }
+}
+
+} // namespace
+} // namespace halvex
