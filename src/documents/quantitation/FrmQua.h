@@ -39,6 +39,9 @@ public:
     [[nodiscard]] QString OpenFileName() const override { return m_openFileName; }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     void ShowConfigWindow() override;
+    void mmuOpenFile(const QString &filePath) override;
+    void mmuSaveFile() override;
+    void mmuSaveAsFile() override;
     void mmuOperationRezero() override;
     void mmuStartTest() override;
     void mmuDeleteReport() override;
@@ -87,6 +90,7 @@ private:
     void information(int textNumber);
     void StandardCellEdited(int row, int col, const QString &text);
     void RecordCellEdited(int row, int col, const QString &text);
+    void WriteDocumentFile(const QString &path);
     [[nodiscard]] int recordColumns() const { return twoWavelengths() ? 7 : 5; }
 
     // Measurements (QuaMeasure.cpp).

@@ -1,0 +1,74 @@
+// Opening and saving the quantitation document's ".qua" file.
+#include "documents/quantitation/FrmQua.h"
+
+#include "app/PathUtils.h"
+#include "app/Settings.h"
+#include "documents/common/ExportPath.h"
+#include "documents/quantitation/QuaDocumentFile.h"
+#include "documents/quantitation/QuaSettings.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QFileInfo>
+
+namespace halvex {
+namespace {
+
+const QString kExtension = QStringLiteral(".qua");
+constexpr int kOpenError = 1214;
+constexpr int kSaveError = 1213;
+
+} // namespace
+
+// Reads the whole file first: a file that is short or does not fit the document changes
+// nothing. No fit runs; the grids and the picture show what the file holds.
+void FrmQua::mmuOpenFile(const QString &filePath)
+{
+    std::optional<QuaFileContents> contents;
+    if (!filePath.isEmpty() && QFileInfo::exists(filePath))
+        contents = QuaFileReadAll(filePath);
+    if (!contents || !QuaDocumentFromFile(*contents, *this)) {
+        information(kOpenError);
+        return;
+    }
+    SetupRecordGrid();
+    FillRecordGrid();
+    SetupStandardGrid();
+    RefreshPicture();
+    m_main.settings().write(QuaSettingKeys::FilePath, filePath);
+    m_openFileName = filePath;
+}
+
+void FrmQua::mmuSaveAsFile()
+{
+    const QString path = ChooseSaveAsPath(m_main, this, m_openFileName, kExtension, ResString(1047), QuaSettingKeys::FilePath);
+    if (!path.isEmpty())
+        WriteDocumentFile(path);
+}
+
+// The document's own file is written over without a question; one that has gone is an error.
+void FrmQua::mmuSaveFile()
+{
+    const QString path = ChooseSavePath(m_main, this, m_openFileName, kExtension, ResString(1047), QuaSettingKeys::FilePath);
+    if (path.isEmpty())
+        return;
+    if (path == m_openFileName && !QFileInfo::exists(path)) {
+        information(kSaveError);
+        return;
+    }
+    WriteDocumentFile(path);
+}
+
+// The old file is replaced only by a complete new one.
+void FrmQua::WriteDocumentFile(const QString &path)
+{
+    if (!QuaFileWriteAll(path, QuaFileFromDocument(*this), WriteMode::ReplaceExisting)) {
+        information(kSaveError);
+        return;
+    }
+    setWindowTitle(GetFileName(path));
+    m_openFileName = path;
+    DataModified = false;
+}
+
+} // namespace halvex

@@ -1,0 +1,221 @@
+#include "QuaTestFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+using namespace halvex;
+
+namespace {
+
+constexpr qint64 kParam = 104;
+constexpr qint64 kRecords = 12582;
+constexpr qint64 kRecordSize = 552;
+
+class QuaFile : public QuaTest {
+protected:
+    // Two standards, a fitted line, a blank at two wavelengths and two records.
+    void fill(FrmQua &q)
+    {
+        q.QUA_WaveLength_No = 2;
+        q.QUA_FittingLine = 1;
+        q.QUA_SampleNO = 2;
+        q.StdCount = 2;
+        q.StdName[0] = QStringLiteral("low");
+        q.StdNote[20] = QStringLiteral("last entry");
+        q.StdAbs[2][1] = 0.125;
+        q.StdAbs[5][20] = -1.5;
+        q.StdAbsMeasured[1] = true;
+        q.StdConc[1] = 2.75;
+        q.StdConcEntered[1] = true;
+        q.QUA_Sample_K0 = 0.1;
+        q.QUA_Sample_K1 = 1.0 / 3;
+        q.QUA_Sample_R = 0.9987654321;
+        q.QUA_Sample_Enabled = true;
+        q.QUA_ConcUnit = QStringLiteral("ppm");
+        q.MethodWaveLength = {546, 620.5, 700};
+        q.BlankEnergy = {30000, 28000, 0};
+        q.DarkEnergy = {120, 130, 0};
+        q.BlankGain = {3, 4, 0};
+        q.BlankDone = true;
+        for (const char *name : {"one", "two"}) {
+            QuaSampleRecord &r = q.recordUnderMeasurement();
+            r.Name = QLatin1String(name);
+            r.Abs = {0.2, 0.1, 0.3, 7, 8, 9};
+            r.Conc = 12.5;
+            ++q.QUA_RecordNo;
+        }
+        q.DataModified = true;
+    }
+    QByteArray bytes(const QString &path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeBytes(const QString &path, const QByteArray &b) const
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+    template <typename T>
+    static T at(const QByteArray &b, qint64 offset)
+    {
+        T v{};
+        std::memcpy(&v, b.constData() + offset, sizeof v);
+        return v;
+    }
+    template <typename T>
+    static void put(QByteArray &b, qint64 offset, T v)
+    {
+        std::memcpy(b.data() + offset, &v, sizeof v);
+    }
+    QString saveAs(FrmQua &q, const QString &name)
+    {
+        dialogs->paths = {dir.filePath(name)};
+        q.mmuSaveAsFile();
+        return q.OpenFileName();
+    }
+};
+
+TEST_F(QuaFile, SavedFieldsSitAtTheirOffsetsAndReadBack)
+{
+    FrmQua &q = open();
+    fill(q);
+    const QString path = saveAs(q, "run");
+    EXPECT_EQ(path, dir.filePath("run.qua"));
+    EXPECT_EQ(q.windowTitle(), "run.qua");
+    EXPECT_FALSE(q.DataModified);
+    const QByteArray b = bytes(path);
+    ASSERT_EQ(b.size(), kRecords + 2 * kRecordSize);
+    EXPECT_EQ(at<int32_t>(b, 0), 1);
+    EXPECT_EQ(b.mid(kParam, 3), "low");
+    EXPECT_EQ(at<double>(b, kParam + 5376 + 8 * (2 + 6 * 1)), 0.125);
+    EXPECT_EQ(at<double>(b, kParam + 5376 + 8 * (5 + 6 * 20)), -1.5);
+    EXPECT_EQ(at<int16_t>(b, kParam + 6384 + 2), -1);
+    EXPECT_EQ(at<int16_t>(b, kParam + 12012), 2);
+    EXPECT_EQ(at<double>(b, kParam + 12030), 1.0 / 3);
+    EXPECT_EQ(b.mid(kParam + 12100, 3), "ppm");
+    EXPECT_EQ(at<double>(b, kParam + 12360 + 8), 620.5);
+    EXPECT_EQ(at<double>(b, kParam + 12360 + 24), 0.0);
+    EXPECT_EQ(at<int32_t>(b, kParam + 12424 + 4), 4);
+    EXPECT_EQ(at<int32_t>(b, kParam + 12474), 2);
+    EXPECT_EQ(b.mid(kRecords + kRecordSize, 3), "two");
+    EXPECT_EQ(at<double>(b, kRecords + kRecordSize + 256 + 24), 7.0);
+    EXPECT_EQ(at<double>(b, kRecords + kRecordSize + 288), 12.5);
+
+    auto reopened = std::make_unique<FrmQua>(*main);
+    reopened->mmuOpenFile(path);
+    FrmQua &r = *reopened;
+    EXPECT_EQ(r.OpenFileName(), path);
+    EXPECT_EQ(r.StdName[0], "low");
+    EXPECT_EQ(r.StdNote[20], "last entry");
+    EXPECT_EQ(r.StdAbs, q.StdAbs);
+    EXPECT_EQ(r.StdAbsMeasured, q.StdAbsMeasured);
+    EXPECT_EQ(r.StdConc, q.StdConc);
+    EXPECT_EQ(r.QUA_Sample_K1, q.QUA_Sample_K1);
+    EXPECT_EQ(r.QUA_Sample_R, q.QUA_Sample_R);
+    EXPECT_TRUE(r.QUA_Sample_Enabled);
+    EXPECT_EQ(r.MethodWaveLength, q.MethodWaveLength);
+    EXPECT_EQ(r.BlankGain, q.BlankGain);
+    EXPECT_TRUE(r.BlankDone);
+    EXPECT_EQ(r.QUA_RecordNo, 2);
+    EXPECT_EQ(r.SampleRecords[1].Name, "two");
+    EXPECT_EQ(r.SampleRecords[1].Abs, (std::array<double, 6>{0.2, 0.1, 0.3, 7, 0, 0})); // slots 4 and 5 are not stored
+    EXPECT_EQ(headers(r.recordGrid()).size(), 7);
+    EXPECT_EQ(row(r.recordGrid(), 2)[1], "two");
+    EXPECT_FALSE(r.DataModified);
+}
+
+TEST_F(QuaFile, OpenRefusesFilesThatDoNotFitTheDocument)
+{
+    FrmQua &q = open();
+    fill(q);
+    const QByteArray good = bytes(saveAs(q, "good.qua"));
+    const struct {
+        const char *what;
+        qint64 offset; // -1: cut the file there instead
+        int32_t value;
+        bool wide;
+    } cases[] = {
+        {"wrong file type", 0, 2, true},
+        {"21 standards in use", kParam + 12012, 21, false},
+        {"three wavelengths", kParam + 12356, 3, true},
+        {"fitting method 4", kParam + 12014, 4, true},
+        {"negative record count", kParam + 12474, -1, true},
+        {"more records than stored", kParam + 12474, 3, true},
+        {"short parameter block", -1, 5000, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray b = good;
+        if (c.offset < 0)
+            b.truncate(c.value);
+        else if (c.wide)
+            put<int32_t>(b, c.offset, c.value);
+        else
+            put<int16_t>(b, c.offset, int16_t(c.value));
+        const QString path = dir.filePath("bad.qua");
+        writeBytes(path, b);
+        dialogs->shown.clear();
+        FrmQua fresh(*main);
+        fresh.setWindowTitle("bad.qua");
+        fresh.mmuOpenFile(path);
+        EXPECT_EQ(messagesTitled("bad.qua"), QStringList{" Open File Error!"});
+        EXPECT_EQ(fresh.QUA_RecordNo, 0);
+        EXPECT_EQ(fresh.QUA_WaveLength_No, 1);
+        EXPECT_FALSE(fresh.BlankDone);
+        EXPECT_TRUE(fresh.OpenFileName().isEmpty());
+    }
+}
+
+TEST_F(QuaFile, SaveNamesAndTheOverwriteQuestion)
+{
+    FrmQua &q = open();
+    fill(q);
+    EXPECT_EQ(saveAs(q, "A.QUA"), dir.filePath("A.QUA.qua"));
+    EXPECT_EQ(QFileInfo(dialogs->shown.first().path).fileName(), "Quantitation 1.qua"); // the caption proposed
+    const QByteArray before = bytes(dir.filePath("A.QUA.qua"));
+    q.QUA_RecordNo = 1;
+    q.DataModified = true;
+    dialogs->shown.clear();
+    saveAs(q, "A.QUA.qua"); // answered No
+    EXPECT_EQ(questions(), QStringList{dir.filePath("A.QUA.qua") + "is exist, are you want to overwrite this file?"});
+    EXPECT_EQ(bytes(dir.filePath("A.QUA.qua")), before);
+    EXPECT_TRUE(q.DataModified);
+    q.mmuSaveFile(); // its own file, without a question
+    EXPECT_EQ(bytes(dir.filePath("A.QUA.qua")).size(), kRecords + kRecordSize);
+    EXPECT_FALSE(q.DataModified);
+    QFile::remove(dir.filePath("A.QUA.qua"));
+    q.DataModified = true;
+    q.mmuSaveFile();
+    EXPECT_EQ(messagesTitled("A.QUA.qua"), QStringList{"Save File Error!"});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("A.QUA.qua")));
+    EXPECT_TRUE(q.DataModified);
+}
+
+TEST_F(QuaFile, CloseQuestionYesSavesAndCloses)
+{
+    FrmQua &q = open();
+    fill(q);
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    dialogs->paths = {dir.filePath("closing")};
+    EXPECT_TRUE(q.close());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("closing.qua")));
+}
+
+TEST_F(QuaFile, OpenRoadCreatesADocumentForTheFile)
+{
+    FrmQua &q = open();
+    fill(q);
+    const QString path = saveAs(q, "road.qua");
+    doc.reset();
+    main->OpenFileByName(path);
+    auto *opened = dynamic_cast<FrmQua *>(main->ActiveForm());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle(), "road.qua");
+    EXPECT_EQ(opened->QUA_RecordNo, 2);
+}
+
+} // namespace
