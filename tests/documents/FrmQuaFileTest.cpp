@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <cstring>
 
@@ -216,6 +217,25 @@ TEST_F(QuaFile, OpenRoadCreatesADocumentForTheFile)
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->windowTitle(), "road.qua");
     EXPECT_EQ(opened->QUA_RecordNo, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuaFile, ExportsProposeTheCaptionAndTakeThePicture)
+{
+    FrmQua &q = open();
+    q.setWindowTitle("abc.qua");
+    dialogs->paths = {dir.filePath("abc.qua.bmp"), dir.filePath("P.TXT")};
+    q.mmuFileOutputBMP();
+    q.mmuFileOutputTXT();
+    ASSERT_EQ(dialogs->shown.size(), 2);
+    EXPECT_EQ(QFileInfo(dialogs->shown[0].path).fileName(), "abc.qua.bmp");
+    EXPECT_EQ(QFileInfo(dialogs->shown[1].path).fileName(), "abc.qua.txt");
+    EXPECT_EQ(QImage(dir.filePath("abc.qua.bmp")).convertToFormat(QImage::Format_RGB32),
+              q.picture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("P.TXT.txt")));
 }
 
 } // namespace

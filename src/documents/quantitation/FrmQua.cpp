@@ -1,6 +1,5 @@
 #include "documents/quantitation/FrmQua.h"
 
-#include "app/CopyPicture.h"
 #include "app/FormFont.h"
 #include "documents/common/DataGrid.h"
 #include "documents/quantitation/FrmQuaConfig.h"
@@ -29,6 +28,7 @@ constexpr double kTwipsPerPixel = 15.0;
 FrmQua::FrmQua(FrmMain &main, QWidget *parent)
     : QWidget(parent)
     , m_main(main)
+    , m_exports(main, *this, m_busy)
     , m_recordGrid(new DataGrid(this))
     , m_standardGrid(new DataGrid(this))
     , m_pictureBox(new QLabel(this))
@@ -242,7 +242,7 @@ void FrmQua::RefreshPicture()
 
 void FrmQua::CopyPicture()
 {
-    CopyPictureToClipboard(m_picture);
+    m_exports.copyPicture(m_picture);
 }
 
 void FrmQua::CreateCurve()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/common/BusyGuard.h"
+#include "documents/common/DocumentExports.h"
 #include "documents/quantitation/QuaDocumentState.h"
 #include "shell/DocumentWindow.h"
 
@@ -36,7 +37,7 @@ public:
 
     // DocumentWindow
     [[nodiscard]] int CheckFileType() const override { return KindQuantitation; }
-    [[nodiscard]] QString OpenFileName() const override { return m_openFileName; }
+    [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     void ShowConfigWindow() override;
     void mmuOpenFile(const QString &filePath) override;
@@ -46,6 +47,8 @@ public:
     void mmuStartTest() override;
     void mmuDeleteReport() override;
     void CopyPicture() override;
+    void mmuFileOutputBMP() override;
+    void mmuFileOutputTXT() override;
 
     // The standard at grid row row (from 1) is measured; the column makes no difference.
     void MeasureStandard(int column, int row);
@@ -102,7 +105,7 @@ private:
 
     FrmMain &m_main;
     BusyState m_busy;
-    QString m_openFileName;
+    DocumentExports m_exports; // holds the document's file path
     bool TestRunning = false;
     int EditRow = 0, EditCol = 0;
     QImage m_picture;

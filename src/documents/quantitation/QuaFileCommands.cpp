@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "documents/common/ExportPath.h"
 #include "documents/quantitation/QuaDocumentFile.h"
+#include "documents/quantitation/QuaExportText.h"
 #include "documents/quantitation/QuaSettings.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
@@ -36,12 +37,12 @@ void FrmQua::mmuOpenFile(const QString &filePath)
     SetupStandardGrid();
     RefreshPicture();
     m_main.settings().write(QuaSettingKeys::FilePath, filePath);
-    m_openFileName = filePath;
+    m_exports.setDocumentPath(filePath);
 }
 
 void FrmQua::mmuSaveAsFile()
 {
-    const QString path = ChooseSaveAsPath(m_main, this, m_openFileName, kExtension, ResString(1047), QuaSettingKeys::FilePath);
+    const QString path = ChooseSaveAsPath(m_main, this, OpenFileName(), kExtension, ResString(1047), QuaSettingKeys::FilePath);
     if (!path.isEmpty())
         WriteDocumentFile(path);
 }
@@ -49,10 +50,10 @@ void FrmQua::mmuSaveAsFile()
 // The document's own file is written over without a question; one that has gone is an error.
 void FrmQua::mmuSaveFile()
 {
-    const QString path = ChooseSavePath(m_main, this, m_openFileName, kExtension, ResString(1047), QuaSettingKeys::FilePath);
+    const QString path = ChooseSavePath(m_main, this, OpenFileName(), kExtension, ResString(1047), QuaSettingKeys::FilePath);
     if (path.isEmpty())
         return;
-    if (path == m_openFileName && !QFileInfo::exists(path)) {
+    if (path == OpenFileName() && !QFileInfo::exists(path)) {
         information(kSaveError);
         return;
     }
@@ -67,8 +68,21 @@ void FrmQua::WriteDocumentFile(const QString &path)
         return;
     }
     setWindowTitle(GetFileName(path));
-    m_openFileName = path;
+    m_exports.setDocumentPath(path);
     DataModified = false;
+}
+
+void FrmQua::mmuFileOutputBMP()
+{
+    m_exports.exportBitmap(m_picture);
+}
+
+void FrmQua::mmuFileOutputTXT()
+{
+    m_exports.exportText([this] {
+        const QuaExportFormats formats{m_main.WaveLengthStrFormat, m_main.AbsStrFormat, m_main.RParaFormat};
+        return BuildTextFile(QuaTextSections(*this, windowTitle(), m_main.clock().now(), formats));
+    });
 }
 
 } // namespace halvex

@@ -1,0 +1,91 @@
+#include "documents/quantitation/QuaDocumentState.h"
+#include "documents/quantitation/QuaExportText.h"
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 7), QTime(14, 5, 9));
+
+QStringList Lines(const QuaDocumentState &doc)
+{
+    const QByteArray bytes = BuildTextFile(QuaTextSections(doc, QStringLiteral("abc.qua"), kNow, {}));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+QuaDocumentState OneWavelength()
+{
+    QuaDocumentState d;
+    d.QUA_ConcUnit = QStringLiteral("mg/ml");
+    d.MethodWaveLength = {546, 620, 546};
+    d.QUA_SampleNO = 3;
+    return d;
+}
+
+TEST(QuaTextExport, CoefficientModeWithTwoSamples)
+{
+    QuaDocumentState d = OneWavelength();
+    d.QUA_Curve_Item = 2;
+    d.QUA_FittingLine = 1;
+    d.QUA_Curve_K1 = 25;
+    d.QUA_Curve_K0 = -0.5;
+    for (double a : {0.5, 0.2}) {
+        QuaSampleRecord &r = d.recordUnderMeasurement();
+        r.Abs[0] = a;
+        r.Conc = d.ConcFromAbs(a);
+        r.Name = QStringLiteral("s");
+        ++d.QUA_RecordNo;
+    }
+    const QStringList lines = Lines(d);
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("abc.qua  Time:")));
+    EXPECT_EQ(lines.mid(1, 3), QStringList({"Coefficient Mode", "Filter Mode : First order filter", "Conc.=25.000xAbs+-0.500"}));
+    EXPECT_EQ(lines[4], "Data Record");
+    EXPECT_EQ(lines[5], "No.\tName\tAbs(546.0nm)\tConc.(mg/ml)\tNote.");
+    EXPECT_EQ(lines[6], "1\ts\t0.500\t 12.000\t");
+    EXPECT_EQ(lines[7], "2\ts\t0.200\t4.5000\t");
+}
+
+TEST(QuaTextExport, StandardsModeWithAValidFitAndNoSamples)
+{
+    QuaDocumentState d = OneWavelength();
+    d.QUA_Curve_Item = 1;
+    d.QUA_FittingLine = 0;
+    d.QUA_Sample_Enabled = true;
+    d.QUA_Sample_K1 = 10;
+    d.QUA_Sample_R = 1;
+    d.StdCount = 3;
+    d.StdAbs[0] = {0.1, 0.2, 0.3};
+    d.StdConc = {1, 2, 3};
+    const QStringList lines = Lines(d);
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[1], "Standard Curve Mode. Sample Number: 3");
+    EXPECT_EQ(lines[3], "Conc.=(10.000)xAbs   r=1.000000");
+    EXPECT_EQ(lines[4], "Standard Sample Curve Data");
+    EXPECT_EQ(lines[7], "3\t\t0.300\t3.0000\t");
+    EXPECT_EQ(lines[8], "Data Record");
+    EXPECT_EQ(lines[11], "No Quantitation Test Record!");
+}
+
+TEST(QuaTextExport, InvalidCurveAndTwoWavelengthHeaders)
+{
+    QuaDocumentState d = OneWavelength();
+    d.QUA_Curve_Item = 1;
+    d.QUA_WaveLength_No = 2;
+    d.StdCount = 2;
+    QStringList lines = Lines(d);
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[3], "Error curve data Error!"); // the full-width mark is not Latin-1
+    EXPECT_EQ(lines[5], "No.\tName\tAbs(546.0nm)\tAbs(620.0nm)\tAbs(546.0nm-620.0nm)\tConc.(mg/ml)\tNote.");
+    d.QUA_Sample_Enabled = true;
+    lines = Lines(d);
+    EXPECT_EQ(lines[5], "No.\tName\tAbs(546.0nm)\tAbs(620.0nm)\tAbs(546.0nm)-620.0nm)\tConc.(mg/ml)\tNote.");
+    EXPECT_EQ(lines[6].count('\t'), 6);
+}
+
+} // namespace
+} // namespace halvex
