@@ -66,8 +66,8 @@ TEST(QuaTextExport, StandardsModeWithAValidFitAndNoSamples)
     EXPECT_EQ(lines[1], "Standard Curve Mode. Sample Number: 3");
     EXPECT_EQ(lines[3], "Conc.=(10.000)xAbs   r=1.000000");
     EXPECT_EQ(lines[4], "Standard Sample Curve Data");
-    EXPECT_EQ(lines[7], "3\t\t0.300\t3.0000\t");
-    EXPECT_EQ(lines[8], "Data Record");
+    EXPECT_EQ(lines[8], "3\t\t0.300\t3.0000\t");
+    EXPECT_EQ(lines[9], "Data Record");
     EXPECT_EQ(lines[11], "No Quantitation Test Record!");
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/FormFont.h"
 #include "documents/common/DataGrid.h"
+#include "documents/common/RetainedPicture.h"
 #include "documents/quantitation/FrmQuaConfig.h"
 #include "documents/quantitation/QuaCurvePicture.h"
 #include "documents/quantitation/QuaNumberText.h"
@@ -10,7 +11,6 @@
 #include "shell/FrmMain.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -31,13 +31,12 @@ FrmQua::FrmQua(FrmMain &main, QWidget *parent)
     , m_exports(main, *this, m_busy)
     , m_recordGrid(new DataGrid(this))
     , m_standardGrid(new DataGrid(this))
-    , m_pictureBox(new QLabel(this))
+    , m_pictureBox(new RetainedPicture(this))
 {
     m_recordGrid->setObjectName(QStringLiteral("RecordGrid"));
     m_standardGrid->setObjectName(QStringLiteral("QuaConfigGrid"));
     m_pictureBox->setObjectName(QStringLiteral("QuaLinePic"));
-    m_pictureBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pictureBox->setMinimumSize(1, 1);
+    m_pictureBox->setBackground(palette().color(QPalette::Window));
     m_pictureBox->installEventFilter(this);
     for (DataGrid *grid : {m_recordGrid, m_standardGrid}) {
         grid->setRows(2);
@@ -116,7 +115,7 @@ void FrmQua::information(int textNumber)
 // the user chose not to. A running measurement keeps it open.
 void FrmQua::closeEvent(QCloseEvent *event)
 {
-    if (isBusy() || TestRunning) {
+    if (isBusy()) {
         event->ignore();
         return;
     }
@@ -176,30 +175,25 @@ bool FrmQua::eventFilter(QObject *watched, QEvent *event)
 
 void FrmQua::paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear)
 {
-    const QSize size = m_pictureBox->size();
-    const qreal dpr = m_pictureBox->devicePixelRatioF();
-    const QSize pixels(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
-    if (clear || m_picture.size() != pixels) {
-        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(dpr);
-        m_picture.fill(palette().color(QPalette::Window));
-    }
     QuaPictureStyle style;
     style.fontFamily = m_main.uiFont().UiFontName;
     style.absFormat = m_main.AbsStrFormat;
     style.rFormat = m_main.RParaFormat;
-    style.background = palette().color(QPalette::Window);
+    style.background = m_pictureBox->background();
     style.buttonText = palette().color(QPalette::ButtonText);
     style.highlight = palette().color(QPalette::Highlight);
-    {
-        QPainter p(&m_picture);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-        QuaCurvePicture picture(p, size.width() * kTwipsPerPixel, size.height() * kTwipsPerPixel, style);
+    const double w = m_pictureBox->width() * kTwipsPerPixel, h = m_pictureBox->height() * kTwipsPerPixel;
+    if (clear)
+        m_pictureBox->clear();
+    m_pictureBox->draw([&](QPainter &p) {
+        QuaCurvePicture picture(p, w, h, style);
         draw(picture);
-    }
-    m_pictureBox->setPixmap(QPixmap::fromImage(m_picture));
+    });
+}
+
+QImage FrmQua::picture() const
+{
+    return m_pictureBox->image();
 }
 
 void FrmQua::DrawCurveAxes()
@@ -242,7 +236,7 @@ void FrmQua::RefreshPicture()
 
 void FrmQua::CopyPicture()
 {
-    m_exports.copyPicture(m_picture);
+    m_exports.copyPicture(picture());
 }
 
 void FrmQua::CreateCurve()

@@ -11,13 +11,12 @@
 #include <cstdint>
 #include <functional>
 
-class QLabel;
-
 namespace halvex {
 
 class DataGrid;
 class FrmMain;
 class QuaCurvePicture;
+class RetainedPicture;
 
 // The quantitation document: a method, up to 20 standards with the curve fitted to them (or
 // entered as coefficients), and the measured samples with their concentrations. The samples'
@@ -56,7 +55,7 @@ public:
     void CreateCurve();
 
     // The picture as last drawn: what the clipboard, the exports and the report take.
-    [[nodiscard]] const QImage &picture() const { return m_picture; }
+    [[nodiscard]] QImage picture() const;
     [[nodiscard]] DataGrid &recordGrid() { return *m_recordGrid; }
     [[nodiscard]] DataGrid &standardGrid() { return *m_standardGrid; }
     [[nodiscard]] FrmMain &mainWindow() { return m_main; }
@@ -106,13 +105,11 @@ private:
     FrmMain &m_main;
     BusyState m_busy;
     DocumentExports m_exports; // holds the document's file path
-    bool TestRunning = false;
     int EditRow = 0, EditCol = 0;
-    QImage m_picture;
 
     DataGrid *m_recordGrid;
     DataGrid *m_standardGrid;
-    QLabel *m_pictureBox;
+    RetainedPicture *m_pictureBox;
 };
 
 } // namespace halvex

@@ -74,7 +74,7 @@ void FrmQua::WriteDocumentFile(const QString &path)
 
 void FrmQua::mmuFileOutputBMP()
 {
-    m_exports.exportBitmap(m_picture);
+    m_exports.exportBitmap(picture());
 }
 
 void FrmQua::mmuFileOutputTXT()

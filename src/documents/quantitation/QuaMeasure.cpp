@@ -184,10 +184,10 @@ void FrmQua::mmuStartTest()
         m_main.commonDialog().information(this, windowTitle(), ResString(kCurveError), CommonDialog::Icon::Critical);
         return;
     }
+    // A start while a measurement runs finds the window busy and does nothing.
     BusyGuard busy(m_busy);
-    if (TestRunning || !busy.acquired())
+    if (!busy.acquired())
         return;
-    TestRunning = true;
     const int32_t before = QUA_RecordNo;
     bool completed = false;
     {
@@ -209,7 +209,6 @@ void FrmQua::mmuStartTest()
     // An aborted run keeps the records it completed, and they are unsaved changes too.
     if (completed || QUA_RecordNo != before)
         DataModified = true;
-    TestRunning = false;
 }
 
 // Reading at method wavelength index: moves there with the blank's gain and reads ten
