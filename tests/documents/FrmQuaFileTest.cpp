@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 #include <cstring>
 
@@ -236,6 +237,26 @@ TEST_F(QuaFile, ExportsProposeTheCaptionAndTakeThePicture)
     EXPECT_EQ(QImage(dir.filePath("abc.qua.bmp")).convertToFormat(QImage::Format_RGB32),
               q.picture().convertToFormat(QImage::Format_RGB32));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("P.TXT.txt")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuaFile, SpreadsheetIsWrittenWithThePicture)
+{
+    FrmQua &q = open();
+    fill(q);
+    dialogs->paths = {dir.filePath("book")};
+    q.mmuFileOutputXLS();
+    const QString book = dir.filePath("book.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(book));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), book});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    const QString listing = QString::fromLatin1(unzip.readAllStandardOutput());
+    EXPECT_TRUE(listing.contains("xl/media/image1.png"));
+    EXPECT_TRUE(dialogs->messages().isEmpty());
 }
 
 } // namespace

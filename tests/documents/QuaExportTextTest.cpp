@@ -89,3 +89,81 @@ TEST(QuaTextExport, InvalidCurveAndTwoWavelengthHeaders)
 
 } // namespace
 } // namespace halvex
+
+namespace halvex {
+namespace {
+
+QString CellText(const Sheet &sheet, int row, int col)
+{
+    for (const SheetMerge &m : sheet.merges)
+        if (m.firstRow == row && m.firstColumn == col)
+            return m.text;
+    const auto it = sheet.cells().find({row, col});
+    if (it == sheet.cells().end())
+        return QStringLiteral("<none>");
+    return it->second.kind == SheetCell::Kind::Number ? QString::number(it->second.number) : it->second.text;
+}
+
+QuaDocumentState ThreeStandardsTwoSamples()
+{
+    QuaDocumentState d = OneWavelength();
+    d.QUA_Curve_Item = 1;
+    d.QUA_FittingLine = 2;
+    d.QUA_Sample_Enabled = true;
+    d.StdCount = 3;
+    d.StdAbs[0] = {0.1, 0.2, 0.3};
+    d.StdConc = {1, 2, 3};
+    for (double a : {0.15, 0.25}) {
+        QuaSampleRecord &r = d.recordUnderMeasurement();
+        r.Abs[0] = a;
+        r.Conc = 10 * a;
+        ++d.QUA_RecordNo;
+    }
+    return d;
+}
+
+// Sheet rows count from 0 in the model: model row r is the sheet's row r + 1.
+TEST(QuaSheetExport, StandardsAndSamplesRows)
+{
+    const Sheet s = QuaSheet(ThreeStandardsTwoSamples(), QStringLiteral("abc.qua"), kNow, {}, QByteArray("png"));
+    EXPECT_EQ(CellText(s, 4, 0), "Standard Sample Curve Data");
+    EXPECT_EQ(CellText(s, 5, 2), "Abs(546.0nm)");
+    EXPECT_EQ(CellText(s, 8, 2), "0.3");
+    EXPECT_EQ(CellText(s, 9, 0), "Data Record");
+    EXPECT_EQ(CellText(s, 11, 0), "1");
+    EXPECT_EQ(CellText(s, 12, 3), "2.5");
+    EXPECT_EQ(CellText(s, 13, 0), "<none>"); // the block ends at row 13
+    EXPECT_EQ(s.cells().rbegin()->first, std::make_pair(12, 4));
+    EXPECT_EQ(s.cells().at({8, 2}).format.align, CellFormat::Align::Centre);
+    EXPECT_EQ(s.cells().at({9, 2}).format.align, CellFormat::Align::General);
+    EXPECT_TRUE(s.cells().at({10, 4}).format.bold);
+    EXPECT_EQ(std::make_pair(s.selectedRow, s.selectedColumn), std::make_pair(14, 1)); // B15
+    ASSERT_EQ(s.pictures.size(), 1u);
+    EXPECT_EQ(s.pictures[0].xOffset, 570);
+    EXPECT_EQ(s.columns.size(), 5u);
+}
+
+TEST(QuaSheetExport, CoefficientModeInvalidCurveAndNoSamples)
+{
+    QuaDocumentState d = ThreeStandardsTwoSamples();
+    d.QUA_Curve_Item = 2;
+    Sheet s = QuaSheet(d, QStringLiteral("abc.qua"), kNow, {}, {});
+    EXPECT_EQ(CellText(s, 4, 0), "Data Record");
+    EXPECT_EQ(CellText(s, 5, 0), "No.");
+    EXPECT_EQ(s.cells().rbegin()->first.first, 7); // last row 8
+    EXPECT_EQ(s.selectedRow, 9);                    // B10
+
+    d.QUA_Curve_Item = 1;
+    d.QUA_Sample_Enabled = false;
+    d.QUA_RecordNo = 0;
+    s = QuaSheet(d, QStringLiteral("abc.qua"), kNow, {}, {});
+    EXPECT_EQ(CellText(s, 3, 0), QStringLiteral("Error curve data Error\uFF01"));
+    EXPECT_EQ(CellText(s, 4, 0), "");
+    EXPECT_EQ(CellText(s, 6, 1), "");
+    EXPECT_EQ(CellText(s, 9, 0), "Data Record");
+    EXPECT_EQ(CellText(s, 11, 0), "No Quantitation Test Record!");
+    EXPECT_EQ(s.selectedRow, 12); // B13
+}
+
+} // namespace
+} // namespace halvex

@@ -48,6 +48,7 @@ public:
     void CopyPicture() override;
     void mmuFileOutputBMP() override;
     void mmuFileOutputTXT() override;
+    void mmuFileOutputXLS() override;
 
     // The standard at grid row row (from 1) is measured; the column makes no difference.
     void MeasureStandard(int column, int row);

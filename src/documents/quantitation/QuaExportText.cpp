@@ -59,6 +59,38 @@ QString Header(const QuaDocumentState &doc, const QuaExportFormats &f, bool samp
     return fields.join(QLatin1Char('\t'));
 }
 
+// The table rows as their fields: number, name, absorbance(s), concentration, note.
+struct TableRow {
+    QString name;
+    std::vector<double> values; // absorbance(s), then the concentration
+    QString note;
+};
+
+TableRow StandardRow(const QuaDocumentState &doc, int j)
+{
+    const size_t k = size_t(j);
+    TableRow row{doc.StdName[k], {doc.StdAbs[0][k]}, doc.StdNote[k]};
+    if (doc.twoWavelengths())
+        row.values.insert(row.values.end(), {doc.StdAbs[1][k], doc.StdAbs[2][k]});
+    row.values.push_back(doc.StdConc[k]);
+    return row;
+}
+
+TableRow SampleRow(const QuaDocumentState &doc, int i)
+{
+    const QuaSampleRecord &r = doc.SampleRecords[size_t(i)];
+    TableRow row{r.Name, {r.Abs[0]}, r.Note};
+    if (doc.twoWavelengths())
+        row.values.insert(row.values.end(), {r.Abs[1], r.Abs[2]});
+    row.values.push_back(r.Conc);
+    return row;
+}
+
+int RecordsInUse(const QuaDocumentState &doc)
+{
+    return std::clamp<int>(doc.QUA_RecordNo, 0, int(doc.SampleRecords.size()));
+}
+
 QString DataLine(const QuaDocumentState &doc, const QuaExportFormats &f, int number, const QString &name,
                  const double *abs, double conc, const QString &note)
 {
@@ -98,13 +130,83 @@ std::vector<TextSection> QuaTextSections(const QuaDocumentState &doc, const QStr
         sections.push_back(standards);
     }
     TextSection samples{{QStringLiteral("Data Record"), Header(doc, formats, true)}, {}, QStringLiteral("No Quantitation Test Record!")};
-    const int count = std::clamp<int>(doc.QUA_RecordNo, 0, int(doc.SampleRecords.size()));
+    const int count = RecordsInUse(doc);
     for (int i = 0; i < count; ++i) {
         const QuaSampleRecord &r = doc.SampleRecords[size_t(i)];
         samples.rows << DataLine(doc, formats, i + 1, r.Name, r.Abs.data(), r.Conc, r.Note);
     }
     sections.push_back(samples);
     return sections;
+}
+
+// Rows and columns of the sheet count from 0 here; row r here is row r + 1 of the sheet.
+Sheet QuaSheet(const QuaDocumentState &doc, const QString &caption, const QDateTime &now, const QuaExportFormats &formats,
+               const QByteArray &picturePng)
+{
+    const bool two = doc.twoWavelengths();
+    const int last = two ? 6 : 4;
+    const int s = doc.standardsInUse(), n = RecordsInUse(doc);
+    const bool standards = doc.QUA_Curve_Item == 1, valid = standards && doc.QUA_Sample_Enabled;
+    const int recordTitle = standards ? s + 6 : 4;
+    const int lastRow = n > 0 ? recordTitle + 1 + n : recordTitle + 2;
+    const std::vector<std::pair<QString, double>> columns =
+        two ? std::vector<std::pair<QString, double>>{{"@", 5}, {"@", 22}, {"0.000", 14}, {"0.000", 14}, {"0.000", 22}, {"0.000", 14}, {"@", 22}}
+            : std::vector<std::pair<QString, double>>{{"@", 5}, {"@", 22}, {"0.000", 14}, {"0.000", 14}, {"@", 22}};
+    const auto isDataRow = [&](int row) {
+        return (valid && row >= 6 && row < 6 + s) || (n > 0 && row >= recordTitle + 2 && row <= recordTitle + 1 + n);
+    };
+    const auto isBold = [&](int row, int col) {
+        return row == 0 || row == 4 || row == 5 || (standards && col <= 4 && (row == recordTitle || row == recordTitle + 1));
+    };
+    const auto format = [&](int row, int col) {
+        CellFormat f;
+        f.numberFormat = columns[size_t(col)].first;
+        f.fontSize = row == 0 ? 11 : 10;
+        f.bold = isBold(row, col);
+        f.align = isDataRow(row) ? CellFormat::Align::Centre : CellFormat::Align::General;
+        return f;
+    };
+
+    Sheet sheet;
+    sheet.name = caption;
+    for (int c = 0; c <= last; ++c)
+        sheet.columns.push_back({c, columns[size_t(c)].second, format(1, c)});
+    for (int row = 0; row <= lastRow; ++row)
+        for (int c = 0; c <= last; ++c)
+            sheet.setBlank(row, c, format(row, c));
+    const QStringList head = QuaExportHeadLines(doc, caption, now, formats);
+    const QString fifth = valid ? QStringLiteral("Standard Sample Curve Data") : standards ? QString() : QStringLiteral("Data Record");
+    for (int row = 0; row < 5; ++row)
+        sheet.merge(row, 0, last, row < 4 ? head[row] : fifth, format(row, 0));
+    if (standards)
+        sheet.merge(recordTitle, 0, 4, QStringLiteral("Data Record"), format(recordTitle, 0));
+
+    const auto writeHeader = [&](int row, bool samples) {
+        const QStringList fields = Header(doc, formats, samples).split(QLatin1Char('\t'));
+        for (int c = 0; c < fields.size(); ++c)
+            sheet.setText(row, c, fields[c], format(row, c));
+    };
+    const auto writeRow = [&](int row, int number, const TableRow &data) {
+        sheet.setText(row, 0, FormatWhole(number), format(row, 0));
+        sheet.setText(row, 1, data.name, format(row, 1));
+        for (size_t k = 0; k < data.values.size(); ++k)
+            sheet.setNumber(row, int(k) + 2, data.values[k], format(row, int(k) + 2));
+        sheet.setText(row, last, data.note, format(row, last));
+    };
+    if (valid) {
+        writeHeader(5, false);
+        for (int j = 0; j < s; ++j)
+            writeRow(6 + j, j + 1, StandardRow(doc, j));
+    }
+    writeHeader(recordTitle + 1, true);
+    for (int i = 0; i < n; ++i)
+        writeRow(recordTitle + 2 + i, i + 1, SampleRow(doc, i));
+    if (n == 0)
+        sheet.setText(recordTitle + 2, 0, QStringLiteral("No Quantitation Test Record!"), format(recordTitle + 2, 0));
+    sheet.selectedRow = recordTitle + 3 + n;
+    sheet.selectedColumn = 1;
+    sheet.pictures.push_back({picturePng, 0, 0, 570, 0, 600, 400});
+    return sheet;
 }
 
 } // namespace halvex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/common/SheetModel.h"
 #include "documents/common/TextExport.h"
 
 #include <QDateTime>
@@ -27,5 +28,10 @@ struct QuaExportFormats {
 // The text export: head lines, the standards (with a valid fitted curve) and the samples.
 [[nodiscard]] std::vector<TextSection> QuaTextSections(const QuaDocumentState &doc, const QString &caption,
                                                        const QDateTime &now, const QuaExportFormats &formats);
+
+// The spreadsheet export's sheet: head lines, the standards (with a valid fitted curve), the
+// samples, the column formats and the picture (PNG) beside the tables.
+[[nodiscard]] Sheet QuaSheet(const QuaDocumentState &doc, const QString &caption, const QDateTime &now,
+                             const QuaExportFormats &formats, const QByteArray &picturePng);
 
 } // namespace halvex

@@ -4,6 +4,7 @@
 #include "app/PathUtils.h"
 #include "app/Settings.h"
 #include "documents/common/ExportPath.h"
+#include "documents/common/SheetExport.h"
 #include "documents/quantitation/QuaDocumentFile.h"
 #include "documents/quantitation/QuaExportText.h"
 #include "documents/quantitation/QuaSettings.h"
@@ -75,6 +76,16 @@ void FrmQua::WriteDocumentFile(const QString &path)
 void FrmQua::mmuFileOutputBMP()
 {
     m_exports.exportBitmap(picture());
+}
+
+void FrmQua::mmuFileOutputXLS()
+{
+    m_exports.exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
+        const QuaExportFormats formats{m_main.WaveLengthStrFormat, m_main.AbsStrFormat, m_main.RParaFormat};
+        Workbook book;
+        book.sheets.push_back(QuaSheet(*this, windowTitle(), m_main.clock().now(), formats, SheetPicturePng(picture())));
+        return WriteWorkbook(path, book, progress);
+    });
 }
 
 void FrmQua::mmuFileOutputTXT()
