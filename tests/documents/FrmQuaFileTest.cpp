@@ -1,10 +1,14 @@
 #include "QuaTestFixture.h"
 
+#include "RecordingPageSurface.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 
+#include <cmath>
 #include <cstring>
 
 using namespace halvex;
@@ -257,6 +261,100 @@ TEST_F(QuaFile, SpreadsheetIsWrittenWithThePicture)
     const QString listing = QString::fromLatin1(unzip.readAllStandardOutput());
     EXPECT_TRUE(listing.contains("xl/media/image1.png"));
     EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class QuaReport : public QuaFile {
+protected:
+    QStringList textsOn(const RecordingPageSurface &page, int pageNumber) const
+    {
+        QStringList out;
+        for (const auto &t : page.texts)
+            if (t.page == pageNumber)
+                out << t.text;
+        return out;
+    }
+};
+
+TEST_F(QuaReport, StandardsModeReport)
+{
+    FrmQua &q = open();
+    fill(q);
+    q.QUA_WaveLength_No = 1;
+    q.SetupStandardGrid();
+    RecordingPageSurface page;
+    q.PrintReportOn(page, "Halvex");
+    const QStringList texts = textsOn(page, 0);
+    EXPECT_EQ(texts.first(), "Quantitation Test Report");
+    EXPECT_TRUE(texts.contains("Wavelength546.0nm"));
+    EXPECT_TRUE(texts.contains("Coefficients K1=0.333 K0=0.100"));
+    for (const char *t : {"Standard Sample", "Abs(546.0)", "Conc(ppm)", "Test Record List.", "Note", "two", " 12.500"})
+        EXPECT_TRUE(texts.contains(QLatin1String(t))) << t;
+    EXPECT_EQ(page.pictures.size(), 1u);
+    const RecordingPageSurface::Text *header = page.find("Conc(ppm)");
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->bold);
+    EXPECT_EQ(header->x, page.width / 15 + 5 * page.width / 10);
+}
+
+TEST_F(QuaReport, CoefficientModeWithoutRecordsAndALongList)
+{
+    FrmQua &q = open();
+    q.QUA_Curve_Item = 2;
+    q.QUA_FittingLine = 0;
+    q.QUA_Curve_K1 = 2.5;
+    RecordingPageSurface empty;
+    q.PrintReportOn(empty, "Halvex");
+    QStringList texts = textsOn(empty, 0);
+    EXPECT_TRUE(texts.contains("CoefficientsK1=2.500"));
+    EXPECT_FALSE(texts.contains("Standard Sample"));
+    EXPECT_EQ(texts.last(), "No Records.");
+
+    for (int i = 0; i < 120; ++i) {
+        q.recordUnderMeasurement().Name = QStringLiteral("r%1").arg(i + 1);
+        ++q.QUA_RecordNo;
+    }
+    RecordingPageSurface page;
+    q.PrintReportOn(page, "Halvex");
+    ASSERT_GE(page.page, 1);
+    texts = textsOn(page, 1);
+    EXPECT_FALSE(texts.contains("No.")); // the header is not repeated
+    const RecordingPageSurface::Text *first = nullptr;
+    for (const auto &t : page.texts)
+        if (t.page == 1 && !first)
+            first = &t;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->y, std::round(page.height / 30) + std::round(12.0 * 10 / 4)); // a quarter line under the rule
+    int lastOnFirst = 0;
+    for (const auto &t : page.texts)
+        if (t.page == 0 && t.text.startsWith('r'))
+            lastOnFirst = std::max(lastOnFirst, t.text.mid(1).toInt());
+    EXPECT_EQ(first->text, QString::number(lastOnFirst + 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuaReport, PrintedToPdf)
+{
+    FrmQua &q = open();
+    fill(q);
+    const QString pdf = dir.filePath("report.pdf");
+    QPrinter &printer = main->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    q.PrintReport();
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *t : {"Quantitation Test Report", "Test Time:", "K1=0.333 K0=0.100", "Test Record List."})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t;
 }
 
 } // namespace

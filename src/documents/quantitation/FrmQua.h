@@ -14,6 +14,7 @@
 namespace halvex {
 
 class DataGrid;
+class PageSurface;
 class FrmMain;
 class QuaCurvePicture;
 class RetainedPicture;
@@ -49,6 +50,12 @@ public:
     void mmuFileOutputBMP() override;
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
+    void PrintReport() override;
+
+    // The whole report on a page surface (PrintReport gives it the printer's); the product
+    // name is the program's title. Stops when the printer fails.
+    void PrintReportOn(PageSurface &page, const QString &productName);
+    void PrintHeadInfor(PageSurface &page, const QString &productName);
 
     // The standard at grid row row (from 1) is measured; the column makes no difference.
     void MeasureStandard(int column, int row);
@@ -94,6 +101,9 @@ private:
     void StandardCellEdited(int row, int col, const QString &text);
     void RecordCellEdited(int row, int col, const QString &text);
     void WriteDocumentFile(const QString &path);
+    [[nodiscard]] QString CoefficientLine() const;
+    void PrintStandardTable(PageSurface &page);
+    void PrintRecordList(PageSurface &page);
     [[nodiscard]] int recordColumns() const { return twoWavelengths() ? 7 : 5; }
 
     // Measurements (QuaMeasure.cpp).

@@ -1,0 +1,197 @@
+// The printed quantitation report.
+#include "documents/quantitation/FrmQua.h"
+
+#include "app/NumberText.h"
+#include "app/PageSurface.h"
+#include "app/Settings.h"
+#include "datafiles/ProgramVersion.h"
+#include "documents/common/ReportPrinting.h"
+#include "documents/common/RetainedPicture.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace halvex {
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+
+double Whole(double v)
+{
+    return double(RoundHalfEven(v));
+}
+
+// A row of texts at the columns L + k × W / 10.
+struct ReportColumns {
+    double left, width;
+    std::vector<int> k;
+    [[nodiscard]] double x(size_t i) const { return left + Whole(width * k[i]) / 10; }
+};
+
+void PrintRow(PageSurface &page, const ReportColumns &columns, double y, const QStringList &cells)
+{
+    for (size_t i = 0; i < columns.k.size() && int(i) < cells.size(); ++i) {
+        page.CurrentX = columns.x(i);
+        page.CurrentY = y;
+        page.Print(cells[int(i)]);
+    }
+}
+
+// Header in bold, a rule under it; the table's rows start at the returned y.
+double PrintTableHead(PageSurface &page, const ReportColumns &columns, const QStringList &headers, double below)
+{
+    const double w = page.pageWidth();
+    page.setFontSize(10);
+    page.setFontBold(true);
+    PrintRow(page, columns, Whole(page.CurrentY + 100), headers);
+    const double ruleY = page.CurrentY + 100;
+    page.Line(columns.left, ruleY, w - columns.left, ruleY, Qt::black);
+    page.setFontBold(false);
+    return Whole(ruleY + below);
+}
+
+} // namespace
+
+void FrmQua::PrintReport()
+{
+    m_exports.print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
+}
+
+void FrmQua::PrintHeadInfor(PageSurface &page, const QString &productName)
+{
+    Settings &settings = m_main.settings();
+    const QString time = m_main.clock().now().toString(QStringLiteral("yyyy/M/dd hh:mm"));
+    const std::vector<ReportHeadRow> rows = {
+        {ResString(937) + windowTitle(), ResString(1050) + QLatin1Char(':') + time},
+        {ResString(1052) + productName + QStringLiteral(": V") + ProgramVersionText(), QCoreApplication::organizationName()},
+        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
+         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {ResString(1055) + FormatPattern(MethodWaveLength[0], QStringLiteral("0.0")) + QStringLiteral("nm"), QString()},
+    };
+    PrintReportHead(page, ResString(1049), rows);
+}
+
+// Head, picture, coefficients, the standards (or the coefficient label) and the records; the
+// records run on over further pages.
+void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
+{
+    QFont font(m_main.uiFont().UiFontName);
+    font.setPointSizeF(12);
+    page.setFont(font);
+    PrintHeadInfor(page, productName);
+    const QImage image = picture();
+    const double picW = m_pictureBox->width() * kTwipsPerPixel, picH = m_pictureBox->height() * kTwipsPerPixel;
+    if (page.failed() || image.isNull() || picW <= 0)
+        return;
+    const double w = page.pageWidth(), left = w / 15;
+    const double pw = w - 2 * (left - 200), ph = picH * pw / picW;
+    const double top = page.CurrentY + page.textHeight(QStringLiteral("A"));
+    page.paintInTwips([&](QPainter &p) { p.drawImage(QRectF(left - 200, top, pw, ph), image); });
+    page.CurrentX = left;
+    page.CurrentY += ph + 2 * page.textHeight(QStringLiteral("A"));
+    page.setFontSize(10);
+    page.setFontBold(false);
+    page.Print(CoefficientLine());
+    if (QUA_Curve_Item == 2) {
+        page.CurrentX = left;
+        page.CurrentY += 100;
+        page.Print(ResString(1057));
+    } else {
+        PrintStandardTable(page);
+    }
+    PrintRecordList(page);
+}
+
+QString FrmQua::CoefficientLine() const
+{
+    const bool entered = QUA_Curve_Item == 2;
+    const std::array<double, 4> k = entered ? std::array<double, 4>{QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3}
+                                            : std::array<double, 4>{QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3};
+    QString line = ResString(1056);
+    if (QUA_FittingLine == 0)
+        return line + QStringLiteral("K1=") + Get5BitString(k[1]);
+    if (QUA_FittingLine < 0 || QUA_FittingLine > 3)
+        return line;
+    for (int i = QUA_FittingLine; i >= 0; --i)
+        line += QStringLiteral(" K%1=").arg(i) + Get5BitString(k[size_t(i)]);
+    return line;
+}
+
+void FrmQua::PrintStandardTable(PageSurface &page)
+{
+    const double w = page.pageWidth(), left = w / 15;
+    const QString wl0 = FormatPattern(MethodWaveLength[0], m_main.WaveLengthStrFormat);
+    const QString wl1 = FormatPattern(MethodWaveLength[1], m_main.WaveLengthStrFormat);
+    const QString conc = QStringLiteral("Conc(") + QUA_ConcUnit + QLatin1Char(')');
+    const bool two = twoWavelengths();
+    const ReportColumns columns{left, w, two ? std::vector<int>{0, 1, 3, 4, 5, 7} : std::vector<int>{0, 1, 3, 5}};
+    QStringList headers{QStringLiteral("No."), ResString(1042), "Abs(" + wl0 + ")"};
+    if (two)
+        headers << "Abs(" + wl1 + ")" << "Abs(" + wl0 + "-" + wl1 + ")";
+    headers << conc;
+    page.CurrentX = left;
+    page.CurrentY += 100;
+    page.setFontSize(10);
+    page.setFontBold(false);
+    page.Print(ResString(1058));
+    double rowY = PrintTableHead(page, columns, headers, 200);
+    const QString absFormat = m_main.AbsStrFormat;
+    for (int j = 0; j < standardsInUse(); ++j) {
+        const size_t s = size_t(j);
+        QStringList cells{FormatWhole(j + 1), StdName[s], FormatPattern(StdAbs[0][s], absFormat)};
+        if (two)
+            cells << FormatPattern(StdAbs[1][s], absFormat) << FormatPattern(StdAbs[2][s], absFormat);
+        cells << Get5BitString(StdConc[s]);
+        PrintRow(page, columns, rowY, cells);
+        rowY += Whole(page.textHeight(cells.last()));
+    }
+}
+
+// A row whose text would start below the bottom margin goes on a new page under a rule; the
+// header is not repeated.
+void FrmQua::PrintRecordList(PageSurface &page)
+{
+    const double w = page.pageWidth(), h = page.pageHeight(), left = w / 15;
+    const QString wl0 = FormatPattern(MethodWaveLength[0], m_main.WaveLengthStrFormat);
+    const QString wl1 = FormatPattern(MethodWaveLength[1], m_main.WaveLengthStrFormat);
+    const bool two = twoWavelengths();
+    const ReportColumns columns{left, w, two ? std::vector<int>{0, 1, 3, 4, 5, 7, 8} : std::vector<int>{0, 1, 3, 5, 6}};
+    QStringList headers{QStringLiteral("No."), ResString(1042), "Abs(" + wl0 + ")"};
+    if (two)
+        headers << "Abs(" + wl1 + ")" << "Abs(" + wl0 + "-" + wl1 + ")";
+    headers << QStringLiteral("Conc(") + QUA_ConcUnit + QLatin1Char(')') << ResString(709);
+    page.CurrentX = left;
+    page.CurrentY += 300;
+    page.setFontSize(10);
+    page.setFontBold(true);
+    page.Print(ResString(1059));
+    double rowY = PrintTableHead(page, columns, headers, 100);
+    const int count = std::clamp<int>(QUA_RecordNo, 0, int(SampleRecords.size()));
+    if (count == 0) {
+        PrintAt(page, int(left), int(rowY), ResString(1060));
+        return;
+    }
+    const QString absFormat = m_main.AbsStrFormat;
+    for (int i = 0; i < count; ++i) {
+        if (rowY > h - h / 30) {
+            if (!page.newPage())
+                return;
+            rowY = Whole(h / 30);
+            page.Line(left, rowY, w - left, rowY, Qt::black);
+            rowY += Whole(page.textHeight(QStringLiteral("0")) / 4);
+        }
+        const QuaSampleRecord &r = SampleRecords[size_t(i)];
+        QStringList cells{FormatWhole(i + 1), r.Name, FormatPattern(r.Abs[0], absFormat)};
+        if (two)
+            cells << FormatPattern(r.Abs[1], absFormat) << FormatPattern(r.Abs[2], absFormat);
+        cells << FormatAutoPrecision(r.Conc) << r.Note;
+        PrintRow(page, columns, rowY, cells);
+        rowY += Whole(page.textHeight(r.Note));
+    }
+}
+
+} // namespace halvex
