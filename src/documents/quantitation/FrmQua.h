@@ -66,7 +66,6 @@ public:
     [[nodiscard]] QImage picture() const;
     [[nodiscard]] DataGrid &recordGrid() { return *m_recordGrid; }
     [[nodiscard]] DataGrid &standardGrid() { return *m_standardGrid; }
-    [[nodiscard]] FrmMain &mainWindow() { return m_main; }
 
     // Grids.
     void SetupRecordGrid();
