@@ -1,6 +1,7 @@
 #include "app/FileTypeRegistration.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
+#include "documents/photometry/BasicRegistration.h"
 #include "documents/quantitation/QuaRegistration.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
 #include "processing/FrmDev.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     FrmMain frmMain(std::move(setup));
     RegisterWavelengthScan(frmMain.windowFactories());
     RegisterQuantitation(frmMain.windowFactories());
+    RegisterPhotometry(frmMain.windowFactories());
     RegisterServiceDialogs(frmMain.windowFactories());
     RegisterProcessing(frmMain.windowFactories());
     RegisterDerivative(frmMain.windowFactories());

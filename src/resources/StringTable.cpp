@@ -328,6 +328,7 @@ constexpr Entry kStrings[] = {
     {1315, "MinRecord"},
     {1316, "Average Record"},
     {1317, "Photometry Test Report"},
+    {1318, "Photometry Option"},
     {1700, "Record List Interval"},
     {1701, "Test Wavelength"},
     {1800, "Setup Slip"},

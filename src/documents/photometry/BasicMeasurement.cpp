@@ -1,0 +1,137 @@
+// The photometry document's blank and readings.
+#include "documents/photometry/FrmBasic.h"
+
+#include "app/InstrumentState.h"
+#include "app/NumberText.h"
+#include "instrument/InstrumentCommands.h"
+#include "shell/FrmMain.h"
+#include "shell/SamplingPause.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace halvex {
+namespace {
+
+constexpr int kReadingCount = 10;
+constexpr int kNotConnected = 1090;
+constexpr int kNoBlank = 971;
+constexpr int kCommunicationError = 1096;
+constexpr int kSamplerError = 1912;
+
+} // namespace
+
+// The blank: the sampler to its blank position, the instrument to the document's wavelength,
+// the main window's blank there; the document keeps its energies only when the blank succeeded
+// (the main window reports a failure).
+void FrmBasic::mmuOperationRezero()
+{
+    if (!m_main.ConnectFlag) {
+        information(kNotConnected);
+        return;
+    }
+    const BusyGuard busy(busyState());
+    if (!busy.acquired())
+        return;
+    const SamplingPause pause(m_main);
+    InstrumentCommands &cmd = m_main.instrument();
+    double current = 0.0;
+    if (!cmd.CmdGetWL(current))
+        return;
+    InstrumentState &state = m_main.instrumentState();
+    if (state.SamplerPresent && !cmd.CmdSetSampler(state.SamplerZeroPosition)) {
+        information(kSamplerError);
+        return;
+    }
+    if (!moveToWaveLength(current) || !m_main.mmuRezeroEnergy())
+        return;
+    m_blankFullEnergy = m_main.FrmMainFullEnergy;
+    m_blankBaseEnergy = m_main.FrmMainBaseEnergy;
+    m_blankDone = true;
+}
+
+// One reading, or one per enabled sampler position, at the wavelength the start found; the
+// main window's live readings take this document's blank from here on.
+void FrmBasic::mmuStartTest()
+{
+    if (!m_main.ConnectFlag) {
+        information(kNotConnected);
+        return;
+    }
+    if (!m_blankDone) {
+        information(kNoBlank);
+        return;
+    }
+    const BusyGuard busy(busyState());
+    if (!busy.acquired())
+        return;
+    const SamplingPause pause(m_main);
+    double current = 0.0;
+    if (!m_main.instrument().CmdGetWL(current) || !moveToWaveLength(current))
+        return;
+    const double waveLength = WaveLength;
+    m_main.FrmMainFullEnergy = m_blankFullEnergy;
+    m_main.FrmMainBaseEnergy = m_blankBaseEnergy;
+    const bool complete = m_main.instrumentState().SamplerPresent ? runSeries(waveLength) : takeReading(waveLength, nullptr);
+    if (complete)
+        setModified(); // also a series with no position in use
+}
+
+// Moves the instrument to WaveLength (limited to the instrument's range in place) unless it
+// stands there, and shows it as the current wavelength.
+bool FrmBasic::moveToWaveLength(double current)
+{
+    if (WaveLength != current && !m_main.instrument().CmdSetWL(WaveLength))
+        return false;
+    m_main.FrmMainWaveLength = WaveLength;
+    m_main.ToolsBarWaveLength(WaveLength);
+    m_main.StatusBarWaveLength(FormatPattern(WaveLength, m_main.WaveLengthStrFormat) + QStringLiteral("nm"));
+    return true;
+}
+
+// False when a move or a reading failed; the readings before it stay.
+bool FrmBasic::runSeries(double waveLength)
+{
+    const InstrumentState &state = m_main.instrumentState();
+    for (int32_t p = 1; p <= InstrumentState::kSamplerPositions; ++p) {
+        if (!state.SamplerPositionEnabled[size_t(p - 1)])
+            continue;
+        int32_t position = p;
+        if (!m_main.instrument().CmdSetSampler(position)) {
+            information(kSamplerError);
+            return false;
+        }
+        const QString note = QStringLiteral("Sampler Position ") + FormatWhole(p);
+        if (!takeReading(waveLength, &note))
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// Appends a record of one reading with the document's blank; false (nothing appended) when
+// the reading failed. A reading without a note keeps the spare element's note.
+bool FrmBasic::takeReading(double waveLength, const QString *note)
+{
+    int32_t count = kReadingCount;
+    const int32_t energy = m_main.instrument().CmdGetEnergy(count);
+    if (energy == 0) {
+        information(kCommunicationError);
+        return false;
+    }
+    m_records.resize(std::max(m_records.size(), size_t(m_recordNo) + 2));
+    BasFileRecord &r = m_records[size_t(m_recordNo)];
+    r.WaveLength = waveLength;
+    r.SampleEnergy = energy;
+    r.ReferenceEnergy = m_blankFullEnergy;
+    r.DarkEnergy = m_blankBaseEnergy;
+    if (note)
+        r.Note = *note;
+    ++m_recordNo;
+    setModified();
+    showAppendedRecord(m_recordNo - 1);
+    return true;
+}
+
+} // namespace halvex

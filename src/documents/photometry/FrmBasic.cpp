@@ -1,0 +1,104 @@
+#include "documents/photometry/FrmBasic.h"
+
+#include "app/NumberText.h"
+#include "datafiles/BasicFile.h"
+#include "documents/common/TextExport.h"
+#include "documents/photometry/FrmBasicConfig.h"
+#include "instrument/PhotometricConversion.h"
+#include "shell/FrmMain.h"
+
+#include <QDateTime>
+
+namespace halvex {
+namespace {
+
+constexpr int kNoteColumn = 5;
+
+RecordGridKind PhotometryKind()
+{
+    RecordGridKind kind;
+    kind.fileType = KindPhotometry;
+    kind.captionString = 121;
+    kind.extension = QStringLiteral(".bas");
+    kind.filterString = 1193;
+    kind.filePathKey = BasicSettingKeys::FilePath;
+    kind.bitmapRefusalString = 969;
+    kind.editableColumns = {kNoteColumn};
+    return kind;
+}
+
+} // namespace
+
+FrmBasic::FrmBasic(FrmMain &main, QWidget *parent)
+    : RecordGridWindow(main, PhotometryKind(), parent)
+{
+    Form_Load();
+}
+
+void FrmBasic::LoadSettings()
+{
+    (void)m_main.settings().load(BasicSettingKeys::Wavelength, WaveLength);
+}
+
+void FrmBasic::ShowConfigWindow()
+{
+    FrmBasicConfig dialog(m_main, this);
+    dialog.exec();
+}
+
+std::vector<GridColumn> FrmBasic::gridColumns() const
+{
+    return {{706, 1200, kCentred}, {701, 1800, kCentred}, {703, 2200, kCentred},
+            {705, 2000, kCentred}, {708, 1700, kCentred}, {709, 6000, kLeftCentred}};
+}
+
+QString FrmBasic::cellText(int record, int col, const ExportFormats &formats) const
+{
+    const BasFileRecord &r = m_records[size_t(record)];
+    switch (col) {
+    case 0: return FormatWhole(record + 1);
+    case 1: return FormatPattern(r.WaveLength, formats.x);
+    case 2: return FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.abs);
+    case 3: return FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.trans);
+    case 4: return FormatWhole(r.SampleEnergy);
+    case kNoteColumn: return r.Note;
+    default: return {};
+    }
+}
+
+void FrmBasic::storeEditedText(int record, int col, const QString &text)
+{
+    if (col == kNoteColumn)
+        m_records[size_t(record)].Note = text;
+}
+
+void FrmBasic::removeRecord(int record)
+{
+    m_records.erase(m_records.begin() + record);
+    --m_recordNo;
+}
+
+bool FrmBasic::writeRecords(const QString &path)
+{
+    BasicFileContents contents;
+    contents.param.SoftwareVersion = BasicSoftwareVersionText();
+    contents.param.TestTime = BasicTestTimeText(m_main.clock().now());
+    contents.param.RecordNo = m_recordNo;
+    contents.records.assign(m_records.begin(), m_records.begin() + m_recordNo);
+    return BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting);
+}
+
+bool FrmBasic::readRecords(const QString &path)
+{
+    std::optional<BasicFileContents> contents = BasicFileReadAll(path);
+    if (!contents)
+        return false;
+    m_records = std::move(contents->records);
+    for (BasFileRecord &r : m_records)
+        r.Note = StoredText(r.Note);
+    m_recordNo = int(m_records.size());
+    m_records.emplace_back();
+    return true;
+}
+
+} // namespace halvex

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "datafiles/BasicFile.h"
+#include "documents/photometry/RecordGridWindow.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace halvex {
+
+inline constexpr char kBasicSection[] = "Basic Test";
+
+namespace BasicSettingKeys {
+inline constexpr SettingKey<double> Wavelength{kBasicSection, "Wavelength", 546.0};
+inline constexpr PlainKey FilePath{kBasicSection, "File Path"};
+} // namespace BasicSettingKeys
+
+// The photometry document: readings at one measuring wavelength against the document's own
+// blank, one per start or one per sampler position in use. A record keeps its energies;
+// absorbance and transmittance are computed from them whenever they are shown.
+class FrmBasic final : public RecordGridWindow {
+    Q_OBJECT
+public:
+    explicit FrmBasic(FrmMain &main, QWidget *parent = nullptr);
+
+    double WaveLength = 0.0; // nm; the settings dialog sets it
+
+    // DocumentWindow
+    void ShowConfigWindow() override;
+    void mmuOperationRezero() override;
+    void mmuStartTest() override;
+
+    [[nodiscard]] int GetRecordNo() const { return m_recordNo; }
+    // Record i, 0 <= i <= GetRecordNo() (the last one is the spare element).
+    [[nodiscard]] const BasFileRecord &record(int i) const { return m_records[size_t(i)]; }
+    [[nodiscard]] bool BlankDone() const { return m_blankDone; }
+    [[nodiscard]] int32_t BlankFullEnergy() const { return m_blankFullEnergy; }
+    [[nodiscard]] int32_t BlankBaseEnergy() const { return m_blankBaseEnergy; }
+    // A measurement or blank of this document is running.
+    [[nodiscard]] bool Testing() const { return isBusy(); }
+
+protected:
+    [[nodiscard]] int recordCount() const override { return m_recordNo; }
+    [[nodiscard]] std::vector<GridColumn> gridColumns() const override;
+    [[nodiscard]] QString cellText(int record, int col, const ExportFormats &formats) const override;
+    void storeEditedText(int record, int col, const QString &text) override;
+    void removeRecord(int record) override;
+    [[nodiscard]] bool writeRecords(const QString &path) override;
+    [[nodiscard]] bool readRecords(const QString &path) override;
+    void LoadSettings() override;
+
+private:
+    // Measurement steps (BasicMeasurement.cpp).
+    [[nodiscard]] bool moveToWaveLength(double current);
+    [[nodiscard]] bool takeReading(double waveLength, const QString *note);
+    [[nodiscard]] bool runSeries(double waveLength);
+
+    int m_recordNo = 0;
+    std::vector<BasFileRecord> m_records = std::vector<BasFileRecord>(1); // m_recordNo records and the spare
+    int32_t m_blankFullEnergy = 0;
+    int32_t m_blankBaseEnergy = 0;
+    bool m_blankDone = false;
+};
+
+} // namespace halvex

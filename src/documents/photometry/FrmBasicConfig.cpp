@@ -1,0 +1,79 @@
+#include "documents/photometry/FrmBasicConfig.h"
+
+#include "app/NumberText.h"
+#include "app/Settings.h"
+#include "app/Twips.h"
+#include "documents/photometry/FrmBasic.h"
+#include "resources/StringTable.h"
+#include "service/ServiceDialog.h"
+#include "service/ServiceNumbers.h"
+#include "service/WavelengthEntry.h"
+#include "shell/FrmMain.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <optional>
+
+namespace halvex {
+namespace {
+
+constexpr int kLabelWidth = 1200; // twips
+constexpr int kWidth = WavelengthEntryWidthTwips(kLabelWidth);
+constexpr int kButtonTop = kWavelengthEntryBottomTwips + 120;
+constexpr int kButtonWidth = 1215;
+constexpr int kButtonHeight = 405;
+
+} // namespace
+
+FrmBasicConfig::FrmBasicConfig(FrmMain &main, FrmBasic *doc)
+    : ShellDialog(&main, main.uiFont()), m_main(main), m_doc(doc)
+{
+    setWindowTitle(ResString(1318));
+    const WavelengthEntry entry =
+        BuildWavelengthEntry(this, "FrameWavelength", ResString(1134), ResString(1134), kLabelWidth);
+    entry.label->setObjectName(QStringLiteral("WavelengthLabel"));
+    m_wavelengthText = entry.text;
+    m_wavelengthText->setObjectName(QStringLiteral("WavelengthText"));
+    auto *ok = new QPushButton(ResString(712), this);
+    PlaceControl(ok, "OKCmd", {kWidth - 2 * kButtonWidth - 240, kButtonTop, kButtonWidth, kButtonHeight});
+    auto *cancel = new QPushButton(ResString(713), this);
+    PlaceControl(cancel, "CancelCmd", {kWidth - kButtonWidth - 120, kButtonTop, kButtonWidth, kButtonHeight});
+    setDefaultButton(ok);
+    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kButtonTop + kButtonHeight + 150));
+
+    connect(m_wavelengthText, &QLineEdit::editingFinished, this, &FrmBasicConfig::WavelengthText_LostFocus);
+    connect(ok, &QPushButton::clicked, this, &FrmBasicConfig::OKCmd_Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (m_doc)
+        m_wavelengthText->setText(FormatPattern(m_doc->WaveLength, m_main.WaveLengthStrFormat));
+}
+
+// A value outside the instrument's range, or a text that is no number, becomes the nearest
+// end of the range (no number: the lowest wavelength).
+void FrmBasicConfig::WavelengthText_LostFocus()
+{
+    const InstrumentState &state = m_main.instrumentState();
+    const std::optional<double> v = ParseDialogNumber(m_wavelengthText->text());
+    double shown = v ? *v : state.InstrumentMinWL;
+    if (shown < state.InstrumentMinWL)
+        shown = state.InstrumentMinWL;
+    else if (shown > state.InstrumentMaxWL)
+        shown = state.InstrumentMaxWL;
+    m_wavelengthText->setText(FormatPattern(shown, m_main.WaveLengthStrFormat));
+}
+
+void FrmBasicConfig::OKCmd_Click()
+{
+    if (m_doc) {
+        if (const std::optional<double> v = ParseDialogNumber(m_wavelengthText->text()))
+            m_doc->WaveLength = *v;
+        m_main.settings().write(BasicSettingKeys::Wavelength, m_doc->WaveLength);
+    }
+    accept();
+}
+
+} // namespace halvex

@@ -1,0 +1,227 @@
+#include "documents/photometry/RecordGridWindow.h"
+
+#include "app/CommonDialog.h"
+#include "app/FormFont.h"
+#include "app/NumberText.h"
+#include "app/PathUtils.h"
+#include "documents/common/DataGrid.h"
+#include "documents/common/ExportPath.h"
+#include "documents/common/TextExport.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace halvex {
+namespace {
+
+constexpr int kMinRowHeightTwips = 295;
+
+// The right-button menu: test, blank, options and the new documents.
+const std::vector<CommandItem> &PopupEntries()
+{
+    static const std::vector<CommandItem> entries = {{304},       {305}, {315, true}, {316, true}, {121, true},
+                                                     {104},       {105}, {106},       {107},       {108}};
+    return entries;
+}
+
+} // namespace
+
+QString StoredText(const QString &field)
+{
+    QString text = field.left(field.indexOf(QChar(0)));
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+RecordGridWindow::RecordGridWindow(FrmMain &main, RecordGridKind kind, QWidget *parent)
+    : QWidget(parent), m_main(main), m_kind(std::move(kind)), m_grid(new DataGrid(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+    m_grid->setObjectName(QStringLiteral("DataGrid"));
+    connect(m_grid, &DataGrid::cellDoubleClicked, this, &RecordGridWindow::DataGrid_DblClick);
+    connect(m_grid, &DataGrid::cellEdited, this, &RecordGridWindow::EditText_Commit);
+    connect(m_grid, &DataGrid::mouseReleased, this, [this](Qt::MouseButton button, const QPoint &pos) {
+        if (button == Qt::RightButton)
+            ShowPopupMenu(pos);
+    });
+}
+
+RecordGridWindow::~RecordGridWindow() = default;
+
+void RecordGridWindow::Form_Load()
+{
+    ApplyFormFont(this, m_main.uiFont());
+    m_modified = false;
+    m_openFileName.clear();
+    setWindowTitle(ResString(m_kind.captionString));
+    LoadSettings();
+    RefreshDataGrid();
+}
+
+void RecordGridWindow::RefreshDataGrid()
+{
+    const std::vector<GridColumn> columns = gridColumns();
+    const int cols = int(columns.size());
+    m_grid->setCols(cols);
+    m_grid->setMinRowHeight(kMinRowHeightTwips);
+    for (int c = 0; c < cols; ++c) {
+        m_grid->setColAlignment(c, columns[size_t(c)].alignment);
+        m_grid->setColWidth(c, columns[size_t(c)].widthTwips);
+        m_grid->setHeader(c, ResString(columns[size_t(c)].header));
+    }
+    const int count = recordCount();
+    if (count == 0) {
+        m_grid->setRowSource(0, {});
+        m_grid->setRows(2);
+        for (int c = 0; c < cols; ++c)
+            m_grid->setText(1, c, QString());
+        return;
+    }
+    const ExportFormats formats = m_main.numberFormats();
+    m_grid->setRowSource(count, [this, formats](int record, int col) {
+        return record < recordCount() ? cellText(record, col, formats) : QString();
+    });
+}
+
+void RecordGridWindow::showAppendedRecord(int record)
+{
+    const ExportFormats formats = m_main.numberFormats();
+    m_grid->setRows(recordCount() + 1);
+    for (int c = 0; c < m_grid->cols(); ++c)
+        m_grid->setText(record + 1, c, cellText(record, c, formats));
+}
+
+bool RecordGridWindow::isEditable(int col) const
+{
+    return std::find(m_kind.editableColumns.begin(), m_kind.editableColumns.end(), col) != m_kind.editableColumns.end();
+}
+
+void RecordGridWindow::DataGrid_DblClick(int row, int col)
+{
+    m_editRow = row;
+    m_editCol = col;
+    if (isEditable(col))
+        m_grid->editCell(row, col);
+}
+
+// The committed text goes to the cell's record: a record row, or the spare element that
+// the empty row of an empty document stands for. Nothing else is ever written.
+void RecordGridWindow::EditText_Commit(int row, int col, const QString &text)
+{
+    const int record = row - 1;
+    if (record < 0 || record > recordCount() || !isEditable(col))
+        return;
+    storeEditedText(record, col, text);
+    m_grid->setText(row, col, text);
+    m_modified = true;
+}
+
+void RecordGridWindow::ShowPopupMenu(const QPoint &globalPos)
+{
+    raise();
+    m_main.ShowPopupMenu(PopupEntries(), globalPos);
+}
+
+void RecordGridWindow::information(int textNumber)
+{
+    m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
+}
+
+void RecordGridWindow::closeEvent(QCloseEvent *event)
+{
+    if (isBusy()) {
+        event->ignore();
+        return;
+    }
+    if (m_modified) {
+        const CommonDialog::Answer answer =
+            m_main.commonDialog().question(this, windowTitle(), ResString(1210), CommonDialog::Buttons::YesNoCancel,
+                                           CommonDialog::Icon::Information);
+        // Yes closes only once the records are safely written.
+        if (answer == CommonDialog::Answer::Cancel || (answer == CommonDialog::Answer::Yes && !saveFile())) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
+}
+
+void RecordGridWindow::mmuDeleteReport()
+{
+    const int row = m_grid->currentRow();
+    if (row == 0 || recordCount() == 0 || row > recordCount()) {
+        information(1215);
+        return;
+    }
+    const QString question = ResString(1216) + QLatin1Char('<') + FormatWhole(row) + QLatin1Char('>') + ResString(1217);
+    if (m_main.commonDialog().question(this, windowTitle(), question, CommonDialog::Buttons::YesNo,
+                                       CommonDialog::Icon::Information)
+        != CommonDialog::Answer::Yes)
+        return;
+    if (row > recordCount()) // the records changed while the question was open
+        return;
+    removeRecord(row - 1);
+    m_modified = true;
+    RefreshDataGrid();
+}
+
+void RecordGridWindow::mmuFileOutputBMP()
+{
+    information(m_kind.bitmapRefusalString);
+}
+
+void RecordGridWindow::mmuSaveFile()
+{
+    (void)saveFile();
+}
+
+void RecordGridWindow::mmuSaveAsFile()
+{
+    const QString path = ChooseSaveAsPath(m_main, this, m_openFileName, m_kind.extension,
+                                          ResString(m_kind.filterString), m_kind.filePathKey);
+    if (!path.isEmpty())
+        (void)WriteDocumentFile(path);
+}
+
+// False when nothing was saved: the dialog was cancelled or the write failed.
+bool RecordGridWindow::saveFile()
+{
+    const QString path = ChooseSavePath(m_main, this, m_openFileName, m_kind.extension,
+                                        ResString(m_kind.filterString), m_kind.filePathKey);
+    return !path.isEmpty() && WriteDocumentFile(path);
+}
+
+bool RecordGridWindow::WriteDocumentFile(const QString &path)
+{
+    if (!writeRecords(path)) {
+        information(1213);
+        return false;
+    }
+    m_openFileName = path;
+    setWindowTitle(GetFileName(path));
+    m_modified = false;
+    return true;
+}
+
+void RecordGridWindow::mmuOpenFile(const QString &filePath)
+{
+    if (filePath.isEmpty() || !QFileInfo(filePath).isFile() || !readRecords(filePath)) {
+        information(1214);
+        return;
+    }
+    RefreshDataGrid();
+    if (m_kind.remembersOpenedPath)
+        m_main.settings().write(m_kind.filePathKey, filePath);
+    m_openFileName = filePath;
+}
+
+} // namespace halvex

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "documents/common/BusyGuard.h"
+#include "shell/DocumentWindow.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QCloseEvent;
+
+namespace halvex {
+
+class DataGrid;
+class FrmMain;
+struct ExportFormats;
+
+// One column of a record grid: header string number, width in twips and the alignment of
+// its data cells.
+struct GridColumn {
+    int header;
+    int widthTwips;
+    Qt::Alignment alignment;
+};
+
+// What sets one record-grid document apart from the others: its kind, caption, file type,
+// dialog filter, remembered-path key, refusal text and the columns the in-place editor opens.
+struct RecordGridKind {
+    int fileType = 0;            // the kind CheckFileType reports
+    int captionString = 0;       // the caption the window gives itself when it loads
+    QString extension;           // ".bas"
+    int filterString = 0;        // the save dialog's filter
+    PlainKey filePathKey{};      // "File Path" of the document's settings section
+    int bitmapRefusalString = 0; // shown for a bitmap export
+    std::vector<int> editableColumns;
+    bool remembersOpenedPath = true; // an opened file is written to filePathKey
+};
+
+// Column alignments of the record grids.
+inline constexpr Qt::Alignment kCentred = Qt::AlignCenter;
+inline constexpr Qt::Alignment kLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+
+// A text field of a data file as the record-grid documents keep it: up to its first NUL
+// character, without trailing blanks.
+[[nodiscard]] QString StoredText(const QString &field);
+
+// The window the record-grid documents share: one grid filling the window (row 0 the header,
+// record i in row i + 1, an empty document one empty row), the in-place editor over the
+// editable columns, the right-button menu of main-window commands, the modified flag with the
+// save question on closing, delete, save, save as and open. A document supplies its records,
+// columns and file through the protected hooks and calls Form_Load at the end of its constructor.
+class RecordGridWindow : public QWidget, public DocumentWindow {
+    Q_OBJECT
+public:
+    RecordGridWindow(FrmMain &main, RecordGridKind kind, QWidget *parent = nullptr);
+    ~RecordGridWindow() override;
+    RecordGridWindow(const RecordGridWindow &) = delete;
+    RecordGridWindow &operator=(const RecordGridWindow &) = delete;
+
+    // DocumentWindow
+    [[nodiscard]] int CheckFileType() const override { return m_kind.fileType; }
+    [[nodiscard]] QString OpenFileName() const override { return m_openFileName; }
+    [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
+    void mmuOpenFile(const QString &filePath) override;
+    void mmuSaveFile() override;
+    void mmuSaveAsFile() override;
+    void mmuDeleteReport() override;
+    void mmuFileOutputBMP() override;
+
+    [[nodiscard]] bool Modified() const { return m_modified; }
+    [[nodiscard]] DataGrid &grid() { return *m_grid; }
+    [[nodiscard]] FrmMain &mainWindow() { return m_main; }
+    [[nodiscard]] const RecordGridKind &kind() const { return m_kind; }
+
+    // Rebuilds the grid from the records in the display formats of the moment.
+    void RefreshDataGrid();
+
+protected:
+    // The load steps the documents share: font, caption, not modified, no file, the
+    // document's settings, the grid.
+    void Form_Load();
+
+    // The records of the document.
+    [[nodiscard]] virtual int recordCount() const = 0;
+    [[nodiscard]] virtual std::vector<GridColumn> gridColumns() const = 0;
+    [[nodiscard]] virtual QString cellText(int record, int col, const ExportFormats &formats) const = 0;
+    // The in-place editor's text for a record (the spare element after the last record when
+    // the document is empty).
+    virtual void storeEditedText(int record, int col, const QString &text) = 0;
+    // Moves the later records down over `record` and lowers the count.
+    virtual void removeRecord(int record) = 0;
+    // Writes the whole document file, replacing one that exists only when complete.
+    [[nodiscard]] virtual bool writeRecords(const QString &path) = 0;
+    // Reads a whole document file; a file it refuses changes nothing.
+    [[nodiscard]] virtual bool readRecords(const QString &path) = 0;
+    // Reads the document's settings section (missing keys get their defaults written back).
+    virtual void LoadSettings() = 0;
+
+    // Shows record `record`, just appended, in its row; the rest of the grid stays.
+    void showAppendedRecord(int record);
+    void setModified() { m_modified = true; }
+    [[nodiscard]] BusyState &busyState() { return m_busy; }
+    void information(int textNumber);
+
+    void closeEvent(QCloseEvent *event) override;
+
+    FrmMain &m_main;
+
+private:
+    void DataGrid_DblClick(int row, int col);
+    void EditText_Commit(int row, int col, const QString &text);
+    void ShowPopupMenu(const QPoint &globalPos);
+    [[nodiscard]] bool saveFile();
+    [[nodiscard]] bool WriteDocumentFile(const QString &path);
+    [[nodiscard]] bool isEditable(int col) const;
+
+    const RecordGridKind m_kind;
+    DataGrid *m_grid;
+    BusyState m_busy;
+    QString m_openFileName;
+    bool m_modified = false;
+    int m_editRow = 0, m_editCol = 0;
+};
+
+} // namespace halvex

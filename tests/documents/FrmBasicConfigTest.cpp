@@ -1,0 +1,45 @@
+#include "PhotometryFixture.h"
+
+#include "documents/photometry/FrmBasicConfig.h"
+
+using namespace halvex;
+
+TEST_F(PhotometryTest, ConfigDialogKeepsTheWavelengthInTheInstrumentRange)
+{
+    auto doc = makeDocument();
+    FrmBasicConfig dialog(*main, doc.get());
+    EXPECT_EQ(dialog.windowTitle(), "Photometry Option");
+    auto *text = child<QLineEdit>(dialog, "WavelengthText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "546.0");
+    struct Case {
+        QString typed, shown;
+    } const cases[] = {{"150", "190.0"}, {"1200", "1100.0"}, {"546.26", "546.3"}, {"", "190.0"}, {"abc", "190.0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        text->setText(c.typed);
+        dialog.WavelengthText_LostFocus();
+        EXPECT_EQ(text->text(), c.shown);
+    }
+}
+
+TEST_F(PhotometryTest, ConfigDialogOkSetsTheDocumentAndTheDefaultCancelNothing)
+{
+    auto doc = makeDocument();
+    {
+        FrmBasicConfig dialog(*main, doc.get());
+        child<QLineEdit>(dialog, "WavelengthText")->setText("600.5");
+        child<QPushButton>(dialog, "CancelCmd")->click();
+    }
+    EXPECT_EQ(doc->WaveLength, 546.0);
+    EXPECT_EQ(setting("Wavelength"), "546");
+    {
+        FrmBasicConfig dialog(*main, doc.get());
+        child<QLineEdit>(dialog, "WavelengthText")->setText("600.5");
+        child<QPushButton>(dialog, "OKCmd")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(doc->WaveLength, 600.5);
+    EXPECT_EQ(setting("Wavelength"), "600.5");
+    EXPECT_EQ(makeDocument()->WaveLength, 600.5); // the next new document starts with it
+}

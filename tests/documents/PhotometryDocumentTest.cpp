@@ -1,0 +1,325 @@
+#include "PhotometryFixture.h"
+
+#include <QFile>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace halvex;
+
+namespace {
+
+BasFileRecord Reading(int32_t sample, int32_t reference, int32_t dark, const QString &note = {}, double wl = 546.0)
+{
+    return {wl, sample, reference, dark, note};
+}
+
+int32_t LittleEndian32(const QByteArray &bytes, int offset)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | uint8_t(bytes[offset + i]);
+    return int32_t(v);
+}
+
+// The first 20 bytes of a record: wavelength, then sample, reference and dark energies.
+QByteArray Record20(double wl, int32_t sample, int32_t reference, int32_t dark)
+{
+    QByteArray out(reinterpret_cast<const char *>(&wl), 8); // little-endian machines only
+    for (int32_t v : {sample, reference, dark})
+        out.append(reinterpret_cast<const char *>(&v), 4);
+    return out;
+}
+
+} // namespace
+
+TEST_F(PhotometryTest, NewDocumentShowsHeaderAndOneEmptyRowAndWritesItsDefault)
+{
+    auto doc = makeDocument();
+    EXPECT_EQ(doc->CheckFileType(), KindPhotometry);
+    EXPECT_EQ(doc->WaveLength, 546.0);
+    EXPECT_EQ(setting("Wavelength"), "546");
+    EXPECT_EQ(doc->grid().rows(), 2);
+    EXPECT_EQ(row(*doc, 0), (QStringList{"No.", "Wavelength(nm)", "Absorbance(Abs)", "Transmittance(%T)", "Energy", "Note"}));
+    EXPECT_EQ(row(*doc, 1), QStringList(6, QString()));
+    EXPECT_FALSE(doc->Modified());
+    EXPECT_EQ(doc->OpenFileName(), "");
+}
+
+// Absorbance and transmittance come from the energies at every refresh, in the formats of the
+// moment; limited values and values that round to zero show plainly.
+TEST_F(PhotometryTest, GridTextsAreComputedFromTheEnergies)
+{
+    struct Case {
+        BasFileRecord record;
+        QString abs, trans, absHigh, transHigh;
+    };
+    const Case cases[] = {
+        {Reading(5000, 50000, 0), "1.000", "10.0", "1.0000", "10.00"},
+        {Reading(26000, 51000, 1000), "0.301", "50.0", "0.3010", "50.00"},
+        {Reading(100, 1000, 1000), "3.000", "-1.0", "3.0000", "-1.00"},   // reference not above dark
+        {Reading(0, 51000, 1000), "3.000", "-1.0", "3.0000", "-1.00"},    // (0 - d)/(r - d) below -1 %
+        {Reading(120000, 50000, 0), "-0.301", "200.0", "-0.3010", "200.00"}, // %T limited to 200
+        {Reading(50001, 50000, 0), "0.000", "100.0", "0.0000", "100.00"},  // never "-0.000"
+    };
+    std::vector<BasFileRecord> records;
+    for (const Case &c : cases)
+        records.push_back(c.record);
+    auto doc = makeDocument();
+    doc->mmuOpenFile(writeBas("grid.bas", records));
+    for (int precise : {0, 1}) {
+        main->setDisplayFormats(precise, QStringLiteral("0.0000"));
+        doc->RefreshDataGrid();
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            SCOPED_TRACE(i);
+            const Case &c = cases[i];
+            EXPECT_EQ(row(*doc, i + 1).mid(0, 5),
+                      (QStringList{QString::number(i + 1), "546.0", precise ? c.absHigh : c.abs,
+                                   precise ? c.transHigh : c.trans, QString::number(c.record.SampleEnergy)}));
+        }
+    }
+}
+
+TEST_F(PhotometryTest, SavedFileHasTheByteLayoutAndReadsBackTheSameGrid)
+{
+    auto doc = makeDocument();
+    const QString empty = dir.filePath("empty.bas");
+    dialogs->paths.push_back(empty);
+    doc->mmuSaveFile();
+    EXPECT_EQ(QFileInfo(empty).size(), 492);
+    EXPECT_EQ(doc->windowTitle(), "empty.bas");
+    EXPECT_EQ(setting("File Path"), empty);
+
+    // One record with a note longer than its field, one whose field ends at a NUL.
+    const QString longNote = QString(300, QLatin1Char('n'));
+    doc->mmuOpenFile(writeBas("in.bas", {Reading(5000, 50000, 100, longNote + "  ", 546.5),
+                                         Reading(7, 8, 9, QString::fromLatin1("ab\0cd   ", 8))}));
+    const QString out = dir.filePath("out.bas");
+    dialogs->paths.push_back(out);
+    doc->mmuSaveAsFile();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_EQ(bytes.size(), 492 + 2 * 276);
+    EXPECT_EQ(bytes.mid(104, 3), BasicSoftwareVersionText().toLatin1());
+    EXPECT_EQ(LittleEndian32(bytes, 104 + 384), 2);
+    EXPECT_EQ(bytes.mid(492, 20), Record20(546.5, 5000, 50000, 100));
+    EXPECT_EQ(bytes.mid(512, 256), QByteArray(256, 'n'));
+
+    auto reopened = makeDocument(QStringLiteral("out.bas"));
+    reopened->mmuOpenFile(out);
+    ASSERT_EQ(reopened->GetRecordNo(), 2);
+    EXPECT_EQ(reopened->record(0).Note, QString(256, QLatin1Char('n')));
+    EXPECT_EQ(reopened->record(1).Note, "ab");
+    EXPECT_EQ(row(*reopened, 1), (QStringList{"1", "546.5", "1.008", "9.8", "5000", QString(256, QLatin1Char('n'))}));
+    EXPECT_EQ(reopened->OpenFileName(), out);
+    EXPECT_FALSE(reopened->Modified());
+}
+
+// A file that cannot be read whole changes nothing in the window.
+TEST_F(PhotometryTest, RefusedFilesChangeNothing)
+{
+    auto doc = makeDocument();
+    const QString good = writeBas("good.bas", {Reading(5000, 50000, 0)});
+    doc->mmuOpenFile(good);
+    QFile::copy(good, dir.filePath("short.bas"));
+    {
+        QFile f(dir.filePath("short.bas"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(104 + 384);
+        f.write(QByteArray("\x02\x00\x00\x00", 4)); // two records promised, one present
+    }
+    struct Case {
+        const char *what;
+        QString path;
+    } const cases[] = {
+        {"empty path", QString()},
+        {"missing file", dir.filePath("missing.bas")},
+        {"wrong type", writeDataFile("multi.mul", 4)},
+        {"wrong author", writeDataFile("author.bas", 11, "Other")},
+        {"header only", writeDataFile("header.bas", 11)},
+        {"short file", dir.filePath("short.bas")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->shown.clear();
+        doc->mmuOpenFile(c.path);
+        EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
+        EXPECT_EQ(doc->GetRecordNo(), 1);
+        EXPECT_EQ(doc->grid().rows(), 2);
+        EXPECT_EQ(doc->OpenFileName(), good);
+    }
+}
+
+TEST_F(PhotometryTest, DeleteAsksAndRenumbers)
+{
+    auto doc = makeDocument();
+    doc->mmuDeleteReport();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Remove Record Error!"});
+
+    std::vector<BasFileRecord> records;
+    for (int i = 1; i <= 5; ++i)
+        records.push_back(Reading(1000 * i, 50000, 0, QString::number(i)));
+    doc->mmuOpenFile(writeBas("five.bas", records));
+    dialogs->shown.clear();
+    doc->grid().setCurrentCell(3, 1);
+    doc->mmuDeleteReport(); // No
+    EXPECT_EQ(doc->GetRecordNo(), 5);
+    dialogs->answers.push_back(CommonDialog::Answer::Yes);
+    doc->mmuDeleteReport();
+    ASSERT_EQ(dialogs->shown.size(), 2);
+    EXPECT_EQ(dialogs->shown[1].text, "Are you sure to remove Record <3>from this file?");
+    EXPECT_EQ(dialogs->shown[1].title, "Photometry 1");
+    ASSERT_EQ(doc->GetRecordNo(), 4);
+    EXPECT_TRUE(doc->Modified());
+    EXPECT_EQ(doc->grid().rows(), 5);
+    for (int r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(doc->grid().text(r, 0), QString::number(r));
+        EXPECT_EQ(doc->grid().text(r, 5), QString::number(r < 3 ? r : r + 1));
+    }
+    doc->grid().setCurrentCell(0, 0);
+    dialogs->shown.clear();
+    doc->mmuDeleteReport();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Remove Record Error!"});
+}
+
+TEST_F(PhotometryTest, SaveProposesCaptionOrFileWithTheExtension)
+{
+    auto doc = makeDocument();
+    doc->mmuSaveFile(); // cancelled
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].text, "Photometry files(*.bas)|*.bas");
+    EXPECT_TRUE(dialogs->shown[0].path.endsWith("/Photometry 1.bas"));
+    EXPECT_TRUE(setting("File Path").endsWith("/Photometry 1.bas")); // remembered before the dialog
+
+    const QString upper = writeBas("X.BAS", {Reading(1, 2, 0)});
+    auto opened = makeDocument(QStringLiteral("X.BAS"));
+    opened->mmuOpenFile(upper);
+    dialogs->shown.clear();
+    opened->mmuSaveFile(); // an upper-case extension is not the document's: save as
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].kind, "save");
+    EXPECT_EQ(dialogs->shown[0].path, upper + ".bas");
+
+    // A write that fails keeps the document unsaved.
+    opened->grid().setCurrentCell(1, 0);
+    dialogs->answers.push_back(CommonDialog::Answer::Yes);
+    opened->mmuDeleteReport();
+    dialogs->shown.clear();
+    dialogs->paths.push_back(dir.filePath("no/such/folder/x.bas"));
+    opened->mmuSaveAsFile();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Save File Error!"});
+    EXPECT_TRUE(opened->Modified());
+    EXPECT_EQ(opened->windowTitle(), "X.BAS");
+}
+
+TEST_F(PhotometryTest, ClosingAModifiedDocumentClosesOnlyAfterNoOrASuccessfulSave)
+{
+    auto doc = makeDocument(QStringLiteral("two.BAS"));
+    doc->mmuOpenFile(writeBas("two.BAS", {Reading(1, 2, 0), Reading(3, 4, 0)}));
+    doc->grid().setCurrentCell(1, 0);
+    dialogs->answers.push_back(CommonDialog::Answer::Yes);
+    doc->mmuDeleteReport();
+    ASSERT_TRUE(doc->Modified());
+
+    struct Case {
+        const char *what;
+        CommonDialog::Answer answer;
+        QString path;
+        bool closes;
+    } const cases[] = {
+        {"Cancel", CommonDialog::Answer::Cancel, {}, false},
+        {"Yes, save failed", CommonDialog::Answer::Yes, dir.filePath("none/x.bas"), false},
+        {"Yes, saved", CommonDialog::Answer::Yes, dir.filePath("saved.bas"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->shown.clear();
+        dialogs->answers.push_back(c.answer);
+        if (!c.path.isEmpty())
+            dialogs->paths.push_back(c.path);
+        EXPECT_EQ(doc->close(), c.closes);
+        ASSERT_FALSE(dialogs->shown.isEmpty());
+        EXPECT_EQ(dialogs->shown[0].text, "Are you sure to save the Record?");
+    }
+    auto reopened = makeDocument();
+    reopened->mmuOpenFile(dir.filePath("saved.bas"));
+    EXPECT_EQ(reopened->GetRecordNo(), 1);
+
+    auto unsaved = makeDocument();
+    unsaved->grid().setCurrentCell(0, 0);
+    dialogs->shown.clear();
+    EXPECT_TRUE(unsaved->close()); // not modified: no question
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+}
+
+TEST_F(PhotometryTest, TheEditorWritesOnlyTheNoteOfItsRecord)
+{
+    auto doc = makeDocument();
+    auto editor = [&]() -> QLineEdit * {
+        for (QLineEdit *e : doc->grid().findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    auto commit = [&](const QString &text) {
+        QLineEdit *e = editor();
+        ASSERT_NE(e, nullptr);
+        e->setText(text);
+        QTest::keyClick(e, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !doc->grid().editing(); }, 10000));
+    };
+
+    Q_EMIT doc->grid().cellDoubleClicked(1, 2); // not an editable column
+    EXPECT_FALSE(doc->grid().editing());
+    Q_EMIT doc->grid().cellDoubleClicked(1, 5); // the empty row stands for the spare element
+    commit(QStringLiteral("blank"));
+    EXPECT_EQ(doc->record(0).Note, "blank");
+    EXPECT_EQ(doc->GetRecordNo(), 0);
+    EXPECT_TRUE(doc->Modified());
+
+    doc = makeDocument();
+    doc->mmuOpenFile(writeBas("two.bas", {Reading(1, 2, 0, "a"), Reading(3, 4, 0, "b")}));
+    ASSERT_FALSE(doc->Modified());
+    Q_EMIT doc->grid().cellDoubleClicked(2, 5);
+    commit(QStringLiteral("b")); // unchanged text still marks the document
+    EXPECT_TRUE(doc->Modified());
+
+    // A row deleted while its editor is open takes the edit with it.
+    Q_EMIT doc->grid().cellDoubleClicked(2, 5);
+    ASSERT_TRUE(doc->grid().editing());
+    editor()->setText(QStringLiteral("lost"));
+    dialogs->answers.push_back(CommonDialog::Answer::Yes);
+    doc->mmuDeleteReport();
+    EXPECT_FALSE(doc->grid().editing());
+    ASSERT_EQ(doc->GetRecordNo(), 1);
+    EXPECT_EQ(doc->record(0).Note, "a");
+    EXPECT_NE(doc->record(1).Note, "lost");
+}
+
+// Command 121 and the open road create photometry documents through the main window.
+TEST_F(PhotometryTest, CommandAndOpenRoadCreateDocuments)
+{
+    RegisterPhotometry(main->windowFactories());
+    WhenModal([](QWidget &w) { return qobject_cast<QDialog *>(&w) != nullptr; },
+              [](QWidget &w) { static_cast<QDialog &>(w).reject(); });
+    main->CommandBars_Execute(121);
+    auto *created = dynamic_cast<FrmBasic *>(main->ActiveForm());
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->windowTitle(), "Photometry 1");
+
+    const QString path = writeBas("road.bas", {Reading(5000, 50000, 0)});
+    main->OpenFileByName(path);
+    auto *opened = dynamic_cast<FrmBasic *>(main->ActiveForm());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle(), "road.bas");
+    EXPECT_EQ(opened->GetRecordNo(), 1);
+    EXPECT_EQ(opened->OpenFileName(), path);
+
+    dialogs->shown.clear();
+    opened->mmuFileOutputBMP();
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{"Photometry can't save as BMP format file.Please select TXT or CSV format."});
+}

@@ -1,0 +1,212 @@
+#include "PhotometryFixture.h"
+
+#include <array>
+
+using namespace halvex;
+
+namespace {
+
+// A photometry document connected to the simulator, its sampler and live readings set up by
+// each test; the log and the dialogs start empty before every action.
+class PhotometryMeasurement : public PhotometryTest {
+protected:
+    std::unique_ptr<FrmBasic> doc;
+
+    void SetUp() override {}
+
+    void connectWithSampler(bool sampler, std::array<bool, 8> enabled = {true, false, false, false, false, false, false, false})
+    {
+        doc.reset();
+        connectTo(sampler ? QStringList{} : QStringList{"--no-sampler"});
+        InstrumentState &state = main->instrumentState();
+        ASSERT_EQ(state.SamplerPresent, sampler);
+        for (size_t p = 0; p < enabled.size(); ++p)
+            state.SamplerPositionEnabled[p] = enabled[p];
+        state.SamplerZeroPosition = 1;
+        doc = makeDocument();
+    }
+
+    // Runs one action with the live readings stopped before it, so that the log holds only the
+    // action's own commands; the readings are running again afterwards.
+    QStringList run(void (FrmBasic::*action)())
+    {
+        main->SampleTimerStop();
+        sim.clearLog();
+        dialogs->shown.clear();
+        (doc.get()->*action)();
+        EXPECT_TRUE(main->sampleTimerActive());
+        return sim.commands();
+    }
+
+    void blankAt(double wavelength)
+    {
+        standAt(wavelength);
+        (void)run(&FrmBasic::mmuOperationRezero);
+        ASSERT_TRUE(doc->BlankDone());
+    }
+};
+
+} // namespace
+
+TEST_F(PhotometryMeasurement, BlankMovesSamplerAndWavelengthThenHandsTheEnergiesOver)
+{
+    connectWithSampler(true);
+    standAt(500.0);
+    EXPECT_EQ(run(&FrmBasic::mmuOperationRezero), (QStringList{"getwl", "setsampler 1", "swl  546", "rezero", "ge 30"}));
+    EXPECT_TRUE(doc->BlankDone());
+    EXPECT_GT(doc->BlankFullEnergy(), 0);
+    EXPECT_EQ(doc->BlankFullEnergy(), main->FrmMainFullEnergy);
+    EXPECT_EQ(doc->BlankBaseEnergy(), main->FrmMainBaseEnergy);
+    EXPECT_EQ(main->FrmMainWaveLength, 546.0);
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_EQ(doc->GetRecordNo(), 0);
+}
+
+TEST_F(PhotometryMeasurement, BlankWithoutSamplerAtTheSameWavelengthSendsNoMove)
+{
+    connectWithSampler(false);
+    standAt(546.0);
+    EXPECT_EQ(run(&FrmBasic::mmuOperationRezero), (QStringList{"getwl", "rezero", "ge 30"}));
+    EXPECT_TRUE(doc->BlankDone());
+}
+
+TEST_F(PhotometryMeasurement, SingleReadingAppendsOneRecordWithTheBlank)
+{
+    connectWithSampler(false);
+    blankAt(546.0);
+    const int32_t full = doc->BlankFullEnergy();
+    main->FrmMainFullEnergy = 1; // the start hands the document's blank back to the main window
+    EXPECT_EQ(run(&FrmBasic::mmuStartTest), (QStringList{"getwl", "ge 10"}));
+    EXPECT_EQ(main->FrmMainFullEnergy, full);
+    ASSERT_EQ(doc->GetRecordNo(), 1);
+    const BasFileRecord &r = doc->record(0);
+    EXPECT_EQ(r.WaveLength, 546.0);
+    EXPECT_EQ(r.ReferenceEnergy, full);
+    EXPECT_EQ(r.DarkEnergy, doc->BlankBaseEnergy());
+    EXPECT_EQ(r.Note, "");
+    EXPECT_TRUE(doc->Modified());
+    EXPECT_EQ(doc->grid().rows(), 2);
+    EXPECT_EQ(doc->grid().text(1, 0), "1");
+    EXPECT_EQ(doc->grid().text(1, 4), QString::number(r.SampleEnergy));
+    EXPECT_EQ(doc->grid().text(1, 2), "0.000"); // the blank itself in the beam
+}
+
+TEST_F(PhotometryMeasurement, SeriesReadsEveryEnabledPositionInOrder)
+{
+    connectWithSampler(true, {false, true, false, false, true, false, false, false});
+    blankAt(546.0);
+    EXPECT_EQ(run(&FrmBasic::mmuStartTest), (QStringList{"getwl", "setsampler 2", "ge 10", "setsampler 5", "ge 10"}));
+    ASSERT_EQ(doc->GetRecordNo(), 2);
+    EXPECT_EQ(doc->record(0).Note, "Sampler Position 2");
+    EXPECT_EQ(doc->record(1).Note, "Sampler Position 5");
+    EXPECT_EQ(doc->grid().text(2, 5), "Sampler Position 5");
+    EXPECT_EQ(doc->grid().text(1, 2), "0.100"); // position k holds 0.1 x (k - 1)
+    EXPECT_EQ(doc->grid().text(2, 2), "0.400");
+    EXPECT_TRUE(doc->Modified());
+}
+
+// What a failed or refused start leaves: its message, the commands it sent, the records.
+TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
+{
+    struct Case {
+        const char *what;
+        bool sampler;
+        std::array<bool, 8> enabled;
+        QStringList faults; // control-file fault lines before the start
+        QStringList sent;
+        QStringList messages;
+        int records;
+        bool modified;
+    };
+    const std::array<bool, 8> two = {false, true, false, false, true, false, false, false};
+    const Case cases[] = {
+        {"failed sampler move", true, two, {"fault setsampler:wrong-echo"}, {"getwl", "setsampler 2"},
+         {"Setup Sampler Error."}, 0, false},
+        {"ten zero readings", false, {}, {"fault ge:reply=0|0|0|0|0|0|0|0|0|0"}, {"getwl", "ge 10"},
+         {"Communication error.Please check instrument link cable."}, 0, false},
+        {"no position enabled", true, {}, {}, {"getwl"}, {}, 0, true},
+        {"failed wavelength query", false, {}, {"fault getwl:wrong-echo"}, {"getwl"}, {}, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        connectWithSampler(c.sampler, c.enabled);
+        blankAt(546.0);
+        ASSERT_TRUE(sim.setControl(c.faults));
+        EXPECT_EQ(run(&FrmBasic::mmuStartTest), c.sent);
+        EXPECT_EQ(messagesTitled("Photometry 1"), c.messages);
+        EXPECT_EQ(doc->GetRecordNo(), c.records);
+        EXPECT_EQ(doc->Modified(), c.modified);
+        EXPECT_FALSE(doc->Testing());
+        ASSERT_TRUE(sim.setControl({}));
+        doc.reset();
+        sim.stop();
+    }
+}
+
+TEST_F(PhotometryMeasurement, StartsRefusedBeforeAnyCommand)
+{
+    withoutInstrument();
+    doc = makeDocument();
+    dialogs->shown.clear();
+    doc->mmuStartTest();
+    doc->mmuOperationRezero();
+    EXPECT_EQ(dialogs->messages(), (QStringList{"No instrument connected.", "No instrument connected."}));
+
+    connectWithSampler(false);
+    sim.clearLog();
+    dialogs->shown.clear();
+    doc->mmuStartTest();
+    EXPECT_EQ(sim.commands(), QStringList{});
+    EXPECT_EQ(dialogs->messages(), QStringList{"Please input blank sample and set 0.000ABS/100%T."});
+}
+
+// A failed "rezero" keeps the document unblanked (the main window reports the failure once).
+TEST_F(PhotometryMeasurement, FailedRezeroLeavesTheBlankAsItWas)
+{
+    connectWithSampler(false);
+    standAt(546.0);
+    ASSERT_TRUE(sim.setControl({"fault rezero:wrong-echo"}));
+    EXPECT_EQ(run(&FrmBasic::mmuOperationRezero), (QStringList{"getwl", "rezero"}));
+    EXPECT_FALSE(doc->BlankDone());
+    EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
+
+    ASSERT_TRUE(sim.setControl({}));
+    blankAt(546.0);
+    const int32_t full = doc->BlankFullEnergy();
+    ASSERT_TRUE(sim.setControl({"sample-abs 1", "fault rezero:wrong-echo"}));
+    (void)run(&FrmBasic::mmuOperationRezero);
+    EXPECT_EQ(doc->BlankFullEnergy(), full);
+}
+
+// While a series runs: a second start, the document's blank and closing are refused, every
+// other window's instrument command too, and the series keeps its wavelength. A series that
+// fails half-way keeps its first reading and still asks to be saved.
+TEST_F(PhotometryMeasurement, RunningSeriesRefusesReentryAndKeepsWhatItRead)
+{
+    connectWithSampler(true, {false, true, false, false, true, false, false, false});
+    blankAt(546.0);
+    bool probed = false;
+    EventProbe probe([&] {
+        if (probed || !sim.commands().contains(QStringLiteral("ge 10")))
+            return;
+        probed = true;
+        EXPECT_TRUE(doc->Testing());
+        doc->WaveLength = 600.0;
+        main->CommandBars_Execute(304);
+        main->CommandBars_Execute(315);
+        doc->mmuStartTest();
+        doc->mmuOperationRezero();
+        EXPECT_FALSE(doc->close());
+        ASSERT_TRUE(sim.setControl({"fault setsampler:wrong-echo"}));
+    });
+    main->showDocument(doc.get()); // the active document of the main window's commands
+    const QStringList sent = run(&FrmBasic::mmuStartTest);
+    ASSERT_TRUE(probed);
+    EXPECT_EQ(sent, (QStringList{"getwl", "setsampler 2", "ge 10", "setsampler 5"}));
+    EXPECT_EQ(messagesTitled("Photometry 1"), QStringList{"Setup Sampler Error."});
+    ASSERT_EQ(doc->GetRecordNo(), 1);
+    EXPECT_EQ(doc->record(0).WaveLength, 546.0);
+    EXPECT_TRUE(doc->Modified());
+    EXPECT_FALSE(doc->Testing());
+    (void)doc.release(); // the workspace owns it now
+}
