@@ -1,10 +1,13 @@
 #include "PhotometryFixture.h"
 
+#include "documents/photometry/GridSheet.h"
+#include "shell/MainStatusBar.h"
+
 #include <QFile>
 #include <QDialog>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QProcess>
+#include <QRegularExpression>
 
 using namespace halvex;
 
@@ -322,4 +325,123 @@ TEST_F(PhotometryTest, CommandAndOpenRoadCreateDocuments)
     opened->mmuFileOutputBMP();
     EXPECT_EQ(dialogs->messages(),
               QStringList{"Photometry can't save as BMP format file.Please select TXT or CSV format."});
+}
+
+TEST_F(PhotometryTest, TextExportWritesHeaderAndOneLinePerRecord)
+{
+    auto readLines = [](const QString &path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    };
+    auto doc = makeDocument();
+    doc->mmuFileOutputTXT(); // cancelled
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_TRUE(dialogs->shown[0].path.endsWith("/Photometry 1.txt"));
+    dialogs->paths.push_back(dir.filePath("empty"));
+    doc->mmuFileOutputTXT();
+    QStringList lines = readLines(dir.filePath("empty.txt"));
+    ASSERT_EQ(lines.size(), 3); // two lines, each ended by CR LF
+    EXPECT_TRUE(lines[0].startsWith("Photometry 1  Time:"));
+    EXPECT_EQ(lines[1], "No\tWavelength(nm)\tAbs\tTrans(%T)\tEnergy\tNote.");
+    EXPECT_EQ(lines[2], "");
+
+    auto opened = makeDocument(QStringLiteral("s1.bas"));
+    opened->mmuOpenFile(writeBas("s1.bas", {Reading(5000, 50000, 100, QString::fromLatin1("n\xe9"), 546.5)}));
+    dialogs->shown.clear();
+    dialogs->paths.push_back(dir.filePath("empty.txt"));
+    opened->mmuFileOutputTXT(); // No to the overwrite question keeps the old file
+    EXPECT_TRUE(dialogs->shown[0].path.endsWith("/s1.bas.txt"));
+    EXPECT_EQ(readLines(dir.filePath("empty.txt")).size(), 3);
+    dialogs->paths.push_back(dir.filePath("empty.txt"));
+    dialogs->answers.push_back(CommonDialog::Answer::Yes);
+    opened->mmuFileOutputTXT();
+    lines = readLines(dir.filePath("empty.txt"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2], QString::fromLatin1("1\t546.5\t\t1.008\t9.8\t\t5000\tn\xe9"));
+    EXPECT_FALSE(opened->Modified());
+    EXPECT_EQ(opened->windowTitle(), "s1.bas");
+}
+
+namespace {
+
+QString Unzip(const QString &archive, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    EXPECT_TRUE(unzip.waitForFinished(60000));
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+bool HasCell(const QString &sheet, const QString &pattern)
+{
+    return QRegularExpression(pattern).match(sheet).hasMatch();
+}
+
+} // namespace
+
+TEST_F(PhotometryTest, SpreadsheetHoldsTitleHeaderAndRecordsAsNumbers)
+{
+    auto doc = makeDocument(QStringLiteral("Photometry1"));
+    doc->mmuOpenFile(writeBas("two.bas", {Reading(5000, 50000, 0, "first  ", 546.5), Reading(50000, 50000, 0)}));
+    dialogs->paths.push_back(dir.filePath("book"));
+    doc->mmuFileOutputXLS();
+    EXPECT_TRUE(dialogs->shown[0].path.endsWith("/Photometry1.xlsx"));
+    const QString book = dir.filePath("book.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(book)) << dialogs->messages().join(";").toStdString();
+    const QString sheet = Unzip(book, "xl/worksheets/sheet1.xml");
+    const QString strings = Unzip(book, "xl/sharedStrings.xml");
+    EXPECT_TRUE(Unzip(book, "xl/workbook.xml").contains("<sheet name=\"Photometry1\""));
+    EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A1:F1\"/>"));
+    EXPECT_TRUE(strings.contains("Photometry1  Time:"));
+    for (const char *header : {"No.", "Wavelength(nm)", "Abs", "Trans(%T)", "Energy", "Note."})
+        EXPECT_TRUE(strings.contains(QStringLiteral("<t>%1</t>").arg(QLatin1String(header)))) << header;
+    EXPECT_TRUE(strings.contains("<t>first</t>")); // trailing blanks removed
+    EXPECT_TRUE(HasCell(sheet, "<c r=\"A3\"[^>]*><v>1</v>"));
+    EXPECT_TRUE(HasCell(sheet, "<c r=\"B3\"[^>]*><v>546.5</v>"));
+    const QRegularExpressionMatch abs = QRegularExpression("<c r=\"C3\"[^>]*><v>([^<]+)</v>").match(sheet);
+    ASSERT_TRUE(abs.hasMatch());
+    EXPECT_NEAR(abs.captured(1).toDouble(), 1.0, 1e-12);
+    EXPECT_TRUE(HasCell(sheet, "<c r=\"D4\"[^>]*><v>100</v>"));
+    EXPECT_TRUE(HasCell(sheet, "<c r=\"E3\"[^>]*><v>5000</v>"));
+    EXPECT_FALSE(sheet.contains("r=\"A5\""));
+    const double widths[] = {5, 17, 8, 13, 10, 30};
+    for (int c = 0; c < 6; ++c) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"([0-9.]+)\"").arg(c + 1)).match(sheet);
+        ASSERT_TRUE(m.hasMatch()) << c;
+        EXPECT_NEAR(m.captured(1).toDouble(), widths[c], 1.0) << c;
+    }
+    const QString styles = Unzip(book, "xl/styles.xml");
+    EXPECT_TRUE(styles.contains("horizontal=\"center\""));
+    EXPECT_TRUE(styles.contains("formatCode=\"0.000\""));
+    EXPECT_EQ(main->mainStatus()->panelText(5), "");
+
+    // Without records: the no-record text under the header, nothing centred.
+    auto empty = makeDocument();
+    dialogs->paths.push_back(dir.filePath("empty.xlsx"));
+    empty->mmuFileOutputXLS();
+    const QString emptySheet = Unzip(dir.filePath("empty.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(Unzip(dir.filePath("empty.xlsx"), "xl/sharedStrings.xml").contains("No Photometry Test Record!"));
+    EXPECT_TRUE(emptySheet.contains("r=\"F3\""));
+    EXPECT_FALSE(emptySheet.contains("r=\"A4\""));
+    EXPECT_FALSE(Unzip(dir.filePath("empty.xlsx"), "xl/styles.xml").contains("horizontal=\"center\""));
+
+    dialogs->shown.clear();
+    dialogs->paths.push_back(dir.filePath("no/such/folder/x.xlsx"));
+    doc->mmuFileOutputXLS();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Output xls Format file Error!"});
+}
+
+TEST(GridSheet, ProgressFollowsTheRecordRows)
+{
+    GridSheetReport report;
+    report.columns = {{"No.", "@", 5}, {"Name", "@", 22, true}};
+    report.rows = {{1.0, QStringLiteral("a")}, {2.0, QStringLiteral("b")}, {3.0, QStringLiteral("c")}};
+    const Sheet sheet = GridReportSheet(report);
+    EXPECT_EQ(sheet.progress, (std::vector<std::pair<int, QString>>{{2, "0%"}, {3, "33%"}, {4, "67%"}, {4, "100%"}}));
+    EXPECT_EQ(sheet.cells().at({2, 1}).format.align, CellFormat::Align::Left);
+    EXPECT_EQ(sheet.cells().at({1, 1}).format.bold, true);
+    report.rows.clear();
+    EXPECT_TRUE(GridReportSheet(report).progress.empty());
 }

@@ -84,6 +84,7 @@ protected:
         setup.commonDialog = std::move(scripted);
         setup.commandLine = commandLine;
         setup.uiFont = halvex::UiFont{QStringLiteral("Verdana"), 9, 1};
+        setup.openExportedFiles = false;
         setup.port = std::make_unique<halvex::SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.clock = clock;
         setup.openExportedFiles = false;

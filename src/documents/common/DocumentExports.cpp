@@ -16,11 +16,6 @@
 #include <QWidget>
 
 namespace halvex {
-namespace {
-
-const QString kSheetErrorText = QStringLiteral("Output xls File Error!");
-
-} // namespace
 
 QString SheetFilter()
 {
@@ -71,7 +66,8 @@ void DocumentExports::exportText(const std::function<QByteArray()> &build)
     exportFile(QStringLiteral(".txt"), ResString(921), [&build](const QString &path) { return WriteWholeFile(path, build()); });
 }
 
-void DocumentExports::exportSpreadsheet(const std::function<bool(const QString &, const Progress &)> &write)
+void DocumentExports::exportSpreadsheet(const std::function<bool(const QString &, const Progress &)> &write,
+                                        const QString &failureText)
 {
     const BusyGuard guard(m_busy);
     if (!guard.acquired())
@@ -89,7 +85,7 @@ void DocumentExports::exportSpreadsheet(const std::function<bool(const QString &
     });
     if (!written) {
         m_host.StatusBarPercent(QString());
-        information(kSheetErrorText);
+        information(failureText);
         return;
     }
     m_host.openExportedFile(path);

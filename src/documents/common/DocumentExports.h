@@ -37,8 +37,9 @@ public:
     // A text file built by the window.
     void exportText(const std::function<QByteArray()> &build);
     // A spreadsheet written by the window's writer, its progress in the status bar; the
-    // finished file opens in the desktop's application.
-    void exportSpreadsheet(const std::function<bool(const QString &path, const Progress &progress)> &write);
+    // finished file opens in the desktop's application. A failed write shows failureText.
+    void exportSpreadsheet(const std::function<bool(const QString &path, const Progress &progress)> &write,
+                           const QString &failureText = QStringLiteral("Output xls File Error!"));
     // One print job of the window's report, printed where Printer Setup chose; the body gets
     // the program's title for the report head.
     void print(const std::function<void(PageSurface &page, const QString &productName)> &body);

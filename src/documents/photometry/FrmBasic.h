@@ -30,6 +30,8 @@ public:
     void ShowConfigWindow() override;
     void mmuOperationRezero() override;
     void mmuStartTest() override;
+    void mmuFileOutputTXT() override;
+    void mmuFileOutputXLS() override;
 
     [[nodiscard]] int GetRecordNo() const { return m_recordNo; }
     // Record i, 0 <= i <= GetRecordNo() (the last one is the spare element).

@@ -4,14 +4,19 @@
 #include "app/FormFont.h"
 #include "app/NumberText.h"
 #include "app/PathUtils.h"
+#include "datafiles/BasicFile.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/ExportPath.h"
+#include "documents/common/SheetExport.h"
 #include "documents/common/TextExport.h"
+#include "documents/photometry/GridSheet.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,7 +46,7 @@ QString StoredText(const QString &field)
 }
 
 RecordGridWindow::RecordGridWindow(FrmMain &main, RecordGridKind kind, QWidget *parent)
-    : QWidget(parent), m_main(main), m_kind(std::move(kind)), m_grid(new DataGrid(this))
+    : QWidget(parent), m_main(main), m_kind(std::move(kind)), m_grid(new DataGrid(this)), m_exports(main, *this, m_busy)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -61,7 +66,7 @@ void RecordGridWindow::Form_Load()
 {
     ApplyFormFont(this, m_main.uiFont());
     m_modified = false;
-    m_openFileName.clear();
+    m_exports.setDocumentPath(QString());
     setWindowTitle(ResString(m_kind.captionString));
     LoadSettings();
     RefreshDataGrid();
@@ -186,7 +191,7 @@ void RecordGridWindow::mmuSaveFile()
 
 void RecordGridWindow::mmuSaveAsFile()
 {
-    const QString path = ChooseSaveAsPath(m_main, this, m_openFileName, m_kind.extension,
+    const QString path = ChooseSaveAsPath(m_main, this, OpenFileName(), m_kind.extension,
                                           ResString(m_kind.filterString), m_kind.filePathKey);
     if (!path.isEmpty())
         (void)WriteDocumentFile(path);
@@ -195,7 +200,7 @@ void RecordGridWindow::mmuSaveAsFile()
 // False when nothing was saved: the dialog was cancelled or the write failed.
 bool RecordGridWindow::saveFile()
 {
-    const QString path = ChooseSavePath(m_main, this, m_openFileName, m_kind.extension,
+    const QString path = ChooseSavePath(m_main, this, OpenFileName(), m_kind.extension,
                                         ResString(m_kind.filterString), m_kind.filePathKey);
     return !path.isEmpty() && WriteDocumentFile(path);
 }
@@ -206,7 +211,7 @@ bool RecordGridWindow::WriteDocumentFile(const QString &path)
         information(1213);
         return false;
     }
-    m_openFileName = path;
+    m_exports.setDocumentPath(path);
     setWindowTitle(GetFileName(path));
     m_modified = false;
     return true;
@@ -221,7 +226,38 @@ void RecordGridWindow::mmuOpenFile(const QString &filePath)
     RefreshDataGrid();
     if (m_kind.remembersOpenedPath)
         m_main.settings().write(m_kind.filePathKey, filePath);
-    m_openFileName = filePath;
+    m_exports.setDocumentPath(filePath);
+}
+
+void RecordGridWindow::exportTextFile(const std::function<std::vector<TextSection>()> &sections)
+{
+    m_exports.exportText([this, &sections] {
+        std::vector<TextSection> all{{{exportTimeLine()}, {}, {}}};
+        for (TextSection &section : sections())
+            all.push_back(std::move(section));
+        return BuildTextFile(all);
+    });
+}
+
+void RecordGridWindow::exportSheet(const std::function<GridSheetReport()> &build, const QString &failureText)
+{
+    m_exports.exportSpreadsheet(
+        [this, &build](const QString &path, const DocumentExports::Progress &progress) {
+            GridSheetReport report = build();
+            report.caption = windowTitle();
+            report.titleLine = exportTimeLine();
+            Workbook book;
+            book.sheets.push_back(GridReportSheet(report));
+            return WriteWorkbook(path, book, progress);
+        },
+        failureText);
+}
+
+QString RecordGridWindow::exportTimeLine() const
+{
+    const QDateTime now = m_main.clock().now();
+    return windowTitle() + QStringLiteral("  Time:") + QLocale::system().toString(now.date(), QLocale::ShortFormat)
+           + QLatin1Char(' ') + SystemTimeText(now.time());
 }
 
 } // namespace halvex

@@ -2,11 +2,13 @@
 
 #include "app/Settings.h"
 #include "documents/common/BusyGuard.h"
+#include "documents/common/DocumentExports.h"
 #include "shell/DocumentWindow.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QCloseEvent;
@@ -16,6 +18,8 @@ namespace halvex {
 class DataGrid;
 class FrmMain;
 struct ExportFormats;
+struct GridSheetReport;
+struct TextSection;
 
 // One column of a record grid: header string number, width in twips and the alignment of
 // its data cells.
@@ -61,7 +65,7 @@ public:
 
     // DocumentWindow
     [[nodiscard]] int CheckFileType() const override { return m_kind.fileType; }
-    [[nodiscard]] QString OpenFileName() const override { return m_openFileName; }
+    [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     void mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
@@ -104,6 +108,11 @@ protected:
     [[nodiscard]] BusyState &busyState() { return m_busy; }
     void information(int textNumber);
 
+    // The text export: the caption and the time of the export, then the document's sections.
+    void exportTextFile(const std::function<std::vector<TextSection>()> &sections);
+    // The spreadsheet export of the document's report (its caption and title line are set here).
+    void exportSheet(const std::function<GridSheetReport()> &build, const QString &failureText);
+
     void closeEvent(QCloseEvent *event) override;
 
     FrmMain &m_main;
@@ -115,11 +124,13 @@ private:
     [[nodiscard]] bool saveFile();
     [[nodiscard]] bool WriteDocumentFile(const QString &path);
     [[nodiscard]] bool isEditable(int col) const;
+    // The first line of the exports: the caption and the time of the export.
+    [[nodiscard]] QString exportTimeLine() const;
 
     const RecordGridKind m_kind;
     DataGrid *m_grid;
     BusyState m_busy;
-    QString m_openFileName;
+    DocumentExports m_exports; // its document path is the OpenFileName
     bool m_modified = false;
     int m_editRow = 0, m_editCol = 0;
 };

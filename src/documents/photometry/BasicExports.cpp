@@ -1,0 +1,59 @@
+// The photometry document's text and spreadsheet exports.
+#include "documents/photometry/FrmBasic.h"
+
+#include "app/NumberText.h"
+#include "documents/common/TextExport.h"
+#include "documents/photometry/GridSheet.h"
+#include "instrument/PhotometricConversion.h"
+#include "shell/FrmMain.h"
+
+namespace halvex {
+
+void FrmBasic::mmuFileOutputTXT()
+{
+    exportTextFile([this] {
+        ExportFormats formats = m_main.numberFormats();
+        formats.x = QStringLiteral("0.0");
+        const QStringList separators = {QStringLiteral("\t"), QStringLiteral("\t\t"), QStringLiteral("\t"),
+                                        QStringLiteral("\t\t"), QStringLiteral("\t")};
+        TextSection records{{QStringLiteral("No\tWavelength(nm)\tAbs\tTrans(%T)\tEnergy\tNote.")}, {}, {}};
+        for (int i = 0; i < m_recordNo; ++i) {
+            QStringList fields;
+            for (int col = 0; col < 6; ++col)
+                fields << cellText(i, col, formats);
+            records.rows << JoinFields(fields, separators);
+        }
+        return std::vector<TextSection>{records};
+    });
+}
+
+void FrmBasic::mmuFileOutputXLS()
+{
+    exportSheet(
+        [this] {
+            GridSheetReport report;
+            report.textHeader = true;
+            report.centredColumns = 5;
+            report.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},
+                              {QStringLiteral("Wavelength(nm)"), QStringLiteral("0.0"), 17},
+                              {QStringLiteral("Abs"), QStringLiteral("0.000"), 8},
+                              {QStringLiteral("Trans(%T)"), QStringLiteral("0.0"), 13},
+                              {QStringLiteral("Energy"), QStringLiteral("0"), 10},
+                              {QStringLiteral("Note."), QStringLiteral("@"), 30}};
+            report.noRecordText = QStringLiteral("No Photometry Test Record!");
+            for (int i = 0; i < m_recordNo; ++i) {
+                const BasFileRecord &r = m_records[size_t(i)];
+                QString note = r.Note;
+                while (note.endsWith(QLatin1Char(' ')))
+                    note.chop(1);
+                report.rows.push_back({double(i + 1), r.WaveLength,
+                                       CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy),
+                                       CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy),
+                                       double(r.SampleEnergy), note});
+            }
+            return report;
+        },
+        QStringLiteral("Output xls Format file Error!"));
+}
+
+} // namespace halvex
