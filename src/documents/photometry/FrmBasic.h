@@ -32,6 +32,10 @@ public:
     void mmuStartTest() override;
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
+    void PrintReport() override;
+
+    // The whole report on a page surface: the head, then the record table.
+    void PrintReportOn(PageSurface &page, const QString &productName);
 
     [[nodiscard]] int GetRecordNo() const { return m_recordNo; }
     // Record i, 0 <= i <= GetRecordNo() (the last one is the spare element).
@@ -57,6 +61,9 @@ private:
     [[nodiscard]] bool moveToWaveLength(double current);
     [[nodiscard]] bool takeReading(double waveLength, const QString *note);
     [[nodiscard]] bool runSeries(double waveLength);
+    // Report blocks (BasicReport.cpp).
+    void PrintHeadInfor(PageSurface &page, const QString &productName);
+    void PrintDataTable(PageSurface &page);
 
     int m_recordNo = 0;
     std::vector<BasFileRecord> m_records = std::vector<BasFileRecord>(1); // m_recordNo records and the spare

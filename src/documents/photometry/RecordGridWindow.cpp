@@ -239,6 +239,11 @@ void RecordGridWindow::exportTextFile(const std::function<std::vector<TextSectio
     });
 }
 
+void RecordGridWindow::printReport(const std::function<void(PageSurface &, const QString &)> &body)
+{
+    m_exports.print(body);
+}
+
 void RecordGridWindow::exportSheet(const std::function<GridSheetReport()> &build, const QString &failureText)
 {
     m_exports.exportSpreadsheet(

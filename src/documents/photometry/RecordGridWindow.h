@@ -17,6 +17,7 @@ namespace halvex {
 
 class DataGrid;
 class FrmMain;
+class PageSurface;
 struct ExportFormats;
 struct GridSheetReport;
 struct TextSection;
@@ -110,6 +111,8 @@ protected:
 
     // The text export: the caption and the time of the export, then the document's sections.
     void exportTextFile(const std::function<std::vector<TextSection>()> &sections);
+    // One print job of the document's report; the body gets the program's title for the head.
+    void printReport(const std::function<void(PageSurface &page, const QString &productName)> &body);
     // The spreadsheet export of the document's report (its caption and title line are set here).
     void exportSheet(const std::function<GridSheetReport()> &build, const QString &failureText);
 

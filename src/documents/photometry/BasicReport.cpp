@@ -1,0 +1,70 @@
+// The printed report of the photometry document: the head box and the record table.
+#include "documents/photometry/FrmBasic.h"
+
+#include "app/NumberText.h"
+#include "app/PageSurface.h"
+#include "documents/common/ReportPrinting.h"
+#include "instrument/PhotometricConversion.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QCoreApplication>
+
+namespace halvex {
+
+void FrmBasic::PrintReport()
+{
+    printReport([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
+}
+
+void FrmBasic::PrintReportOn(PageSurface &page, const QString &productName)
+{
+    QFont font(m_main.uiFont().UiFontName);
+    font.setPointSizeF(12);
+    page.setFont(font);
+    PrintHeadInfor(page, productName);
+    if (!page.failed())
+        PrintDataTable(page);
+}
+
+// Four ruled rows: file and time, version and the program's company, operator and
+// department, one empty row.
+void FrmBasic::PrintHeadInfor(PageSurface &page, const QString &productName)
+{
+    Settings &settings = m_main.settings();
+    const std::vector<ReportHeadRow> rows = {
+        {ResString(937) + windowTitle(), ResString(938) + ReportTimeText(m_main.clock().now())},
+        {ResString(939) + ReportProgramText(productName), QCoreApplication::organizationName()},
+        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
+         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {},
+    };
+    PrintReportHead(page, ResString(1317), rows);
+}
+
+// The record list at five columns of the page width, from nine 12-point lines below the top
+// margin; absorbance and %T are computed from the energies in the display formats.
+void FrmBasic::PrintDataTable(PageSurface &page)
+{
+    const double w = page.pageWidth();
+    page.setFontSize(12);
+    const int32_t top = PageTwips(page.pageHeight() / 30 + 9 * page.textHeight(QStringLiteral("0")));
+    PrintedTable table;
+    table.title = ResString(1059);
+    for (int k : {1, 3, 6, 9, 12})
+        table.columns.push_back(PageTwips(k * w / 20));
+    table.ruleEnd = PageTwips(19 * w / 20);
+    table.headers = {QStringLiteral("No."), QStringLiteral("Wavelength(nm)"), QStringLiteral("Abs"),
+                     QStringLiteral("Trans(%T)"), QStringLiteral("Note.")};
+    table.emptyMessage = QStringLiteral("No Test Data");
+    for (int i = 0; i < m_recordNo; ++i) {
+        const BasFileRecord &r = m_records[size_t(i)];
+        table.rows.push_back({FormatWhole(i + 1), FormatPattern(r.WaveLength, QStringLiteral("0.0")),
+                              FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.AbsStrFormat),
+                              FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.TransStrFormat),
+                              r.Note});
+    }
+    (void)PrintTable(page, top, table);
+}
+
+} // namespace halvex

@@ -1,0 +1,85 @@
+#include "PhotometryFixture.h"
+
+#include "RecordingPageSurface.h"
+#include "datafiles/ProgramVersion.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+
+using namespace halvex;
+
+namespace {
+
+QString PdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+// The head box and the table at fractions of the page width; a row that would start below
+// the bottom margin goes on a new page under a rule at the top margin.
+TEST_F(PhotometryTest, ReportPlacesHeadAndTableOnThePage)
+{
+    std::vector<BasFileRecord> records;
+    for (int i = 0; i < 100; ++i)
+        records.push_back({500.0 + i, 5000, 50000, 0, QStringLiteral("n%1").arg(i + 1)});
+    auto doc = makeDocument();
+    doc->mmuOpenFile(writeBas("hundred.bas", records));
+
+    RecordingPageSurface page; // 11000 x 15000 twips
+    doc->PrintReportOn(page, QStringLiteral("Halvex"));
+    const RecordingPageSurface::Text *title = page.find("Photometry Test Report");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->y, 11000.0 / 30, 0.5); // a thirtieth of the width, not of the height
+    EXPECT_TRUE(title->bold);
+    EXPECT_NE(page.find("File Name:Photometry 1"), nullptr);
+    EXPECT_NE(page.find("Software Version:Halvex V" + ProgramVersionText()), nullptr);
+    EXPECT_NE(page.find("Operator:"), nullptr);
+
+    const RecordingPageSurface::Text *list = page.find("Test Record List.");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->x, 550);
+    EXPECT_EQ(list->y, 1796); // H/30 + 9 lines of 12 points
+    const QStringList first = {"1", "500.0", "1.000", "10.0", "n1"};
+    const double columns[] = {550, 1650, 3300, 4950, 6600};
+    for (int c = 0; c < 5; ++c) {
+        const RecordingPageSurface::Text *cell = page.find(first[c]);
+        ASSERT_NE(cell, nullptr) << c;
+        EXPECT_EQ(cell->x, columns[c]) << c;
+        EXPECT_EQ(cell->page, 0);
+        EXPECT_EQ(cell->points, 10);
+    }
+    const RecordingPageSurface::Text *last = page.find("n100");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->page, 1);
+    bool topRule = false;
+    for (const RecordingPageSurface::Line &l : page.lines)
+        topRule |= l.page == 1 && l.y1 == 500 && l.x1 == 550 && l.x2 == 10450;
+    EXPECT_TRUE(topRule);
+    EXPECT_EQ(page.find("No Test Data"), nullptr);
+}
+
+TEST_F(PhotometryTest, ReportPrintsToPdf)
+{
+    main->settings().WriteSetting("Option", "Opearator", "Ann");
+    auto doc = makeDocument();
+    const QString pdf = dir.filePath("report.pdf");
+    QPrinter &printer = main->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    doc->PrintReport();
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text = PdfText(pdf);
+    for (const QString &t : {QStringLiteral("Photometry Test Report"), QStringLiteral("File Name:Photometry 1"),
+                             QStringLiteral("Test Time:"), QStringLiteral("Operator:Ann"),
+                             "Software Version:" + QCoreApplication::applicationName() + " V" + ProgramVersionText(),
+                             QStringLiteral("Test Record List."), QStringLiteral("No Test Data")})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString();
+}
