@@ -110,10 +110,9 @@ bool RecordGridWindow::isEditable(int col) const
     return std::find(m_kind.editableColumns.begin(), m_kind.editableColumns.end(), col) != m_kind.editableColumns.end();
 }
 
+// The editor opens over an editable cell; the grid remembers which cell it edits.
 void RecordGridWindow::DataGrid_DblClick(int row, int col)
 {
-    m_editRow = row;
-    m_editCol = col;
     if (isEditable(col))
         m_grid->editCell(row, col);
 }

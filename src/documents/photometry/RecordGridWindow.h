@@ -76,8 +76,6 @@ public:
 
     [[nodiscard]] bool Modified() const { return m_modified; }
     [[nodiscard]] DataGrid &grid() { return *m_grid; }
-    [[nodiscard]] FrmMain &mainWindow() { return m_main; }
-    [[nodiscard]] const RecordGridKind &kind() const { return m_kind; }
 
     // Rebuilds the grid from the records in the display formats of the moment.
     void RefreshDataGrid();
@@ -135,7 +133,6 @@ private:
     BusyState m_busy;
     DocumentExports m_exports; // its document path is the OpenFileName
     bool m_modified = false;
-    int m_editRow = 0, m_editCol = 0;
 };
 
 } // namespace halvex
