@@ -1,0 +1,24 @@
+#pragma once
+
+#include "datafiles/DnaFile.h"
+#include "documents/photometry/DnaSetup.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace halvex {
+
+// Writes a ".dna" file of the set-up and the records; the fourth wavelength and each record's
+// fourth absorbance are written as 0. An existing file is replaced only when the whole write
+// succeeded.
+[[nodiscard]] bool WriteDnaDocumentFile(const QString &path, const DnaSetup &setup,
+                                        const std::vector<DnaFileRecord> &records);
+
+// Reads a ".dna" file, all or nothing: the three wavelengths, factors and mode go into `setup`
+// (its fourth wavelength keeps its value), the records into `records` with their fourth
+// absorbance at 0. False, and nothing changed, for a missing or refused file or one shorter
+// than its record count.
+[[nodiscard]] bool ReadDnaDocumentFile(const QString &path, DnaSetup &setup, std::vector<DnaFileRecord> &records);
+
+} // namespace halvex

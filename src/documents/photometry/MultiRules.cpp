@@ -1,0 +1,51 @@
+#include "documents/photometry/MultiRules.h"
+
+#include "app/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace halvex {
+
+QString FormatResultValue(double value, const QString &absFormat)
+{
+    const QString pattern = value > 999.95   ? QStringLiteral("0.0")
+                            : value > 99.995 ? QStringLiteral("0.00")
+                            : value > 9.9995 ? QStringLiteral("0.000")
+                                             : absFormat;
+    return FormatPattern(value, pattern);
+}
+
+// An exchange sort that swaps neighbours only when the later wavelength is larger: stable.
+void SortWavelengths(MultiSetup &setup, int count)
+{
+    count = std::clamp(count, 0, kMultiMaxWorkWavelengths);
+    for (int pass = 0; pass < count - 1; ++pass) {
+        for (size_t j = 0; j + 1 < size_t(count); ++j) {
+            if (setup.WorkWaveLength[j] < setup.WorkWaveLength[j + 1]) {
+                std::swap(setup.WorkWaveLength[j], setup.WorkWaveLength[j + 1]);
+                std::swap(setup.WorkParameter[j], setup.WorkParameter[j + 1]);
+            }
+        }
+    }
+}
+
+QString CheckWorkWavelengthText(const QString &text, double minWL, double maxWL)
+{
+    const std::optional<double> wl = ParseReal(text);
+    if (!wl || !(*wl >= minWL && *wl <= maxWL))
+        return QStringLiteral("546.0");
+    return FormatPattern(*wl, QStringLiteral("0.0"));
+}
+
+QString CheckCoefficientText(const QString &text)
+{
+    const std::optional<double> value = ParseReal(text);
+    if (!value || !(*value >= -99999.0 && *value <= 99999.0))
+        return QStringLiteral("1.0");
+    return text;
+}
+
+} // namespace halvex

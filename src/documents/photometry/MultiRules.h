@@ -1,0 +1,24 @@
+#pragma once
+
+#include "documents/photometry/MultiSetup.h"
+
+#include <QString>
+
+namespace halvex {
+
+// The text of a multi-wavelength result value: one, two or three decimals above 999.95,
+// 99.995 and 9.9995, otherwise (negative values of any size too) the absorbance format.
+[[nodiscard]] QString FormatResultValue(double value, const QString &absFormat);
+
+// Puts the first `count` working wavelengths into descending order, each coefficient with its
+// wavelength; equal wavelengths keep their order. Slots from `count` on are not touched.
+void SortWavelengths(MultiSetup &setup, int count);
+
+// The text a working-wavelength box shows after it lost the focus: the number with one
+// decimal, or "546.0" for a text that is not a number or lies outside [minWL, maxWL].
+[[nodiscard]] QString CheckWorkWavelengthText(const QString &text, double minWL, double maxWL);
+// The text a coefficient box shows after it lost the focus: the text as typed, or "1.0" for a
+// text that is not a number or lies outside -99999..99999.
+[[nodiscard]] QString CheckCoefficientText(const QString &text);
+
+} // namespace halvex
