@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "documents/photometry/BasicRegistration.h"
+#include "documents/photometry/MultiDnaRegistration.h"
 #include "documents/quantitation/QuaRegistration.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
 #include "processing/FrmDev.h"
@@ -42,6 +43,8 @@ int main(int argc, char *argv[])
     RegisterWavelengthScan(frmMain.windowFactories());
     RegisterQuantitation(frmMain.windowFactories());
     RegisterPhotometry(frmMain.windowFactories());
+    RegisterMultiWavelength(frmMain.windowFactories());
+    RegisterDnaProtein(frmMain.windowFactories());
     RegisterServiceDialogs(frmMain.windowFactories());
     RegisterProcessing(frmMain.windowFactories());
     RegisterDerivative(frmMain.windowFactories());

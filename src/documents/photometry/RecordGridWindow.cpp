@@ -79,9 +79,10 @@ void RecordGridWindow::RefreshDataGrid()
     m_grid->setCols(cols);
     m_grid->setMinRowHeight(kMinRowHeightTwips);
     for (int c = 0; c < cols; ++c) {
-        m_grid->setColAlignment(c, columns[size_t(c)].alignment);
-        m_grid->setColWidth(c, columns[size_t(c)].widthTwips);
-        m_grid->setHeader(c, ResString(columns[size_t(c)].header));
+        const GridColumn &column = columns[size_t(c)];
+        m_grid->setColAlignment(c, column.alignment);
+        m_grid->setColWidth(c, column.widthTwips);
+        m_grid->setHeader(c, column.header != 0 ? ResString(column.header) : column.headerText);
     }
     const int count = recordCount();
     if (count == 0) {

@@ -23,11 +23,12 @@ struct GridSheetReport;
 struct TextSection;
 
 // One column of a record grid: header string number, width in twips and the alignment of
-// its data cells.
+// its data cells; a header built from the document's data (string number 0) as its text.
 struct GridColumn {
     int header;
     int widthTwips;
     Qt::Alignment alignment;
+    QString headerText = {};
 };
 
 // What sets one record-grid document apart from the others: its kind, caption, file type,
