@@ -5,6 +5,7 @@
 #include "documents/photometry/MultiDnaRegistration.h"
 #include "documents/quantitation/QuaRegistration.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
+#include "processing/FrmCaculate.h"
 #include "processing/FrmDev.h"
 #include "processing/FrmSmooth.h"
 #include "processing/FrmWLSVer2.h"
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
     RegisterProcessing(frmMain.windowFactories());
     RegisterDerivative(frmMain.windowFactories());
     RegisterViewer(frmMain.windowFactories());
+    RegisterSpectrumArithmetic(frmMain.windowFactories());
     // A file named on the command line opens first; the guide follows only when no
     // document window is open afterwards.
     QObject::connect(&frmMain, &FrmMain::startupFileHandled, &frmMain, [&frmMain] {

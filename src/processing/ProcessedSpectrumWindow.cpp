@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace halvex {
@@ -24,9 +25,9 @@ const std::vector<DisplayMode> &ProcessedDisplayModes()
     return modes;
 }
 
-CurveXAxis ProcessedWavelengthAxis()
+CurveXAxis ProcessedWavelengthAxis(const TickLadder &(*ladder)())
 {
-    CurveXAxis axis{&ProcessedWavelengthLadder, true, QStringLiteral("0.0"), 701, 0.5, &ExportFormats::x};
+    CurveXAxis axis{ladder ? ladder : &ProcessedWavelengthLadder, true, QStringLiteral("0.0"), 701, 0.5, &ExportFormats::x};
     axis.zoomLadder = &WavelengthLadder;
     return axis;
 }
@@ -72,11 +73,17 @@ SpectrumDisplaySettings Ordered(SpectrumDisplaySettings s)
     return s;
 }
 
+// A value that is not finite shows as an empty cell.
+QString FiniteText(double value, const QString &pattern)
+{
+    return std::isfinite(value) ? FormatPattern(value, pattern) : QString();
+}
+
 } // namespace
 
 ProcessedSpectrumWindow::ProcessedSpectrumWindow(FrmMain &main, ProcessedSpectrumPolicy policy, QWidget *parent)
     : QMainWindow(parent), m_main(main), m_policy(std::move(policy)),
-      m_curve(*this, main, ProcessedWavelengthAxis(), ProcessedDisplayModes()), m_source(EmptyPoints()),
+      m_curve(*this, main, ProcessedWavelengthAxis(m_policy.xLadder), ProcessedDisplayModes()), m_source(EmptyPoints()),
       m_result(EmptyPoints())
 {
     m_curve.setRedraw([this] { ShowPicture(); }); // a zoom redraws as ShowPicture does
@@ -155,6 +162,12 @@ void ProcessedSpectrumWindow::setResult(SpectrumArrays result)
     m_result = std::move(result);
 }
 
+void ProcessedSpectrumWindow::clearPeakLists()
+{
+    m_peaks.clear();
+    m_valleys.clear();
+}
+
 void ProcessedSpectrumWindow::setHomeScale(const CurveScale &scale)
 {
     m_curve.configured = scale;
@@ -187,9 +200,9 @@ void ProcessedSpectrumWindow::fillPointGrid(int grid, const SpectrumArrays &poin
             return QString();
         switch (col) {
         case 0: return FormatWhole(i + 1);
-        case 1: return FormatPattern(arrays->wavelength[k], QStringLiteral("0.0"));
-        case 2: return FormatPattern(arrays->abs[k], absFormat);
-        case 3: return FormatPattern(arrays->trans[k], transFormat);
+        case 1: return FiniteText(arrays->wavelength[k], QStringLiteral("0.0"));
+        case 2: return FiniteText(arrays->abs[k], absFormat);
+        case 3: return FiniteText(arrays->trans[k], transFormat);
         default: return QString();
         }
     });

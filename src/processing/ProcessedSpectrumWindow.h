@@ -37,6 +37,7 @@ struct ProcessedSpectrumPolicy {
     bool singleSpectrum = false;
     PeakCellColour peakCell = PeakCellColour::Text; // how a peak-list row shows its kind
     bool emptyListKeepsARow = false;      // a point list without points shows one empty row
+    const TickLadder &(*xLadder)() = nullptr; // the frame's wavelength ladder; null: the processed spectra's
 };
 
 // The template of the processing windows: a source spectrum handed over point by point, a
@@ -120,6 +121,8 @@ protected:
     void Form_Load();
     // A computed result becomes the window's (at most kMaxPoints points).
     void setResult(SpectrumArrays result);
+    // Empties the peak and valley lists (the pane keeps its rows until the next search).
+    void clearPeakLists();
     // Rows numbered from 1 below the header; only the header row for no points.
     void fillPointGrid(int grid, const SpectrumArrays &points, int32_t count);
     [[nodiscard]] FrmMain &mainWindow() { return m_main; }

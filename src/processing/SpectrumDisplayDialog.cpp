@@ -1,12 +1,10 @@
 #include "processing/SpectrumDisplayDialog.h"
 
-#include "app/NumberText.h"
-#include "documents/common/RgbColor.h"
-#include "documents/common/ScaleLimits.h"
+#include "processing/SpectrumOptionFrames.h"
+
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace halvex {
@@ -60,44 +57,16 @@ SpectrumDisplayDialog::SpectrumDisplayDialog(FrmMain &main, SpectrumDisplaySetti
     auto *whole = new QVBoxLayout(this);
     whole->addLayout(columns);
 
-    QGroupBox *scaleFrame = Frame("FrameScale", 1182);
-    auto *scale = new QGridLayout(scaleFrame);
-    m_scaleTop = Named(new QLineEdit, "ScaleTopText");
-    m_scaleBottom = Named(new QLineEdit, "ScaleBottomText");
-    m_topUnit = Named(new QLabel, "ScaleTopUnitLabel");
-    m_bottomUnit = Named(new QLabel, "ScaleBottomUnitLabel");
-    scale->addWidget(Named(new QLabel(ResString(1183)), "ScaleTopLabel"), 0, 0);
-    scale->addWidget(m_scaleTop, 0, 1);
-    scale->addWidget(m_topUnit, 0, 2);
-    scale->addWidget(Named(new QLabel(ResString(1184)), "ScaleBottomLabel"), 1, 0);
-    scale->addWidget(m_scaleBottom, 1, 1);
-    scale->addWidget(m_bottomUnit, 1, 2);
-    left->addWidget(scaleFrame);
-    connect(m_scaleTop, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(false); });
-    connect(m_scaleBottom, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(true); });
-
-    QGroupBox *modeFrame = Frame("FrameDisplayMode", 1179);
-    auto *mode = new QVBoxLayout(modeFrame);
-    auto *modeGroup = new QButtonGroup(this);
-    const std::array<const char *, 2> modeNames = {"OptionAbs", "OptionTrans"};
-    for (int i = 0; i < 2; ++i) {
-        m_modes[size_t(i)] = Named(new QRadioButton(ResString(i == 0 ? 703 : 705)), modeNames[size_t(i)]);
-        modeGroup->addButton(m_modes[size_t(i)]);
-        mode->addWidget(m_modes[size_t(i)]);
-        connect(m_modes[size_t(i)], &QRadioButton::clicked, this, [this, i] { OptionMode_Click(i + 1); });
-    }
-    left->addWidget(modeFrame);
+    m_frames = std::make_unique<SpectrumOptionFrames>(*this, m_main);
+    left->addWidget(m_frames->scaleFrame);
+    left->addWidget(m_frames->modeFrame);
 
     for (int i = 0; i < 6; ++i) {
         m_checks[size_t(i)] = Named(new QCheckBox(ResString(kCheckCaptions[size_t(i)])), kCheckNames[size_t(i)]);
         connect(m_checks[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) { flag(i) = on; });
     }
     for (int i = 0; i < 6; ++i) {
-        m_swatches[size_t(i)] = Named(new QPushButton, kSwatchNames[size_t(i)]);
-        m_swatches[size_t(i)]->setFixedSize(33, 17);
-        m_swatches[size_t(i)]->setFlat(true);
-        m_swatches[size_t(i)]->setAutoFillBackground(true);
-        m_swatches[size_t(i)]->setAutoDefault(false);
+        m_swatches[size_t(i)] = ColourSwatch(kSwatchNames[size_t(i)]);
         connect(m_swatches[size_t(i)], &QPushButton::clicked, this, [this, i] { PictureColor_Click(i); });
     }
     QGroupBox *gridFrame = Frame("FrameGrid", 1207);
@@ -127,23 +96,19 @@ SpectrumDisplayDialog::SpectrumDisplayDialog(FrmMain &main, SpectrumDisplaySetti
     Form_Load(sourceFileName);
 }
 
+SpectrumDisplayDialog::~SpectrumDisplayDialog() = default;
+
+SpectrumDisplaySettings SpectrumDisplayDialog::DialogSettings() const
+{
+    SpectrumDisplaySettings s = m_w;
+    m_frames->fields().storeIn(s);
+    return s;
+}
+
 // The wavelength and peak frames in the middle column, data table and colours on the right.
 void SpectrumDisplayDialog::BuildRightColumns(QVBoxLayout &middle, QVBoxLayout &right)
 {
-    QGroupBox *wavelength = Frame("FrameWavelength", 1185);
-    auto *range = new QGridLayout(wavelength);
-    m_startWL = Named(new QLineEdit, "StartWLText");
-    m_endWL = Named(new QLineEdit, "EndWLText");
-    range->addWidget(Named(new QLabel(ResString(1186)), "StartWLLabel"), 0, 0);
-    range->addWidget(m_startWL, 0, 1);
-    range->addWidget(Named(new QLabel(QStringLiteral("nm")), "Label5"), 0, 2);
-    range->addWidget(Named(new QLabel(ResString(1187)), "EndWLLabel"), 1, 0);
-    range->addWidget(m_endWL, 1, 1);
-    range->addWidget(Named(new QLabel(QStringLiteral("nm")), "Label6"), 1, 2);
-    connect(m_startWL, &QLineEdit::editingFinished, this, [this] { WLRangeText_LostFocus(true); });
-    connect(m_endWL, &QLineEdit::editingFinished, this, [this] { WLRangeText_LostFocus(false); });
-
-    middle.addWidget(wavelength);
+    middle.addWidget(m_frames->wavelengthFrame);
 
     QGroupBox *peak = Frame("FramePeak", 1200);
     auto *peakLayout = new QVBoxLayout(peak);
@@ -174,11 +139,7 @@ void SpectrumDisplayDialog::BuildRightColumns(QVBoxLayout &middle, QVBoxLayout &
 void SpectrumDisplayDialog::Form_Load(const QString &sourceFileName)
 {
     m_fileName->setText(sourceFileName);
-    const int mode = m_w.DisplayMode == 2 ? 2 : 1;
-    m_modes[size_t(mode - 1)]->setChecked(true);
-    OptionMode_Click(mode);
-    m_startWL->setText(FormatPattern(m_w.StartWL, QStringLiteral("0.0")));
-    m_endWL->setText(FormatPattern(m_w.EndWL, QStringLiteral("0.0")));
+    m_frames->load(SpectrumScaleFields::Of(m_w));
     for (int i = 0; i < 6; ++i) {
         const bool on = flag(i);
         m_checks[size_t(i)]->setChecked(on);
@@ -187,55 +148,15 @@ void SpectrumDisplayDialog::Form_Load(const QString &sourceFileName)
     }
 }
 
-void SpectrumDisplayDialog::OptionMode_Click(int mode)
-{
-    m_w.DisplayMode = int16_t(mode);
-    const bool abs = mode == 1;
-    const QString pattern = abs ? QStringLiteral("0.000") : QStringLiteral("0.0");
-    m_scaleTop->setText(FormatPattern(abs ? m_w.AbsTop : m_w.TransTop, pattern));
-    m_scaleBottom->setText(FormatPattern(abs ? m_w.AbsBottom : m_w.TransBottom, pattern));
-    m_scaleTop->setModified(false);
-    m_scaleBottom->setModified(false);
-    m_topUnit->setText(abs ? QStringLiteral("Abs") : QStringLiteral("%T"));
-    m_bottomUnit->setText(m_topUnit->text());
-}
-
-// The box keeps the text as typed; the stored value is limited (a text that is no number
-// stores the limit).
-void SpectrumDisplayDialog::ScaleText_LostFocus(bool bottom)
-{
-    const bool abs = m_w.DisplayMode == 1;
-    QLineEdit *box = bottom ? m_scaleBottom : m_scaleTop;
-    double &target = bottom ? (abs ? m_w.AbsBottom : m_w.TransBottom) : (abs ? m_w.AbsTop : m_w.TransTop);
-    target = bottom ? CheckScaleBottom(m_w.DisplayMode, box->text(), target)
-                    : CheckScaleTop(m_w.DisplayMode, box->text(), target);
-    box->setModified(false);
-}
-
-void SpectrumDisplayDialog::WLRangeText_LostFocus(bool start)
-{
-    const InstrumentState &instrument = m_main.instrumentState();
-    QLineEdit *box = start ? m_startWL : m_endWL;
-    const WavelengthCheck check = CheckWavelength(box->text(), instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
-    (start ? m_w.StartWL : m_w.EndWL) = check.value;
-    if (check.rewrite)
-        box->setText(FormatPattern(check.value, QStringLiteral("0.0")));
-    box->setModified(false);
-}
-
 void SpectrumDisplayDialog::PictureColor_Click(int swatch)
 {
-    const QColor chosen = m_main.commonDialog().color(this, RgbColor(colour(swatch)));
-    if (!chosen.isValid())
-        return;
-    colour(swatch) = RgbValue(chosen);
-    FillSwatch(swatch);
+    if (PickColour(m_main, this, colour(swatch)))
+        FillSwatch(swatch);
 }
 
 void SpectrumDisplayDialog::FillSwatch(int swatch)
 {
-    QPushButton *box = m_swatches[size_t(swatch)];
-    box->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(RgbColor(colour(swatch)).name()));
+    ShowSwatchColour(m_swatches[size_t(swatch)], colour(swatch));
 }
 
 int32_t &SpectrumDisplayDialog::colour(int swatch)
@@ -265,14 +186,7 @@ bool &SpectrumDisplayDialog::flag(int check)
 // A box still being edited is taken first, as its losing the focus would take it.
 void SpectrumDisplayDialog::OKCmd_Click()
 {
-    if (m_scaleTop->isModified())
-        ScaleText_LostFocus(false);
-    if (m_scaleBottom->isModified())
-        ScaleText_LostFocus(true);
-    if (m_startWL->isModified())
-        WLRangeText_LostFocus(true);
-    if (m_endWL->isModified())
-        WLRangeText_LostFocus(false);
+    m_frames->take().storeIn(m_w);
     m_exchange = m_w;
     accept();
 }

@@ -5,7 +5,9 @@
 #include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
 #include "instrument/SciPort.h"
+#include "processing/FrmCaculate.h"
 #include "processing/FrmSmooth.h"
+#include "processing/FrmWLSCompare.h"
 #include "service/FrmAutoSampler.h"
 #include "service/FrmBaseLine.h"
 #include "service/FrmDarkEnergy.h"
@@ -200,6 +202,25 @@ TEST_P(TextFitTest, SmoothingWindowAndItsDialogShowEveryText)
     FrmSmoothConfig config(*main, settings, QStringLiteral("/data/a.wls"));
     config.show();
     expectWhole(config);
+}
+
+TEST_P(TextFitTest, ArithmeticAndCompareWindowsAndDialogsShowEveryText)
+{
+    FrmCaculate arithmetic(*main, 3);
+    arithmetic.resize(900, 600);
+    arithmetic.show();
+    expectWhole(arithmetic);
+    FrmCaculateConfig arithmeticConfig(*main, &arithmetic);
+    arithmeticConfig.show();
+    expectWhole(arithmeticConfig);
+
+    FrmWLSCompare compare(*main);
+    compare.resize(900, 600);
+    compare.show();
+    expectWhole(compare);
+    FrmWLSCompareConfig compareConfig(*main, &compare);
+    compareConfig.show();
+    expectWhole(compareConfig);
 }
 
 TEST_P(TextFitTest, MainWindowBarsShowEveryText)

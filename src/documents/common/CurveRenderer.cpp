@@ -213,7 +213,8 @@ void RenderCurveFrame(QPainter &p, const CurveScene &s)
 bool CurvesFit(const CurveScene &s)
 {
     const PlotMapping &m = s.mapping;
-    return s.printed || m.width >= s.minCurveWidth || m.height >= s.minCurveHeight;
+    const bool wide = m.width >= s.minCurveWidth, high = m.height >= s.minCurveHeight;
+    return s.printed || (s.curvesNeedBothSizes ? wide && high : wide || high);
 }
 
 // Each segment is a line of its own, so that a segment appended later to a growing curve

@@ -59,6 +59,7 @@ struct CurveScene {
     double minFrameHeight = 1000;
     double minCurveWidth = 2700;  // the curve is left out when the picture is smaller in
     double minCurveHeight = 2000; // both directions
+    bool curvesNeedBothSizes = false; // when set, also when smaller in either direction
     CurveAxis xAxis;
     CurveAxis valueAxis;
     QString xTitle;

@@ -98,6 +98,13 @@ void DataGrid::setCellBackColor(int row, int col, const QColor &color)
     m_model->setColor(DataGridModel::Paint::Back, row - 1, col, color);
 }
 
+void DataGrid::setHeaderBackColor(const QColor &color)
+{
+    m_headerBack = color;
+    horizontalHeader()->setStyleSheet(
+        color.isValid() ? QStringLiteral("QHeaderView::section { background-color: %1; }").arg(color.name()) : QString());
+}
+
 void DataGrid::setCellForeColor(int row, int col, const QColor &color)
 {
     m_model->setColor(DataGridModel::Paint::Fore, row - 1, col, color);

@@ -50,6 +50,9 @@ public:
     void setCellBackColor(int row, int col, const QColor &color);
     void setCellForeColor(int row, int col, const QColor &color);
     [[nodiscard]] QColor cellBackColor(int row, int col) const;
+    // The background of the header row; an invalid colour gives it the grid's own again.
+    void setHeaderBackColor(const QColor &color);
+    [[nodiscard]] QColor headerBackColor() const { return m_headerBack; }
     [[nodiscard]] QColor cellForeColor(int row, int col) const;
 
     // The current cell; row 0 when no data cell is current.
@@ -80,6 +83,7 @@ protected:
 
 private:
     DataGridModel *m_model = nullptr;
+    QColor m_headerBack;
 };
 
 } // namespace halvex

@@ -1,0 +1,32 @@
+#include "processing/CompareScene.h"
+
+#include "app/PathUtils.h"
+#include "documents/common/CurveScene.h"
+#include "documents/common/RgbColor.h"
+
+namespace halvex {
+
+void AddCompareCurves(CurveScene &scene, const CompareSettings &settings,
+                      const std::array<SpectrumArrays, kCompareSlots> &slots)
+{
+    PlotMapping &m = scene.mapping;
+    m.margins.right = 2000;
+    scene.minFrameWidth = 3200;
+    scene.minCurveWidth = 4200;
+    scene.minCurveHeight = 2000;
+    scene.curvesNeedBothSizes = true;
+    if (!m.xUsable() || !(m.valueTop > m.valueBottom))
+        return;
+    for (int k = 0; k < kCompareSlots; ++k) {
+        const SpectrumArrays &s = slots[size_t(k)];
+        if (settings.FileName[size_t(k)].isEmpty() || s.size() == 0)
+            continue;
+        const QColor colour = RgbColor(settings.CurveColor[size_t(k)]);
+        const std::vector<double> *values = settings.DisplayMode == 1 ? &s.abs : settings.DisplayMode == 2 ? &s.trans : nullptr;
+        if (values)
+            scene.series.push_back(CurveSeries::Copy(s.wavelength.data(), values->data(), int(s.size()), colour));
+        scene.legend.push_back({k, colour, GetFileName(settings.FileName[size_t(k)])});
+    }
+}
+
+} // namespace halvex

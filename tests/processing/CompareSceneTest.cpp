@@ -1,0 +1,136 @@
+#include "documents/common/CurveRenderer.h"
+#include "documents/common/CurveScene.h"
+#include "processing/CompareScene.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+const QColor kScale(0, 0, 255);
+
+// A frame scene as a window gives it: 400 to 500 nm, absorbance 0 to 1.
+CurveScene FrameScene(double width, double height)
+{
+    CurveScene s;
+    s.mapping.width = width;
+    s.mapping.height = height;
+    s.mapping.xStart = 400;
+    s.mapping.xEnd = 500;
+    s.mapping.valueTop = 1;
+    s.mapping.valueBottom = 0;
+    s.xAxis = {&WavelengthLadder(), true, "0.0", "0.0", 400, 500};
+    s.valueAxis = {&AbsorbanceLadder(), false, "0.000", "0.000", 0, 1};
+    s.scaleColor = kScale;
+    s.grid = false;
+    return s;
+}
+
+// Slots whose spectra run from 500 down to 400 nm at a constant absorbance each.
+std::array<SpectrumArrays, kCompareSlots> Slots(CompareSettings &settings, std::initializer_list<int> filled)
+{
+    std::array<SpectrumArrays, kCompareSlots> slots;
+    for (int k : filled) {
+        settings.FileName[size_t(k)] = QStringLiteral("/data/scan %1.wls").arg(k);
+        settings.CurveColor[size_t(k)] = 0xA000 + k; // red k, green 160
+        const double a = 0.1 * (k + 1);
+        slots[size_t(k)] = {{500, 450, 400}, {10, 10, 10}, {a, a, a}};
+    }
+    return slots;
+}
+
+QImage Render(const CurveScene &scene)
+{
+    QImage image(int(scene.mapping.width / 15), int(scene.mapping.height / 15), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.scale(1.0 / 15, 1.0 / 15);
+    RenderCurveScene(p, scene);
+    return image;
+}
+
+bool Shows(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+TEST(CompareScene, LegendKeepsSlotPlacesAndTitles)
+{
+    CompareSettings settings;
+    settings.DisplayMode = 1;
+    CurveScene scene = FrameScene(9000, 6000);
+    AddCompareCurves(scene, settings, Slots(settings, {0, 4, 7}));
+    EXPECT_EQ(scene.mapping.frameRight(), 7000);
+    ASSERT_EQ(scene.series.size(), 3u);
+    ASSERT_EQ(scene.legend.size(), 3u);
+    EXPECT_EQ(scene.legend[1].slot, 4);
+    EXPECT_EQ(scene.legend[2].slot, 7);
+    EXPECT_EQ(scene.legend[0].title, "scan 0.wls");
+    EXPECT_EQ(scene.series[1].y, (std::vector<double>{0.5, 0.5, 0.5}));
+
+    // In a mode of no known quantity the files keep their legend entries, without curves.
+    settings.DisplayMode = 3;
+    CurveScene other = FrameScene(9000, 6000);
+    AddCompareCurves(other, settings, Slots(settings, {0, 4, 7}));
+    EXPECT_TRUE(other.series.empty());
+    EXPECT_EQ(other.legend.size(), 3u);
+
+    // A range without extent: the frame alone.
+    settings.DisplayMode = 1;
+    CurveScene flat = FrameScene(9000, 6000);
+    flat.mapping.valueBottom = 1;
+    AddCompareCurves(flat, settings, Slots(settings, {0}));
+    EXPECT_TRUE(flat.series.empty());
+    EXPECT_TRUE(flat.legend.empty());
+}
+
+TEST(CompareScene, PictureSizesForFrameCurvesAndLegend)
+{
+    struct Case {
+        double width, height;
+        bool frame, curves;
+    };
+    const Case cases[] = {
+        {3000, 6000, false, false}, // "Error!." only
+        {3500, 6000, true, false},  // frame without curves and legend
+        {9000, 1900, true, false},  // wide enough but too low
+        {4200, 2000, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        CompareSettings settings;
+        settings.DisplayMode = 1;
+        CurveScene scene = FrameScene(c.width, c.height);
+        AddCompareCurves(scene, settings, Slots(settings, {0}));
+        const QImage image = Render(scene);
+        EXPECT_EQ(Shows(image, kScale), c.frame);
+        EXPECT_EQ(Shows(image, QColor(0, 0xA0, 0)), c.curves); // curve and legend bar of slot 0
+        EXPECT_EQ(Shows(image, QColor(255, 0, 0)), !c.frame);
+    }
+}
+
+TEST(CompareScene, ValueAboveTheScaleRunsOnTheTopEdge)
+{
+    CompareSettings settings;
+    settings.DisplayMode = 1;
+    std::array<SpectrumArrays, kCompareSlots> slots = Slots(settings, {9});
+    slots[9].abs = {1.5, 1.5, 1.5};
+    CurveScene scene = FrameScene(9000, 6000);
+    AddCompareCurves(scene, settings, slots);
+    const QImage image = Render(scene);
+    const QColor curve(9, 160, 0);
+    // Top edge at 300 twips (pixel row 20); the middle of the plot area at x = 4100 twips.
+    EXPECT_EQ(image.pixelColor(4100 / 15, 20), curve);
+    // Slot 9's legend bar reaches down to 5100 twips.
+    EXPECT_EQ(image.pixelColor((9000 - 1750) / 15, 5050 / 15), curve);
+}
+
+} // namespace
+} // namespace halvex

@@ -1,0 +1,241 @@
+#include "../documents/WlsWindowFixture.h"
+#include "../shell/ModalDriver.h"
+#include "documents/common/CurveView.h"
+#include "documents/common/FrmDataTabel.h"
+#include "processing/FrmCaculate.h"
+
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QProcess>
+
+namespace halvex {
+namespace {
+
+// A scan whose absorbances are given, from its energies: reference 10100, dark 100.
+WlsScan ScanOf(const std::vector<double> &wavelengths, const std::vector<double> &abs)
+{
+    WlsScan scan = MakeTestScan(int(wavelengths.size()));
+    for (size_t i = 0; i < wavelengths.size(); ++i) {
+        WlsFileRecord &r = scan.records[i];
+        r.WaveLength = wavelengths[i];
+        r.ReferenceEnergy = 10100;
+        r.DarkEnergy = 100;
+        r.SampleEnergy = int32_t(std::lround(100 + 10000 * std::pow(10.0, -abs[i])));
+    }
+    return scan;
+}
+
+QStringList Lines(const QByteArray &bytes)
+{
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+QString Unzip(const QString &archive, const char *member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, QLatin1String(member)});
+    EXPECT_TRUE(unzip.waitForFinished(60000));
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+class FrmCaculateTest : public WlsWindowFixture {
+protected:
+    // The window of an operation, its dialog confirmed with the two paths.
+    std::unique_ptr<FrmCaculate> configured(int32_t mode, const QString &path0, const QString &path1)
+    {
+        auto window = std::make_unique<FrmCaculate>(*main, mode);
+        window->resize(900, 600);
+        window->show();
+        configure(*window, path0, path1);
+        return window;
+    }
+
+    void configure(FrmCaculate &window, const QString &path0, const QString &path1)
+    {
+        WhenModal<FrmCaculateConfig>([path0, path1](FrmCaculateConfig &d) {
+            d.findChild<QLineEdit *>("TextFileName0")->setText(path0);
+            d.findChild<QLineEdit *>("TextFileName1")->setText(path1);
+            d.OKCmd_Click();
+        });
+        window.ShowConfigWindow();
+    }
+
+    QString setting(const char *key) const
+    {
+        return Settings(dir.filePath("config.ini")).ReadSetting(QStringLiteral("Spectrum Caculate"), QLatin1String(key));
+    }
+};
+
+TEST_F(FrmCaculateTest, FreshSectionAndEmptyOperands)
+{
+    auto window = configured(1, QString(), QString());
+    EXPECT_EQ(window->windowTitle(), "Spectrum Add");
+    EXPECT_EQ(window->CheckFileType(), KindArithmetic);
+    EXPECT_EQ(window->curve().dataDock().windowTitle(), "Spectrum Add-Result List");
+    for (const char *key : {"File name 0", "File name 1"})
+        EXPECT_EQ(setting(key), "") << key;
+    EXPECT_EQ(setting("Result Color"), "33023");
+    EXPECT_EQ(setting("Curve Color 1"), "8454143");
+    EXPECT_EQ(setting("End Wavelength"), "1100");
+    EXPECT_EQ(setting("Data Table Enable"), "True");
+    EXPECT_EQ(setting("Peak Height"), "0.01");
+    FrmDataTabel &table = window->curve().dataTable();
+    EXPECT_EQ(table.tabCount(), 4);
+    EXPECT_EQ(table.tabCaption(1), "");
+    EXPECT_EQ(table.tabCaption(3), "Caculate Data");
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(table.grid(g).rows(), 2) << g;
+        EXPECT_EQ(table.grid(g).text(1, 1), "") << g;
+    }
+    EXPECT_EQ(window->ResultCount(), 0);
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+TEST_F(FrmCaculateTest, SubtractionComputesListsAndRemembersTheOperands)
+{
+    const QString a = writeScan("a.wls", ScanOf({601.5, 600.0, 598.0}, {1, 1, 1}));
+    const QString b = writeScan("b.wls", ScanOf({602.0, 601.0, 600.0, 599.0}, {0.1, 0.2, 0.4, 0.8}));
+    auto window = configured(2, a, b);
+    ASSERT_EQ(window->ResultCount(), 2);
+    EXPECT_NEAR(window->result().abs[0], 0.85, 2e-4);
+    EXPECT_NEAR(window->result().abs[1], 0.60, 2e-4);
+    FrmDataTabel &table = window->curve().dataTable();
+    EXPECT_EQ(table.tabCaption(1), "a.wls");
+    EXPECT_EQ(table.tabCaption(2), "b.wls");
+    EXPECT_EQ(table.grid(1).rows(), 5);
+    EXPECT_EQ(table.grid(2).text(2, 1), "600.0");
+    EXPECT_EQ(table.grid(2).text(2, 2), "0.600");
+    EXPECT_EQ(table.grid(0).headerBackColor(), QColor(255, 128, 128));
+    EXPECT_EQ(setting("File name 0"), a);
+    EXPECT_EQ(setting("File name 1"), b);
+    // Operands and result are three curves of the picture, in that order.
+    ASSERT_EQ(window->curve().view().scene().series.size(), 3u);
+    EXPECT_EQ(window->curve().view().scene().series[2].color, QColor(255, 128, 0));
+}
+
+TEST_F(FrmCaculateTest, UnreadableOperandFallsBackOnceOrEmptiesWithTwoMessages)
+{
+    const QString a = writeScan("a.wls", MakeTestScan(5));
+    const QString b = writeScan("b.wls", MakeTestScan(7));
+    auto window = configured(2, a, b);
+    const QString missing = dir.filePath("missing.wls");
+    configure(*window, a, missing);
+    EXPECT_EQ(dialogs->messages(), QStringList({"Read file Error:" + missing}));
+    EXPECT_EQ(window->CACULATE_Settings().FileName[1], b);
+    EXPECT_EQ(window->ResultCount(), 5);
+
+    dialogs->shown.clear();
+    ASSERT_TRUE(QFile::remove(b));
+    configure(*window, a, b);
+    EXPECT_EQ(dialogs->messages(), QStringList({"Read file Error:" + b, "Read file Error:" + b}));
+    EXPECT_EQ(setting("File name 1"), "");
+    EXPECT_EQ(window->operand(1).size(), 0u);
+    EXPECT_EQ(window->ResultCount(), 0);
+    EXPECT_EQ(window->curve().view().scene().series.size(), 1u); // operand 0 alone
+}
+
+TEST_F(FrmCaculateTest, PeakListThenNewResultThenExport)
+{
+    // A peak at 600 nm and a valley at 598 nm in the difference; the same file twice gives 0.
+    const QString a = writeScan("a.wls", ScanOf({601, 600, 599, 598, 597}, {0.1, 0.5, 0.2, 0.05, 0.3}));
+    const QString flat = writeScan("flat.wls", ScanOf({601, 600, 599, 598, 597}, {0, 0, 0, 0, 0}));
+    auto window = configured(2, a, flat);
+    window->FindPeak();
+    DataGrid &peaks = window->curve().dataTable().grid(3);
+    EXPECT_EQ(window->curve().dataTable().currentTab(), 4);
+    ASSERT_EQ(peaks.rows(), 3);
+    EXPECT_EQ(peaks.text(1, 1), "600.0");
+    EXPECT_EQ(peaks.text(2, 0), "2");
+    EXPECT_EQ(peaks.cellBackColor(1, 0), QColor(255, 0, 128));
+    EXPECT_EQ(peaks.cellBackColor(2, 0), QColor(0, 128, 0));
+
+    // A new result of fewer points: the old lists are gone, the pane keeps its rows.
+    const QString shorter = writeScan("short.wls", ScanOf({601, 600}, {0.1, 0.5}));
+    configure(*window, shorter, shorter);
+    EXPECT_TRUE(window->PeakList().empty());
+    EXPECT_EQ(peaks.rows(), 3);
+    dialogs->paths = {dir.filePath("out")};
+    window->mmuFileOutputTXT();
+    const QStringList lines = Lines(ReadAll(dir.filePath("out.txt")));
+    ASSERT_GT(lines.size(), 7);
+    EXPECT_EQ(lines[4], "No Peak/Valley Data.");
+    EXPECT_EQ(lines[7], "1\t601.0\t0.000\t100.0");
+
+    // Both flags off: the search empties the lists and shows one white empty row.
+    configure(*window, a, flat);
+    window->FindPeak();
+    EXPECT_EQ(peaks.rows(), 3);
+    WhenModal<FrmCaculateConfig>([](FrmCaculateConfig &d) {
+        d.findChild<QCheckBox *>("CheckPeak")->setChecked(false);
+        d.findChild<QCheckBox *>("CheckValley")->setChecked(false);
+        d.OKCmd_Click();
+    });
+    window->ShowConfigWindow();
+    window->FindPeak();
+    EXPECT_EQ(peaks.rows(), 2);
+    EXPECT_FALSE(peaks.cellBackColor(1, 0).isValid()); // the grid's own white
+}
+
+TEST_F(FrmCaculateTest, SaveWritesTheResultWithTheConfiguredScale)
+{
+    const QString a = writeScan("a.wls", ScanOf({601, 600, 599}, {0.1, 0.5, 0.2}));
+    auto window = configured(1, a, a);
+    window->mmuZoomIn(); // the displayed scale changes, the saved one not
+    dialogs->paths = {dir.filePath("sum")};
+    window->mmuSaveFile();
+    EXPECT_EQ(dialogs->shown.last().path.section('/', -1), "Spectrum Add.wls");
+    const QByteArray bytes = ReadAll(dir.filePath("sum.wls"));
+    ASSERT_EQ(bytes.size(), 184 + 24 * 3);
+    ProcessedSpectrum file;
+    ASSERT_TRUE(ReadProcessedSpectrum(dir.filePath("sum.wls"), file));
+    EXPECT_EQ(file.param.AbsTop, 1.0);
+    EXPECT_EQ(file.param.EndWL, 1100.0);
+    EXPECT_EQ(file.param.IntervalWL, 10);
+    EXPECT_EQ(file.param.DisplayMode, 1);
+    EXPECT_NEAR(file.records[1].Abs, 1.0, 2e-4);
+    EXPECT_EQ(file.records[2].WaveLength, 599.0);
+    EXPECT_EQ(window->windowTitle(), "sum.wls");
+
+    auto empty = configured(3, QString(), QString());
+    dialogs->paths = {dir.filePath("none.wls")};
+    empty->mmuSaveAsFile();
+    EXPECT_EQ(ReadAll(dir.filePath("none.wls")).size(), 184);
+}
+
+// The same file twice and an empty operand: three sheets, the second sheet's name made unique.
+TEST_F(FrmCaculateTest, SpreadsheetReadBack)
+{
+    const QString a = writeScan("scan.wls", ScanOf({601, 600, 599}, {0.1, 0.5, 0.2}));
+    auto window = configured(1, a, a);
+    window->FindPeak();
+    dialogs->paths = {dir.filePath("book")};
+    window->mmuFileOutputXLS();
+    const QString book = dir.filePath("book.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(book)) << dialogs->messages().join(";").toStdString();
+    const QString workbook = Unzip(book, "xl/workbook.xml");
+    for (const char *name : {"Spectrum Add", "scan.wls", "scan.wls (2)"})
+        EXPECT_TRUE(workbook.contains(QStringLiteral("<sheet name=\"%1\"").arg(QLatin1String(name)))) << name;
+    const QString result = Unzip(book, "xl/worksheets/sheet1.xml");
+    // One peak in row 5, the title in row 6 over A:D, heads in 7, points from 8 to 10.
+    for (const char *merge : {"A1:D1", "A2:D2", "A3:D3", "A6:D6"})
+        EXPECT_TRUE(result.contains(QStringLiteral("<mergeCell ref=\"%1\"/>").arg(QLatin1String(merge)))) << merge;
+    EXPECT_TRUE(QRegularExpression("<c r=\"B5\"[^>]*><v>600</v>").match(result).hasMatch());
+    EXPECT_TRUE(QRegularExpression("<c r=\"B10\"[^>]*><v>599</v>").match(result).hasMatch());
+    EXPECT_TRUE(result.contains("activeCell=\"F2\""));
+    EXPECT_TRUE(Unzip(book, "xl/drawings/drawing1.xml").contains("<xdr:col>5</xdr:col>"));
+    EXPECT_TRUE(Unzip(book, "xl/worksheets/sheet3.xml").contains("<mergeCell ref=\"A1:D1\"/>"));
+
+    auto empty = configured(2, a, QString());
+    dialogs->paths = {dir.filePath("empty")};
+    empty->mmuFileOutputXLS();
+    const QString operand = Unzip(dir.filePath("empty.xlsx"), "xl/worksheets/sheet3.xml");
+    EXPECT_TRUE(operand.contains("<mergeCell ref=\"A3:D3\"/>"));
+    EXPECT_FALSE(operand.contains("r=\"A4\""));
+    EXPECT_TRUE(Unzip(dir.filePath("empty.xlsx"), "xl/workbook.xml").contains("<sheet name=\"Sheet\""));
+}
+
+} // namespace
+} // namespace halvex
