@@ -203,8 +203,9 @@ TEST_F(FrmWLSVer2Test, PeakSearchOnTheFileAbsorbance)
         DataGrid &list = table.grid(1);
         const int listed = int(c.peaks.size() + c.valleys.size());
         EXPECT_EQ(list.rows(), std::max(listed, 1) + 1);
-        if (listed == 0)
+        if (listed == 0) {
             EXPECT_EQ(list.text(1, 0), "");
+        }
         for (int r = 1; r <= listed; ++r) {
             EXPECT_EQ(list.text(r, 0), QString::number(r));
             const bool peak = r <= int(c.peaks.size());
