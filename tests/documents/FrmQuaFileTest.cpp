@@ -1,12 +1,14 @@
 #include "QuaTestFixture.h"
 
 #include "RecordingPageSurface.h"
+#include "shell/MainStatusBar.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstring>
@@ -247,20 +249,96 @@ TEST_F(QuaFile, ExportsProposeTheCaptionAndTakeThePicture)
 
 namespace {
 
+QByteArray Unzip(const QString &archive, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    EXPECT_TRUE(unzip.waitForFinished(60000));
+    return unzip.readAllStandardOutput();
+}
+
+// A cell's value as the sheet stores it: a shared string's text or the number's text.
+QString CellValue(const QString &sheet, const QStringList &strings, const QString &ref)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<c r=\"%1\"([^>]*)>(?:<v>([^<]*)</v>)?").arg(ref)).match(sheet);
+    if (!m.hasMatch())
+        return QStringLiteral("<none>");
+    if (m.captured(1).contains(QLatin1String("t=\"s\"")))
+        return strings.value(m.captured(2).toInt());
+    return m.captured(2);
+}
+
+QStringList SharedStrings(const QString &xml)
+{
+    QStringList out;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>")).globalMatch(xml);
+    while (it.hasNext())
+        out << it.next().captured(1);
+    return out;
+}
+
+// One wavelength, three standards on a second-order fit and two samples, read back from the file.
 TEST_F(QuaFile, SpreadsheetIsWrittenWithThePicture)
 {
     FrmQua &q = open();
-    fill(q);
+    q.QUA_Curve_Item = 1;
+    q.QUA_FittingLine = 2;
+    q.QUA_SampleNO = 3;
+    q.StdCount = 3;
+    q.StdAbs[0] = {0.1, 0.2, 0.3};
+    q.StdConc = {1, 2, 3};
+    q.QUA_Sample_Enabled = true;
+    q.QUA_Sample_K1 = 10;
+    for (double a : {0.15, 0.25}) {
+        QuaSampleRecord &r = q.recordUnderMeasurement();
+        r.Name = QStringLiteral("s");
+        r.Abs[0] = a;
+        r.Conc = 10 * a;
+        ++q.QUA_RecordNo;
+    }
     dialogs->paths = {dir.filePath("book")};
     q.mmuFileOutputXLS();
     const QString book = dir.filePath("book.xlsx");
     ASSERT_TRUE(QFileInfo::exists(book));
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), book});
-    ASSERT_TRUE(unzip.waitForFinished(60000));
-    const QString listing = QString::fromLatin1(unzip.readAllStandardOutput());
-    EXPECT_TRUE(listing.contains("xl/media/image1.png"));
     EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_EQ(main->mainStatus()->panelText(5), "");
+
+    const QString sheet = QString::fromUtf8(Unzip(book, "xl/worksheets/sheet1.xml"));
+    const QStringList strings = SharedStrings(QString::fromUtf8(Unzip(book, "xl/sharedStrings.xml")));
+    EXPECT_TRUE(Unzip(book, "xl/workbook.xml").contains("<sheet name=\"Quantitation 1\""));
+    for (const char *merge : {"A1:E1", "A2:E2", "A3:E3", "A4:E4", "A5:E5", "A10:E10"})
+        EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"%1\"/>").arg(QLatin1String(merge)))) << merge;
+    const struct {
+        const char *ref;
+        QString value;
+    } cells[] = {
+        {"A2", "Standard Curve Mode. Sample Number: 3"},
+        {"A3", "Filter Mode : Second order Filter"},
+        {"A5", "Standard Sample Curve Data"},
+        {"C6", "Abs(546.0nm)"},
+        {"D6", "Conc.(mg/ml)"},
+        {"A9", "3"},
+        {"C9", "0.3"},
+        {"A10", "Data Record"},
+        {"E11", "Note."},
+        {"A13", "2"},
+        {"B13", "s"},
+        {"D13", "2.5"},
+        {"A14", "<none>"}, // the block ends at row 13
+    };
+    for (const auto &c : cells)
+        EXPECT_EQ(CellValue(sheet, strings, QLatin1String(c.ref)), c.value) << c.ref;
+    EXPECT_TRUE(CellValue(sheet, strings, "A1").startsWith("Quantitation 1  Time:"));
+    EXPECT_TRUE(sheet.contains("activeCell=\"B15\""));
+    const double widths[] = {5, 22, 14, 14, 22};
+    for (int c = 0; c < 5; ++c) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"([0-9.]+)\"").arg(c + 1)).match(sheet);
+        ASSERT_TRUE(m.hasMatch()) << c;
+        EXPECT_NEAR(m.captured(1).toDouble(), widths[c], 1.0) << c;
+    }
+    EXPECT_TRUE(Unzip(book, "xl/media/image1.png").startsWith("\x89PNG"));
 }
 
 } // namespace
@@ -269,6 +347,11 @@ namespace {
 
 class QuaReport : public QuaFile {
 protected:
+    void SetUp() override
+    {
+        clock = Clock([] { return QDateTime(QDate(2014, 6, 5), QTime(9, 5)); });
+        QuaFile::SetUp();
+    }
     QStringList textsOn(const RecordingPageSurface &page, int pageNumber) const
     {
         QStringList out;
@@ -343,18 +426,32 @@ TEST_F(QuaReport, PrintedToPdf)
 {
     FrmQua &q = open();
     fill(q);
-    const QString pdf = dir.filePath("report.pdf");
     QPrinter &printer = main->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    q.PrintReport();
-    EXPECT_TRUE(dialogs->messages().isEmpty());
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char *t : {"Quantitation Test Report", "Test Time:", "K1=0.333 K0=0.100", "Test Record List."})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t;
+    const struct {
+        int method;
+        int records;
+        QStringList texts;
+    } cases[] = {
+        {1, 2, {"Quantitation Test Report", "Test Time:2014/6/05 09:05", "Coefficients K1=0.333 K0=0.100", "Test Record List.", "two"}},
+        {0, 0, {"CoefficientsK1=0.333", "No Records."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.method);
+        q.QUA_FittingLine = c.method;
+        q.QUA_RecordNo = c.records;
+        const QString pdf = dir.filePath(QStringLiteral("report%1.pdf").arg(c.method));
+        printer.setOutputFileName(pdf);
+        q.PrintReport();
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        QString text = QString::fromUtf8(p.readAllStandardOutput());
+        text.replace(QChar(0xFB03), QLatin1String("ffi")); // the font's ligature
+        for (const QString &t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 } // namespace
