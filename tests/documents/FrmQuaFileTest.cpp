@@ -234,12 +234,15 @@ TEST_F(QuaFile, ExportsProposeTheCaptionAndTakeThePicture)
 {
     FrmQua &q = open();
     q.setWindowTitle("abc.qua");
-    dialogs->paths = {dir.filePath("abc.qua.bmp"), dir.filePath("P.TXT")};
+    dialogs->paths = {dir.filePath("abc.qua.bmp"), dir.filePath("P.TXT"), dir.filePath("S")};
     q.mmuFileOutputBMP();
     q.mmuFileOutputTXT();
-    ASSERT_EQ(dialogs->shown.size(), 2);
+    q.mmuFileOutputXLS();
+    ASSERT_EQ(dialogs->shown.size(), 3);
     EXPECT_EQ(QFileInfo(dialogs->shown[0].path).fileName(), "abc.qua.bmp");
     EXPECT_EQ(QFileInfo(dialogs->shown[1].path).fileName(), "abc.qua.txt");
+    EXPECT_EQ(QFileInfo(dialogs->shown[2].path).fileName(), "abc.qua.xlsx");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("S.xlsx")));
     EXPECT_EQ(QImage(dir.filePath("abc.qua.bmp")).convertToFormat(QImage::Format_RGB32),
               q.picture().convertToFormat(QImage::Format_RGB32));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("P.TXT.txt")));
