@@ -25,10 +25,23 @@ class TsWindowFixture : public MainWindowFixture {
 protected:
     test::SimulatorProcess sim;
 
-    void SetUp() override
+    void SetUp() override { main = makeTsMain(); }
+
+    // A main window on the fixture's settings and ports, printing as of 2026-03-07 14:05.
+    std::unique_ptr<FrmMain> makeTsMain()
     {
-        main = makeMain();
-        RegisterTimeScan(main->windowFactories());
+        auto scripted = std::make_unique<ScriptedCommonDialog>();
+        dialogs = scripted.get();
+        FrmMainSetup setup;
+        setup.configPath = dir.filePath("config.ini");
+        setup.commonDialog = std::move(scripted);
+        setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
+        setup.port = std::make_unique<SciPort>(nullptr, devices, dir.filePath("sci.lock"));
+        setup.openExportedFiles = false;
+        setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
+        auto made = std::make_unique<FrmMain>(std::move(setup));
+        RegisterTimeScan(made->windowFactories());
+        return made;
     }
 
     // A main window connected to the simulator (exact energies); the log starts empty.
@@ -36,8 +49,7 @@ protected:
     {
         ASSERT_TRUE(sim.start(QStringList{"--no-noise"} + options));
         devices = {sim.devicePath()};
-        main = makeMain();
-        RegisterTimeScan(main->windowFactories());
+        main = makeTsMain();
         main->mmuOperationConnect();
         ASSERT_TRUE(main->ConnectFlag);
         sim.clearLog();
