@@ -207,6 +207,27 @@ TEST_F(TsMeasurementTest, BusyDuringATestAndTheDocumentBlank)
     EXPECT_FALSE(main->anyDocumentBusy());
 }
 
+// An instrument that goes away ends the test as a stop would: the points so far are kept.
+TEST_F(TsMeasurementTest, LostInstrumentEndsTheTest)
+{
+    connectTo();
+    standAt(546);
+    plan(0, 100, 0); // 1001 points at 100 ms
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    EventProbe lose([&] {
+        if (doc->TestRunning() && doc->RecordNo() == 3)
+            sim.stop();
+    });
+    doc->mmuStartTest();
+    EXPECT_FALSE(doc->TestRunning());
+    EXPECT_TRUE(WaitFor([&] { return !main->ConnectFlag; })); // the lost-instrument road follows the test
+    EXPECT_GE(doc->RecordNo(), 3);
+    EXPECT_LT(doc->RecordNo(), 10);
+    EXPECT_TRUE(doc->DataModified());
+    EXPECT_FALSE(shownTexts("question").contains(ResString(926)));
+}
+
 // Closing with changed points: No closes, Cancel stays, Yes with a cancelled save stays (the
 // points would be lost), Yes with a written file closes.
 TEST_F(TsMeasurementTest, CloseQuestionsOnChangedPoints)

@@ -7,6 +7,7 @@
 #include "documents/time_scan/TsPlan.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/PhotometricConversion.h"
+#include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 #include "shell/SamplingPause.h"
@@ -100,7 +101,7 @@ void FrmTS::BeginMeasuring(const TsTestPlan &plan)
 bool FrmTS::MeasurePoints(const TsTestPlan &plan)
 {
     for (int i = 0; i < plan.points; ++i) {
-        if (!m_main.ConnectFlag)
+        if (!m_main.ConnectFlag || !m_main.sciPort().isOpen())
             return false; // the instrument went away: no reading can follow
         MeasurePoint(plan, i);
         const int64_t last = m_clock.elapsed();
