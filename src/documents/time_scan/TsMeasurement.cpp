@@ -43,8 +43,8 @@ void FrmTS::mmuStartTest()
         information(976);
         return;
     }
-    if (m_testRunning)
-        return;
+    if (isBusy())
+        return; // a test or an export of this window runs
     SamplingPause pause(m_main);
     const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd),
                                      m_intervalMs, m_curve.configured.xStart);
