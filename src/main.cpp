@@ -4,6 +4,7 @@
 #include "documents/photometry/BasicRegistration.h"
 #include "documents/photometry/MultiDnaRegistration.h"
 #include "documents/quantitation/QuaRegistration.h"
+#include "documents/time_scan/TsRegistration.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
 #include "processing/FrmCaculate.h"
 #include "processing/FrmDev.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     setup.uiFont = uiFont;
     setup.linkServerName = LinkExecuteServer::defaultServerName();
     FrmMain frmMain(std::move(setup));
+    RegisterTimeScan(frmMain.windowFactories());
     RegisterWavelengthScan(frmMain.windowFactories());
     RegisterQuantitation(frmMain.windowFactories());
     RegisterPhotometry(frmMain.windowFactories());

@@ -94,6 +94,26 @@ TEST(TsAxes, TimeTicksAndTheirFormat)
     }
 }
 
+// The first rung whose bound the span exceeds strictly gives the step: a span on a bound takes
+// the finer step.
+TEST(TsAxes, StepsAtTheRungBoundaries)
+{
+    struct Case { const TickLadder &ladder; double span; double step; };
+    const Case cases[] = {
+        {TimeLadder(), 100, 10},        {TimeLadder(), 101, 30},       {TimeLadder(), 10, 1},
+        {TimeLadder(), 6, 0.6},         {TimeLadder(), 1000, 100},     {TimeLadder(), 30001, 6000},
+        {TimeLadder(), 300001, 60000},  {TimeLadder(), 1, 0.1},
+        {AbsorbanceLadder(), 3.0, 0.5}, {AbsorbanceLadder(), 2.0, 0.2}, {AbsorbanceLadder(), 0.01, 0.001},
+        {TransmittanceLadder(), 100, 10}, {TransmittanceLadder(), 100.5, 20}, {TransmittanceLadder(), 1, 0.1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.span);
+        EXPECT_DOUBLE_EQ(LadderStep(c.ladder, c.span), c.step);
+    }
+    EXPECT_EQ(TimeTickFormat(0, 10), QStringLiteral("0"));
+    EXPECT_EQ(TimeTickFormat(0, 6), QStringLiteral("0.0"));
+}
+
 TEST(TsAxes, ZoomInWidensTheRanges)
 {
     struct Case { int32_t start, end; double configuredEnd; int32_t newStart, newEnd; };

@@ -1,6 +1,8 @@
 #include "ScriptedCommonDialog.h"
 #include "app/FormFit.h"
 #include "documents/wavelength_scan/FrmMaxMinAverage.h"
+#include "documents/time_scan/FrmTS.h"
+#include "documents/time_scan/FrmTSConfig.h"
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
@@ -221,6 +223,18 @@ TEST_P(TextFitTest, ArithmeticAndCompareWindowsAndDialogsShowEveryText)
     FrmWLSCompareConfig compareConfig(*main, &compare);
     compareConfig.show();
     expectWhole(compareConfig);
+}
+
+TEST_P(TextFitTest, TimeScanWindowAndItsDialogShowEveryText)
+{
+    auto doc = std::make_unique<FrmTS>(*main);
+    doc->resize(900, 600);
+    doc->show();
+    expectWhole(*doc);
+
+    FrmTSConfig config(*main, *doc);
+    config.show();
+    expectWhole(config);
 }
 
 TEST_P(TextFitTest, MainWindowBarsShowEveryText)

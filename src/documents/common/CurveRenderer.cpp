@@ -151,6 +151,11 @@ void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetr
     const double x = left - 8 * fm.horizontalAdvance(QStringLiteral("0"));
     const double y = top + (bottom - top) / 2 + fm.horizontalAdvance(s.valueTitle) / 2;
     DrawTextAt(p, x, y, s.valueTitle, 90);
+    if (!s.caption.isEmpty()) {
+        // Halves taken towards zero on whole twips, one and a half text heights above the frame.
+        const double half = std::trunc(std::trunc(right - left) / 2) - std::trunc(fm.horizontalAdvance(s.caption) / 2);
+        DrawTextAt(p, left + half, top - 1.5 * fm.height(), s.caption);
+    }
 }
 
 } // namespace

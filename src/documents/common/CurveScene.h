@@ -64,6 +64,7 @@ struct CurveScene {
     CurveAxis valueAxis;
     QString xTitle;
     QString valueTitle;
+    QString caption;           // centred above the frame (the time scan's wavelength); may be empty
     QColor scaleColor;
     QColor background = Qt::white;
     bool grid = true;

@@ -127,12 +127,17 @@ void CurveWindowHost::zoomOut()
     m_view->setZoomMode(!m_view->zoomMode());
 }
 
-void CurveWindowHost::zoomIn(double xLowLimit, double xHighLimit)
+void CurveWindowHost::widenValues()
 {
     if (const DisplayMode *m = mode()) {
         const AxisRange r = WidenToTicks(m->ladder(), {displayed.*m->bottom, displayed.*m->top}, m->lowLimit, m->highLimit);
         m->setRange(displayed, r.low, r.high);
     }
+}
+
+void CurveWindowHost::zoomIn(double xLowLimit, double xHighLimit)
+{
+    widenValues();
     const TickLadder &xLadder = m_xAxis.zoomLadder ? m_xAxis.zoomLadder() : m_xAxis.ladder();
     const AxisRange x = WidenToTicks(xLadder, {displayed.xStart, displayed.xEnd}, xLowLimit, xHighLimit);
     displayed.xStart = x.low;
@@ -151,9 +156,14 @@ void CurveWindowHost::applyZoomRectangle(const ZoomRect &rect)
 {
     const ExportFormats formats = m_host.numberFormats();
     const DisplayMode *m = mode();
-    RubberBandRules rules = ValueZoomRules(m, formats);
-    rules.xPattern = formats.*m_xAxis.zoomFormat;
-    rules.minXSpan = m_xAxis.minZoomSpan;
+    RubberBandRules rules;
+    if (m_xAxis.zoomRules) {
+        rules = m_xAxis.zoomRules(displayMode, formats);
+    } else {
+        rules = ValueZoomRules(m, formats);
+        rules.xPattern = formats.*m_xAxis.zoomFormat;
+        rules.minXSpan = m_xAxis.minZoomSpan;
+    }
     const ZoomedRanges z = RangesFromRectangle(m_view->mapping(), rect, rules);
     if (!z.accepted)
         return;

@@ -35,6 +35,9 @@ struct CurveXAxis {
     const QString ExportFormats::*zoomFormat = nullptr;
     QString (*readoutText)(double x) = nullptr; // null: the view's own x formats
     const TickLadder &(*zoomLadder)() = nullptr; // "Zoom In"'s ladder; null: the frame's
+    // The rubber band's rules of a display mode; null: the mode's value rules with the x
+    // format and least span above.
+    RubberBandRules (*zoomRules)(int displayMode, const ExportFormats &formats) = nullptr;
 };
 
 // The docked list pane: its title, one tab per caption, and the columns every tab's grid gets.
@@ -90,6 +93,8 @@ public:
     // within the mode's limits and [xLowLimit, xHighLimit]; "Zoom Window" shows the configured scale.
     void zoomOut();
     void zoomIn(double xLowLimit, double xHighLimit);
+    // The value part of "Zoom In" alone: the mode's range widened to its ticks, not redrawn.
+    void widenValues();
     void zoomWindow();
 
 private:

@@ -70,14 +70,14 @@ QString ReportProgramText(const QString &productName)
     return productName + QStringLiteral(" V") + ProgramVersionText();
 }
 
-ReportCurveRect CurveReportRect(PageSurface &page)
+ReportCurveRect CurveReportRect(PageSurface &page, int textLines)
 {
     const double w = page.pageWidth(), h = page.pageHeight();
     const double h0 = page.textHeight(QStringLiteral("0"));
     ReportCurveRect r;
     r.LEFT_X = PageTwips(w * 3 / 20);
     r.RIGHT_X = PageTwips(w - w / 20 - w / 40);
-    r.TOP_Y = PageTwips(h / 30 + 10 * h0);
+    r.TOP_Y = PageTwips(h / 30 + textLines * h0);
     r.BOTTOM_Y = PageTwips(h * 12 / 30 + r.TOP_Y);
     return r;
 }

@@ -38,11 +38,11 @@ void PrintReportHead(PageSurface &page, const QString &title, const std::vector<
 [[nodiscard]] QString ReportProgramText(const QString &productName);
 
 // The curve rectangle of a report: 15 % to 92.5 % of the width, four tenths of the page high,
-// ten text lines below the top margin.
+// `textLines` lines of the current font below the top margin.
 struct ReportCurveRect {
     int32_t LEFT_X = 0, RIGHT_X = 0, TOP_Y = 0, BOTTOM_Y = 0;
 };
-[[nodiscard]] ReportCurveRect CurveReportRect(PageSurface &page);
+[[nodiscard]] ReportCurveRect CurveReportRect(PageSurface &page, int textLines);
 
 // The columns of the printed tables (x of "No.", the three value columns and the rules' end).
 [[nodiscard]] std::array<int32_t, 5> ReportTableColumns(double pageWidth);

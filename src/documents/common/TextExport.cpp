@@ -32,12 +32,16 @@ QString ExportTimeText(const QDateTime &now)
 QString ExportRangeLine(const QString &label, double start, double end, const QString &unit, int displayMode,
                         const QDateTime &now)
 {
-    QString line = label + FormatPattern(start, QStringLiteral("0.0")) + unit + QStringLiteral(" - ")
-        + FormatPattern(end, QStringLiteral("0.0")) + unit;
+    return label + FormatPattern(start, QStringLiteral("0.0")) + unit + QStringLiteral(" - ")
+        + FormatPattern(end, QStringLiteral("0.0")) + unit + ExportModeTail(displayMode, now);
+}
+
+QString ExportModeTail(int displayMode, const QDateTime &now)
+{
     if (displayMode != 1 && displayMode != 2)
-        return line;
-    line += displayMode == 1 ? QStringLiteral("  Test Mode: Abs Mode") : QStringLiteral(" Test Mode: Trans.(%T) Mode");
-    return line + QStringLiteral("  Time:") + ExportTimeText(now);
+        return QString();
+    const QString mode = displayMode == 1 ? QStringLiteral("  Test Mode: Abs Mode") : QStringLiteral(" Test Mode: Trans.(%T) Mode");
+    return mode + QStringLiteral("  Time:") + ExportTimeText(now);
 }
 
 QString JoinFields(const QStringList &fields, const QStringList &separators)

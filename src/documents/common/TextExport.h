@@ -39,6 +39,10 @@ struct ExportFormats {
 [[nodiscard]] QString ExportRangeLine(const QString &label, double start, double end, const QString &unit,
                                       int displayMode, const QDateTime &now);
 
+// The mode and time that end a range line: for display mode 1 or 2 the mode's words and the
+// time of the export; nothing for other modes.
+[[nodiscard]] QString ExportModeTail(int displayMode, const QDateTime &now);
+
 // Fields joined by the separators of their kind of row: separators[k] stands between field k
 // and field k + 1 (a tab where the list is shorter).
 [[nodiscard]] QString JoinFields(const QStringList &fields, const QStringList &separators);

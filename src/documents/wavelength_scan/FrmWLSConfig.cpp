@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "app/Settings.h"
+#include "documents/common/DialogParts.h"
 #include "documents/common/DisplayModes.h"
 #include "documents/common/RgbColor.h"
 #include "documents/common/ScaleLimits.h"
@@ -37,44 +38,6 @@ constexpr std::array<const char *, 5> kSwatchNames = {"PictureScale", "PictureCu
                                                       "PictureValley"};
 constexpr std::array<int, 5> kSwatchCaptions = {960, 961, 1197, 1198, 1199};
 
-QGroupBox *Frame(QWidget *parent, const char *name, int caption, const QRect &rect)
-{
-    auto *box = new QGroupBox(ResString(caption), parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(rect);
-    return box;
-}
-
-// The frames are small (their sizes are fixed): their layouts keep narrow margins.
-template <typename L>
-L *Tight(L *layout)
-{
-    layout->setContentsMargins(6, 4, 2, 4);
-    layout->setSpacing(4);
-    return layout;
-}
-
-template <typename W>
-W *Named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QComboBox *List(const char *name, const QStringList &entries)
-{
-    auto *combo = Named(new QComboBox, name);
-    combo->addItems(entries);
-    return combo;
-}
-
-// Selects the entry of an index that the list has; any other index leaves the list as it is.
-void SelectIndex(QComboBox *combo, int index)
-{
-    if (index >= 0 && index < combo->count())
-        combo->setCurrentIndex(index);
-}
-
 void Order(double &low, double &high)
 {
     if (low > high)
@@ -97,7 +60,7 @@ FrmWLSConfig::FrmWLSConfig(FrmMain &main, FrmWLS *doc)
 // Scale, test-mode and wavelength frames.
 void FrmWLSConfig::BuildControls()
 {
-    auto *scale = Tight(new QGridLayout(Frame(this, "FrameScaleSetup", 948, {8, 8, 177, 81})));
+    auto *scale = Tight(new QGridLayout(DialogFrame(this, "FrameScaleSetup", 948, {8, 8, 177, 81})));
     m_scaleTop = Named(new QLineEdit, "ScaleTopText");
     m_scaleBottom = Named(new QLineEdit, "ScaleBottomText");
     m_topUnit = Named(new QLabel, "ScaleTopUnitLabel");
@@ -111,7 +74,7 @@ void FrmWLSConfig::BuildControls()
     connect(m_scaleBottom, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(true); });
     connect(m_scaleTop, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(false); });
 
-    auto *mode = Tight(new QGridLayout(Frame(this, "FrameTestMode", 944, {8, 96, 177, 177})));
+    auto *mode = Tight(new QGridLayout(DialogFrame(this, "FrameTestMode", 944, {8, 96, 177, 177})));
     const std::array<const char *, 3> modeNames = {"OptionAbs", "OptionTrans", "OptionEnergy"};
     const std::array<int, 3> modeCaptions = {703, 705, 708};
     auto *modeGroup = new QButtonGroup(this);
@@ -121,9 +84,9 @@ void FrmWLSConfig::BuildControls()
         mode->addWidget(m_modes[size_t(i)], i, 0, 1, 2);
         connect(m_modes[size_t(i)], &QRadioButton::clicked, this, [this, i] { OptionMode_Click(i + 1); });
     }
-    m_amp = List("AmpCombo", {ResString(962), "1", "2", "3", "4", "5", "6", "7", "8"});
-    m_filter = List("FilterCombo", {ResString(963), ResString(964)});
-    m_lamp = List("LampCombo", {ResString(965), ResString(966), ResString(967)});
+    m_amp = NamedList("AmpCombo", {ResString(962), "1", "2", "3", "4", "5", "6", "7", "8"});
+    m_filter = NamedList("FilterCombo", {ResString(963), ResString(964)});
+    m_lamp = NamedList("LampCombo", {ResString(965), ResString(966), ResString(967)});
     m_energyLabels = {Named(new QLabel(ResString(945)), "LabelGain"), Named(new QLabel(ResString(946)), "LabelFilter"),
                       Named(new QLabel(ResString(947)), "LabelLamp")};
     const std::array<QComboBox *, 3> energyLists = {m_amp, m_filter, m_lamp};
@@ -132,10 +95,10 @@ void FrmWLSConfig::BuildControls()
         mode->addWidget(energyLists[size_t(i)], 3 + i, 1);
     }
 
-    auto *range = Tight(new QGridLayout(Frame(this, "FrameWavelength", 951, {192, 8, 177, 105})));
+    auto *range = Tight(new QGridLayout(DialogFrame(this, "FrameWavelength", 951, {192, 8, 177, 105})));
     m_startWL = Named(new QLineEdit, "StartWLText");
     m_endWL = Named(new QLineEdit, "EndWLText");
-    m_interval = List("InternalWLCombo", {"0.1 nm", "0.2 nm", "0.5 nm", "1.0 nm", "2.0 nm", "5.0 nm"});
+    m_interval = NamedList("InternalWLCombo", {"0.1 nm", "0.2 nm", "0.5 nm", "1.0 nm", "2.0 nm", "5.0 nm"});
     range->addWidget(new QLabel(ResString(952)), 0, 0);
     range->addWidget(m_startWL, 0, 1);
     range->addWidget(new QLabel(QStringLiteral("nm")), 0, 2);
@@ -154,39 +117,32 @@ void FrmWLSConfig::BuildControls()
 // Colours, display, peak, data, speed and print frames, and the two buttons.
 void FrmWLSConfig::BuildOptionFrames()
 {
-    auto *colors = Tight(new QGridLayout(Frame(this, "FrameColor", 958, {192, 120, 177, 153})));
+    auto *colors = Tight(new QGridLayout(DialogFrame(this, "FrameColor", 958, {192, 120, 177, 153})));
     for (int i = 0; i < 5; ++i) {
-        m_swatches[size_t(i)] = Named(new QPushButton, kSwatchNames[size_t(i)]);
-        m_swatches[size_t(i)]->setFixedSize(33, 17);
-        m_swatches[size_t(i)]->setFlat(true);
-        m_swatches[size_t(i)]->setAutoFillBackground(true);
-        m_swatches[size_t(i)]->setAutoDefault(false);
+        m_swatches[size_t(i)] = ColorSwatch(kSwatchNames[size_t(i)]);
         colors->addWidget(new QLabel(ResString(kSwatchCaptions[size_t(i)])), i, 0);
         colors->addWidget(m_swatches[size_t(i)], i, 1);
         connect(m_swatches[size_t(i)], &QPushButton::clicked, this, [this, i] { PictureColor_Click(i); });
     }
 
     for (int i = 0; i < 11; ++i) {
-        // A caption's "&" is a character of the text, not a mnemonic.
-        QString caption = ResString(kCheckCaptions[size_t(i)]);
-        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        m_checks[size_t(i)] = Named(new QCheckBox(caption), kCheckNames[size_t(i)]);
+        m_checks[size_t(i)] = CaptionCheck(kCheckCaptions[size_t(i)], kCheckNames[size_t(i)]);
         connect(m_checks[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
             m_w.flags[size_t(i)] = on;
             if (i == kPrintAllData)
                 m_printInterval->setEnabled(on);
         });
     }
-    auto *grid = Tight(new QVBoxLayout(Frame(this, "FrameGrid", 1207, {376, 8, 177, 81})));
+    auto *grid = Tight(new QVBoxLayout(DialogFrame(this, "FrameGrid", 1207, {376, 8, 177, 81})));
     grid->addWidget(m_checks[4]);
     grid->addWidget(m_checks[5]);
-    auto *peak = Tight(new QVBoxLayout(Frame(this, "FramePeak", 1200, {376, 96, 177, 120})));
+    auto *peak = Tight(new QVBoxLayout(DialogFrame(this, "FramePeak", 1200, {376, 96, 177, 120})));
     for (int i = 0; i < 4; ++i)
         peak->addWidget(m_checks[size_t(i)]);
-    auto *operate = Tight(new QVBoxLayout(Frame(this, "FrameDataOperation", 1309, {376, 220, 180, 53})));
+    auto *operate = Tight(new QVBoxLayout(DialogFrame(this, "FrameDataOperation", 1309, {376, 220, 180, 53})));
     operate->addWidget(m_checks[6]);
 
-    auto *speed = Tight(new QVBoxLayout(Frame(this, "FrameScanSpeed", 955, {560, 8, 177, 97})));
+    auto *speed = Tight(new QVBoxLayout(DialogFrame(this, "FrameScanSpeed", 955, {560, 8, 177, 97})));
     const std::array<const char *, 3> speedNames = {"OptionQuick", "OptionStandard", "OptionSlow"};
     const std::array<int, 3> speedCaptions = {957, 956, 1308};
     auto *speedGroup = new QButtonGroup(this);
@@ -197,12 +153,12 @@ void FrmWLSConfig::BuildOptionFrames()
         connect(m_speeds[size_t(i)], &QRadioButton::clicked, this, [this, i] { m_w.WLS_Speed = i; });
     }
 
-    auto *print = Tight(new QGridLayout(Frame(this, "FramePrint", 1304, {560, 112, 177, 161})));
+    auto *print = Tight(new QGridLayout(DialogFrame(this, "FramePrint", 1304, {560, 112, 177, 161})));
     print->addWidget(m_checks[7], 0, 0, 1, 2);
     print->addWidget(m_checks[8], 1, 0, 1, 2);
     print->addWidget(m_checks[10], 2, 0, 1, 2);
     print->addWidget(m_checks[9], 3, 0, 1, 2);
-    m_printInterval = List("ComboPrintInterval", {"1", "2", "5", "10", "20", "50", "100"});
+    m_printInterval = NamedList("ComboPrintInterval", {"1", "2", "5", "10", "20", "50", "100"});
     m_printInterval->setFixedWidth(52);
     auto *intervalLabel = Named(new QLabel(ResString(1700)), "LabelPrintInterval");
     intervalLabel->setWordWrap(true);
@@ -307,12 +263,7 @@ void FrmWLSConfig::PictureColor_Click(int swatch)
 
 void FrmWLSConfig::FillSwatch(int swatch)
 {
-    QPushButton *box = m_swatches[size_t(swatch)];
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Button, RgbColor(m_w.colors[size_t(swatch)]));
-    box->setPalette(palette);
-    box->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;")
-                           .arg(RgbColor(m_w.colors[size_t(swatch)]).name()));
+    PaintSwatch(m_swatches[size_t(swatch)], m_w.colors[size_t(swatch)]);
 }
 
 void FrmWLSConfig::OKCmd_Click()

@@ -9,6 +9,7 @@
 #include "documents/common/CurveScene.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
+#include "documents/common/PeakMarks.h"
 #include "documents/common/PeakSearch.h"
 #include "documents/common/RgbColor.h"
 #include "documents/common/SpectrumHandOff.h"
@@ -46,30 +47,10 @@ CurveScene FrmWLS::BuildScene() const
     if (count > 0)
         scene.series.push_back(CurveSeries::Copy(m_wavelength.data(), values, count, RgbColor(CurveColor)));
 
-    // Marks: peaks numbered from 1, valleys on after them; a peak of the absorbance points up
-    // only in the absorbance display. An entry at point 1 or outside the range gets no mark.
-    const ExportFormats formats = m_main.numberFormats();
-    const CurveScale &shown = m_curve.displayed;
-    auto addMark = [&](int p, int number, bool isPeak) {
-        const double wl = m_wavelength[size_t(p)];
-        if (p == 1 || wl < shown.xStart || wl > shown.xEnd)
-            return;
-        CurveMark mark;
-        mark.x = wl;
-        mark.value = values[p];
-        mark.detail = isPeak ? PeakDetailEnable : ValleyDetailEnable;
-        mark.above = isPeak == mode->peaksPointUp;
-        mark.color = RgbColor(isPeak ? PeakColor : ValleyColor);
-        mark.text = mark.detail ? FormatPattern(wl, QStringLiteral("0.0")) + QStringLiteral("nm-")
-                                      + mode->valueText(values[p], formats) + mode->unit
-                                : FormatWhole(number);
-        scene.marks.push_back(mark);
-    };
-    const int peakNo = int(m_peakIndex.size());
-    for (int i = 0; i < peakNo; ++i)
-        addMark(m_peakIndex[size_t(i)], i + 1, true);
-    for (size_t i = 0; i < m_valleyIndex.size(); ++i)
-        addMark(m_valleyIndex[i], peakNo + int(i) + 1, false);
+    const PeakMarkStyle style{RgbColor(PeakColor), RgbColor(ValleyColor), PeakDetailEnable, ValleyDetailEnable,
+                              QStringLiteral("nm-")};
+    scene.marks = PeakValleyMarks(m_wavelength.data(), values, m_peakIndex, m_valleyIndex, *mode, m_main.numberFormats(),
+                                  m_curve.displayed, style);
     return scene;
 }
 

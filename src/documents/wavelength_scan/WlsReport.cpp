@@ -36,7 +36,7 @@ void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
     font.setPointSizeF(12);
     page.setFont(font);
     PrintHeadInfor(page, productName);
-    const ReportCurveRect rect = CurveReportRect(page);
+    const ReportCurveRect rect = CurveReportRect(page, 10);
     int32_t y = rect.TOP_Y;
     if (page.failed())
         return;

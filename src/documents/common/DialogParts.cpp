@@ -1,0 +1,59 @@
+#include "documents/common/DialogParts.h"
+
+#include "documents/common/RgbColor.h"
+#include "resources/StringTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace halvex {
+
+QGroupBox *DialogFrame(QWidget *parent, const char *name, int caption, const QRect &rect)
+{
+    auto *box = new QGroupBox(ResString(caption), parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(rect);
+    return box;
+}
+
+QComboBox *NamedList(const char *name, const QStringList &entries)
+{
+    auto *combo = Named(new QComboBox, name);
+    combo->addItems(entries);
+    return combo;
+}
+
+void SelectIndex(QComboBox *combo, int index)
+{
+    if (index >= 0 && index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+QCheckBox *CaptionCheck(int caption, const char *name)
+{
+    QString text = ResString(caption);
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return Named(new QCheckBox(text), name);
+}
+
+QPushButton *ColorSwatch(const char *name)
+{
+    auto *swatch = Named(new QPushButton, name);
+    swatch->setFixedSize(33, 17);
+    swatch->setFlat(true);
+    swatch->setAutoFillBackground(true);
+    swatch->setAutoDefault(false);
+    return swatch;
+}
+
+void PaintSwatch(QPushButton *swatch, int32_t rgb)
+{
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Button, RgbColor(rgb));
+    swatch->setPalette(palette);
+    swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(RgbColor(rgb).name()));
+}
+
+} // namespace halvex

@@ -1,0 +1,174 @@
+#include "documents/time_scan/FrmTS.h"
+
+#include "app/FormFont.h"
+#include "app/NumberText.h"
+#include "documents/common/AxisTicks.h"
+#include "documents/common/CurveView.h"
+#include "documents/time_scan/FrmTSConfig.h"
+#include "documents/time_scan/TsAxes.h"
+#include "documents/time_scan/TsPlan.h"
+#include "documents/time_scan/TsSettings.h"
+#include "instrument/PhotometricConversion.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QCloseEvent>
+
+namespace halvex {
+namespace {
+
+// Blank of a window made while no instrument is connected: gain 1, dark 100, reference 30000.
+constexpr int32_t kPlaceholderAmp = 1, kPlaceholderDark = 100, kPlaceholderFull = 30000;
+
+// The record and peak lists: eight columns, their header texts and widths in twips.
+DataPaneLayout PaneLayout()
+{
+    return {973, {974, 975}, {706, 714, 703, 705, 708, 710, 711, 707}, {900, 900, 1100, 1100, 1100, 1500, 1400, 700}};
+}
+
+CurveXAxis TimeAxis()
+{
+    CurveXAxis axis{&TimeLadder, true, QStringLiteral("0"), 714, 1, nullptr, &TsSecondReadout};
+    axis.zoomRules = &TsRubberBandRules;
+    return axis;
+}
+
+} // namespace
+
+FrmTS::FrmTS(FrmMain &main, QWidget *parent)
+    : QMainWindow(parent), m_main(main), m_curve(*this, main, TimeAxis(), TsDisplayModes())
+{
+    m_curve.setRedraw([this] { RedrawCurveView(); });
+    m_curve.setContextMenu([this](const QPoint &p) { ShowPopupMenu(p); });
+    m_clock.start();
+    Form_Load();
+}
+
+FrmTS::~FrmTS() = default;
+
+void FrmTS::Form_Load()
+{
+    ApplyFormFont(this, m_main.uiFont());
+    setWindowTitle(ResString(105));
+    LoadSettings();
+    m_curve.keepDisplayedAsConfigured();
+    if (m_main.ConnectFlag) {
+        BlankFullEnergy = m_main.FrmMainFullEnergy;
+        BlankBaseEnergy = m_main.FrmMainBaseEnergy;
+        BlankAmp = m_main.FrmMainAmp;
+    } else {
+        BlankAmp = kPlaceholderAmp;
+        BlankBaseEnergy = kPlaceholderDark;
+        BlankFullEnergy = kPlaceholderFull;
+    }
+    m_curve.attachDataPane(PaneLayout());
+    SetIntervalStep();
+    RedrawCurveView();
+}
+
+// The keys are read into the displayed scale, which the load then takes as the configured one.
+void FrmTS::LoadSettings()
+{
+    TsSettings s;
+    LoadTsSettings(m_main.settings(), s);
+    WorkWL = s.WorkWL;
+    CurveScale &shown = m_curve.displayed;
+    shown.xStart = s.StartSecond;
+    shown.xEnd = s.EndSecond;
+    shown.absBottom = s.AbsBottom;
+    shown.absTop = s.AbsTop;
+    shown.transBottom = s.TransBottom;
+    shown.transTop = s.TransTop;
+    IntervalSecond = s.IntervalSecond;
+    m_curve.displayMode = s.DisplayMode;
+    m_peakHeight = s.marks.PeakHeight;
+    ScaleColor = s.marks.ScaleColor;
+    CurveColor = s.marks.CurveColor;
+    MarkColor = s.marks.MarkColor;
+    PeakColor = s.marks.PeakColor;
+    ValleyColor = s.marks.ValleyColor;
+    PeakEnable = s.marks.PeakEnable;
+    ValleyEnable = s.marks.ValleyEnable;
+    PeakDetailEnable = s.marks.PeakDetailEnable;
+    ValleyDetailEnable = s.marks.ValleyDetailEnable;
+    GridEnable = s.marks.GridEnable;
+    PrintCurvePicture = s.PrintCurvePicture;
+    PrintPeakValleyData = s.PrintPeakValleyData;
+    PrintAllData = s.PrintAllData;
+}
+
+void FrmTS::ShowConfiguredScale()
+{
+    m_curve.showConfigured();
+    CurveScale &shown = m_curve.displayed;
+    shown.xStart = double(RoundHalfEven(shown.xStart));
+    shown.xEnd = double(RoundHalfEven(shown.xEnd));
+}
+
+void FrmTS::SetIntervalStep()
+{
+    m_intervalMs = IntervalMsOf(IntervalSecond);
+}
+
+// Shows the settings dialog modally, then applies the configured settings whatever it did. A
+// running test keeps the plan it began with; the new interval serves the next test.
+void FrmTS::ShowConfigWindow()
+{
+    FrmTSConfig dialog(m_main, *this);
+    m_curve.view().hideCursor();
+    dialog.exec();
+    ShowConfiguredScale();
+    SetIntervalStep();
+    if (!PeakEnable)
+        m_peakIndex.clear();
+    if (!ValleyEnable)
+        m_valleyIndex.clear();
+    m_curve.showDataPane(DataTableEnable);
+    RedrawCurveView();
+}
+
+double FrmTS::AbsOf(int i) const
+{
+    return CalcAbs(m_testEnergy[size_t(i)], BlankFullEnergy, BlankBaseEnergy);
+}
+
+double FrmTS::TransOf(int i) const
+{
+    return CalcTrans(m_testEnergy[size_t(i)], BlankFullEnergy, BlankBaseEnergy);
+}
+
+void FrmTS::information(int textNumber)
+{
+    m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
+}
+
+// A window inside an export stays open. A running test is stopped on Yes, and the window stays
+// open until the test has ended. Changed points are offered for saving; a save that is
+// cancelled or fails keeps the window open.
+void FrmTS::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (m_curve.isBusy())
+        return;
+    CommonDialog &dialogs = m_main.commonDialog();
+    bool stay = false;
+    if (m_testRunning) {
+        if (dialogs.question(this, windowTitle(), ResString(1211), CommonDialog::Buttons::YesNo)
+            != CommonDialog::Answer::Yes)
+            return;
+        StopRunningTest();
+        stay = true;
+    }
+    if (m_dataModified) {
+        const CommonDialog::Answer answer =
+            dialogs.question(this, windowTitle(), ResString(1210), CommonDialog::Buttons::YesNoCancel);
+        if (answer == CommonDialog::Answer::Cancel)
+            return;
+        if (answer == CommonDialog::Answer::Yes && !SaveDocument(false))
+            return;
+    }
+    if (!stay)
+        event->accept();
+}
+
+} // namespace halvex

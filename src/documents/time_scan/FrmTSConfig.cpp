@@ -1,0 +1,306 @@
+#include "documents/time_scan/FrmTSConfig.h"
+
+#include "app/NumberText.h"
+#include "app/Settings.h"
+#include "documents/common/DialogParts.h"
+#include "documents/common/DisplayModes.h"
+#include "documents/common/RgbColor.h"
+#include "documents/common/TextExport.h"
+#include "documents/time_scan/FrmTS.h"
+#include "documents/time_scan/TsAxes.h"
+#include "documents/time_scan/TsConfigRules.h"
+#include "documents/time_scan/TsPlan.h"
+#include "documents/time_scan/TsSettings.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace halvex {
+namespace {
+
+constexpr std::array<const char *, 9> kCheckNames = {
+    "CheckPeak", "CheckValley", "CheckDetailPeak", "CheckDetailValley", "CheckGrid", "CheckDataTable",
+    "CheckPrintPicture", "CheckPrintPeakData", "CheckPrintAllData"};
+constexpr std::array<int, 9> kCheckCaptions = {1201, 1202, 1203, 1204, 1001, 1205, 1305, 1306, 1307};
+constexpr std::array<const char *, 5> kSwatchNames = {"PictureScale", "PictureCurve", "PictureMark", "PicturePeak",
+                                                      "PictureValley"};
+constexpr std::array<int, 5> kSwatchCaptions = {1002, 1003, 1197, 1198, 1199};
+constexpr int kDefaultInterval = 3; // " 1 Second"
+
+const QString kWavelengthFormat = QStringLiteral("0.0");
+const QString kSecondsFormat = QStringLiteral("0");
+
+int32_t WholeSeconds(double seconds)
+{
+    return int32_t(std::clamp<int64_t>(RoundHalfEven(seconds), std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+FrmTSConfig::FrmTSConfig(FrmMain &main, FrmTS &doc)
+    : ShellDialog(&main, main.uiFont())
+    , m_main(main)
+    , m_doc(doc)
+{
+    setWindowTitle(ResString(1007));
+    BuildControls();
+    setFixedSize(560, 310);
+    Form_Load();
+}
+
+// Wavelength, time, mode and scale frames.
+void FrmTSConfig::BuildControls()
+{
+    auto *wl = Tight(new QGridLayout(DialogFrame(this, "WLFrame", 998, {8, 8, 177, 53})));
+    m_wl = Named(new QLineEdit, "WLText");
+    wl->addWidget(Named(new QLabel(ResString(999)), "WavelengthLabel"), 0, 0);
+    wl->addWidget(m_wl, 0, 1);
+    wl->addWidget(Named(new QLabel(QStringLiteral("nm")), "Label7"), 0, 2);
+    connect(m_wl, &QLineEdit::editingFinished, this, &FrmTSConfig::WLText_LostFocus);
+
+    auto *time = Tight(new QGridLayout(DialogFrame(this, "TimeFrame", 993, {8, 68, 177, 105})));
+    m_startTime = Named(new QLineEdit, "StartTimeText");
+    m_endTime = Named(new QLineEdit, "EndTimeText");
+    QStringList entries;
+    for (int i = 0; i < kIntervalCount; ++i)
+        entries << IntervalEntryText(i);
+    m_interval = NamedList("InternalTimeCombo", entries);
+    time->addWidget(Named(new QLabel(ResString(994)), "StartTimeLabel"), 0, 0);
+    time->addWidget(m_startTime, 0, 1);
+    time->addWidget(Named(new QLabel(QStringLiteral("s")), "Label8"), 0, 2);
+    time->addWidget(Named(new QLabel(ResString(995)), "EndTimeLabel"), 1, 0);
+    time->addWidget(m_endTime, 1, 1);
+    time->addWidget(Named(new QLabel(QStringLiteral("s")), "Label9"), 1, 2);
+    time->addWidget(Named(new QLabel(ResString(996)), "InternalTimeLabel"), 2, 0);
+    time->addWidget(m_interval, 2, 1, 1, 2);
+    connect(m_startTime, &QLineEdit::editingFinished, this, &FrmTSConfig::StartTimeText_LostFocus);
+    connect(m_endTime, &QLineEdit::editingFinished, this, &FrmTSConfig::EndTimeText_LostFocus);
+
+    auto *mode = Tight(new QVBoxLayout(DialogFrame(this, "ModeFrame", 997, {192, 8, 177, 60})));
+    const std::array<const char *, 2> modeNames = {"AbsOption", "TransOption"};
+    const std::array<int, 2> modeCaptions = {703, 705};
+    auto *modeGroup = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        m_modes[size_t(i)] = Named(new QRadioButton(ResString(modeCaptions[size_t(i)])), modeNames[size_t(i)]);
+        modeGroup->addButton(m_modes[size_t(i)]);
+        mode->addWidget(m_modes[size_t(i)]);
+        connect(m_modes[size_t(i)], &QRadioButton::clicked, this, [this, i] { OptionMode_Click(i + 1); });
+    }
+
+    auto *scale = Tight(new QGridLayout(DialogFrame(this, "ScaleFrame", 990, {192, 75, 177, 81})));
+    m_scaleTop = Named(new QLineEdit, "ScaleTopText");
+    m_scaleBottom = Named(new QLineEdit, "ScaleBottomText");
+    m_topUnit = Named(new QLabel, "ScaleTopUnit");
+    m_bottomUnit = Named(new QLabel, "ScaleBottomUnit");
+    scale->addWidget(Named(new QLabel(ResString(991)), "ScaleTopLabel"), 0, 0);
+    scale->addWidget(m_scaleTop, 0, 1);
+    scale->addWidget(m_topUnit, 0, 2);
+    scale->addWidget(Named(new QLabel(ResString(992)), "ScaleBottomLabel"), 1, 0);
+    scale->addWidget(m_scaleBottom, 1, 1);
+    scale->addWidget(m_bottomUnit, 1, 2);
+
+    BuildOptionFrames();
+}
+
+// Colours, display, peak and print frames, and the two buttons.
+void FrmTSConfig::BuildOptionFrames()
+{
+    auto *colors = Tight(new QGridLayout(DialogFrame(this, "FrameColor", 1000, {376, 8, 177, 153})));
+    const std::array<const char *, 5> labelNames = {"LableScale", "LabelCurve", "LabelMark", "LabelPeak", "LabelValley"};
+    for (int i = 0; i < 5; ++i) {
+        m_swatches[size_t(i)] = ColorSwatch(kSwatchNames[size_t(i)]);
+        colors->addWidget(Named(new QLabel(ResString(kSwatchCaptions[size_t(i)])), labelNames[size_t(i)]), i, 0);
+        colors->addWidget(m_swatches[size_t(i)], i, 1);
+        connect(m_swatches[size_t(i)], &QPushButton::clicked, this, [this, i] { PictureColor_Click(i); });
+    }
+    for (int i = 0; i < 9; ++i) {
+        m_checks[size_t(i)] = CaptionCheck(kCheckCaptions[size_t(i)], kCheckNames[size_t(i)]);
+        connect(m_checks[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) { m_w.flags[size_t(i)] = on; });
+    }
+    auto *peak = Tight(new QVBoxLayout(DialogFrame(this, "FramePeak", 1200, {8, 180, 177, 120})));
+    for (int i = 0; i < 4; ++i)
+        peak->addWidget(m_checks[size_t(i)]);
+    auto *grid = Tight(new QVBoxLayout(DialogFrame(this, "FrameGrid", 1207, {192, 163, 177, 60})));
+    grid->addWidget(m_checks[4]);
+    grid->addWidget(m_checks[5]);
+    auto *print = Tight(new QVBoxLayout(DialogFrame(this, "FramePrint", 1304, {192, 230, 177, 75})));
+    for (int i = 6; i < 9; ++i)
+        print->addWidget(m_checks[size_t(i)]);
+
+    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
+    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
+    okCmd->setGeometry(384, 240, 81, 25);
+    cancelCmd->setGeometry(472, 240, 81, 25);
+    setDefaultButton(okCmd);
+    connect(okCmd, &QPushButton::clicked, this, &FrmTSConfig::OKCmd_Click);
+    connect(cancelCmd, &QPushButton::clicked, this, &FrmTSConfig::reject);
+}
+
+// The working copy from the document; a mode other than absorbance opens in %T.
+void FrmTSConfig::Form_Load()
+{
+    m_interval->setCurrentIndex(kDefaultInterval);
+    m_w.WorkWL = m_doc.WorkWL;
+    m_w.TS_StartSecond = WholeSeconds(m_doc.curve().configured.xStart);
+    m_w.TS_EndSecond = WholeSeconds(m_doc.curve().configured.xEnd);
+    m_w.IntervalSecond = m_doc.IntervalSecond;
+    m_w.scale = m_doc.curve().configured;
+    m_w.colors = {m_doc.ScaleColor, m_doc.CurveColor, m_doc.MarkColor, m_doc.PeakColor, m_doc.ValleyColor};
+    for (int i = 0; i < 5; ++i)
+        PaintSwatch(m_swatches[size_t(i)], m_w.colors[size_t(i)]);
+    const std::array<bool, 9> flags = {m_doc.PeakEnable,       m_doc.ValleyEnable,        m_doc.PeakDetailEnable,
+                                       m_doc.ValleyDetailEnable, m_doc.GridEnable,        m_doc.DataTableEnable,
+                                       m_doc.PrintCurvePicture,  m_doc.PrintPeakValleyData, m_doc.PrintAllData};
+    for (int i = 0; i < 9; ++i) {
+        m_checks[size_t(i)]->setChecked(flags[size_t(i)]);
+        m_w.flags[size_t(i)] = flags[size_t(i)];
+    }
+    m_wl->setText(FormatPattern(m_w.WorkWL, kWavelengthFormat));
+    m_startTime->setText(FormatWhole(m_w.TS_StartSecond));
+    m_endTime->setText(FormatWhole(m_w.TS_EndSecond));
+    SelectIndex(m_interval, m_w.IntervalSecond);
+    const int mode = m_doc.curve().displayMode == 1 ? 1 : 2;
+    m_modes[size_t(mode - 1)]->setChecked(true);
+    OptionMode_Click(mode);
+}
+
+// The scale boxes show the working pair of the mode; what was typed there is not kept.
+void FrmTSConfig::OptionMode_Click(int mode)
+{
+    m_w.DisplayMode = mode;
+    const DisplayMode &m = DisplayModeOrFirst(TsDisplayModes(), mode);
+    const ExportFormats formats = m_main.numberFormats();
+    m_scaleBottom->setText(m.scaleText(m_w.scale.*m.bottom, formats));
+    m_scaleTop->setText(m.scaleText(m_w.scale.*m.top, formats));
+    m_topUnit->setText(m.unit);
+    m_bottomUnit->setText(m.unit);
+}
+
+void FrmTSConfig::StartTimeText_LostFocus()
+{
+    const TsBoxCheck check = CheckStartTime(m_startTime->text(), m_endTime->text());
+    if (check.error)
+        information(1005);
+    m_startTime->setText(FormatPattern(check.value, kSecondsFormat));
+}
+
+// An end time that is 0 or not above the start would plan a test over an empty range.
+void FrmTSConfig::EndTimeText_LostFocus()
+{
+    const TsBoxCheck check = CheckEndTime(m_startTime->text(), m_endTime->text());
+    if (check.error)
+        information(1004);
+    m_endTime->setText(FormatPattern(check.value, kSecondsFormat));
+}
+
+void FrmTSConfig::WLText_LostFocus()
+{
+    const InstrumentState &instrument = m_main.instrumentState();
+    const TsBoxCheck check = CheckWorkWavelength(m_wl->text(), instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
+    if (check.error)
+        information(1006);
+    m_wl->setText(FormatPattern(check.value, kWavelengthFormat));
+}
+
+void FrmTSConfig::PictureColor_Click(int swatch)
+{
+    const QColor chosen = m_main.commonDialog().color(this, RgbColor(m_w.colors[size_t(swatch)]));
+    if (!chosen.isValid())
+        return;
+    m_w.colors[size_t(swatch)] = RgbValue(chosen);
+    PaintSwatch(m_swatches[size_t(swatch)], m_w.colors[size_t(swatch)]);
+}
+
+void FrmTSConfig::information(int textNumber)
+{
+    m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
+}
+
+// The boxes as they stand, in the number form they are shown in; then the document and the
+// section. OK checks nothing more.
+void FrmTSConfig::OKCmd_Click()
+{
+    m_w.WorkWL = ReadRealBox(m_wl->text(), m_w.WorkWL);
+    m_w.TS_StartSecond = ReadSecondsBox(m_startTime->text(), m_w.TS_StartSecond);
+    m_w.TS_EndSecond = ReadSecondsBox(m_endTime->text(), m_w.TS_EndSecond);
+    m_w.IntervalSecond = m_interval->currentIndex();
+    const DisplayMode &m = DisplayModeOrFirst(TsDisplayModes(), m_w.DisplayMode);
+    m_w.scale.*m.bottom = ReadRealBox(m_scaleBottom->text(), m_w.scale.*m.bottom);
+    m_w.scale.*m.top = ReadRealBox(m_scaleTop->text(), m_w.scale.*m.top);
+    WriteDocument();
+    WriteSection();
+    accept();
+}
+
+void FrmTSConfig::WriteDocument()
+{
+    FrmTS &d = m_doc;
+    d.WorkWL = m_w.WorkWL;
+    CurveScale &configured = d.curve().configured;
+    configured.xStart = m_w.TS_StartSecond;
+    configured.xEnd = m_w.TS_EndSecond;
+    configured.absBottom = m_w.scale.absBottom;
+    configured.absTop = m_w.scale.absTop;
+    configured.transBottom = m_w.scale.transBottom;
+    configured.transTop = m_w.scale.transTop;
+    d.IntervalSecond = m_w.IntervalSecond;
+    d.curve().displayMode = m_w.DisplayMode;
+    d.ScaleColor = m_w.colors[0];
+    d.CurveColor = m_w.colors[1];
+    d.MarkColor = m_w.colors[2];
+    d.PeakColor = m_w.colors[3];
+    d.ValleyColor = m_w.colors[4];
+    const std::array<bool, 9> &f = m_w.flags;
+    d.PeakEnable = f[0];
+    d.ValleyEnable = f[1];
+    d.PeakDetailEnable = f[2];
+    d.ValleyDetailEnable = f[3];
+    d.GridEnable = f[4];
+    d.DataTableEnable = f[5];
+    d.PrintCurvePicture = f[6];
+    d.PrintPeakValleyData = f[7];
+    d.PrintAllData = f[8];
+}
+
+void FrmTSConfig::WriteSection()
+{
+    namespace K = TsSettingKeys;
+    Settings &s = m_main.settings();
+    const SettingsBatch batch(s);
+    const std::array<bool, 9> &f = m_w.flags;
+    s.write(K::WorkWL, m_w.WorkWL);
+    s.write(K::StartSecond, m_w.TS_StartSecond);
+    s.write(K::EndSecond, m_w.TS_EndSecond);
+    s.write(K::IntervalSecond, m_w.IntervalSecond);
+    s.write(K::DisplayMode, int16_t(m_w.DisplayMode));
+    s.write(K::AbsBottom, m_w.scale.absBottom);
+    s.write(K::AbsTop, m_w.scale.absTop);
+    s.write(K::TransBottom, m_w.scale.transBottom);
+    s.write(K::TransTop, m_w.scale.transTop);
+    s.write(K::Marks.ScaleColor, m_w.colors[0]);
+    s.write(K::Marks.CurveColor, m_w.colors[1]);
+    s.write(K::Marks.MarkColor, m_w.colors[2]);
+    s.write(K::Marks.PeakColor, m_w.colors[3]);
+    s.write(K::Marks.ValleyColor, m_w.colors[4]);
+    s.write(K::Marks.PeakEnable, f[0]);
+    s.write(K::Marks.ValleyEnable, f[1]);
+    s.write(K::Marks.PeakDetailEnable, f[2]);
+    s.write(K::Marks.ValleyDetailEnable, f[3]);
+    s.write(K::Marks.GridEnable, f[4]);
+    s.write(K::PrintCurve, f[6]);
+    s.write(K::PrintPeakValley, f[7]);
+    s.write(K::PrintDataList, f[8]);
+}
+
+} // namespace halvex

@@ -1,0 +1,143 @@
+// The time-scan document's curve view: scene, zoom, pop-up menu, peaks.
+#include "documents/time_scan/FrmTS.h"
+
+#include "app/NumberText.h"
+#include "app/Settings.h"
+#include "documents/common/CurveScene.h"
+#include "documents/common/CurveView.h"
+#include "documents/common/FrmDataTabel.h"
+#include "documents/common/PeakList.h"
+#include "documents/common/PeakMarks.h"
+#include "documents/common/PeakSearch.h"
+#include "documents/common/RgbColor.h"
+#include "documents/common/TextExport.h"
+#include "documents/time_scan/TsAxes.h"
+#include "documents/time_scan/TsSettings.h"
+#include "resources/StringTable.h"
+#include "shell/CommandLayout.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmPeakHeight.h"
+
+#include <algorithm>
+
+namespace halvex {
+namespace {
+
+// The pop-up menu of the curve picture: command numbers, and whether a separator precedes.
+const std::vector<CommandItem> &PopupEntries()
+{
+    static const std::vector<CommandItem> entries = {
+        {304}, {305}, {315, true}, {316, true}, {317, true}, {402, true}, {403},
+        {121, true}, {104}, {105}, {106}, {107}, {108},
+    };
+    return entries;
+}
+
+} // namespace
+
+// The frame of the displayed range with the wavelength caption, the points below both the
+// count and the plan, and the marks of the found peaks and valleys. The series is there even
+// without points, so that a test can grow it.
+CurveScene FrmTS::BuildScene() const
+{
+    CurveScene scene = m_curve.frameScene(RgbColor(ScaleColor), GridEnable);
+    scene.mapping.margins = kTsPlotMargins;
+    scene.minFrameWidth = 1700;
+    scene.minFrameHeight = 1200;
+    scene.minCurveWidth = 2000;
+    scene.minCurveHeight = 1300;
+    scene.xAxis.tickFormat = TimeTickFormat(int32_t(m_curve.displayed.xStart), int32_t(m_curve.displayed.xEnd));
+    scene.caption = ResString(1701) + QStringLiteral(" = ") + FormatPattern(WorkWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
+    const DisplayMode *mode = m_curve.mode();
+    if (!mode)
+        return scene; // frame only
+    const int count = std::min(m_recordNo, m_planPointNo);
+    std::vector<double> values(static_cast<size_t>(m_recordNo));
+    for (int i = 0; i < m_recordNo; ++i)
+        values[size_t(i)] = mode->number == 1 ? AbsOf(i) : TransOf(i);
+    scene.series.push_back(CurveSeries::Copy(m_testTime.data(), values.data(), count, RgbColor(CurveColor)));
+    const PeakMarkStyle style{RgbColor(PeakColor), RgbColor(ValleyColor), PeakDetailEnable, ValleyDetailEnable,
+                              QStringLiteral("s-")};
+    scene.marks = PeakValleyMarks(m_testTime.data(), values.data(), m_peakIndex, m_valleyIndex, *mode,
+                                  m_main.numberFormats(), m_curve.displayed, style);
+    return scene;
+}
+
+void FrmTS::RedrawCurveView()
+{
+    m_curve.showScene(BuildScene());
+}
+
+void FrmTS::mmuZoomOut()
+{
+    m_curve.zoomOut();
+}
+
+// Widens the value range, then the time range to whole seconds within 0 and the configured end.
+void FrmTS::mmuZoomIn()
+{
+    m_curve.widenValues();
+    CurveScale &shown = m_curve.displayed;
+    const TimeRange t = WidenTimeRange({int32_t(shown.xStart), int32_t(shown.xEnd)}, m_curve.configured.xEnd);
+    shown.xStart = t.start;
+    shown.xEnd = t.end;
+    RedrawCurveView();
+}
+
+void FrmTS::mmuZoomWindow()
+{
+    ShowConfiguredScale();
+    RedrawCurveView();
+}
+
+// The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
+void FrmTS::mmuSetPeakHeight()
+{
+    ShowPeakHeightDialog(m_main);
+    m_main.settings().write(TsSettingKeys::Marks.PeakHeight, m_peakHeight);
+}
+
+void FrmTS::ShowPopupMenu(const QPoint &globalPos)
+{
+    raise();
+    m_main.ShowPopupMenu(PopupEntries(), globalPos);
+}
+
+// Peaks and valleys of the absorbance, whatever the display shows; the flank walks may reach
+// the first point.
+void FrmTS::FindPeak()
+{
+    std::vector<double> abs(static_cast<size_t>(m_recordNo));
+    for (int i = 0; i < m_recordNo; ++i)
+        abs[size_t(i)] = AbsOf(i);
+    PeakSearchParams params;
+    params.minHeight = m_peakHeight;
+    params.peaks = PeakEnable;
+    params.valleys = ValleyEnable;
+    params.leftWalkLimit = 0;
+    const PeakSearchResult found = FindPeaks(abs.data(), m_recordNo, params);
+    m_peakIndex = found.peaks;
+    m_valleyIndex = found.valleys;
+    FillPeakList();
+    RedrawCurveView();
+}
+
+// The peak list: peaks with a red time cell, then valleys with a green one, numbered on.
+void FrmTS::FillPeakList()
+{
+    m_curve.dataTable().selectTab(2);
+    auto rows = [this](const std::vector<int> &points, int first) {
+        std::vector<QStringList> list;
+        for (int p : points) {
+            QStringList row = RecordRow(p);
+            row[0] = FormatWhole(++first);
+            list.push_back(row);
+        }
+        return list;
+    };
+    const PeakListColours colours{1, PeakCellColour::Background, QColor(255, 0, 0), QColor(0, 255, 0), Qt::white};
+    halvex::FillPeakList(m_curve.dataTable().grid(1), rows(m_peakIndex, 0), rows(m_valleyIndex, int(m_peakIndex.size())),
+                         8, colours);
+}
+
+} // namespace halvex

@@ -1,0 +1,116 @@
+// The time-scan document's exports: clipboard picture, bitmap, text and spreadsheet files.
+#include "documents/time_scan/FrmTS.h"
+
+#include "app/NumberText.h"
+#include "documents/common/CurveView.h"
+#include "documents/common/SheetExport.h"
+#include "documents/common/TextExport.h"
+#include "shell/FrmMain.h"
+
+#include <QImage>
+
+namespace halvex {
+namespace {
+
+const QStringList &ColumnTitles()
+{
+    static const QStringList titles = {QStringLiteral("No."),    QStringLiteral("Time(s)"),       QStringLiteral("Abs"),
+                                       QStringLiteral("Trans(%T)"), QStringLiteral("Energy"), QStringLiteral("Energy(100%T)"),
+                                       QStringLiteral("Energy(0%T)")};
+    return titles;
+}
+
+// Empty fields before the energy and before the dark energy keep the values under their titles
+// at tab stops of eight.
+const QStringList &RowSeparators()
+{
+    static const QStringList separators = {QStringLiteral("\t"), QStringLiteral("\t"), QStringLiteral("\t"),
+                                           QStringLiteral("\t\t"), QStringLiteral("\t"), QStringLiteral("\t\t")};
+    return separators;
+}
+
+const QString kPeakTitle = QStringLiteral("PeaK/Valley Data Record");
+const QString kNoPeakText = QStringLiteral("No Peak Data.");
+const QString kDataTitle = QStringLiteral("Time Scan Data Record");
+const QString kNoDataText = QStringLiteral("Error: No Time Scan Data Record!");
+
+} // namespace
+
+// "Wavelength: 546.0 nm   Time: 0.0s-1000.0s" with the mode and the time of the export.
+QString FrmTS::ExportInformationLine() const
+{
+    const CurveScale &shown = m_curve.displayed;
+    return QStringLiteral("Wavelength: ") + FormatPattern(WorkWL, QStringLiteral("0.0")) + QStringLiteral(" nm   Time: ")
+        + FormatPattern(shown.xStart, QStringLiteral("0.0")) + QStringLiteral("s-") + FormatPattern(shown.xEnd, QStringLiteral("0.0"))
+        + QStringLiteral("s") + ExportModeTail(m_curve.displayMode, m_main.clock().now());
+}
+
+void FrmTS::CopyPicture()
+{
+    m_curve.exports().copyPicture(m_curve.view().image());
+}
+
+void FrmTS::mmuFileOutputBMP()
+{
+    m_curve.exports().exportBitmap(m_curve.view().image());
+}
+
+void FrmTS::mmuFileOutputTXT()
+{
+    m_curve.exports().exportText([this] {
+        auto row = [this](int number, int p) {
+            const size_t k = size_t(p);
+            return JoinFields({FormatWhole(number), FormatPattern(m_testTime[k], QStringLiteral("0.0")),
+                               FormatPattern(AbsOf(p), m_main.AbsStrFormat), FormatPattern(TransOf(p), m_main.TransStrFormat),
+                               FormatWhole(m_testEnergy[k]), FormatWhole(BlankFullEnergy), FormatWhole(BlankBaseEnergy)},
+                              RowSeparators());
+        };
+        const QString titles = ColumnTitles().join(QLatin1Char('\t'));
+        TextSection head{{windowTitle(), ExportInformationLine()}, {}, {}};
+        TextSection peaks{{kPeakTitle, titles}, {}, kNoPeakText};
+        TextSection points{{kDataTitle, titles}, {}, kNoDataText};
+        int number = 0;
+        for (const std::vector<int> *list : {&m_peakIndex, &m_valleyIndex})
+            for (int p : *list)
+                peaks.rows << row(++number, p);
+        for (int i = 0; i < m_recordNo; ++i)
+            points.rows << row(i, i); // records are numbered from 0 here
+        return BuildTextFile({head, peaks, points});
+    });
+}
+
+void FrmTS::mmuFileOutputXLS()
+{
+    m_curve.exports().exportSpreadsheet(
+        [this](const QString &path, const DocumentExports::Progress &progress) { return WriteSheet(path, progress); });
+}
+
+bool FrmTS::WriteSheet(const QString &path, const DocumentExports::Progress &progress)
+{
+    SheetReport r;
+    r.caption = windowTitle();
+    r.rangeLine = ExportInformationLine();
+    r.peakTitle = kPeakTitle;
+    r.noPeakText = kNoPeakText;
+    r.dataTitle = kDataTitle;
+    r.noDataText = kNoDataText;
+    const QStringList &t = ColumnTitles();
+    r.columns = {{t[0], QStringLiteral("@"), 5},         {t[1], QStringLiteral("0.0"), 17}, {t[2], m_main.AbsStrFormat, 8},
+                 {t[3], m_main.TransStrFormat, 13},       {t[4], QStringLiteral("0"), 15},   {t[5], QStringLiteral("0"), 15},
+                 {t[6], QStringLiteral("0"), 15}};
+    auto row = [this](int number, int p) {
+        const size_t k = size_t(p);
+        return SheetRow{number, {m_testTime[k], AbsOf(p), TransOf(p), double(m_testEnergy[k]), double(BlankFullEnergy),
+                                 double(BlankBaseEnergy)}};
+    };
+    int number = 0;
+    for (const std::vector<int> *list : {&m_peakIndex, &m_valleyIndex})
+        for (int p : *list)
+            r.peakRows.push_back(row(++number, p));
+    for (int i = 0; i < m_recordNo; ++i)
+        r.pointRows.push_back(row(i + 1, i));
+    r.picturePng = SheetPicturePng(m_curve.view().image());
+    return WriteWorkbook(path, Workbook{{CurveReportSheet(r)}}, progress);
+}
+
+} // namespace halvex

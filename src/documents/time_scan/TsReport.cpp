@@ -1,0 +1,132 @@
+// The printed report of the time-scan document: head, curve with marks and the two tables.
+#include "documents/time_scan/FrmTS.h"
+
+#include "app/NumberText.h"
+#include "app/PageSurface.h"
+#include "app/Settings.h"
+#include "documents/common/CurveRenderer.h"
+#include "documents/common/CurveScene.h"
+#include "documents/common/ReportPrinting.h"
+#include "resources/StringTable.h"
+#include "shell/FrmMain.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace halvex {
+namespace {
+
+// The head ends eleven lines of its font above the curve.
+constexpr int kHeadLines = 11;
+
+std::array<QString, 4> TableHeaders()
+{
+    return {QStringLiteral("No."), QStringLiteral("Time(s)"), QStringLiteral("Abs"), QStringLiteral("Trans(%T)")};
+}
+
+} // namespace
+
+void FrmTS::PrintReport()
+{
+    m_curve.exports().print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
+}
+
+// The head, then as the print flags choose the curve (with its marks), the peak and valley
+// table and the table of every point; each block starts a text line below the one before.
+void FrmTS::PrintReportOn(PageSurface &page, const QString &productName)
+{
+    QFont font(m_main.uiFont().UiFontName);
+    font.setPointSizeF(12);
+    page.setFont(font);
+    PrintHeadInfor(page, productName);
+    if (page.failed())
+        return;
+    const ReportCurveRect rect = CurveReportRect(page, kHeadLines);
+    int32_t y = rect.TOP_Y;
+    if (PrintCurvePicture) {
+        PrintCurve(page, rect, PrintPeakValleyData);
+        y = PageTwips(rect.BOTTOM_Y + 3 * page.textHeight(QStringLiteral("0")));
+    }
+    if (PrintPeakValleyData)
+        y = PrintPeakDataTable(page, PageTwips(y + page.textHeight(QStringLiteral("0"))));
+    if (PrintAllData && !page.failed())
+        PrintAllDataTable(page, PageTwips(y + page.textHeight(QStringLiteral("0"))));
+}
+
+// The title and the eight cells: file, time of printing, program, company, operator,
+// department, the displayed time range with the interval, and the displayed scale.
+void FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
+{
+    SetIntervalStep();
+    const CurveScale &shown = m_curve.displayed;
+    const QString scanTime = ResString(987) + FormatPattern(shown.xStart, QStringLiteral("0")) + QStringLiteral("s - ")
+        + FormatPattern(shown.xEnd, QStringLiteral("0")) + QStringLiteral("s") + ResString(988)
+        + FormatPattern(m_intervalMs / 1000.0, QStringLiteral("0.0"));
+    QString scanMode = ResString(989);
+    if (m_curve.displayMode == 1)
+        scanMode += QStringLiteral("Abs(") + FormatPattern(shown.absBottom, m_main.AbsStrFormat) + QStringLiteral("Abs - ")
+            + FormatPattern(shown.absTop, m_main.AbsStrFormat) + QStringLiteral("Abs)");
+    else if (m_curve.displayMode == 2)
+        scanMode += QStringLiteral("Trans%(") + FormatPattern(shown.transBottom, m_main.TransStrFormat) + QStringLiteral("%T - ")
+            + FormatPattern(shown.transTop, m_main.TransStrFormat) + QStringLiteral("%T)");
+    Settings &settings = m_main.settings();
+    const std::vector<ReportHeadRow> rows = {
+        {ResString(982) + windowTitle(), ResString(983) + ReportTimeText(m_main.clock().now())},
+        {ResString(984) + ReportProgramText(productName), QCoreApplication::organizationName()},
+        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
+         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {scanTime, scanMode},
+    };
+    PrintReportHead(page, ResString(981), rows);
+}
+
+// The curve of the report: the frame of the displayed range with the printed titles and the
+// wavelength caption, the grid always, the points as the window draws them, and the marks
+// when asked for.
+void FrmTS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool marks)
+{
+    CurveScene scene = BuildScene();
+    scene.printed = true;
+    scene.grid = true;
+    scene.pixelTwips = page.twipsPerPixelX();
+    scene.fontFamily = page.font().family();
+    PlotMapping &m = scene.mapping;
+    m.margins = {double(rect.LEFT_X), double(rect.TOP_Y), 1000.0, 1000.0};
+    m.width = rect.RIGHT_X + 1000.0;
+    m.height = rect.BOTTOM_Y + 1000.0;
+    scene.xTitle = QStringLiteral("Second.(s)");
+    scene.valueTitle = m_curve.displayMode == 1 ? QStringLiteral("Absorbancy (Abs)")
+        : m_curve.displayMode == 2              ? QStringLiteral("Transmission (%T)")
+                                                : QString();
+    scene.caption = QStringLiteral("WaveLength = ") + FormatPattern(WorkWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
+    if (!marks)
+        scene.marks.clear();
+    page.paintInTwips([&scene](QPainter &painter) { RenderCurveScene(painter, scene); });
+}
+
+// A row of either table: number, time, absorbance and transmittance of point p.
+std::array<QString, 4> FrmTS::PrintedRow(int number, int p) const
+{
+    return {FormatWhole(number), FormatPattern(m_testTime[size_t(p)], QStringLiteral("0.0")) + QStringLiteral(" s"),
+            FormatPattern(AbsOf(p), m_main.AbsStrFormat), FormatPattern(TransOf(p), m_main.TransStrFormat)};
+}
+
+int32_t FrmTS::PrintPeakDataTable(PageSurface &page, int32_t topY)
+{
+    ListTable table{QStringLiteral("Peak/Valley Data List"), TableHeaders(), {}, QStringLiteral("No Peak/Valley Data")};
+    int number = 0;
+    for (const std::vector<int> *list : {&m_peakIndex, &m_valleyIndex})
+        for (int p : *list)
+            table.rows.push_back(PrintedRow(++number, p));
+    return PrintListTable(page, topY, table);
+}
+
+void FrmTS::PrintAllDataTable(PageSurface &page, int32_t topY)
+{
+    ListTable table{QStringLiteral("Data List"), TableHeaders(), {}, QStringLiteral("No Data")};
+    for (int i = 0; i < m_recordNo; ++i)
+        table.rows.push_back(PrintedRow(i + 1, i));
+    (void)PrintListTable(page, topY, table);
+}
+
+} // namespace halvex

@@ -1,0 +1,269 @@
+// Time scans against the simulator: the commands sent, the rows, the prompts and the ends.
+#include "TsWindowFixture.h"
+
+#include "../datafiles/ByteBuilder.h"
+#include "documents/common/FrmDataTabel.h"
+#include "instrument/PhotometricConversion.h"
+#include "resources/StringTable.h"
+
+namespace halvex {
+namespace {
+
+using Answer = CommonDialog::Answer;
+
+class TsMeasurementTest : public TsWindowFixture {};
+
+// A test at a new wavelength: move, prompt, blank at the wavelength, prompt, then one reading
+// of 20 per point; the rows, the save question at the end and the live readings again.
+TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
+{
+    connectTo();
+    standAt(500);
+    plan(0, 2, 3); // 0 to 2 s at 1 s: three points
+    auto doc = makeDocument();
+    dialogs->answers = {Answer::Yes};
+    dialogs->paths = {dir.filePath("run")};
+    doc->mmuStartTest();
+
+    EXPECT_EQ(sent(), (QStringList{"swl  546", "getwl", "rezero", "ge 30", "ge 20", "ge 20", "ge 20"}));
+    EXPECT_EQ(shownTexts("information"), (QStringList{ResString(977), ResString(978)}));
+    EXPECT_EQ(shownTexts("question"), QStringList{ResString(926)});
+    EXPECT_FALSE(doc->TestRunning());
+    EXPECT_TRUE(main->sampleTimerActive());
+    EXPECT_TRUE(doc->BlankDone);
+    EXPECT_EQ(main->FrmMainWaveLength, 546.0);
+    EXPECT_EQ(main->FrmMainFullEnergy, doc->BlankFullEnergy);
+
+    ASSERT_EQ(doc->RecordNo(), 3);
+    DataGrid &records = doc->dataTable().grid(0);
+    ASSERT_EQ(records.rows(), 4);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(doc->TestTime()[size_t(i)], double(i));
+        EXPECT_EQ(records.text(i + 1, 0), QString::number(i + 1));
+        EXPECT_EQ(records.text(i + 1, 1), QStringLiteral("%1.0 s").arg(i));
+        EXPECT_EQ(records.text(i + 1, 4), QString::number(doc->TestEnergy()[size_t(i)]));
+        EXPECT_EQ(records.text(i + 1, 5), QString::number(doc->BlankFullEnergy));
+        EXPECT_EQ(records.text(i + 1, 2), QStringLiteral("0.000")); // the blank sample is still in the beam
+    }
+
+    // Yes to the question saved the points: 174 bytes of header and settings, 12 per point.
+    const QString path = dir.filePath("run.tis");
+    EXPECT_EQ(doc->windowTitle(), QStringLiteral("run.tis"));
+    EXPECT_FALSE(doc->DataModified());
+    test::ByteBuilder b;
+    b.Header(2);
+    b.F64(546.0).Le32(0).Le32(2).Le32(3).Le16(1);
+    b.F64(0.0).F64(3.0).F64(0.0).F64(100.0);
+    b.Le32(3).Le32(doc->BlankAmp).Le32(doc->BlankFullEnergy).Le32(doc->BlankBaseEnergy).At(174);
+    for (int i = 0; i < 3; ++i)
+        b.Le32(doc->TestEnergy()[size_t(i)]).F64(double(i));
+    ASSERT_EQ(b.Size(), 210);
+    EXPECT_EQ(test::ReadBytes(path), b.Bytes());
+
+    // ... and opens again as it was measured.
+    auto opened = makeDocument();
+    opened->mmuOpenFile(path);
+    ASSERT_EQ(opened->RecordNo(), 3);
+    EXPECT_EQ(opened->TestEnergy(), doc->TestEnergy());
+    EXPECT_EQ(opened->dataTable().grid(0).text(3, 1), QStringLiteral("2.0 s"));
+    EXPECT_FALSE(opened->BlankDone);
+}
+
+// Stops: during the start wait (no points, nothing changed), and after the fifth point, the
+// first stop question answered No.
+TEST_F(TsMeasurementTest, StopsInTheStartWaitAndBetweenPoints)
+{
+    connectTo();
+    standAt(546);
+    {
+        plan(100, 200, 3); // waits 100 s before the first point
+        auto doc = makeDocument();
+        doc->BlankDone = true;
+        dialogs->answers = {Answer::Yes};
+        EventProbe stop([&] {
+            if (doc->TestRunning())
+                doc->mmuStopTest();
+        });
+        doc->mmuStartTest();
+        EXPECT_EQ(doc->RecordNo(), 0);
+        EXPECT_FALSE(doc->DataModified());
+        EXPECT_FALSE(sent().contains(QStringLiteral("ge 20")));
+        EXPECT_TRUE(shownTexts("question").contains(ResString(1211)));
+        EXPECT_FALSE(shownTexts("question").contains(ResString(926)));
+        EXPECT_TRUE(main->sampleTimerActive());
+    }
+    dialogs->shown.clear();
+    plan(0, 10, 0); // 101 points at 100 ms
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::No, Answer::Yes};
+    EventProbe stop([&] {
+        if (!doc->TestRunning())
+            return;
+        if ((doc->RecordNo() == 2 && dialogs->answers.size() == 2) || (doc->RecordNo() == 5 && dialogs->answers.size() == 1))
+            doc->mmuStopTest(); // No, then Yes
+    });
+    doc->mmuStartTest();
+    EXPECT_EQ(doc->RecordNo(), 5);
+    EXPECT_EQ(doc->dataTable().grid(0).rows(), 6);
+    EXPECT_TRUE(doc->DataModified());
+    EXPECT_EQ(shownTexts("question"), (QStringList{ResString(1211), ResString(1211)}));
+    EXPECT_TRUE(main->sampleTimerActive());
+}
+
+// A start that is refused keeps the document's points, its picture and its list.
+TEST_F(TsMeasurementTest, RefusedStartsKeepThePoints)
+{
+    struct Case {
+        const char *name;
+        double standAt;
+        QStringList faults;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"no blank of its own", 546, {}, {ResString(971)}},
+        {"the move fails", 500, {"fault swl:wrong-echo"}, {}},
+        {"the blank fails", 500, {"fault rezero:wrong-echo"}, {ResString(977), ResString(978), ResString(971)}},
+    };
+    connectTo();
+    const QString path = writeScan("old.tis", {5100, 1100, 2100});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        standAt(c.standAt);
+        ASSERT_TRUE(sim.setControl(c.faults));
+        auto doc = makeDocument();
+        doc->mmuOpenFile(path);
+        doc->mmuStartTest();
+        EXPECT_EQ(shownTexts("information"), c.messages);
+        EXPECT_FALSE(doc->TestRunning());
+        EXPECT_TRUE(main->sampleTimerActive());
+        EXPECT_EQ(doc->RecordNo(), 3);
+        EXPECT_EQ(doc->dataTable().grid(0).rows(), 4);
+        EXPECT_FALSE(doc->DataModified());
+        EXPECT_FALSE(sent().contains(QStringLiteral("ge 20")));
+        ASSERT_TRUE(sim.setControl({}));
+    }
+}
+
+// Closing during a test: No keeps it running; Yes stops it and the window stays open.
+TEST_F(TsMeasurementTest, CloseDuringATestStopsItAndStaysOpen)
+{
+    connectTo();
+    standAt(546);
+    plan(0, 10, 0);
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::No, Answer::Yes};
+    bool closed = true;
+    int attempts = 0;
+    EventProbe close([&] {
+        if (doc->TestRunning() && doc->RecordNo() >= 2 && attempts < 2) {
+            ++attempts;
+            closed = doc->close();
+        }
+    });
+    doc->mmuStartTest();
+    EXPECT_EQ(attempts, 2);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(doc->isVisible());
+    EXPECT_FALSE(doc->TestRunning());
+    EXPECT_TRUE(doc->DataModified());
+    EXPECT_LT(doc->RecordNo(), 101);
+    EXPECT_TRUE(main->sampleTimerActive());
+}
+
+// During a test no other instrument action starts; a blank outside a test becomes the
+// program's blank.
+TEST_F(TsMeasurementTest, BusyDuringATestAndTheDocumentBlank)
+{
+    connectTo();
+    standAt(546);
+    auto doc = makeDocument();
+    doc->mmuOperationRezero();
+    EXPECT_EQ(sent(), (QStringList{"getwl", "rezero", "ge 30"}));
+    EXPECT_TRUE(dialogs->shown.isEmpty()); // no prompt at an unchanged wavelength
+    EXPECT_TRUE(doc->BlankDone);
+    EXPECT_EQ(main->FrmMainFullEnergy, doc->BlankFullEnergy);
+
+    plan(0, 1, 0);
+    auto *running = new FrmTS(*main);
+    main->showDocument(running); // the active document, owned by the workspace
+    running->BlankDone = true;
+    sim.clearLog();
+    bool triedBusy = false;
+    EventProbe probe([&] {
+        if (running->TestRunning() && running->RecordNo() == 1 && !triedBusy) {
+            triedBusy = true;
+            EXPECT_TRUE(main->anyDocumentBusy());
+            main->CommandBars_Execute(315); // the blank waits for the test's end
+            main->CommandBars_Execute(304);
+        }
+    });
+    running->mmuStartTest();
+    EXPECT_TRUE(triedBusy);
+    EXPECT_EQ(sent().count(QStringLiteral("rezero")), 0);
+    EXPECT_EQ(sent().count(QStringLiteral("ge 20")), 11);
+    EXPECT_FALSE(main->anyDocumentBusy());
+}
+
+// An instrument that goes away ends the test as a stop would: the points so far are kept.
+TEST_F(TsMeasurementTest, LostInstrumentEndsTheTest)
+{
+    connectTo();
+    standAt(546);
+    plan(0, 100, 0); // 1001 points at 100 ms
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    EventProbe lose([&] {
+        if (doc->TestRunning() && doc->RecordNo() == 3)
+            sim.stop();
+    });
+    doc->mmuStartTest();
+    EXPECT_FALSE(doc->TestRunning());
+    EXPECT_TRUE(WaitFor([&] { return !main->ConnectFlag; })); // the lost-instrument road follows the test
+    EXPECT_GE(doc->RecordNo(), 3);
+    EXPECT_LT(doc->RecordNo(), 10);
+    EXPECT_TRUE(doc->DataModified());
+    EXPECT_FALSE(shownTexts("question").contains(ResString(926)));
+}
+
+// Closing with changed points: No closes, Cancel stays, Yes with a cancelled save stays (the
+// points would be lost), Yes with a written file closes.
+TEST_F(TsMeasurementTest, CloseQuestionsOnChangedPoints)
+{
+    struct Case {
+        const char *name;
+        Answer answer;
+        QString path;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"No", Answer::No, {}, true},
+        {"Cancel", Answer::Cancel, {}, false},
+        {"Yes, save cancelled", Answer::Yes, {}, false},
+        {"Yes, saved", Answer::Yes, dir.filePath("kept"), true},
+    };
+    connectTo();
+    standAt(546);
+    plan(0, 0, 0); // one point
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = makeDocument();
+        doc->BlankDone = true;
+        dialogs->answers = {Answer::No};
+        doc->mmuStartTest();
+        ASSERT_TRUE(doc->DataModified());
+        dialogs->shown.clear();
+        dialogs->answers = {c.answer};
+        if (!c.path.isEmpty())
+            dialogs->paths = {c.path};
+        EXPECT_EQ(doc->close(), c.closes);
+        EXPECT_EQ(shownTexts("question"), QStringList{ResString(1210)});
+        EXPECT_EQ(doc->DataModified(), c.path.isEmpty());
+    }
+    EXPECT_EQ(test::ReadBytes(dir.filePath("kept.tis")).size(), 186);
+}
+
+} // namespace
+} // namespace halvex
