@@ -51,4 +51,20 @@ std::optional<std::array<double, 3>> ReadAnalysisWavelengths(const QString &wl1,
     return std::array<double, 3>{*a, *b, *r};
 }
 
+QStringList DnaFormulaLines(const DnaSetup &setup)
+{
+    auto abs = [&setup](int k) {
+        return QStringLiteral("Abs(") + FormatPattern(setup.AnalysisWaveLength[size_t(k)], QStringLiteral("0.0"))
+               + QStringLiteral("nm)");
+    };
+    // "[Abs(WLa)-Abs(reference)]"
+    auto difference = [&abs](int k) { return QLatin1Char('[') + abs(k) + QLatin1Char('-') + abs(2) + QLatin1Char(']'); };
+    const QString times = QStringLiteral("\u00d7");
+    return {QStringLiteral("Conc.(DNA) = ") + difference(0) + times + FormatReal(setup.DNA_F1) + QLatin1Char('-')
+                + difference(1) + times + FormatReal(setup.DNA_F2),
+            QStringLiteral("Conc.(Protein) = ") + difference(1) + times + FormatReal(setup.DNA_F3) + QLatin1Char('-')
+                + difference(0) + times + FormatReal(setup.DNA_F4),
+            QStringLiteral("Radio = ") + difference(0) + QLatin1Char('/') + difference(1)};
+}
+
 } // namespace halvex

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,9 @@ void LoadDnaSettings(Settings &settings, DnaSetup &setup);
 // Writes the eight keys as the settings dialog's OK does: numbers in the general format, the
 // mode `selectedMode` as a whole number.
 void SaveDnaSettings(Settings &settings, const DnaSetup &setup, int32_t selectedMode);
+
+// The DNA, protein and ratio formulas of the exports, the factors in their general form.
+[[nodiscard]] QStringList DnaFormulaLines(const DnaSetup &setup);
 
 // The presets of Mode 1 and Mode 2.
 struct DnaPreset {

@@ -34,6 +34,8 @@ public:
 
     // DocumentWindow
     void ShowConfigWindow() override;
+    void mmuFileOutputTXT() override;
+    void mmuFileOutputXLS() override;
 
 protected:
     [[nodiscard]] int recordCount() const override { return m_recordNo; }

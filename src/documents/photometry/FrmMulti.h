@@ -35,6 +35,8 @@ public:
 
     // DocumentWindow
     void ShowConfigWindow() override;
+    void mmuFileOutputTXT() override;
+    void mmuFileOutputXLS() override;
 
 protected:
     [[nodiscard]] int recordCount() const override { return m_recordNo; }

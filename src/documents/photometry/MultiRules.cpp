@@ -18,6 +18,22 @@ QString FormatResultValue(double value, const QString &absFormat)
     return FormatPattern(value, pattern);
 }
 
+QString MultiFormulaLine(const MultiSetup &setup)
+{
+    const int n = std::clamp(setup.MULTI_WorkWLNo, 0, kMultiMaxWorkWavelengths);
+    if (n == 0)
+        return QStringLiteral("Error Wavelength and Error Wavelength Coefficient!");
+    QString line = QStringLiteral("Result = ");
+    for (size_t j = 0; j < size_t(n); ++j) {
+        const double k = setup.WorkParameter[j];
+        if (k >= 0)
+            line += QLatin1Char('+');
+        line += FormatPattern(k, QStringLiteral("0.000")) + QStringLiteral("\u00d7Abs(")
+                + FormatPattern(setup.WorkWaveLength[j], QStringLiteral("0.0")) + QStringLiteral("nm)");
+    }
+    return line;
+}
+
 // An exchange sort that swaps neighbours only when the later wavelength is larger: stable.
 void SortWavelengths(MultiSetup &setup, int count)
 {

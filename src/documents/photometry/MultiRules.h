@@ -10,6 +10,10 @@ namespace halvex {
 // 99.995 and 9.9995, otherwise (negative values of any size too) the absorbance format.
 [[nodiscard]] QString FormatResultValue(double value, const QString &absFormat);
 
+// The result formula of the exports: "Result = " and one term per working wavelength, each
+// coefficient with its sign ("+" written for zero and above), or the error text without any.
+[[nodiscard]] QString MultiFormulaLine(const MultiSetup &setup);
+
 // Puts the first `count` working wavelengths into descending order, each coefficient with its
 // wavelength; equal wavelengths keep their order. Slots from `count` on are not touched.
 void SortWavelengths(MultiSetup &setup, int count);

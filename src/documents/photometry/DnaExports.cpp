@@ -1,0 +1,75 @@
+// The DNA/protein document's text and spreadsheet exports.
+#include "documents/photometry/FrmDNA.h"
+
+#include "app/NumberText.h"
+#include "documents/common/TextExport.h"
+#include "documents/photometry/GridSheet.h"
+#include "shell/FrmMain.h"
+
+namespace halvex {
+namespace {
+
+const QString kNoRecordText = QStringLiteral("No DNA/Protein Test Record!");
+
+QString AbsCaption(double waveLength)
+{
+    return QStringLiteral("Abs(") + FormatPattern(waveLength, QStringLiteral("0.0")) + QStringLiteral("nm)");
+}
+
+} // namespace
+
+// The values are the record's stored ones; two tabs follow each of them but the name and note.
+void FrmDNA::mmuFileOutputTXT()
+{
+    exportTextFile([this] {
+        const ExportFormats formats = m_main.numberFormats();
+        const QString tab = QStringLiteral("\t"), tab2 = QStringLiteral("\t\t");
+        const QStringList separators = {tab, tab, tab2, tab2, tab2, tab2, tab2, tab};
+        const QStringList header = {QStringLiteral("No"), QStringLiteral("Name"), AbsCaption(GetWaveLength(0)),
+                                    AbsCaption(GetWaveLength(1)), AbsCaption(GetWaveLength(2)),
+                                    QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"),
+                                    QStringLiteral("Radio"), QStringLiteral("Note")};
+        TextSection records{DnaFormulaLines(currentSetup()) << header.join(QLatin1Char('\t')), {}, kNoRecordText};
+        for (int r = 0; r < m_recordNo; ++r) {
+            QStringList fields;
+            for (int col = 0; col < 9; ++col)
+                fields << cellText(r, col, formats);
+            records.rows << JoinFields(fields, separators);
+        }
+        if (m_recordNo > 0)
+            m_main.StatusBarPercent(QStringLiteral("100%"));
+        return std::vector<TextSection>{records};
+    });
+}
+
+void FrmDNA::mmuFileOutputXLS()
+{
+    exportSheet(
+        [this] {
+            const QString absFormat = m_main.numberFormats().abs;
+            const QString fixed4 = QStringLiteral("0.0000");
+            GridSheetReport report;
+            report.headLines = DnaFormulaLines(currentSetup());
+            report.mergedHeadLines = 2;
+            report.centredColumns = 9;
+            report.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},
+                              {QStringLiteral("Name"), QStringLiteral("@"), 22, true},
+                              {AbsCaption(GetWaveLength(0)), absFormat, 14},
+                              {AbsCaption(GetWaveLength(1)), absFormat, 14},
+                              {AbsCaption(GetWaveLength(2)), absFormat, 14},
+                              {QStringLiteral("DNA(ug/ml)"), fixed4, 14},
+                              {QStringLiteral("Protein(ug/ml)"), fixed4, 14},
+                              {QStringLiteral("Radio"), fixed4, 14},
+                              {QStringLiteral("Note"), QStringLiteral("@"), 22, true}};
+            report.noRecordText = kNoRecordText;
+            for (int i = 0; i < m_recordNo; ++i) {
+                const DnaFileRecord &r = m_records[size_t(i)];
+                report.rows.push_back({FormatWhole(i + 1), r.Name, r.Abs[0], r.Abs[1], r.Abs[2], r.DNA, r.Protein,
+                                       r.Ratio, r.Note});
+            }
+            return report;
+        },
+        QStringLiteral("Output xls File Error!"));
+}
+
+} // namespace halvex

@@ -1,0 +1,81 @@
+// The multi-wavelength document's text and spreadsheet exports.
+#include "documents/photometry/FrmMulti.h"
+
+#include "app/NumberText.h"
+#include "documents/common/TextExport.h"
+#include "documents/photometry/GridSheet.h"
+#include "documents/photometry/MultiRules.h"
+#include "shell/FrmMain.h"
+
+namespace halvex {
+namespace {
+
+const QString kNoRecordText = QStringLiteral("No Multi-Wavelength Record!");
+
+QString WavelengthCountLine(int n)
+{
+    return QStringLiteral("Wavelength No: ") + FormatWhole(n);
+}
+
+} // namespace
+
+// One tab after the number and the name, two after each absorbance.
+void FrmMulti::mmuFileOutputTXT()
+{
+    exportTextFile([this] {
+        const ExportFormats formats = m_main.numberFormats();
+        const int n = m_setup.MULTI_WorkWLNo;
+        QStringList header = {QStringLiteral("No."), QStringLiteral("Name")};
+        QStringList separators = {QStringLiteral("\t"), QStringLiteral("\t")};
+        for (const GridColumn &column : gridColumns()) {
+            if (column.header == 0)
+                header << column.headerText;
+        }
+        header << QStringLiteral("Result");
+        for (int j = 0; j < n; ++j)
+            separators << QStringLiteral("\t\t");
+        TextSection records{{WavelengthCountLine(n), MultiFormulaLine(m_setup), header.join(QLatin1Char('\t'))},
+                            {},
+                            kNoRecordText};
+        for (int r = 0; r < m_recordNo; ++r) {
+            QStringList fields;
+            for (int col = 0; col < n + 3; ++col)
+                fields << cellText(r, col, formats);
+            records.rows << JoinFields(fields, separators);
+        }
+        return std::vector<TextSection>{records};
+    });
+}
+
+void FrmMulti::mmuFileOutputXLS()
+{
+    exportSheet(
+        [this] {
+            const QString absFormat = m_main.numberFormats().abs;
+            const int n = m_setup.MULTI_WorkWLNo;
+            GridSheetReport report;
+            report.headLines = {WavelengthCountLine(n), MultiFormulaLine(m_setup)};
+            report.mergedHeadLines = 2;
+            report.centredColumns = n + 3;
+            report.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},
+                              {QStringLiteral("Name"), QStringLiteral("@"), 22, true}};
+            for (const GridColumn &column : gridColumns()) {
+                if (column.header == 0)
+                    report.columns.push_back({column.headerText, absFormat, 14});
+            }
+            report.columns.push_back({QStringLiteral("Result"), absFormat, 22});
+            report.noRecordText = kNoRecordText;
+            for (int i = 0; i < m_recordNo; ++i) {
+                const MulFileRecord &r = m_records[size_t(i)];
+                std::vector<std::variant<QString, double>> row = {FormatWhole(i + 1), r.Name};
+                for (int j = 0; j < n; ++j)
+                    row.emplace_back(r.Abs[size_t(j)]);
+                row.emplace_back(r.Result);
+                report.rows.push_back(std::move(row));
+            }
+            return report;
+        },
+        QStringLiteral("Output xls File Error!"));
+}
+
+} // namespace halvex
