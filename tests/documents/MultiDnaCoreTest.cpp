@@ -68,16 +68,20 @@ TEST(ExportFormulas, MultiTermsCarryTheirSignsAndDnaFactorsTheirShortestForm)
     multi.WorkParameter = {1, -0.5, 0};
     EXPECT_EQ(MultiFormulaLine(multi),
               QString::fromUtf8("Result = +1.000×Abs(546.0nm)-0.500×Abs(600.0nm)+0.000×Abs(700.3nm)"));
+    EXPECT_EQ(MultiFormulaTerms(multi, true).join('|'),
+              QString::fromUtf8("+(1.000)×Abs(546.0nm)|+(-0.500)×Abs(600.0nm)|+(0.000)×Abs(700.3nm)"));
 
     DnaSetup dna;
     dna.AnalysisWaveLength = {260, 280, 320, 0};
     dna.DNA_F1 = 62.9, dna.DNA_F2 = 36, dna.DNA_F3 = 1552, dna.DNA_F4 = 757.3;
-    EXPECT_EQ(DnaFormulaLines(dna),
+    EXPECT_EQ(DnaFormulaLines(dna, false),
               (QStringList{QString::fromUtf8("Conc.(DNA) = [Abs(260.0nm)-Abs(320.0nm)]×62.9-[Abs(280.0nm)-Abs(320.0nm)]×36"),
                            QString::fromUtf8("Conc.(Protein) = [Abs(280.0nm)-Abs(320.0nm)]×1552-[Abs(260.0nm)-Abs(320.0nm)]×757.3"),
                            "Radio = [Abs(260.0nm)-Abs(320.0nm)]/[Abs(280.0nm)-Abs(320.0nm)]"}));
+    EXPECT_EQ(DnaFormulaLines(dna, true)[1],
+              QString::fromUtf8("Conc.(Protein) = [Abs(280.0nm)-Abs(320.0nm)]×(1552)-[Abs(260.0nm)-Abs(320.0nm)]×(757.3)"));
     ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_TRUE(DnaFormulaLines(dna)[0].endsWith(QString::fromUtf8("×62,9-[Abs(280,0nm)-Abs(320,0nm)]×36")));
+    EXPECT_TRUE(DnaFormulaLines(dna, false)[0].endsWith(QString::fromUtf8("×62,9-[Abs(280,0nm)-Abs(320,0nm)]×36")));
 }
 
 TEST(MultiSettings, FreshSectionIsWrittenInKeyOrder)

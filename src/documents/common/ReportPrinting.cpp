@@ -60,9 +60,54 @@ void PrintReportHead(PageSurface &page, const QString &title, const std::vector<
     }
 }
 
+int32_t PrintReportHeadAt(PageSurface &page, int32_t left, int32_t top, const QString &title,
+                          const std::vector<ReportHeadRow> &rows, int gapRows)
+{
+    const double w = page.pageWidth();
+    const QString zero = QStringLiteral("0");
+    page.setFontSize(14);
+    page.setFontBold(true);
+    PrintAt(page, PageTwips(w / 2 - page.textWidth(title) / 2), top, title);
+    const double y0 = top + 1.5 * page.textHeight(zero);
+    page.setFontSize(12);
+    page.setFontBold(false);
+    page.DrawStyle = Qt::SolidLine;
+    const int32_t r = PageTwips(1.5 * page.textHeight(zero));
+    const int count = int(rows.size());
+    for (int i = 0; i <= count; ++i) {
+        const int32_t y = PageTwips(y0 + double(i) * r);
+        page.Line(left, y, w - left, y, Qt::black);
+    }
+    for (double x : {double(left), w / 2, w - left})
+        page.Line(x, y0, x, y0 + double(count) * r, Qt::black);
+    const double indent = page.textWidth(zero);
+    for (int i = 0; i < count; ++i) {
+        const int32_t y = PageTwips(y0 + double(i) * r + r / 4.0);
+        PrintAt(page, PageTwips(left + indent), y, rows[size_t(i)].left);
+        PrintAt(page, PageTwips(w / 2 + indent), y, rows[size_t(i)].right);
+    }
+    return PageTwips(y0 + double(count + gapRows) * r);
+}
+
+bool BreakPageBeforeRow(PageSurface &page, int32_t &y)
+{
+    const double h = page.pageHeight();
+    if (y <= h - h / 30)
+        return true;
+    if (!page.newPage())
+        return false;
+    y = PageTwips(h / 30);
+    return true;
+}
+
 QString ReportTimeText(const QDateTime &when)
 {
     return when.toString(QStringLiteral("yyyy/M/dd/ hh:mm"));
+}
+
+QString ReportTimeTextPadded(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
 }
 
 QString ReportProgramText(const QString &productName)

@@ -32,8 +32,21 @@ struct ReportHeadRow {
 // columns) in 12 points. Leaves the surface at 12 points, not bold, solid lines.
 void PrintReportHead(PageSurface &page, const QString &title, const std::vector<ReportHeadRow> &rows);
 
+// The head's second layout, placed by the caller: the title centred in 14-point bold at `top`,
+// its box 1.5 "0" heights of the title font lower, rows 1.5 "0" heights of 12 points high and
+// texts indented by the width of "0", every position rounded. Leaves the surface at 12 points,
+// not bold. Returns where the table below starts: `gapRows` row heights below the box.
+[[nodiscard]] int32_t PrintReportHeadAt(PageSurface &page, int32_t left, int32_t top, const QString &title,
+                                        const std::vector<ReportHeadRow> &rows, int gapRows);
+
+// Before a table row: past the bottom margin (below H - H / 30) a new page is begun and y
+// becomes its top margin. False when the printer failed to start the page.
+[[nodiscard]] bool BreakPageBeforeRow(PageSurface &page, int32_t &y);
+
 // "Test Time:" text of a report head: 2026/3/07/ 14:05.
 [[nodiscard]] QString ReportTimeText(const QDateTime &when);
+// The same with the month in two digits and no separator after the day: 2026/03/07 14:05.
+[[nodiscard]] QString ReportTimeTextPadded(const QDateTime &when);
 // A product name with the program's version: "Halvex Basic V1.62.0".
 [[nodiscard]] QString ReportProgramText(const QString &productName);
 

@@ -29,7 +29,7 @@ void FrmDNA::mmuFileOutputTXT()
                                     AbsCaption(GetWaveLength(1)), AbsCaption(GetWaveLength(2)),
                                     QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"),
                                     QStringLiteral("Radio"), QStringLiteral("Note")};
-        TextSection records{DnaFormulaLines(currentSetup()) << header.join(QLatin1Char('\t')), {}, kNoRecordText};
+        TextSection records{DnaFormulaLines(currentSetup(), false) << header.join(QLatin1Char('\t')), {}, kNoRecordText};
         for (int r = 0; r < m_recordNo; ++r) {
             QStringList fields;
             for (int col = 0; col < 9; ++col)
@@ -49,7 +49,7 @@ void FrmDNA::mmuFileOutputXLS()
             const QString absFormat = m_main.numberFormats().abs;
             const QString fixed4 = QStringLiteral("0.0000");
             GridSheetReport report;
-            report.headLines = DnaFormulaLines(currentSetup());
+            report.headLines = DnaFormulaLines(currentSetup(), false);
             report.mergedHeadLines = 2;
             report.centredColumns = 9;
             report.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},

@@ -51,7 +51,7 @@ std::optional<std::array<double, 3>> ReadAnalysisWavelengths(const QString &wl1,
     return std::array<double, 3>{*a, *b, *r};
 }
 
-QStringList DnaFormulaLines(const DnaSetup &setup)
+QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm)
 {
     auto abs = [&setup](int k) {
         return QStringLiteral("Abs(") + FormatPattern(setup.AnalysisWaveLength[size_t(k)], QStringLiteral("0.0"))
@@ -59,11 +59,13 @@ QStringList DnaFormulaLines(const DnaSetup &setup)
     };
     // "[Abs(WLa)-Abs(reference)]"
     auto difference = [&abs](int k) { return QLatin1Char('[') + abs(k) + QLatin1Char('-') + abs(2) + QLatin1Char(']'); };
-    const QString times = QStringLiteral("\u00d7");
-    return {QStringLiteral("Conc.(DNA) = ") + difference(0) + times + FormatReal(setup.DNA_F1) + QLatin1Char('-')
-                + difference(1) + times + FormatReal(setup.DNA_F2),
-            QStringLiteral("Conc.(Protein) = ") + difference(1) + times + FormatReal(setup.DNA_F3) + QLatin1Char('-')
-                + difference(0) + times + FormatReal(setup.DNA_F4),
+    auto factor = [printedForm](double f) {
+        return printedForm ? QStringLiteral("\u00d7(") + FormatReal(f) + QLatin1Char(')') : QStringLiteral("\u00d7") + FormatReal(f);
+    };
+    return {QStringLiteral("Conc.(DNA) = ") + difference(0) + factor(setup.DNA_F1) + QLatin1Char('-') + difference(1)
+                + factor(setup.DNA_F2),
+            QStringLiteral("Conc.(Protein) = ") + difference(1) + factor(setup.DNA_F3) + QLatin1Char('-') + difference(0)
+                + factor(setup.DNA_F4),
             QStringLiteral("Radio = ") + difference(0) + QLatin1Char('/') + difference(1)};
 }
 

@@ -42,8 +42,9 @@ void LoadDnaSettings(Settings &settings, DnaSetup &setup);
 // mode `selectedMode` as a whole number.
 void SaveDnaSettings(Settings &settings, const DnaSetup &setup, int32_t selectedMode);
 
-// The DNA, protein and ratio formulas of the exports, the factors in their general form.
-[[nodiscard]] QStringList DnaFormulaLines(const DnaSetup &setup);
+// The DNA, protein and ratio formulas, the factors in their general form: "×62.9" in the
+// exports, "×(62.9)" in the printed form.
+[[nodiscard]] QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm);
 
 // The presets of Mode 1 and Mode 2.
 struct DnaPreset {

@@ -5,6 +5,7 @@
 #include "documents/photometry/RecordGridWindow.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace halvex {
@@ -36,6 +37,10 @@ public:
     void ShowConfigWindow() override;
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
+    void PrintReport() override;
+
+    // The whole report on a page surface: the head, then the record table.
+    void PrintReportOn(PageSurface &page, const QString &productName);
 
 protected:
     [[nodiscard]] int recordCount() const override { return m_recordNo; }
@@ -48,6 +53,7 @@ protected:
     void LoadSettings() override;
 
 private:
+    void PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY);
     void applySetup(const DnaSetup &setup);
 
     std::array<double, 4> m_analysisWaveLength{}; // nm; slot 3 is never set

@@ -37,6 +37,10 @@ public:
     void ShowConfigWindow() override;
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
+    void PrintReport() override;
+
+    // The whole report on a page surface: the head, then the record table.
+    void PrintReportOn(PageSurface &page, const QString &productName);
 
 protected:
     [[nodiscard]] int recordCount() const override { return m_recordNo; }
@@ -49,6 +53,7 @@ protected:
     void LoadSettings() override;
 
 private:
+    void PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY);
     MultiSetup m_setup;
     int m_recordNo = 0;
     std::vector<MulFileRecord> m_records = std::vector<MulFileRecord>(1); // m_recordNo records and the spare

@@ -18,20 +18,27 @@ QString FormatResultValue(double value, const QString &absFormat)
     return FormatPattern(value, pattern);
 }
 
-QString MultiFormulaLine(const MultiSetup &setup)
+QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm)
 {
     const int n = std::clamp(setup.MULTI_WorkWLNo, 0, kMultiMaxWorkWavelengths);
-    if (n == 0)
-        return QStringLiteral("Error Wavelength and Error Wavelength Coefficient!");
-    QString line = QStringLiteral("Result = ");
+    QStringList terms;
     for (size_t j = 0; j < size_t(n); ++j) {
         const double k = setup.WorkParameter[j];
-        if (k >= 0)
-            line += QLatin1Char('+');
-        line += FormatPattern(k, QStringLiteral("0.000")) + QStringLiteral("\u00d7Abs(")
-                + FormatPattern(setup.WorkWaveLength[j], QStringLiteral("0.0")) + QStringLiteral("nm)");
+        const QString coefficient = FormatPattern(k, QStringLiteral("0.000"));
+        const QString sign = k >= 0 ? QStringLiteral("+") : QString();
+        terms << (printedForm ? QStringLiteral("+(") + coefficient + QLatin1Char(')') : sign + coefficient)
+                     + QStringLiteral("\u00d7Abs(") + FormatPattern(setup.WorkWaveLength[j], QStringLiteral("0.0"))
+                     + QStringLiteral("nm)");
     }
-    return line;
+    return terms;
+}
+
+QString MultiFormulaLine(const MultiSetup &setup)
+{
+    const QStringList terms = MultiFormulaTerms(setup, false);
+    if (terms.isEmpty())
+        return QStringLiteral("Error Wavelength and Error Wavelength Coefficient!");
+    return QStringLiteral("Result = ") + terms.join(QString());
 }
 
 // An exchange sort that swaps neighbours only when the later wavelength is larger: stable.

@@ -3,6 +3,7 @@
 #include "documents/photometry/MultiSetup.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace halvex {
 
@@ -10,8 +11,11 @@ namespace halvex {
 // 99.995 and 9.9995, otherwise (negative values of any size too) the absorbance format.
 [[nodiscard]] QString FormatResultValue(double value, const QString &absFormat);
 
-// The result formula of the exports: "Result = " and one term per working wavelength, each
-// coefficient with its sign ("+" written for zero and above), or the error text without any.
+// The terms of the result formula, one per working wavelength: "+1.000×Abs(546.0nm)" ("+"
+// written for zero and above, a negative coefficient brings its "-"), or in the printed form
+// "+(-0.500)×Abs(600.0nm)".
+[[nodiscard]] QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm);
+// The formula line of the exports: "Result = " and the terms, or the error text without any.
 [[nodiscard]] QString MultiFormulaLine(const MultiSetup &setup);
 
 // Puts the first `count` working wavelengths into descending order, each coefficient with its

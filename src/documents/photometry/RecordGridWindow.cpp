@@ -3,10 +3,12 @@
 #include "app/CommonDialog.h"
 #include "app/FormFont.h"
 #include "app/NumberText.h"
+#include "app/PageSurface.h"
 #include "app/PathUtils.h"
 #include "datafiles/BasicFile.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/ExportPath.h"
+#include "documents/common/ReportPrinting.h"
 #include "documents/common/SheetExport.h"
 #include "documents/common/TextExport.h"
 #include "documents/photometry/GridSheet.h"
@@ -242,6 +244,27 @@ void RecordGridWindow::exportTextFile(const std::function<std::vector<TextSectio
 void RecordGridWindow::printReport(const std::function<void(PageSurface &, const QString &)> &body)
 {
     m_exports.print(body);
+}
+
+void RecordGridWindow::PrintCountedReport(PageSurface &page, const QString &productName, const CountedReportHead &head,
+                                          const std::function<void(PageSurface &, int32_t, int32_t)> &table)
+{
+    QFont font(m_main.uiFont().UiFontName);
+    font.setPointSizeF(12);
+    page.setFont(font);
+    const int32_t x = PageTwips(page.pageWidth() / 20), y = PageTwips(page.pageHeight() / 30);
+    Settings &settings = m_main.settings();
+    const std::vector<ReportHeadRow> rows = {
+        {ResString(937) + windowTitle(),
+         ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator"))},
+        {ResString(938) + ReportTimeTextPadded(m_main.clock().now()),
+         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {ResString(939) + ReportProgramText(productName), {}},
+        {QStringLiteral("Record No:") + FormatWhole(head.recordCount), {}},
+    };
+    const int32_t tableY = PrintReportHeadAt(page, x, y, ResString(head.titleString), rows, head.gapRows);
+    if (!page.failed())
+        table(page, x, tableY);
 }
 
 void RecordGridWindow::exportSheet(const std::function<GridSheetReport()> &build, const QString &failureText)

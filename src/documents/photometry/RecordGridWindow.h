@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -112,6 +113,16 @@ protected:
     void exportTextFile(const std::function<std::vector<TextSection>()> &sections);
     // One print job of the document's report; the body gets the program's title for the head.
     void printReport(const std::function<void(PageSurface &page, const QString &productName)> &body);
+    // The report of the documents that print a record count in the head: the head at
+    // (W / 20, H / 30) in the second layout, then the table, which starts `gapRows` row heights
+    // below the head box, at StartX = W / 20.
+    struct CountedReportHead {
+        int titleString;
+        int recordCount;
+        int gapRows;
+    };
+    void PrintCountedReport(PageSurface &page, const QString &productName, const CountedReportHead &head,
+                            const std::function<void(PageSurface &page, int32_t StartX, int32_t StartY)> &table);
     // The spreadsheet export of the document's report (its caption and title line are set here).
     void exportSheet(const std::function<GridSheetReport()> &build, const QString &failureText);
 

@@ -1,0 +1,119 @@
+// The printed report of the multi-wavelength document: the head, the formula and the records,
+// each row's items wrapping onto indented continuation lines.
+#include "documents/photometry/FrmMulti.h"
+
+#include "app/NumberText.h"
+#include "app/PageSurface.h"
+#include "documents/common/ReportPrinting.h"
+#include "documents/photometry/MultiRules.h"
+#include "shell/FrmMain.h"
+
+namespace halvex {
+namespace {
+
+// A line of items from StartX: an item that would end past the right margin starts a
+// continuation line at 2 × StartX, 5/4 text height lower.
+class WrappedLine {
+public:
+    WrappedLine(PageSurface &page, int32_t startX, int32_t &y)
+        : m_page(page), m_startX(startX), m_x(startX), m_y(y),
+          m_right(page.pageWidth() - startX), m_lineStep(1.25 * page.textHeight(QStringLiteral("0")))
+    {
+    }
+    // Prints at the current x without a wrap check, then moves on by `advance`.
+    void put(const QString &text, double advance)
+    {
+        PrintAt(m_page, m_x, m_y, text);
+        m_x = PageTwips(m_x + advance);
+    }
+    // Prints an item `width` wide, on a continuation line when it does not fit.
+    void wrapped(const QString &text, double width)
+    {
+        if (m_x + width > m_right) {
+            m_x = 2 * m_startX;
+            m_y = PageTwips(m_y + m_lineStep);
+        }
+        put(text, width);
+    }
+
+private:
+    PageSurface &m_page;
+    int32_t m_startX;
+    int32_t m_x;
+    int32_t &m_y;
+    double m_right;
+    double m_lineStep;
+};
+
+} // namespace
+
+void FrmMulti::PrintReport()
+{
+    printReport([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
+}
+
+void FrmMulti::PrintReportOn(PageSurface &page, const QString &productName)
+{
+    PrintCountedReport(page, productName, {107, m_recordNo, 2},
+                       [this](PageSurface &p, int32_t x, int32_t y) { PrintDataTable(p, x, y); });
+}
+
+// In 10 points: the formula (every term as "+(k)"), a rule, the column titles, a rule, then one
+// row per record 5/4 text height below the one before; no rules between records.
+void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
+{
+    page.setFontSize(10);
+    const QString zero = QStringLiteral("0");
+    const double tw = page.textWidth(zero), th = page.textHeight(zero);
+    const double right = page.pageWidth() - StartX;
+    const int n = m_setup.MULTI_WorkWLNo;
+    int32_t y = StartY;
+    auto advance = [&y, th] { y = PageTwips(y + 1.25 * th); };
+    auto rule = [&] { page.Line(StartX, y, right, y, Qt::black); };
+    // Number, name, one cell per working wavelength and the result.
+    auto printRow = [&](const QStringList &cells) {
+        WrappedLine line(page, StartX, y);
+        line.put(cells[0], 5 * tw);
+        line.put(cells[1], 15 * tw);
+        for (int c = 2; c < cells.size(); ++c)
+            line.wrapped(cells[c], 12 * tw);
+    };
+
+    WrappedLine formula(page, StartX, y);
+    if (n == 0) {
+        formula.put(QStringLiteral("Error Wavelength and Error Wavelength Coefficient!"), 0);
+    } else {
+        const QString lead = QStringLiteral("Result = ");
+        formula.put(lead, page.textWidth(lead));
+        for (const QString &term : MultiFormulaTerms(m_setup, true))
+            formula.wrapped(term, page.textWidth(term));
+    }
+    advance();
+    rule();
+    advance();
+    QStringList titles = {QStringLiteral("No."), QStringLiteral("Name")};
+    for (size_t j = 0; j < size_t(n); ++j)
+        titles << QStringLiteral("Abs(") + FormatPattern(m_setup.WorkWaveLength[j], QStringLiteral("0.0")) + QLatin1Char(')');
+    titles << QStringLiteral("Result");
+    printRow(titles);
+    advance();
+    rule();
+    if (m_recordNo == 0) {
+        advance();
+        PrintAt(page, StartX, y, QStringLiteral("No Multi-Wavelength Record!"));
+        return;
+    }
+    for (int r = 0; r < m_recordNo && !page.failed(); ++r) {
+        if (!BreakPageBeforeRow(page, y))
+            return;
+        advance();
+        const MulFileRecord &record = m_records[size_t(r)];
+        QStringList cells = {FormatWhole(r + 1), record.Name};
+        for (size_t j = 0; j < size_t(n); ++j)
+            cells << FormatPattern(record.Abs[j], m_main.AbsStrFormat);
+        cells << FormatResultValue(record.Result, m_main.AbsStrFormat);
+        printRow(cells);
+    }
+}
+
+} // namespace halvex
