@@ -1,0 +1,230 @@
+#include "MultiDnaFixture.h"
+
+#include "RecordingPageSurface.h"
+#include "datafiles/ProgramVersion.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+
+using namespace halvex;
+
+namespace {
+
+QString PdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+MultiSetup Wavelengths(int n)
+{
+    MultiSetup s;
+    s.MULTI_WorkWLNo = n;
+    for (size_t k = 0; k < 15; ++k) {
+        s.WorkWaveLength[k] = 700.0 - 20.0 * double(k);
+        s.WorkParameter[k] = k == 1 ? -0.5 : 1.0;
+    }
+    return s;
+}
+
+std::vector<MulFileRecord> MulRecords(int count)
+{
+    std::vector<MulFileRecord> records(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        records[size_t(i)].Name = QStringLiteral("s%1").arg(i + 1);
+        records[size_t(i)].Abs.fill(0.25);
+        records[size_t(i)].Result = 1.5;
+    }
+    return records;
+}
+
+DnaSetup Mode1()
+{
+    DnaSetup s;
+    s.AnalysisWaveLength = {260, 280, 320, 0};
+    s.DNA_F1 = 62.9, s.DNA_F2 = 36, s.DNA_F3 = 1552, s.DNA_F4 = 757.3;
+    s.DNA_Option = 1;
+    return s;
+}
+
+std::vector<DnaFileRecord> DnaRecords(int count)
+{
+    std::vector<DnaFileRecord> records(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        records[size_t(i)].Name = QStringLiteral("d%1").arg(i + 1);
+        records[size_t(i)].Abs = {0.5, 0.25, 0.125, 0};
+        records[size_t(i)].DNA = 123.456;
+        records[size_t(i)].Ratio = 1.8;
+    }
+    return records;
+}
+
+// The first text on a page, in reading order.
+const RecordingPageSurface::Text *FirstOnPage(const RecordingPageSurface &page, int number)
+{
+    for (const RecordingPageSurface::Text &t : page.texts)
+        if (t.page == number)
+            return &t;
+    return nullptr;
+}
+
+} // namespace
+
+// Page 11000 x 15000 twips, text 10 twips wide per character and point, 12 twips high per
+// point: the head at (550, 500), its box at 752 with rows of 216 twips.
+TEST_F(MultiDnaTest, ReportHeadsUseRoundedPositionsAndHandTheTableStartOver)
+{
+    struct Case { bool multi; QString title; int tableY; };
+    const Case cases[] = {{true, "Multi Wavelength ", 752 + 6 * 216}, {false, "DNA_Protein ", 752 + 5 * 216}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        std::unique_ptr<RecordGridWindow> doc;
+        RecordingPageSurface page;
+        if (c.multi) {
+            auto m = makeDocument<FrmMulti>(QStringLiteral("Multi Wavelength 1"));
+            m->PrintReportOn(page, QStringLiteral("Halvex"));
+            doc = std::move(m);
+        } else {
+            auto d = makeDocument<FrmDNA>(QStringLiteral("DNA_Protein 1"));
+            d->PrintReportOn(page, QStringLiteral("Halvex"));
+            doc = std::move(d);
+        }
+        const RecordingPageSurface::Text *title = page.find(c.title);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->x, 5500 - 10 * 14 * c.title.size() / 2);
+        EXPECT_EQ(title->y, 500);
+        EXPECT_TRUE(title->bold);
+        const RecordingPageSurface::Text *file = page.find("File Name:" + doc->windowTitle());
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->x, 670); // indented by the width of "0"
+        EXPECT_EQ(file->y, 806);
+        const RecordingPageSurface::Text *count = page.find("Record No:0");
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->y, 806 + 3 * 216);
+        const RecordingPageSurface::Text *operatorCell = page.find("Operator:");
+        ASSERT_NE(operatorCell, nullptr);
+        EXPECT_EQ(operatorCell->x, 5620);
+        EXPECT_EQ(operatorCell->y, 806);
+        EXPECT_NE(page.find("Software Version:Halvex V" + ProgramVersionText()), nullptr);
+        int boxRules = 0;
+        for (const RecordingPageSurface::Line &l : page.lines)
+            boxRules += l.y1 == l.y2 && l.x1 == 550 && l.x2 == 10450 && l.y1 <= 752 + 4 * 216;
+        EXPECT_EQ(boxRules, 5);
+        const RecordingPageSurface::Text *formula = FirstOnPage(page, 0);
+        for (const RecordingPageSurface::Text &t : page.texts)
+            if (t.text.startsWith("Result = ") || t.text.startsWith("Conc.(DNA)"))
+                formula = &t;
+        EXPECT_EQ(formula->x, 550);
+        EXPECT_EQ(formula->y, c.tableY);
+    }
+}
+
+TEST_F(MultiDnaTest, MultiReportWrapsTermsAndRowsAndBreaksPages)
+{
+    auto doc = makeDocument<FrmMulti>(QStringLiteral("m.mul"));
+    doc->mmuOpenFile(writeMul("m.mul", Wavelengths(15), MulRecords(1)));
+    RecordingPageSurface page;
+    doc->PrintReportOn(page, QStringLiteral("Halvex"));
+    const int tableY = 752 + 6 * 216;
+    // "Result = " is 900 wide; each term 2100: four fit before 10450, the fifth wraps.
+    const RecordingPageSurface::Text *fourth = page.find(QString::fromUtf8("+(1.000)×Abs(640.0nm)"));
+    const RecordingPageSurface::Text *fifth = page.find(QString::fromUtf8("+(1.000)×Abs(620.0nm)"));
+    ASSERT_TRUE(fourth && fifth);
+    EXPECT_EQ(fourth->x, 1450 + 3 * 2100);
+    EXPECT_EQ(fourth->y, tableY);
+    EXPECT_EQ(fifth->x, 1100); // continuation lines start at 2 × StartX
+    EXPECT_EQ(fifth->y, tableY + 150);
+    EXPECT_NE(page.find(QString::fromUtf8("+(-0.500)×Abs(680.0nm)")), nullptr);
+    // Row items: number, name 500 later, absorbances 1500 after the name, 1200 apart, wrapping.
+    const RecordingPageSurface::Text *name = page.find("s1");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->x, 1050);
+    int onFirstLine = 0, wrapped = 0;
+    for (const RecordingPageSurface::Text &t : page.texts) {
+        if (t.text != "0.250")
+            continue;
+        onFirstLine += t.y == name->y;
+        wrapped += t.y > name->y && t.x == 1100;
+    }
+    EXPECT_EQ(onFirstLine, 6);
+    EXPECT_EQ(wrapped, 2); // 6, 7 and 3 items on three lines
+    EXPECT_EQ(page.page, 0);
+
+    auto many = makeDocument<FrmMulti>(QStringLiteral("many.mul"));
+    many->mmuOpenFile(writeMul("many.mul", Wavelengths(2), MulRecords(100)));
+    RecordingPageSurface paged;
+    many->PrintReportOn(paged, QStringLiteral("Halvex"));
+    const RecordingPageSurface::Text *top = FirstOnPage(paged, 1);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->y, 500 + 150); // 5/4 text height below the top margin
+    EXPECT_EQ(top->x, 550);
+    int titles = 0;
+    for (const RecordingPageSurface::Text &t : paged.texts)
+        titles += t.text == "No.";
+    EXPECT_EQ(titles, 1);
+}
+
+TEST_F(MultiDnaTest, DnaReportPlacesFormulaLinesAndColumnsAtSteps)
+{
+    auto doc = makeDocument<FrmDNA>(QStringLiteral("d.dna"));
+    doc->mmuOpenFile(writeDna("d.dna", Mode1(), DnaRecords(100)));
+    RecordingPageSurface page;
+    doc->PrintReportOn(page, QStringLiteral("Halvex"));
+    const int tableY = 752 + 5 * 216;
+    const RecordingPageSurface::Text *protein =
+        page.find(QString::fromUtf8("Conc.(Protein) = [Abs(280.0nm)-Abs(320.0nm)]×(1552)-[Abs(260.0nm)-Abs(320.0nm)]×(757.3)"));
+    ASSERT_NE(protein, nullptr);
+    EXPECT_EQ(protein->y, tableY + 180);
+    EXPECT_EQ(protein->points, 12);
+    const RecordingPageSurface::Text *note = page.find("Note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->x, 550 + 85 * 100);
+    EXPECT_EQ(note->y, tableY + 3 * 180 + 36);
+    EXPECT_TRUE(note->bold);
+    const RecordingPageSurface::Text *first = page.find("d1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->x, 550 + 5 * 100);
+    EXPECT_EQ(first->y, note->y + 150 + 30);
+    EXPECT_FALSE(first->bold);
+    EXPECT_NE(page.find(" 123.46"), nullptr);
+    EXPECT_NE(page.find("1.8000"), nullptr);
+    const RecordingPageSurface::Text *top = FirstOnPage(page, 1);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->y, 500);
+}
+
+TEST_F(MultiDnaTest, ReportsPrintToPdf)
+{
+    clock = Clock([] { return QDateTime(QDate(2021, 3, 5), QTime(9, 5)); });
+    main = makeMain();
+    main->settings().WriteSetting("Option", "Opearator", "Ann");
+    auto multi = makeDocument<FrmMulti>(QStringLiteral("m.mul"));
+    multi->mmuOpenFile(writeMul("m.mul", Wavelengths(3), MulRecords(3)));
+    auto dna = makeDocument<FrmDNA>(QStringLiteral("d.dna"));
+    dna->mmuOpenFile(writeDna("d.dna", Mode1(), DnaRecords(3)));
+    auto empty = makeDocument<FrmDNA>(QStringLiteral("DNA_Protein 2"));
+    const QString version = "Software Version:" + QCoreApplication::applicationName() + " V" + ProgramVersionText();
+    struct Case { RecordGridWindow *doc; const char *file; QStringList texts; };
+    const Case cases[] = {
+        {multi.get(), "multi.pdf", {"Multi Wavelength", "File Name:m.mul", "+(-0.500)", "Abs(680.0)", "s3"}},
+        {dna.get(), "dna.pdf", {"DNA_Protein", "File Name:d.dna", "Conc.(DNA) = [Abs(260.0nm)-Abs(320.0nm)]", "Record No:3"}},
+        {empty.get(), "empty.pdf", {"Record No:0", "No DNA/Protein Test Record!"}},
+    };
+    QPrinter &printer = main->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString pdf = dir.filePath(QLatin1String(c.file));
+        printer.setOutputFileName(pdf);
+        c.doc->PrintReport();
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const QString text = PdfText(pdf);
+        for (const QString &t : c.texts + QStringList{"Test Time:2021/03/05 09:05", "Operator:Ann", version})
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+}
