@@ -152,7 +152,7 @@ TEST_F(MultiDnaTest, DnaTextExportWritesFormulaLinesAndStoredValues)
     EXPECT_EQ(lines[5], "No DNA/Protein Test Record!");
     EXPECT_EQ(main->mainStatus()->panelText(5), "7%");
 
-    doc->mmuOpenFile(writeDna("d.dna", Mode1(), {DnaRecord("a", "n\xe9"), DnaRecord("b", "")}));
+    doc->mmuOpenFile(writeDna("d.dna", Mode1(), {DnaRecord("a", QString::fromLatin1("n\xe9")), DnaRecord("b", "")}));
     dialogs->paths.push_back(dir.filePath("two.txt"));
     doc->mmuFileOutputTXT();
     lines = ReadLines(dir.filePath("two.txt"));
@@ -218,7 +218,7 @@ TEST_F(MultiDnaTest, MultiSpreadsheetSpansOneColumnPerWorkingWavelength)
 TEST_F(MultiDnaTest, DnaSpreadsheetHasThreeFormulaRowsAndItsHeaderInRowFive)
 {
     auto doc = makeDocument<FrmDNA>(QStringLiteral("d.dna"));
-    doc->mmuOpenFile(writeDna("d.dna", Mode1(), {DnaRecord("a", "first  "), DnaRecord("b", "")}));
+    doc->mmuOpenFile(writeDna("d.dna", Mode1(), {DnaRecord("a", "x  y"), DnaRecord("b", "")}));
     dialogs->paths.push_back(dir.filePath("dna.xlsx"));
     doc->mmuFileOutputXLS();
     const SheetReadBack sheet(dir.filePath("dna.xlsx"));
@@ -233,7 +233,7 @@ TEST_F(MultiDnaTest, DnaSpreadsheetHasThreeFormulaRowsAndItsHeaderInRowFive)
     EXPECT_EQ(sheet.value("A6"), "1");
     EXPECT_EQ(sheet.value("F6").toDouble(), 12.3456);
     EXPECT_EQ(sheet.value("G6").toDouble(), -4.5);
-    EXPECT_EQ(sheet.value("I6"), "first  "); // notes as held
+    EXPECT_EQ(sheet.value("I6"), "x  y"); // notes as held
     EXPECT_FALSE(sheet.has("A8"));
     EXPECT_FALSE(sheet.has("J5"));
     const QString styles = Unzip(dir.filePath("dna.xlsx"), "xl/styles.xml");

@@ -33,7 +33,7 @@ MultiSetup Wavelengths(int n)
 
 std::vector<MulFileRecord> MulRecords(int count)
 {
-    std::vector<MulFileRecord> records(size_t(count));
+    std::vector<MulFileRecord> records(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         records[size_t(i)].Name = QStringLiteral("s%1").arg(i + 1);
         records[size_t(i)].Abs.fill(0.25);
@@ -53,7 +53,7 @@ DnaSetup Mode1()
 
 std::vector<DnaFileRecord> DnaRecords(int count)
 {
-    std::vector<DnaFileRecord> records(size_t(count));
+    std::vector<DnaFileRecord> records(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         records[size_t(i)].Name = QStringLiteral("d%1").arg(i + 1);
         records[size_t(i)].Abs = {0.5, 0.25, 0.125, 0};
@@ -130,11 +130,11 @@ TEST_F(MultiDnaTest, MultiReportWrapsTermsAndRowsAndBreaksPages)
     RecordingPageSurface page;
     doc->PrintReportOn(page, QStringLiteral("Halvex"));
     const int tableY = 752 + 6 * 216;
-    // "Result = " is 900 wide; each term 2100: four fit before 10450, the fifth wraps.
+    // "Result = " is 900 wide, the terms 2100 (the negative one 2200): four fit before 10450.
     const RecordingPageSurface::Text *fourth = page.find(QString::fromUtf8("+(1.000)×Abs(640.0nm)"));
     const RecordingPageSurface::Text *fifth = page.find(QString::fromUtf8("+(1.000)×Abs(620.0nm)"));
     ASSERT_TRUE(fourth && fifth);
-    EXPECT_EQ(fourth->x, 1450 + 3 * 2100);
+    EXPECT_EQ(fourth->x, 1450 + 2100 + 2200 + 2100);
     EXPECT_EQ(fourth->y, tableY);
     EXPECT_EQ(fifth->x, 1100); // continuation lines start at 2 × StartX
     EXPECT_EQ(fifth->y, tableY + 150);
