@@ -1,5 +1,6 @@
 #include "processing/FrmCaculateConfig.h"
 
+#include "documents/common/DialogParts.h"
 #include "processing/SpectrumOptionFrames.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIcons.h"
@@ -65,7 +66,7 @@ void FrmCaculateConfig::BuildControls()
         open->setAutoDefault(false);
         fileRows->addWidget(new QLabel(QStringLiteral("%1.").arg(k + 1)), k, 0);
         fileRows->addWidget(m_fileNames[size_t(k)], k, 1);
-        fileRows->addWidget(m_swatches[size_t(kCurveSwatch + k)] = ColourSwatch(kSwatchNames[size_t(kCurveSwatch + k)]), k, 2);
+        fileRows->addWidget(m_swatches[size_t(kCurveSwatch + k)] = ColorSwatch(kSwatchNames[size_t(kCurveSwatch + k)]), k, 2);
         fileRows->addWidget(open, k, 3);
         connect(m_fileNames[size_t(k)], &QLineEdit::editingFinished, this,
                 [this, k] { m_w.FileName[size_t(k)] = m_fileNames[size_t(k)]->text(); });
@@ -80,7 +81,7 @@ void FrmCaculateConfig::BuildControls()
     int row = 0;
     for (const auto &[swatch, caption] : colourRowsOf) {
         colourRows->addWidget(new QLabel(ResString(caption)), row, 0);
-        colourRows->addWidget(m_swatches[size_t(swatch)] = ColourSwatch(kSwatchNames[size_t(swatch)]), row++, 1);
+        colourRows->addWidget(m_swatches[size_t(swatch)] = ColorSwatch(kSwatchNames[size_t(swatch)]), row++, 1);
     }
     for (int s = 0; s < 7; ++s)
         connect(m_swatches[size_t(s)], &QPushButton::clicked, this, [this, s] { PictureColor_Click(s); });
@@ -135,7 +136,7 @@ void FrmCaculateConfig::Form_Load()
         m_fileNames[size_t(k)]->setText(m_w.FileName[size_t(k)]);
     m_frames->load(SpectrumScaleFields::Of(m_w));
     for (int s = 0; s < 7; ++s)
-        ShowSwatchColour(m_swatches[size_t(s)], swatchField(s));
+        PaintSwatch(m_swatches[size_t(s)], swatchField(s));
     const std::array<bool, 6> flags = {m_w.PeakEnable,         m_w.ValleyEnable, m_w.PeakDetailEnable,
                                        m_w.ValleyDetailEnable, m_w.GridEnable,   m_w.DataTableEnable};
     for (int i = 0; i < 6; ++i)
@@ -152,7 +153,7 @@ int32_t &FrmCaculateConfig::swatchField(int swatch)
 void FrmCaculateConfig::PictureColor_Click(int swatch)
 {
     if (PickColour(m_main, this, swatchField(swatch)))
-        ShowSwatchColour(m_swatches[size_t(swatch)], swatchField(swatch));
+        PaintSwatch(m_swatches[size_t(swatch)], swatchField(swatch));
 }
 
 // Only a wavelength-scan file is taken; anything else leaves the row as it was.

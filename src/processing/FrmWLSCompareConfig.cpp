@@ -1,5 +1,6 @@
 #include "processing/FrmWLSCompareConfig.h"
 
+#include "documents/common/DialogParts.h"
 #include "processing/SpectrumOptionFrames.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
@@ -60,7 +61,7 @@ void FrmWLSCompareConfig::BuildControls()
         const QString index = QString::number(k);
         m_fileNames[size_t(k)] = Named(new QLineEdit, QStringLiteral("TextFileName") + index);
         m_fileNames[size_t(k)]->setMinimumWidth(320);
-        m_swatches[size_t(k)] = ColourSwatch("PicColor");
+        m_swatches[size_t(k)] = ColorSwatch("PicColor");
         m_swatches[size_t(k)]->setObjectName(QStringLiteral("PicColor") + index);
         auto *open = Named(new QPushButton(ResString(915)), QStringLiteral("CmdOpen") + index);
         open->setAutoDefault(false);
@@ -78,7 +79,7 @@ void FrmWLSCompareConfig::BuildControls()
 
     auto *colours = Named(new QGroupBox(ResString(958), this), QStringLiteral("FrameColor"));
     auto *colourRow = new QHBoxLayout(colours);
-    m_swatches[kCompareSlots] = ColourSwatch("PictureScale");
+    m_swatches[kCompareSlots] = ColorSwatch("PictureScale");
     colourRow->addWidget(Named(new QLabel(ResString(960)), QStringLiteral("LabelScaleColor")));
     colourRow->addWidget(m_swatches[kCompareSlots]);
     connect(m_swatches[kCompareSlots], &QPushButton::clicked, this, [this] { PictureColor_Click(kCompareSlots); });
@@ -120,10 +121,10 @@ void FrmWLSCompareConfig::Form_Load()
     m_w = m_window->CompareSettingsCopy();
     for (int k = 0; k < kCompareSlots; ++k) {
         m_fileNames[size_t(k)]->setText(m_w.FileName[size_t(k)]);
-        ShowSwatchColour(m_swatches[size_t(k)], m_w.CurveColor[size_t(k)]);
+        PaintSwatch(m_swatches[size_t(k)], m_w.CurveColor[size_t(k)]);
     }
     m_frames->load(SpectrumScaleFields::Of(m_w));
-    ShowSwatchColour(m_swatches[kCompareSlots], m_w.ScaleColor);
+    PaintSwatch(m_swatches[kCompareSlots], m_w.ScaleColor);
     m_grid->setChecked(m_w.GridEnable);
     m_dataTable = m_window->DataTableEnable();
     m_table->setChecked(m_dataTable);
@@ -133,7 +134,7 @@ void FrmWLSCompareConfig::PictureColor_Click(int index)
 {
     int32_t &field = index < kCompareSlots ? m_w.CurveColor[size_t(index)] : m_w.ScaleColor;
     if (PickColour(m_main, this, field))
-        ShowSwatchColour(m_swatches[size_t(index)], field);
+        PaintSwatch(m_swatches[size_t(index)], field);
 }
 
 // Under either filter only a wavelength-scan file is taken; anything else leaves the row.

@@ -1,7 +1,7 @@
 #include "processing/SpectrumDisplayDialog.h"
 
+#include "documents/common/DialogParts.h"
 #include "processing/SpectrumOptionFrames.h"
-
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 
@@ -33,13 +33,6 @@ QGroupBox *Frame(const char *name, int caption)
     return box;
 }
 
-template <typename W>
-W *Named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 SpectrumDisplayDialog::SpectrumDisplayDialog(FrmMain &main, SpectrumDisplaySettings &exchange,
@@ -66,7 +59,7 @@ SpectrumDisplayDialog::SpectrumDisplayDialog(FrmMain &main, SpectrumDisplaySetti
         connect(m_checks[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) { flag(i) = on; });
     }
     for (int i = 0; i < 6; ++i) {
-        m_swatches[size_t(i)] = ColourSwatch(kSwatchNames[size_t(i)]);
+        m_swatches[size_t(i)] = ColorSwatch(kSwatchNames[size_t(i)]);
         connect(m_swatches[size_t(i)], &QPushButton::clicked, this, [this, i] { PictureColor_Click(i); });
     }
     QGroupBox *gridFrame = Frame("FrameGrid", 1207);
@@ -156,7 +149,7 @@ void SpectrumDisplayDialog::PictureColor_Click(int swatch)
 
 void SpectrumDisplayDialog::FillSwatch(int swatch)
 {
-    ShowSwatchColour(m_swatches[size_t(swatch)], colour(swatch));
+    PaintSwatch(m_swatches[size_t(swatch)], colour(swatch));
 }
 
 int32_t &SpectrumDisplayDialog::colour(int swatch)

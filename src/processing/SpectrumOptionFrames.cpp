@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "datafiles/DataFileHeader.h"
+#include "documents/common/DialogParts.h"
 #include "documents/common/RgbColor.h"
 #include "documents/common/ScaleLimits.h"
 #include "documents/wavelength_scan/WlsSettings.h"
@@ -16,19 +17,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace halvex {
 namespace {
-
-template <typename W>
-W *Named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QGroupBox *Frame(QWidget &parent, const char *name, int caption)
 {
@@ -137,25 +130,6 @@ void SpectrumOptionFrames::WLRangeText_LostFocus(bool start)
     if (check.rewrite)
         box->setText(FormatPattern(check.value, QStringLiteral("0.0")));
     box->setModified(false);
-}
-
-QPushButton *ColourSwatch(const char *name)
-{
-    auto *swatch = Named(new QPushButton, name);
-    swatch->setFixedSize(33, 17);
-    swatch->setFlat(true);
-    swatch->setAutoFillBackground(true);
-    swatch->setAutoDefault(false);
-    return swatch;
-}
-
-void ShowSwatchColour(QPushButton *swatch, int32_t rgb)
-{
-    const QColor colour = RgbColor(rgb);
-    QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Button, colour);
-    swatch->setPalette(palette);
-    swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(colour.name()));
 }
 
 bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb)

@@ -8,7 +8,6 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QWidget;
 
@@ -75,10 +74,6 @@ private:
     QLabel *m_topUnit = nullptr, *m_bottomUnit = nullptr;
     QLineEdit *m_startWL = nullptr, *m_endWL = nullptr;
 };
-
-// A colour picture of a settings dialog: a flat button showing the colour as its background.
-[[nodiscard]] QPushButton *ColourSwatch(const char *name);
-void ShowSwatchColour(QPushButton *swatch, int32_t rgb);
 
 // Asks for a colour starting from `rgb`; true, and `rgb` replaced, when one was chosen.
 [[nodiscard]] bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb);
