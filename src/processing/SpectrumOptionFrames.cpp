@@ -3,7 +3,6 @@
 #include "app/NumberText.h"
 #include "datafiles/DataFileHeader.h"
 #include "documents/common/DialogParts.h"
-#include "documents/common/RgbColor.h"
 #include "documents/common/ScaleLimits.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
@@ -130,15 +129,6 @@ void SpectrumOptionFrames::WLRangeText_LostFocus(bool start)
     if (check.rewrite)
         box->setText(FormatPattern(check.value, QStringLiteral("0.0")));
     box->setModified(false);
-}
-
-bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb)
-{
-    const QColor chosen = main.commonDialog().color(parent, RgbColor(rgb));
-    if (!chosen.isValid())
-        return false;
-    rgb = RgbValue(chosen);
-    return true;
 }
 
 QString ChooseScanFile(FrmMain &main, QWidget *parent, const QString &filter)

@@ -75,9 +75,6 @@ private:
     QLineEdit *m_startWL = nullptr, *m_endWL = nullptr;
 };
 
-// Asks for a colour starting from `rgb`; true, and `rgb` replaced, when one was chosen.
-[[nodiscard]] bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb);
-
 // The file of a row of a settings dialog: the open dialog proposes the last wavelength-scan file
 // (or "WaveLength.wls" in the program's folder); the path of a chosen wavelength-scan file
 // (type 3), else "".

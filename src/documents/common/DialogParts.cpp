@@ -2,6 +2,7 @@
 
 #include "documents/common/RgbColor.h"
 #include "resources/StringTable.h"
+#include "shell/FrmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +55,15 @@ void PaintSwatch(QPushButton *swatch, int32_t rgb)
     palette.setColor(QPalette::Button, RgbColor(rgb));
     swatch->setPalette(palette);
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(RgbColor(rgb).name()));
+}
+
+bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb)
+{
+    const QColor chosen = main.commonDialog().color(parent, RgbColor(rgb));
+    if (!chosen.isValid())
+        return false;
+    rgb = RgbValue(chosen);
+    return true;
 }
 
 } // namespace halvex

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace halvex {
 
+class FrmMain;
+
 // Building blocks of the curve windows' settings dialogs. Controls carry their names as
 // object names, so that tests and the text-fit walk find them.
 
@@ -46,5 +48,8 @@ QCheckBox *CaptionCheck(int caption, const char *name);
 // A colour swatch: a small flat button painted in its colour (red + 256 green + 65536 blue).
 QPushButton *ColorSwatch(const char *name);
 void PaintSwatch(QPushButton *swatch, int32_t rgb);
+
+// Asks for a colour starting from `rgb`; true, and `rgb` replaced, when one was chosen.
+[[nodiscard]] bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb);
 
 } // namespace halvex

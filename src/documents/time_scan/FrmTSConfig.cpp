@@ -4,7 +4,6 @@
 #include "app/Settings.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DisplayModes.h"
-#include "documents/common/RgbColor.h"
 #include "documents/common/TextExport.h"
 #include "documents/time_scan/FrmTS.h"
 #include "documents/time_scan/TsAxes.h"
@@ -215,11 +214,8 @@ void FrmTSConfig::WLText_LostFocus()
 
 void FrmTSConfig::PictureColor_Click(int swatch)
 {
-    const QColor chosen = m_main.commonDialog().color(this, RgbColor(m_w.colors[size_t(swatch)]));
-    if (!chosen.isValid())
-        return;
-    m_w.colors[size_t(swatch)] = RgbValue(chosen);
-    PaintSwatch(m_swatches[size_t(swatch)], m_w.colors[size_t(swatch)]);
+    if (PickColour(m_main, this, m_w.colors[size_t(swatch)]))
+        PaintSwatch(m_swatches[size_t(swatch)], m_w.colors[size_t(swatch)]);
 }
 
 void FrmTSConfig::information(int textNumber)

@@ -4,7 +4,6 @@
 #include "app/Settings.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DisplayModes.h"
-#include "documents/common/RgbColor.h"
 #include "documents/common/ScaleLimits.h"
 #include "documents/common/TextExport.h"
 #include "documents/wavelength_scan/FrmWLS.h"
@@ -254,11 +253,8 @@ void FrmWLSConfig::WLRangeText_LostFocus(bool start)
 
 void FrmWLSConfig::PictureColor_Click(int swatch)
 {
-    const QColor chosen = m_main.commonDialog().color(this, RgbColor(m_w.colors[size_t(swatch)]));
-    if (!chosen.isValid())
-        return;
-    m_w.colors[size_t(swatch)] = RgbValue(chosen);
-    FillSwatch(swatch);
+    if (PickColour(m_main, this, m_w.colors[size_t(swatch)]))
+        FillSwatch(swatch);
 }
 
 void FrmWLSConfig::FillSwatch(int swatch)
