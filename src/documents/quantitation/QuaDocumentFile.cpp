@@ -19,49 +19,57 @@ bool Fits(const QuaFileContents &file)
            && size_t(p.RecordNo) == file.records.size();
 }
 
+// Calls pair(document field, file field) for every field that the document and the file hold
+// alike: one list serves writing and reading.
+template <typename Doc, typename Param, typename Pair>
+void EachSharedField(Doc &doc, Param &p, Pair pair)
+{
+    for (int j = 0; j < kStandards; ++j) {
+        const size_t s = size_t(j);
+        pair(doc.StdName[s], p.StdName[s]);
+        for (int k = 0; k < kAbsValues; ++k)
+            pair(doc.StdAbs[size_t(k)][s], p.StdAbs[size_t(k + kAbsValues * j)]);
+        pair(doc.StdAbsMeasured[s], p.StdAbsMeasured[s]);
+        pair(doc.StdConc[s], p.StdConc[s]);
+        pair(doc.StdConcEntered[s], p.StdConcEntered[s]);
+        pair(doc.StdNote[s], p.StdNote[s]);
+    }
+    pair(doc.StdCount, p.StdCount);
+    pair(doc.QUA_FittingLine, p.FittingLine);
+    pair(doc.QUA_SampleNO, p.SampleNO);
+    pair(doc.QUA_Sample_K0, p.SampleK0);
+    pair(doc.QUA_Sample_K1, p.SampleK1);
+    pair(doc.QUA_Sample_K2, p.SampleK2);
+    pair(doc.QUA_Sample_K3, p.SampleK3);
+    pair(doc.QUA_Sample_R, p.SampleR);
+    pair(doc.QUA_Sample_Enabled, p.SampleEnabled);
+    pair(doc.QUA_Curve_Item, p.CurveItem);
+    pair(doc.QUA_Curve_K0, p.CurveK0);
+    pair(doc.QUA_Curve_K1, p.CurveK1);
+    pair(doc.QUA_Curve_K2, p.CurveK2);
+    pair(doc.QUA_Curve_K3, p.CurveK3);
+    pair(doc.QUA_ConcUnit, p.ConcUnit);
+    pair(doc.QUA_WaveLength_No, p.WaveLengthNo);
+    for (size_t i = 0; i < 3; ++i) {
+        pair(doc.MethodWaveLength[i], p.WaveLength[i]);
+        pair(doc.BlankEnergy[i], p.BlankEnergy[i]);
+        pair(doc.DarkEnergy[i], p.DarkEnergy[i]);
+        pair(doc.BlankGain[i], p.Gain[i]);
+    }
+    pair(doc.BlankDone, p.BlankDone);
+    pair(doc.AxisAbsMax, p.AxisAbsMax);
+    pair(doc.AxisAbsMin, p.AxisAbsMin);
+    pair(doc.AxisConcMax, p.AxisConcMax);
+    pair(doc.AxisConcMin, p.AxisConcMin);
+}
+
 } // namespace
 
 QuaFileContents QuaFileFromDocument(const QuaDocumentState &doc)
 {
     QuaFileContents file;
     QuaFileParam &p = file.param;
-    for (int j = 0; j < kStandards; ++j) {
-        const size_t s = size_t(j);
-        p.StdName[s] = doc.StdName[s];
-        for (int k = 0; k < kAbsValues; ++k)
-            p.StdAbs[size_t(k + kAbsValues * j)] = doc.StdAbs[size_t(k)][s];
-        p.StdAbsMeasured[s] = doc.StdAbsMeasured[s];
-        p.StdConc[s] = doc.StdConc[s];
-        p.StdConcEntered[s] = doc.StdConcEntered[s];
-        p.StdNote[s] = doc.StdNote[s];
-    }
-    p.StdCount = doc.StdCount;
-    p.FittingLine = doc.QUA_FittingLine;
-    p.SampleNO = doc.QUA_SampleNO;
-    p.SampleK0 = doc.QUA_Sample_K0;
-    p.SampleK1 = doc.QUA_Sample_K1;
-    p.SampleK2 = doc.QUA_Sample_K2;
-    p.SampleK3 = doc.QUA_Sample_K3;
-    p.SampleR = doc.QUA_Sample_R;
-    p.SampleEnabled = doc.QUA_Sample_Enabled;
-    p.CurveItem = doc.QUA_Curve_Item;
-    p.CurveK0 = doc.QUA_Curve_K0;
-    p.CurveK1 = doc.QUA_Curve_K1;
-    p.CurveK2 = doc.QUA_Curve_K2;
-    p.CurveK3 = doc.QUA_Curve_K3;
-    p.ConcUnit = doc.QUA_ConcUnit;
-    p.WaveLengthNo = doc.QUA_WaveLength_No;
-    for (size_t i = 0; i < 3; ++i) {
-        p.WaveLength[i] = doc.MethodWaveLength[i];
-        p.BlankEnergy[i] = doc.BlankEnergy[i];
-        p.DarkEnergy[i] = doc.DarkEnergy[i];
-        p.Gain[i] = doc.BlankGain[i];
-    }
-    p.BlankDone = doc.BlankDone;
-    p.AxisAbsMax = doc.AxisAbsMax;
-    p.AxisAbsMin = doc.AxisAbsMin;
-    p.AxisConcMax = doc.AxisConcMax;
-    p.AxisConcMin = doc.AxisConcMin;
+    EachSharedField(doc, p, [](const auto &from, auto &to) { to = from; });
     const int count = std::max(0, std::min<int>(doc.QUA_RecordNo, int(doc.SampleRecords.size())));
     p.RecordNo = count;
     file.records.resize(size_t(count));
@@ -77,43 +85,7 @@ bool QuaDocumentFromFile(const QuaFileContents &file, QuaDocumentState &doc)
     if (!Fits(file))
         return false;
     const QuaFileParam &p = file.param;
-    for (int j = 0; j < kStandards; ++j) {
-        const size_t s = size_t(j);
-        doc.StdName[s] = p.StdName[s];
-        for (int k = 0; k < kAbsValues; ++k)
-            doc.StdAbs[size_t(k)][s] = p.StdAbs[size_t(k + kAbsValues * j)];
-        doc.StdAbsMeasured[s] = p.StdAbsMeasured[s];
-        doc.StdConc[s] = p.StdConc[s];
-        doc.StdConcEntered[s] = p.StdConcEntered[s];
-        doc.StdNote[s] = p.StdNote[s];
-    }
-    doc.StdCount = p.StdCount;
-    doc.QUA_FittingLine = p.FittingLine;
-    doc.QUA_SampleNO = p.SampleNO;
-    doc.QUA_Sample_K0 = p.SampleK0;
-    doc.QUA_Sample_K1 = p.SampleK1;
-    doc.QUA_Sample_K2 = p.SampleK2;
-    doc.QUA_Sample_K3 = p.SampleK3;
-    doc.QUA_Sample_R = p.SampleR;
-    doc.QUA_Sample_Enabled = p.SampleEnabled;
-    doc.QUA_Curve_Item = p.CurveItem;
-    doc.QUA_Curve_K0 = p.CurveK0;
-    doc.QUA_Curve_K1 = p.CurveK1;
-    doc.QUA_Curve_K2 = p.CurveK2;
-    doc.QUA_Curve_K3 = p.CurveK3;
-    doc.QUA_ConcUnit = p.ConcUnit;
-    doc.QUA_WaveLength_No = p.WaveLengthNo;
-    for (size_t i = 0; i < 3; ++i) {
-        doc.MethodWaveLength[i] = p.WaveLength[i];
-        doc.BlankEnergy[i] = p.BlankEnergy[i];
-        doc.DarkEnergy[i] = p.DarkEnergy[i];
-        doc.BlankGain[i] = p.Gain[i];
-    }
-    doc.BlankDone = p.BlankDone;
-    doc.AxisAbsMax = p.AxisAbsMax;
-    doc.AxisAbsMin = p.AxisAbsMin;
-    doc.AxisConcMax = p.AxisConcMax;
-    doc.AxisConcMin = p.AxisConcMin;
+    EachSharedField(doc, p, [](auto &to, const auto &from) { to = from; });
     doc.QUA_RecordNo = p.RecordNo;
     if (doc.SampleRecords.size() < file.records.size() + 1)
         doc.SampleRecords.resize(file.records.size() + 1);
