@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 
+#include <array>
 #include <cstdint>
 
 namespace halvex {
@@ -42,5 +43,10 @@ struct CurveMarkSettings {
 
 // Reads the eleven keys in their order by the loader convention.
 void LoadCurveMarkSettings(Settings &settings, const CurveMarkKeys &keys, CurveMarkSettings &s);
+
+// Writes the colours (scale, curve, mark, peak, valley), then the switches (peak, valley, peak
+// detail, valley detail, grid) as a settings dialog confirms them; the peak height is not written.
+void WriteCurveMarkChoices(Settings &settings, const CurveMarkKeys &keys, const std::array<int32_t, 5> &colors,
+                           const bool *switches);
 
 } // namespace halvex

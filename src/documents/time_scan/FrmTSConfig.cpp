@@ -284,16 +284,7 @@ void FrmTSConfig::WriteSection()
     s.write(K::AbsTop, m_w.scale.absTop);
     s.write(K::TransBottom, m_w.scale.transBottom);
     s.write(K::TransTop, m_w.scale.transTop);
-    s.write(K::Marks.ScaleColor, m_w.colors[0]);
-    s.write(K::Marks.CurveColor, m_w.colors[1]);
-    s.write(K::Marks.MarkColor, m_w.colors[2]);
-    s.write(K::Marks.PeakColor, m_w.colors[3]);
-    s.write(K::Marks.ValleyColor, m_w.colors[4]);
-    s.write(K::Marks.PeakEnable, f[0]);
-    s.write(K::Marks.ValleyEnable, f[1]);
-    s.write(K::Marks.PeakDetailEnable, f[2]);
-    s.write(K::Marks.ValleyDetailEnable, f[3]);
-    s.write(K::Marks.GridEnable, f[4]);
+    WriteCurveMarkChoices(s, K::Marks, m_w.colors, f.data());
     s.write(K::PrintCurve, f[6]);
     s.write(K::PrintPeakValley, f[7]);
     s.write(K::PrintDataList, f[8]);

@@ -331,16 +331,7 @@ void FrmWLSConfig::WriteSection()
     s.write(K::EnergyFilter, int32_t(m_filter->currentIndex()));
     s.write(K::EnergyLamp, int32_t(m_lamp->currentIndex()));
     s.write(K::QuickSpeed, m_w.WLS_Speed);
-    s.write(K::Marks.ScaleColor, m_w.colors[0]);
-    s.write(K::Marks.CurveColor, m_w.colors[1]);
-    s.write(K::Marks.MarkColor, m_w.colors[2]);
-    s.write(K::Marks.PeakColor, m_w.colors[3]);
-    s.write(K::Marks.ValleyColor, m_w.colors[4]);
-    s.write(K::Marks.PeakEnable, f[0]);
-    s.write(K::Marks.ValleyEnable, f[1]);
-    s.write(K::Marks.PeakDetailEnable, f[2]);
-    s.write(K::Marks.ValleyDetailEnable, f[3]);
-    s.write(K::Marks.GridEnable, f[4]);
+    WriteCurveMarkChoices(s, K::Marks, m_w.colors, f.data());
     s.write(K::SmoothEnable, f[6]);
     s.write(K::PrintCurve, Settings::toText(f[7]));
     s.write(K::PrintPeakValley, Settings::toText(f[8]));
