@@ -8,6 +8,8 @@
 #include "documents/common/ExportPath.h"
 #include "resources/StringTable.h"
 #include "app/CommonDialog.h"
+#include "documents/common/CurveRenderer.h"
+#include "documents/common/CurveScene.h"
 #include "documents/common/DocumentHost.h"
 
 #include <QCoreApplication>
@@ -125,6 +127,20 @@ ReportCurveRect CurveReportRect(PageSurface &page, int textLines)
     r.TOP_Y = PageTwips(h / 30 + textLines * h0);
     r.BOTTOM_Y = PageTwips(h * 12 / 30 + r.TOP_Y);
     return r;
+}
+
+void PrintCurveScene(PageSurface &page, const ReportCurveRect &rect, CurveScene scene, bool marks)
+{
+    scene.printed = true;
+    scene.pixelTwips = page.twipsPerPixelX();
+    scene.fontFamily = page.font().family();
+    PlotMapping &m = scene.mapping;
+    m.margins = {double(rect.LEFT_X), double(rect.TOP_Y), 1000.0, 1000.0};
+    m.width = rect.RIGHT_X + 1000.0;
+    m.height = rect.BOTTOM_Y + 1000.0;
+    if (!marks)
+        scene.marks.clear();
+    page.paintInTwips([&scene](QPainter &painter) { RenderCurveScene(painter, scene); });
 }
 
 std::array<int32_t, 5> ReportTableColumns(double w)

@@ -15,6 +15,7 @@ class QWidget;
 namespace halvex {
 
 class CommonDialog;
+struct CurveScene;
 class DocumentHost;
 class PageSurface;
 
@@ -56,6 +57,10 @@ struct ReportCurveRect {
     int32_t LEFT_X = 0, RIGHT_X = 0, TOP_Y = 0, BOTTOM_Y = 0;
 };
 [[nodiscard]] ReportCurveRect CurveReportRect(PageSurface &page, int textLines);
+
+// Paints a window's curve scene into a report's curve rectangle, in the page's font, with 1000
+// twips of margin right of and below the rectangle; the scene's marks only when `marks` is set.
+void PrintCurveScene(PageSurface &page, const ReportCurveRect &rect, CurveScene scene, bool marks);
 
 // The columns of the printed tables (x of "No.", the three value columns and the rules' end).
 [[nodiscard]] std::array<int32_t, 5> ReportTableColumns(double pageWidth);

@@ -4,14 +4,14 @@
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
 #include "app/Settings.h"
-#include "documents/common/CurveRenderer.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/ReportPrinting.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 
 #include <QCoreApplication>
-#include <QPainter>
+
+#include <utility>
 
 namespace halvex {
 namespace {
@@ -86,22 +86,13 @@ void FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
 void FrmTS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool marks)
 {
     CurveScene scene = BuildScene();
-    scene.printed = true;
     scene.grid = true;
-    scene.pixelTwips = page.twipsPerPixelX();
-    scene.fontFamily = page.font().family();
-    PlotMapping &m = scene.mapping;
-    m.margins = {double(rect.LEFT_X), double(rect.TOP_Y), 1000.0, 1000.0};
-    m.width = rect.RIGHT_X + 1000.0;
-    m.height = rect.BOTTOM_Y + 1000.0;
     scene.xTitle = QStringLiteral("Second.(s)");
     scene.valueTitle = m_curve.displayMode == 1 ? QStringLiteral("Absorbancy (Abs)")
         : m_curve.displayMode == 2              ? QStringLiteral("Transmission (%T)")
                                                 : QString();
     scene.caption = QStringLiteral("WaveLength = ") + FormatPattern(WorkWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
-    if (!marks)
-        scene.marks.clear();
-    page.paintInTwips([&scene](QPainter &painter) { RenderCurveScene(painter, scene); });
+    PrintCurveScene(page, rect, std::move(scene), marks);
 }
 
 // A row of either table: number, time, absorbance and transmittance of point p.

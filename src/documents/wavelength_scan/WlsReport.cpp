@@ -3,7 +3,6 @@
 
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
-#include "documents/common/CurveRenderer.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/ReportPrinting.h"
 #include "documents/wavelength_scan/WlsSettings.h"
@@ -11,7 +10,8 @@
 #include "shell/FrmMain.h"
 
 #include <QCoreApplication>
-#include <QPainter>
+
+#include <utility>
 
 namespace halvex {
 namespace {
@@ -78,13 +78,6 @@ void FrmWLS::PrintHeadInfor(PageSurface &page, const QString &productName)
 void FrmWLS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool marks)
 {
     CurveScene scene = BuildScene();
-    scene.printed = true;
-    scene.pixelTwips = page.twipsPerPixelX();
-    scene.fontFamily = page.font().family();
-    PlotMapping &m = scene.mapping;
-    m.margins = {double(rect.LEFT_X), double(rect.TOP_Y), 1000.0, 1000.0};
-    m.width = rect.RIGHT_X + 1000.0;
-    m.height = rect.BOTTOM_Y + 1000.0;
     scene.xTitle = QStringLiteral("WaveLength.(nm)");
     const DisplayMode *mode = m_curve.mode();
     std::vector<double> values(static_cast<size_t>(m_recordNo), 0.0);
@@ -95,9 +88,7 @@ void FrmWLS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool mar
     }
     for (CurveSeries &series : scene.series)
         series.y.assign(values.begin(), values.begin() + std::min(values.size(), series.x.size()));
-    if (!marks)
-        scene.marks.clear();
-    page.paintInTwips([&scene](QPainter &painter) { RenderCurveScene(painter, scene); });
+    PrintCurveScene(page, rect, std::move(scene), marks);
 }
 
 int32_t FrmWLS::PrintPeakDataTable(PageSurface &page, int32_t topY)
