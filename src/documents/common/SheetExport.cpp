@@ -184,6 +184,17 @@ QString PointRowProgress(int i, int pointCount)
     return FormatWhole(RoundHalfEven(double(i) * 90.0 / pointCount + 10.0)) + QLatin1Char('%');
 }
 
+void AddCurveSheetRows(SheetReport &report, const std::vector<int> &peaks, const std::vector<int> &valleys,
+                       int points, const std::function<SheetRow(int, int)> &row)
+{
+    int number = 0;
+    for (const std::vector<int> *list : {&peaks, &valleys})
+        for (int p : *list)
+            report.peakRows.push_back(row(++number, p));
+    for (int i = 0; i < points; ++i)
+        report.pointRows.push_back(row(i + 1, i));
+}
+
 Sheet CurveReportSheet(const SheetReport &r)
 {
     Sheet sheet;

@@ -39,6 +39,11 @@ struct SheetReport {
     double pictureLeft = 570, pictureTop = 0, pictureWidth = 600, pictureHeight = 400; // points
 };
 
+// Fills both tables of a curve sheet: the peaks, then the valleys, numbered on from 1, and the
+// first `points` points numbered from 1; row(number, point) gives a point's row.
+void AddCurveSheetRows(SheetReport &report, const std::vector<int> &peaks, const std::vector<int> &valleys,
+                       int points, const std::function<SheetRow(int, int)> &row);
+
 // Progress texts of the export: after peak row r (from 0) and after point row i (from 0).
 [[nodiscard]] QString PeakRowProgress(int r, int peakCount);
 [[nodiscard]] QString PointRowProgress(int i, int pointCount);

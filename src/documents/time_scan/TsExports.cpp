@@ -103,12 +103,7 @@ bool FrmTS::WriteSheet(const QString &path, const DocumentExports::Progress &pro
         return SheetRow{number, {m_testTime[k], AbsOf(p), TransOf(p), double(m_testEnergy[k]), double(BlankFullEnergy),
                                  double(BlankBaseEnergy)}};
     };
-    int number = 0;
-    for (const std::vector<int> *list : {&m_peakIndex, &m_valleyIndex})
-        for (int p : *list)
-            r.peakRows.push_back(row(++number, p));
-    for (int i = 0; i < m_recordNo; ++i)
-        r.pointRows.push_back(row(i + 1, i));
+    AddCurveSheetRows(r, m_peakIndex, m_valleyIndex, m_recordNo, row);
     r.picturePng = SheetPicturePng(m_curve.view().image());
     return WriteWorkbook(path, Workbook{{CurveReportSheet(r)}}, progress);
 }

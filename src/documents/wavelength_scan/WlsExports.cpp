@@ -93,12 +93,7 @@ bool FrmWLS::writeSheet(const QString &path, const DocumentExports::Progress &pr
         const ExportPoint p = exportPoint(index);
         return SheetRow{number, {p.x, p.abs, p.trans, double(p.sample), double(p.reference), double(p.dark)}};
     };
-    int number = 0;
-    for (const std::vector<int> *list : {&m_peakIndex, &m_valleyIndex})
-        for (int p : *list)
-            r.peakRows.push_back(row(++number, p));
-    for (int i = 0; i < m_recordNo; ++i)
-        r.pointRows.push_back(row(i + 1, i));
+    AddCurveSheetRows(r, m_peakIndex, m_valleyIndex, m_recordNo, row);
     r.picturePng = SheetPicturePng(curvePicture());
     return WriteWorkbook(path, Workbook{{CurveReportSheet(r)}}, progress);
 }
