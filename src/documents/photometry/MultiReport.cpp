@@ -70,11 +70,13 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
     int32_t y = StartY;
     auto advance = [&y, th] { y = PageTwips(y + 1.25 * th); };
     auto rule = [&] { page.Line(StartX, y, right, y, Qt::black); };
-    // Number, name, one cell per working wavelength and the result.
+    // Number, name, one cell per working wavelength and the result; a name wider than its
+    // column is clipped to it, as continuation lines start below it.
+    const double gap = ReportTextGap(page);
     auto printRow = [&](const QStringList &cells) {
         WrappedLine line(page, StartX, y);
         line.put(cells[0], 5 * tw);
-        line.put(cells[1], 15 * tw);
+        line.put(ClipReportText(page, cells[1], 15 * tw - gap), 15 * tw);
         for (int c = 2; c < cells.size(); ++c)
             line.wrapped(cells[c], 12 * tw);
     };
