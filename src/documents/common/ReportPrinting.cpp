@@ -125,10 +125,10 @@ int32_t PrintReportHeadAt(PageSurface &page, int32_t left, int32_t top, const QS
     return PageTwips(y0 + double(count + gapRows) * r);
 }
 
-bool BreakPageBeforeRow(PageSurface &page, int32_t &y)
+bool BreakPageBeforeRow(PageSurface &page, int32_t &y, double rowHeight)
 {
     const double h = page.pageHeight();
-    if (y <= h - h / 30)
+    if (y <= h - h / 30 && y + rowHeight <= h)
         return true;
     if (!page.newPage())
         return false;
@@ -302,15 +302,31 @@ QStringList WrapReportText(PageSurface &page, const QString &text, double width)
     return fitted;
 }
 
+namespace {
+
+// The width a cell's text may take: its column less the gap, the last column up to `right`.
+double CellWidth(PageSurface &page, const std::vector<int32_t> &columns, int32_t right, size_t c)
+{
+    const bool last = c + 1 == columns.size();
+    return double(last ? right : columns[c + 1]) - columns[c] - (last ? 0.0 : ReportTextGap(page));
+}
+
+} // namespace
+
+int ReportCellLines(PageSurface &page, const std::vector<int32_t> &columns, int32_t right, const QStringList &cells)
+{
+    int height = 1;
+    for (size_t c = 0; c < columns.size() && c < size_t(cells.size()); ++c)
+        height = std::max(height, int(WrapReportText(page, cells.at(int(c)), CellWidth(page, columns, right, c)).size()));
+    return height;
+}
+
 int PrintReportCells(PageSurface &page, const std::vector<int32_t> &columns, int32_t right, int32_t y,
                      const QStringList &cells, double lineStep)
 {
-    const double gap = ReportTextGap(page);
     int height = 1;
     for (size_t c = 0; c < columns.size() && c < size_t(cells.size()); ++c) {
-        const bool last = c + 1 == columns.size();
-        const double width = double(last ? right : columns[c + 1]) - columns[c] - (last ? 0.0 : gap);
-        const QStringList lines = WrapReportText(page, cells.at(int(c)), width);
+        const QStringList lines = WrapReportText(page, cells.at(int(c)), CellWidth(page, columns, right, c));
         for (int i = 0; i < lines.size(); ++i)
             PrintAt(page, columns[c], PageTwips(y + i * lineStep), lines.at(i));
         height = std::max(height, int(lines.size()));
@@ -353,7 +369,7 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
     page.DrawWidth = t.rowRuleWidth;
     for (const QStringList &row : t.rows) {
         y = PageTwips(y + h / 4);
-        if (y > bottomLimit) {
+        if (y > bottomLimit || y + ReportCellLines(page, columns, t.ruleEnd, row) * h > page.pageHeight()) {
             if (!page.newPage())
                 return {PageTwips(page.CurrentY), false};
             y = PageTwips(page.pageHeight() / 30);

@@ -49,9 +49,10 @@ void PrintReportHead(PageSurface &page, const QString &title, const std::vector<
 [[nodiscard]] int32_t PrintReportHeadAt(PageSurface &page, int32_t left, int32_t top, const QString &title,
                                         const std::vector<ReportHeadRow> &rows, int gapRows);
 
-// Before a table row: past the bottom margin (below H - H / 30) a new page is begun and y
-// becomes its top margin. False when the printer failed to start the page.
-[[nodiscard]] bool BreakPageBeforeRow(PageSurface &page, int32_t &y);
+// Before a table row: past the bottom margin (below H - H / 30), or when the row, rowHeight
+// twips high from y, would end below the page, a new page is begun and y becomes its top
+// margin. False when the printer failed to start the page.
+[[nodiscard]] bool BreakPageBeforeRow(PageSurface &page, int32_t &y, double rowHeight = 0);
 
 // "Test Time:" text of a report head: 2026/3/07/ 14:05.
 [[nodiscard]] QString ReportTimeText(const QDateTime &when);
@@ -93,6 +94,10 @@ void PrintCurveScene(PageSurface &page, const ReportCurveRect &rect, CurveScene 
 // The text cut to the width, ending in an ellipsis; empty when not even that fits.
 [[nodiscard]] QString ClipReportText(PageSurface &page, const QString &text, double width);
 
+// The number of lines of the tallest cell of a row printed by PrintReportCells.
+[[nodiscard]] int ReportCellLines(PageSurface &page, const std::vector<int32_t> &columns, int32_t right,
+                                  const QStringList &cells);
+
 // Prints a row of cells at y, each at its column's left edge and wrapped to its column less the
 // gap (the last column ends at `right`), lines `lineStep` apart. Returns the number of lines of
 // the tallest cell.
@@ -105,9 +110,9 @@ int PrintReportCells(PageSurface &page, const std::vector<int32_t> &columns, int
 // text height below the rule above it, is as high as its tallest cell (a text wider than its
 // column less the gap wraps onto further lines) and ends a quarter height
 // below its text with a rule of rowRuleWidth (0: no rules between rows). Page-break rule: a row
-// whose text would start below the bottom margin (H - H / 30) goes on a new page, which begins
-// at H / 30 (under a rule when rows have rules); title and header are not repeated. Every rule
-// runs from the first column's edge to ruleEnd.
+// whose text would start below the bottom margin (H - H / 30), or end below the page, goes on
+// a new page, which begins at H / 30 (under a rule when rows have rules); title and header are
+// not repeated. Every rule runs from the first column's edge to ruleEnd.
 struct PrintedTable {
     QString title;
     std::vector<int32_t> columns; // left edge of each column, twips

@@ -89,7 +89,7 @@ void FrmDNA::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
         return;
     }
     for (const QStringList &cells : rows) {
-        if (page.failed() || !BreakPageBeforeRow(page, y))
+        if (page.failed() || !BreakPageBeforeRow(page, y, ReportCellLines(page, columns, right, cells) * h))
             return;
         printRow(cells);
         advance(1.25);

@@ -197,7 +197,8 @@ void FrmQua::PrintRecordList(PageSurface &page)
         return;
     }
     for (const QStringList &cells : rows) {
-        if (rowY > h - h / 30) {
+        const double rowHeight = Whole(page.textHeight(QStringLiteral("0"))) * ReportCellLines(page, columns.x, columns.right, cells);
+        if (rowY > h - h / 30 || rowY + rowHeight > h) {
             if (!page.newPage())
                 return;
             rowY = Whole(h / 30);
