@@ -188,8 +188,9 @@ TEST_F(MultiDnaTest, DnaReportPlacesFormulaLinesAndColumnsAtSteps)
     // wider than its 12 steps and takes room from "No.", keeping a gap before "Radio".
     const RecordingPageSurface::Text *note = page.find("Note");
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->x, 9034);
-    EXPECT_EQ(page.find("Radio")->x - (page.find("Protein(ug/ml)")->x + 1400), 50);
+    EXPECT_GE(note->x, page.find("Radio")->x + 500 + 100);
+    EXPECT_LE(note->x + 400, 10450);
+    EXPECT_GE(page.find("Radio")->x - (page.find("Protein(ug/ml)")->x + 1400), 100);
     EXPECT_EQ(note->y, tableY + 4 * 180 + 36);
     EXPECT_TRUE(note->bold);
     const RecordingPageSurface::Text *first = page.find("d1");

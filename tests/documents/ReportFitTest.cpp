@@ -198,10 +198,13 @@ protected:
     }
 };
 
-// The rectangle a recorded text covers, in the recording's metrics.
+// Metrics of a wide printer font: a character 0.6 em wide, lines 1.2 em high (twips per point).
+constexpr double kCharTwips = 12, kLineTwips = 24;
+
+// The rectangle a recorded text covers.
 QRectF Box(const RecordingPageSurface::Text &t)
 {
-    return {t.x, t.y, 10.0 * t.points * double(t.text.size()), 12.0 * t.points};
+    return {t.x, t.y, kCharTwips * t.points * double(t.text.size()), kLineTwips * t.points};
 }
 
 TEST_F(ReportFitTest, EveryTextInsideThePrintableAreaAndNoneOnAnother)
@@ -217,6 +220,8 @@ TEST_F(ReportFitTest, EveryTextInsideThePrintableAreaAndNoneOnAnother)
             RecordingPageSurface page;
             page.width = area.width() * 20;
             page.height = area.height() * 20;
+            page.charTwipsPerPoint = kCharTwips;
+            page.lineTwipsPerPoint = kLineTwips;
             kind.print(page);
             ASSERT_FALSE(page.texts.isEmpty());
             const QRectF printable(0, 0, page.width, page.height);
@@ -236,7 +241,8 @@ TEST_F(ReportFitTest, EveryTextInsideThePrintableAreaAndNoneOnAnother)
                 for (qsizetype j = i + 1; j < page.texts.size() && failures < 5; ++j) {
                     const RecordingPageSurface::Text &b = page.texts.at(j);
                     const QRectF both = box.intersected(Box(b));
-                    if (a.page == b.page && both.width() > 0.5 && both.height() > 0.5) {
+                    // Positions are whole twips: a twip of overlap is rounding.
+                    if (a.page == b.page && both.width() > 1 && both.height() > 1) {
                         ADD_FAILURE() << "\"" << a.text.toStdString() << "\" at " << a.x << ", " << a.y << " under \""
                                       << b.text.toStdString() << "\" at " << b.x << ", " << b.y << " on page " << a.page;
                         ++failures;

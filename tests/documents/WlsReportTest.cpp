@@ -127,7 +127,7 @@ TEST(ReportTables, NColumnTableBreaksPagesAsTheFourColumnOne)
     EXPECT_EQ(five.find("Note.")->x, 6600);
     EXPECT_EQ(five.lines.last().x2, 10450);
 
-    // A note wider than its column, even with all the room the other columns can give (68
+    // A note wider than its column, even with all the room the other columns can give (65
     // characters here), wraps at blanks; its row grows by a line and the rows after it move
     // down, so row 7 no longer fits on the first page.
     PrintedTable wrapped = FiveColumns(8);

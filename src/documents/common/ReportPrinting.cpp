@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace halvex {
 
@@ -198,7 +199,107 @@ QString ClipReportText(PageSurface &page, const QString &text, double width)
 
 double ReportTextGap(PageSurface &page)
 {
-    return page.textWidth(QStringLiteral("0")) / 2;
+    const bool bold = page.font().bold();
+    page.setFontBold(false);
+    const double gap = page.textWidth(QStringLiteral("0"));
+    page.setFontBold(bold);
+    return gap;
+}
+
+namespace {
+
+// The parts of a text between the points where it may wrap (after a blank, before a "("), each
+// with what joins it to the part before.
+struct TextPart {
+    QString joint;
+    QString text;
+};
+
+std::vector<TextPart> WrapParts(const QString &text)
+{
+    std::vector<TextPart> parts;
+    QString lead; // leading blanks stay with the first word
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        if (parts.empty() && word.isEmpty()) {
+            lead += QLatin1Char(' ');
+            continue;
+        }
+        QString joint = parts.empty() ? QString() : QStringLiteral(" ");
+        qsizetype from = 0;
+        for (qsizetype k = 1; k <= word.size(); ++k) {
+            if (k < word.size() && word.at(k) != QLatin1Char('('))
+                continue;
+            parts.push_back({joint, lead + word.mid(from, k - from)});
+            joint.clear();
+            lead.clear();
+            from = k;
+        }
+        if (word.isEmpty())
+            parts.push_back({joint, QString()});
+    }
+    return parts;
+}
+
+// Moves width to the columns narrower than they want from those wider than they want, as far
+// as it goes; each gets a share in proportion to what it lacks or has over.
+void MoveWidth(std::vector<double> &width, const std::vector<double> &want)
+{
+    double deficit = 0, surplus = 0;
+    for (size_t i = 0; i < width.size(); ++i)
+        (want[i] > width[i] ? deficit : surplus) += std::abs(want[i] - width[i]);
+    const double moved = std::min(deficit, surplus);
+    for (size_t i = 0; i < width.size() && moved > 0; ++i) {
+        if (want[i] > width[i])
+            width[i] += (want[i] - width[i]) * moved / deficit;
+        else
+            width[i] -= (width[i] - want[i]) * moved / surplus;
+    }
+}
+
+// What each of n columns needs for its widest text, and at least for its widest unbreakable
+// part, with the gap after it (and a twip for the rounding of the edges).
+void MeasureColumns(PageSurface &page, size_t n, const QStringList &headers, bool headerBold,
+                    const std::vector<QStringList> &rows, std::vector<double> &need, std::vector<double> &least)
+{
+    need.assign(n, 0.0);
+    least.assign(n, 0.0);
+    auto measure = [&page, &need, &least, n](const QStringList &cells) {
+        for (size_t i = 0; i < n && i < size_t(cells.size()); ++i) {
+            const QString &text = cells.at(int(i));
+            const double full = page.textWidth(text);
+            need[i] = std::max(need[i], full);
+            if (full <= least[i])
+                continue;
+            for (const TextPart &part : WrapParts(text))
+                least[i] = std::max(least[i], page.textWidth(part.text));
+        }
+    };
+    const bool bold = page.font().bold();
+    page.setFontBold(headerBold);
+    measure(headers);
+    page.setFontBold(bold);
+    for (const QStringList &row : rows)
+        measure(row);
+    const double gap = ReportTextGap(page);
+    for (size_t i = 0; i < n; ++i) {
+        const double space = (i + 1 < n ? gap : 0.0) + 1;
+        need[i] += space;
+        least[i] += space;
+    }
+}
+
+} // namespace
+
+void FitReportFont(PageSurface &page, double width, const QStringList &headers, bool headerBold,
+                   const std::vector<QStringList> &rows, double leastPoints)
+{
+    std::vector<double> need, least;
+    MeasureColumns(page, size_t(headers.size()), headers, headerBold, rows, need, least);
+    const double total = std::accumulate(least.begin(), least.end(), 0.0);
+    const double points = page.font().pointSizeF();
+    // A little under the exact ratio, as widths do not quite follow the size.
+    if (total > width && width > 0)
+        page.setFontSize(std::max(leastPoints, 0.97 * points * width / total));
 }
 
 std::vector<int32_t> FitReportColumns(PageSurface &page, const std::vector<int32_t> &edges, int32_t right,
@@ -207,7 +308,7 @@ std::vector<int32_t> FitReportColumns(PageSurface &page, const std::vector<int32
     const size_t n = edges.size();
     if (n == 0)
         return {};
-    std::vector<double> width(n), need(n, 0.0);
+    std::vector<double> width(n);
     double nominal = 0;
     for (size_t i = 0; i < n; ++i) {
         width[i] = double(i + 1 < n ? edges[i + 1] : right) - edges[i];
@@ -217,30 +318,11 @@ std::vector<int32_t> FitReportColumns(PageSurface &page, const std::vector<int32
     if (nominal > 0 && available > 0)
         for (double &w : width)
             w *= available / nominal;
-    auto measure = [&page, &need, n](const QStringList &cells) {
-        for (size_t i = 0; i < n && i < size_t(cells.size()); ++i)
-            need[i] = std::max(need[i], page.textWidth(cells.at(int(i))));
-    };
-    const bool bold = page.font().bold();
-    page.setFontBold(headerBold);
-    measure(headers);
-    page.setFontBold(bold);
-    for (const QStringList &row : rows)
-        measure(row);
-    // Every column but the last keeps a gap before the next one.
-    const double gap = ReportTextGap(page);
-    double deficit = 0, surplus = 0;
-    for (size_t i = 0; i < n; ++i) {
-        need[i] += i + 1 < n ? gap : 0.0;
-        (need[i] > width[i] ? deficit : surplus) += std::abs(need[i] - width[i]);
-    }
-    const double moved = std::min(deficit, surplus);
-    for (size_t i = 0; i < n && moved > 0; ++i) {
-        if (need[i] > width[i])
-            width[i] += (need[i] - width[i]) * moved / deficit;
-        else
-            width[i] -= (width[i] - need[i]) * moved / surplus;
-    }
+    std::vector<double> need, least;
+    MeasureColumns(page, n, headers, headerBold, rows, need, least);
+    // First every column's unbreakable parts, then whole texts as far as the width goes.
+    MoveWidth(width, least);
+    MoveWidth(width, need);
     std::vector<int32_t> fitted;
     double x = edges.front();
     for (size_t i = 0; i < n; ++i) {
@@ -254,29 +336,11 @@ QStringList WrapReportText(PageSurface &page, const QString &text, double width)
 {
     if (width <= 0 || page.textWidth(text) <= width)
         return {text};
-    // The parts between break points, each with what joins it to the part before.
-    struct Part {
-        QString joint;
-        QString text;
-    };
-    std::vector<Part> parts;
-    for (const QString &word : text.split(QLatin1Char(' '))) {
-        QString joint = parts.empty() ? QString() : QStringLiteral(" ");
-        qsizetype from = 0;
-        for (qsizetype k = 1; k <= word.size(); ++k) {
-            if (k < word.size() && word.at(k) != QLatin1Char('('))
-                continue;
-            parts.push_back({joint, word.mid(from, k - from)});
-            joint.clear();
-            from = k;
-        }
-        if (word.isEmpty())
-            parts.push_back({joint, QString()});
-    }
+    const std::vector<TextPart> parts = WrapParts(text);
     QStringList lines;
     QString line;
     bool first = true;
-    for (const Part &part : parts) {
+    for (const TextPart &part : parts) {
         const QString joined = line + part.joint + part.text;
         if (first || page.textWidth(joined) <= width) {
             line = first ? part.text : joined;
@@ -342,6 +406,16 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
     page.setFontSize(t.titlePoints);
     page.ForeColor = Qt::black;
     const double bottomLimit = page.pageHeight() - page.pageHeight() / 30;
+    // A title and header that would end below the page start a new one.
+    const double titleHeight = page.textHeight(t.title);
+    page.setFontSize(t.textPoints);
+    const double headEnd = topY + titleHeight + page.textHeight(QStringLiteral("0")) * (t.spaceAbove + 1 + t.spaceBelow);
+    if (headEnd > page.pageHeight()) {
+        if (!page.newPage())
+            return {topY, false};
+        topY = PageTwips(page.pageHeight() / 30);
+    }
+    page.setFontSize(t.titlePoints);
     page.setFontBold(true);
     PrintAt(page, left, topY, t.title);
     page.setFontSize(t.textPoints);

@@ -75,8 +75,8 @@ void PrintCurveScene(PageSurface &page, const ReportCurveRect &rect, CurveScene 
 // The columns of the printed tables (x of "No.", the three value columns and the rules' end).
 [[nodiscard]] std::array<int32_t, 5> ReportTableColumns(double pageWidth);
 
-// The least space between two neighbouring texts of a report: half the width of "0" in the
-// current font.
+// The least space between two neighbouring texts of a report: the width of "0" in the current
+// font, not bold (the same for a bold header as for its column).
 [[nodiscard]] double ReportTextGap(PageSurface &page);
 
 // A table's columns fitted between the first edge and `right`: the given left edges are scaled
@@ -86,6 +86,11 @@ void PrintCurveScene(PageSurface &page, const ReportCurveRect &rect, CurveScene 
 [[nodiscard]] std::vector<int32_t> FitReportColumns(PageSurface &page, const std::vector<int32_t> &edges, int32_t right,
                                                     const QStringList &headers, bool headerBold,
                                                     const std::vector<QStringList> &rows);
+
+// Makes the current font smaller, down to leastPoints, so that the widest unbreakable part of
+// every column's texts (as FitReportColumns measures them) fits side by side in the width.
+void FitReportFont(PageSurface &page, double width, const QStringList &headers, bool headerBold,
+                   const std::vector<QStringList> &rows, double leastPoints);
 
 // The lines of a text within a width: broken at blanks and before "(", a part wider than the
 // width broken inside.

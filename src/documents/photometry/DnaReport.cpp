@@ -35,9 +35,10 @@ void FrmDNA::PrintReportOn(PageSurface &page, const QString &productName)
                        [this](PageSurface &p, int32_t x, int32_t y) { PrintDataTable(p, x, y); });
 }
 
-// The formula lines in 12 points, wrapped to the table's width, a rule; then in 10 points the
-// bold column titles between two rules and one row per record, no rules between records. The
-// columns are fitted to the page and a cell wraps within its column.
+// The formula lines in 12 points, wrapped to the table's width, a rule; then in 10 points (less,
+// down to 7, where the columns' words would not fit side by side) the bold column titles between
+// two rules and one row per record, no rules between records. The columns are fitted to the
+// page and a cell wraps within its column.
 void FrmDNA::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
 {
     const QString zero = QStringLiteral("0");
@@ -69,6 +70,7 @@ void FrmDNA::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
                         FormatPattern(d.Abs[1], m_main.AbsStrFormat), FormatPattern(d.Abs[2], m_main.AbsStrFormat),
                         FormatAutoPrecision(d.DNA), FormatAutoPrecision(d.Protein), FormatAutoPrecision(d.Ratio), d.Note});
     }
+    FitReportFont(page, right - StartX, titles, true, rows, 7);
     std::vector<int32_t> edges;
     for (int step : kColumnSteps)
         edges.push_back(PageTwips(StartX + step * (right - StartX) / kTableSteps));

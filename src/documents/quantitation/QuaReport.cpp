@@ -63,6 +63,34 @@ double PrintTableHead(PageSurface &page, const ReportColumns &columns, const QSt
     return Whole(ruleY + below);
 }
 
+// Prints the rows from rowY: a row whose text would start below the bottom margin, or end
+// below the page, goes on a new page under a rule. False when the printer failed.
+bool PrintRows(PageSurface &page, const ReportColumns &columns, double &rowY, const std::vector<QStringList> &rows)
+{
+    const double h = page.pageHeight(), line = Whole(page.textHeight(QStringLiteral("0")));
+    for (const QStringList &cells : rows) {
+        if (rowY > h - h / 30 || rowY + line * ReportCellLines(page, columns.x, columns.right, cells) > h) {
+            if (!page.newPage())
+                return false;
+            rowY = Whole(h / 30);
+            page.Line(columns.x.front(), rowY, columns.right, rowY, Qt::black);
+            rowY += Whole(page.textHeight(QStringLiteral("0")) / 4);
+        }
+        rowY = PrintRow(page, columns, rowY, cells);
+    }
+    page.CurrentY = rowY;
+    return true;
+}
+
+// A table whose title and header (`lines` text lines from the current y) would end below the
+// page starts on a new page.
+void KeepTableHeadOnPage(PageSurface &page, int lines)
+{
+    const double h = page.pageHeight();
+    if (page.CurrentY + lines * page.textHeight(QStringLiteral("0")) > h && page.newPage())
+        page.CurrentY = Whole(h / 30);
+}
+
 } // namespace
 
 void FrmQua::PrintReport()
@@ -154,19 +182,18 @@ void FrmQua::PrintStandardTable(PageSurface &page)
     }
     const ReportColumns columns =
         FitColumns(page, left, two ? std::vector<int>{0, 1, 3, 4, 5, 7} : std::vector<int>{0, 1, 3, 5}, headers, rows);
+    KeepTableHeadOnPage(page, 4);
     page.CurrentX = left;
     page.CurrentY += 100;
     page.Print(ResString(1058));
     double rowY = PrintTableHead(page, columns, headers, 200);
-    for (const QStringList &cells : rows)
-        rowY = PrintRow(page, columns, rowY, cells);
+    (void)PrintRows(page, columns, rowY, rows);
 }
 
-// A row whose text would start below the bottom margin goes on a new page under a rule; the
-// header is not repeated.
+// The rows run on over further pages; the header is not repeated.
 void FrmQua::PrintRecordList(PageSurface &page)
 {
-    const double w = page.pageWidth(), h = page.pageHeight(), left = w / 15;
+    const double left = page.pageWidth() / 15;
     const QString wl0 = FormatPattern(MethodWaveLength[0], m_main.WaveLengthStrFormat);
     const QString wl1 = FormatPattern(MethodWaveLength[1], m_main.WaveLengthStrFormat);
     const bool two = twoWavelengths();
@@ -187,6 +214,9 @@ void FrmQua::PrintRecordList(PageSurface &page)
     }
     const ReportColumns columns =
         FitColumns(page, left, two ? std::vector<int>{0, 1, 3, 4, 5, 7, 8} : std::vector<int>{0, 1, 3, 5, 6}, headers, rows);
+    if (page.failed())
+        return;
+    KeepTableHeadOnPage(page, 5);
     page.CurrentX = left;
     page.CurrentY += 300;
     page.setFontBold(true);
@@ -196,17 +226,7 @@ void FrmQua::PrintRecordList(PageSurface &page)
         PrintAt(page, int(left), int(rowY), ResString(1060));
         return;
     }
-    for (const QStringList &cells : rows) {
-        const double rowHeight = Whole(page.textHeight(QStringLiteral("0"))) * ReportCellLines(page, columns.x, columns.right, cells);
-        if (rowY > h - h / 30 || rowY + rowHeight > h) {
-            if (!page.newPage())
-                return;
-            rowY = Whole(h / 30);
-            page.Line(columns.x.front(), rowY, columns.right, rowY, Qt::black);
-            rowY += Whole(page.textHeight(QStringLiteral("0")) / 4);
-        }
-        rowY = PrintRow(page, columns, rowY, cells);
-    }
+    (void)PrintRows(page, columns, rowY, rows);
 }
 
 } // namespace halvex
