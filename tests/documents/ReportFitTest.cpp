@@ -1,5 +1,5 @@
-// Every report kind on A4, Letter and A5 with long names, notes and captions: every text lies
-// inside the printable area and no two texts overlap.
+// Every report kind on A4, Letter and A5 (and A5 across) with long names, notes and captions:
+// every text and picture lies inside the printable area and no two texts overlap.
 #include "../service/ServiceTestFixture.h"
 
 #include "RecordingPageSurface.h"
@@ -211,12 +211,20 @@ TEST_F(ReportFitTest, EveryTextInsideThePrintableAreaAndNoneOnAnother)
 {
     const QPageLayout setup = main->printer().pageLayout();
     const std::vector<Kind> all = kinds();
-    for (QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter, QPageSize::A5}) {
+    const std::pair<QPageSize::PageSizeId, QPageLayout::Orientation> papers[] = {
+        {QPageSize::A4, QPageLayout::Portrait},
+        {QPageSize::Letter, QPageLayout::Portrait},
+        {QPageSize::A5, QPageLayout::Portrait},
+        {QPageSize::A5, QPageLayout::Landscape},
+    };
+    for (const auto &[paper, orientation] : papers) {
         QPageLayout layout = setup;
         layout.setPageSize(QPageSize(paper));
+        layout.setOrientation(orientation);
         const QRectF area = layout.paintRect(QPageLayout::Point);
         for (const Kind &kind : all) {
-            SCOPED_TRACE(QPageSize(paper).name().toStdString() + ", " + kind.name);
+            SCOPED_TRACE(QPageSize(paper).name().toStdString() + (orientation == QPageLayout::Landscape ? " landscape, " : ", ")
+                         + kind.name);
             RecordingPageSurface page;
             page.width = area.width() * 20;
             page.height = area.height() * 20;

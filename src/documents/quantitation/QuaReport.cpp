@@ -126,8 +126,15 @@ void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
     if (page.failed() || image.isNull() || picW <= 0)
         return;
     const double w = page.pageWidth(), left = w / 15;
-    const double pw = w - 2 * (left - 200), ph = picH * pw / picW;
     const double top = page.CurrentY + page.textHeight(QStringLiteral("A"));
+    // The picture keeps its aspect; on a wide page it is made smaller to end three lines above
+    // the page's end.
+    double pw = w - 2 * (left - 200), ph = picH * pw / picW;
+    const double room = page.pageHeight() - top - 3 * page.textHeight(QStringLiteral("A"));
+    if (ph > room && room > 0) {
+        pw *= room / ph;
+        ph = room;
+    }
     page.paintInTwips([&](QPainter &p) { p.drawImage(QRectF(left - 200, top, pw, ph), image); });
     page.CurrentX = left;
     page.CurrentY += ph + 2 * page.textHeight(QStringLiteral("A"));
