@@ -369,28 +369,30 @@ QStringList WrapReportText(PageSurface &page, const QString &text, double width)
 namespace {
 
 // The width a cell's text may take: its column less the gap, the last column up to `right`.
-double CellWidth(PageSurface &page, const std::vector<int32_t> &columns, int32_t right, size_t c)
+double CellWidth(const std::vector<int32_t> &columns, int32_t right, size_t c, double gap)
 {
     const bool last = c + 1 == columns.size();
-    return double(last ? right : columns[c + 1]) - columns[c] - (last ? 0.0 : ReportTextGap(page));
+    return double(last ? right : columns[c + 1]) - columns[c] - (last ? 0.0 : gap);
 }
 
 } // namespace
 
 int ReportCellLines(PageSurface &page, const std::vector<int32_t> &columns, int32_t right, const QStringList &cells)
 {
+    const double gap = ReportTextGap(page);
     int height = 1;
     for (size_t c = 0; c < columns.size() && c < size_t(cells.size()); ++c)
-        height = std::max(height, int(WrapReportText(page, cells.at(int(c)), CellWidth(page, columns, right, c)).size()));
+        height = std::max(height, int(WrapReportText(page, cells.at(int(c)), CellWidth(columns, right, c, gap)).size()));
     return height;
 }
 
 int PrintReportCells(PageSurface &page, const std::vector<int32_t> &columns, int32_t right, int32_t y,
                      const QStringList &cells, double lineStep)
 {
+    const double gap = ReportTextGap(page);
     int height = 1;
     for (size_t c = 0; c < columns.size() && c < size_t(cells.size()); ++c) {
-        const QStringList lines = WrapReportText(page, cells.at(int(c)), CellWidth(page, columns, right, c));
+        const QStringList lines = WrapReportText(page, cells.at(int(c)), CellWidth(columns, right, c, gap));
         for (int i = 0; i < lines.size(); ++i)
             PrintAt(page, columns[c], PageTwips(y + i * lineStep), lines.at(i));
         height = std::max(height, int(lines.size()));
