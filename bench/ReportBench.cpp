@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -25,9 +27,13 @@ constexpr int kRounds = 7;
 constexpr int kFew = 500;
 constexpr int kMany = 5000;
 
-// Milliseconds to print the window's report into `pdf`, or -1 when no file was written.
+// Milliseconds to print the window's report into `pdf`, or -1 when no file was written. The
+// window is made the active one first, as the print command finds it.
 double MillisecondsToPrint(FrmMain &main, DocumentWindow &doc, const QString &pdf)
 {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(dynamic_cast<QWidget &>(doc).parentWidget()))
+        main.mdiArea()->setActiveSubWindow(sub);
+    bench::RunPostedWork();
     QFile::remove(pdf);
     main.printer().setOutputFileName(pdf);
     QElapsedTimer timer;
@@ -53,16 +59,12 @@ int main(int argc, char **argv)
     for (const bench::DocumentKind &kind : bench::DocumentKinds()) {
         if (!QLatin1String(kind.name).contains(only))
             continue;
-        // The measured windows open beside a first one of their kind: a quantitation window
-        // opened into an empty workspace draws its picture before it has a size and then
-        // prints no more than its head.
-        const QString firstPath = kind.write(dir, 1), fewPath = kind.write(dir, kFew), manyPath = kind.write(dir, kMany);
-        main->OpenFileByName(firstPath);
+        const QString fewPath = kind.write(dir, kFew), manyPath = kind.write(dir, kMany);
         main->OpenFileByName(fewPath);
         DocumentWindow *few = main->ActiveForm();
         main->OpenFileByName(manyPath);
         DocumentWindow *many = main->ActiveForm();
-        if (firstPath.isEmpty() || fewPath.isEmpty() || manyPath.isEmpty() || !few || !many || few == many) {
+        if (fewPath.isEmpty() || manyPath.isEmpty() || !few || !many || few == many) {
             std::fprintf(stderr, "%s: the documents did not open\n", kind.name);
             return 1;
         }
