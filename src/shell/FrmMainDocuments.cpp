@@ -37,6 +37,9 @@ void FrmMain::showDocument(QWidget *document)
     document->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(document);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame shows the document's caption, also an empty one (the frame keeps its old title
+    // on its own).
+    connect(document, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     if (m_mdiArea->viewMode() == QMdiArea::SubWindowView)
         sub->resize(ChildWindowSize(m_mdiArea->viewport()->size()));
     sub->show();
@@ -147,8 +150,11 @@ void FrmMain::OpenFileByName(const QString &path)
         QWidget *window = kind->create(*this);
         window->setWindowTitle(fileTitle);
         showDocument(window);
-        if (auto *doc = dynamic_cast<DocumentWindow *>(window))
-            doc->mmuOpenFile(path);
+        // A window made for a file it refused goes at once: it holds nothing a save could
+        // write over the damaged file.
+        auto *doc = dynamic_cast<DocumentWindow *>(window);
+        if (doc && !doc->mmuOpenFile(path))
+            delete qobject_cast<QMdiSubWindow *>(window->parentWidget());
     }
     m_settings.write(kOpenFilePath, path);
 }
