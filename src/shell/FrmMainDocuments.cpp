@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -151,10 +152,11 @@ void FrmMain::OpenFileByName(const QString &path)
         window->setWindowTitle(fileTitle);
         showDocument(window);
         // A window made for a file it refused goes at once: it holds nothing a save could
-        // write over the damaged file.
+        // write over the damaged file. (Its message box may have let the window go already.)
+        const QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
         auto *doc = dynamic_cast<DocumentWindow *>(window);
         if (doc && !doc->mmuOpenFile(path))
-            delete qobject_cast<QMdiSubWindow *>(window->parentWidget());
+            delete frame.data();
     }
     m_settings.write(kOpenFilePath, path);
 }
