@@ -11,6 +11,20 @@ int CaptionString(int command)
     }
 }
 
+QKeySequence::StandardKey CommandStandardKey(int command)
+{
+    switch (command) {
+    case 102: return QKeySequence::New;
+    case 109: return QKeySequence::Open;
+    case 110: return QKeySequence::Save;
+    case 113: return QKeySequence::Close;
+    case 116: return QKeySequence::Print;
+    case 117: return QKeySequence::Quit;
+    case 317: return QKeySequence::Copy;
+    default: return QKeySequence::UnknownKey;
+    }
+}
+
 const std::vector<MenuLayout> &MenuBarLayout()
 {
     static const std::vector<MenuLayout> menus = {

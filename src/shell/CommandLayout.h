@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+
 #include <vector>
 
 namespace halvex {
@@ -14,6 +16,10 @@ enum : int {
 
 // The caption string of a command number.
 [[nodiscard]] int CaptionString(int command);
+
+// The platform's standard key sequence of a command (new, open, save, print, close, copy,
+// exit); UnknownKey for the others.
+[[nodiscard]] QKeySequence::StandardKey CommandStandardKey(int command);
 
 // One entry of a menu or toolbar; a submenu has children.
 struct CommandItem {

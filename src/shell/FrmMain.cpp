@@ -2,6 +2,7 @@
 
 #include "app/KeepAwake.h"
 #include "app/NumberText.h"
+#include "app/ScreenFit.h"
 #include "app/Twips.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciLock.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -115,6 +117,7 @@ void FrmMain::MDIForm_Load()
     m_instrument.GainLevelCount = 8;
     LoadSettings();
     BuildCommandBars();
+    KeepInsideScreen(this);
     ConnectFlag = false;
 }
 
@@ -247,6 +250,14 @@ void FrmMain::MDIForm_LinkExecute(const QString &path)
     show();
     QCoreApplication::processEvents();
     OpenFileByName(path);
+}
+
+// The frame is known once the window shows: the window is fitted into the screen again.
+void FrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        KeepInsideScreen(this);
 }
 
 void FrmMain::resizeEvent(QResizeEvent *event)

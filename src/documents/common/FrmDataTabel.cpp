@@ -1,8 +1,12 @@
 #include "documents/common/FrmDataTabel.h"
 
+#include <QHeaderView>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace halvex {
 
@@ -44,6 +48,18 @@ void FrmDataTabel::selectTab(int tab)
 {
     if (tab >= 1 && tab <= m_tabs->count())
         m_tabs->setCurrentIndex(tab - 1);
+}
+
+int FrmDataTabel::readableWidth() const
+{
+    int tabs = 0;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        tabs += m_tabs->tabSizeHint(i).width();
+    const DataGrid &grid = *m_grids[0];
+    const QHeaderView *header = grid.horizontalHeader();
+    const int columns = header->length() + 2 * grid.frameWidth()
+        + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    return std::max(tabs, columns);
 }
 
 void FrmDataTabel::onTabChanged(int index)
