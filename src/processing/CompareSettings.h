@@ -33,7 +33,7 @@ namespace CompareSettingKeys {
 // The built-in curve colour of each slot: ten distinct colours dark enough to read on white
 // (dark red, blue, green, magenta, orange, teal, violet, brown, olive, grey).
 inline constexpr std::array<int32_t, kCompareSlots> DefaultCurveColor{
-    192, 12582912, 32768, 12583104, 30950, 8421376, 10498160, 16512, 32896, 4210752};
+    192, 12582912, 32768, 12583104, 25800, 8421376, 10498160, 16512, 28784, 4210752};
 
 // The scale, "Scale Color" and "Grid Enable" keys are the processed-spectrum windows' display
 // keys, name and default; this section has none of the others.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
 
 #include <vector>
 
@@ -17,9 +18,9 @@ enum : int {
 // The caption string of a command number.
 [[nodiscard]] int CaptionString(int command);
 
-// The platform's standard key sequence of a command (new, open, save, print, close, copy,
-// exit); UnknownKey for the others.
-[[nodiscard]] QKeySequence::StandardKey CommandStandardKey(int command);
+// The platform's standard key sequences of a command (new, open, save, print, close, copy,
+// exit); Exit takes Ctrl+Q where the platform has no quit key. Empty for the others.
+[[nodiscard]] QList<QKeySequence> CommandKeys(int command);
 
 // One entry of a menu or toolbar; a submenu has children.
 struct CommandItem {

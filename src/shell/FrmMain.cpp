@@ -117,7 +117,7 @@ void FrmMain::MDIForm_Load()
     m_instrument.GainLevelCount = 8;
     LoadSettings();
     BuildCommandBars();
-    KeepInsideScreen(this);
+    fitIntoScreen();
     ConnectFlag = false;
 }
 
@@ -252,12 +252,25 @@ void FrmMain::MDIForm_LinkExecute(const QString &path)
     OpenFileByName(path);
 }
 
-// The frame is known once the window shows: the window is fitted into the screen again.
+// The frame is known once the window has shown: the window is fitted into the screen again.
 void FrmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        KeepInsideScreen(this);
+        QTimer::singleShot(0, this, &FrmMain::fitIntoScreen);
+}
+
+// The status bar's panels are laid out for the width the screen leaves first: they set the
+// window's least width.
+void FrmMain::fitIntoScreen()
+{
+    if (const QScreen *screen = this->screen()) {
+        const int frameExtra = frameGeometry().width() - width();
+        const int room = screen->availableGeometry().width() - frameExtra;
+        if (room < width())
+            m_status->LayoutStatusBar(int(PixelsToTwips(room)));
+    }
+    KeepInsideScreen(this);
 }
 
 void FrmMain::resizeEvent(QResizeEvent *event)

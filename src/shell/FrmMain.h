@@ -172,6 +172,7 @@ private:
     [[nodiscard]] QString formatReadout(double value, const QString &format) const;
     void LoadSettings();
     void applyStoredSize();
+    void fitIntoScreen();
     void TimerFileOpen_Timer();
     void TimerConnect_Timer();
     void SampleTimer_Timer();

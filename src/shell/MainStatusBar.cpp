@@ -58,12 +58,20 @@ void MainStatusBar::fitPanel(int index)
     label->setFixedWidth(std::max(TwipsToPixels(m_widthsTwips[size_t(index)]), label->sizeHint().width()));
 }
 
+// A bar narrower than the fixed panels and the first panel's least width (a small screen)
+// narrows the fixed panels in proportion, never below their own texts.
 void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
 {
+    int designSum = 0;
+    for (int i = 1; i < kPanelCount; ++i)
+        designSum += kFixedWidths[i];
+    const double share = innerWidthTwips > 0 && innerWidthTwips < designSum + kMinFirstPanelTwips
+        ? std::max(0.0, double(innerWidthTwips - kMinFirstPanelTwips) / designSum)
+        : 1.0;
     int fixedSum = 0;
     for (int i = 1; i < kPanelCount; ++i) {
-        m_widthsTwips[size_t(i)] = kFixedWidths[i];
-        fixedSum += kFixedWidths[i];
+        m_widthsTwips[size_t(i)] = int(kFixedWidths[i] * share);
+        fixedSum += m_widthsTwips[size_t(i)];
     }
     m_widthsTwips[0] = innerWidthTwips > fixedSum + kMinFirstPanelTwips ? innerWidthTwips - fixedSum
                                                                         : kMinFirstPanelTwips;

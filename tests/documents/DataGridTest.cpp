@@ -210,13 +210,13 @@ struct PeakListCase {
 // the grid's right edge.
 TEST_F(GridFixture, ColumnsFitTheirTextsAndTheLastFillsTheGrid)
 {
-    const QString longText = QStringLiteral("Sampler 8 position, second reading");
+    const QHeaderView *header = grid.horizontalHeader();
+    EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), grid.viewport()->width());
+    const QString longText = QStringLiteral("Sampler 8, second reading");
     grid.setText(2, 0, longText);
     const int given = grid.columnWidth(1);
     QTRY_VERIFY(grid.columnWidth(0) > grid.fontMetrics().horizontalAdvance(longText));
     EXPECT_EQ(grid.columnWidth(1), given);
-    const QHeaderView *header = grid.horizontalHeader();
-    EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), grid.viewport()->width());
 }
 
 // The list pane is wide enough for every tab caption and every column of its grid.

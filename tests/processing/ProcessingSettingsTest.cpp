@@ -190,13 +190,13 @@ TEST_F(ProcessingSettings, CompareSectionDefaultsOrderAndRoundTrip)
                                  "Start Wavelength=190|End Wavelength=1100");
     for (int k = 0; k < kCompareSlots; ++k)
         expected << QStringLiteral("File name %1=").arg(k);
-    const char *colours[] = {"192",    "12582912", "32768", "12583104", "30950",
-                             "8421376", "10498160", "16512", "32896",    "4210752"};
+    const char *colours[] = {"192",    "12582912", "32768", "12583104", "25800",
+                             "8421376", "10498160", "16512", "28784",    "4210752"};
     for (int k = 0; k < kCompareSlots; ++k)
         expected << QStringLiteral("Curve Color %1=%2").arg(k).arg(QLatin1String(colours[k]));
     expected << QStringLiteral("Scale Color=16711680") << QStringLiteral("Grid Enable=True");
     EXPECT_EQ(SectionLines(m_path, kCompareSection), expected);
-    EXPECT_EQ(s.CurveColor[4], 30950);
+    EXPECT_EQ(s.CurveColor[4], 25800);
     EXPECT_EQ(s.CurveColor[10], 0);
 
     s.FileName[0] = QStringLiteral("/s/a.wls");

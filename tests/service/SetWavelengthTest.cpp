@@ -1,3 +1,4 @@
+#include "QtMessageCheck.h"
 #include "ServiceTestFixture.h"
 
 #include "service/FrmSetupWL.h"
@@ -196,6 +197,7 @@ TEST_F(SetWavelength, KeysAndClosingWhileBusy)
     {
         EventProbe probe([&] {
             if (!dialog.isEnabled()) {
+                const ExpectQtWarning refused("Keyboard event not accepted"); // the disabled dialog takes no key
                 QTest::keyClick(&dialog, Qt::Key_Escape);
                 closedWhileBusy = dialog.close() || !dialog.isVisible();
             }

@@ -173,8 +173,8 @@ TEST_F(CommandDispatch, MenusCarryEveryCommandWithItsCaption)
     EXPECT_TRUE(bars.action(334)->icon().isNull());
 }
 
-// New, Open, Save, Close, Print, Exit and Copy carry the platform's standard keys; the other
-// entries carry none.
+// New, Open, Save, Close, Print, Exit and Copy carry the platform's standard keys (Exit Ctrl+Q
+// where the platform has no quit key); the other entries carry none.
 TEST_F(CommandDispatch, StandardCommandsCarryThePlatformKeys)
 {
     CommandBars &bars = main->commandBars();
@@ -189,7 +189,11 @@ TEST_F(CommandDispatch, StandardCommandsCarryThePlatformKeys)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.command);
         ASSERT_TRUE(bars.action(row.command));
-        EXPECT_EQ(bars.action(row.command)->shortcuts(), QKeySequence::keyBindings(row.key));
+        const QList<QKeySequence> platform = QKeySequence::keyBindings(row.key);
+        if (row.command == 117 && platform.isEmpty())
+            EXPECT_EQ(bars.action(row.command)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        else
+            EXPECT_EQ(bars.action(row.command)->shortcuts(), platform);
         EXPECT_EQ(bars.action(row.command)->shortcut().isEmpty(), row.key == QKeySequence::UnknownKey);
     }
 }

@@ -197,6 +197,11 @@ TEST(MainStatusBar, FirstPanelTakesTheRestAndNeverLessThan1200Twips)
         EXPECT_EQ(bar.panelWidthTwips(1), row.first);
     }
     EXPECT_EQ(bar.panelWidthTwips(4), 4000);
+    // A bar narrower than the panels need (a small screen) narrows the fixed panels in proportion.
+    bar.LayoutStatusBar(7850);
+    EXPECT_EQ(bar.panelWidthTwips(1), 1200);
+    EXPECT_EQ(bar.panelWidthTwips(4), 2000);
+    bar.LayoutStatusBar(0);
     bar.setPanelText(5, "40%");
     bar.setPanelText(1, "connectted.");
     bar.ResetStatusBarTexts();

@@ -43,10 +43,19 @@ private:
     QString m_fragment;
 };
 
-inline void FailOnUnexpectedQtWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+// Qt's own handler, which prints what passes the check.
+inline QtMessageHandler &QtDefaultMessageHandler()
 {
-    if (type == QtDebugMsg || type == QtInfoMsg)
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+inline void FailOnUnexpectedQtWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        QtDefaultMessageHandler()(type, context, message);
         return;
+    }
     // The offscreen platform says so for each window call it has no use for.
     if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
         return;
@@ -61,6 +70,6 @@ inline void FailOnUnexpectedQtWarning(QtMsgType type, const QMessageLogContext &
         abort();
 }
 
-inline void InstallQtMessageCheck() { qInstallMessageHandler(FailOnUnexpectedQtWarning); }
+inline void InstallQtMessageCheck() { QtDefaultMessageHandler() = qInstallMessageHandler(FailOnUnexpectedQtWarning); }
 
 } // namespace halvex

@@ -90,7 +90,6 @@ void CurveWindowHost::showDataPane(bool visible)
     m_dock->setFloating(false);
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
     m_dock->show();
-    m_paneWidth = std::max(m_paneWidth, m_dataTable->readableWidth());
     m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
 }
 

@@ -52,9 +52,7 @@ void FrmDataTabel::selectTab(int tab)
 
 int FrmDataTabel::readableWidth() const
 {
-    int tabs = 0;
-    for (int i = 0; i < m_tabs->count(); ++i)
-        tabs += m_tabs->tabSizeHint(i).width();
+    const int tabs = m_tabs->sizeHint().width(); // every tab at its full size
     const DataGrid &grid = *m_grids[0];
     const QHeaderView *header = grid.horizontalHeader();
     const int columns = header->length() + 2 * grid.frameWidth()
