@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -267,8 +268,10 @@ void FrmMain::fitIntoScreen()
     if (const QScreen *screen = this->screen()) {
         const int frameExtra = frameGeometry().width() - width();
         const int room = screen->availableGeometry().width() - frameExtra;
-        if (room < width())
+        if (room < width()) {
             m_status->LayoutStatusBar(int(PixelsToTwips(room)));
+            layout()->activate(); // the window's least size follows the panels now, not later
+        }
     }
     KeepInsideScreen(this);
 }

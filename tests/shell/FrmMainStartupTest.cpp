@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -197,10 +198,13 @@ TEST(MainStatusBar, FirstPanelTakesTheRestAndNeverLessThan1200Twips)
         EXPECT_EQ(bar.panelWidthTwips(1), row.first);
     }
     EXPECT_EQ(bar.panelWidthTwips(4), 4000);
-    // A bar narrower than the panels need (a small screen) narrows the fixed panels in proportion.
-    bar.LayoutStatusBar(7850);
-    EXPECT_EQ(bar.panelWidthTwips(1), 1200);
-    EXPECT_EQ(bar.panelWidthTwips(4), 2000);
+    // A bar narrower than its panels need (a small screen) narrows the fixed panels on screen, so
+    // that it never widens the window; the panels' texts stay whole.
+    const int narrow = 900;
+    bar.LayoutStatusBar(int(narrow * 15));
+    EXPECT_LE(bar.minimumSizeHint().width(), narrow);
+    for (QLabel *panel : bar.findChildren<QLabel *>())
+        EXPECT_GE(panel->minimumWidth(), panel->sizeHint().width()) << panel->text().toStdString();
     bar.LayoutStatusBar(0);
     bar.setPanelText(5, "40%");
     bar.setPanelText(1, "connectted.");
