@@ -108,10 +108,10 @@ QuaDocumentState Calibration()
     doc.QUA_FittingLine = 0;
     doc.QUA_Curve_Item = 1;
     doc.QUA_ConcUnit = QStringLiteral("mg/ml");
-    doc.QUA_SampleNO = 1;
     const double conc[] = {0.1, 0.25, 0.5, 0.75, 1.0};
     const double noise[] = {0.004, -0.006, 0.003, -0.002, 0.005};
     doc.StdCount = 5;
+    doc.QUA_SampleNO = 5; // standards in the method
     for (int j = 0; j < 5; ++j) {
         doc.StdName[size_t(j)] = QStringLiteral("Std %1").arg(j + 1);
         doc.StdConc[size_t(j)] = conc[j];
