@@ -30,9 +30,10 @@ struct CompareSettings {
 
 namespace CompareSettingKeys {
 
-// The built-in curve colour of each slot (slot 3 repeats slot 1's colour).
+// The built-in curve colour of each slot: ten distinct colours dark enough to read on white
+// (dark red, blue, green, magenta, orange, teal, violet, brown, olive, grey).
 inline constexpr std::array<int32_t, kCompareSlots> DefaultCurveColor{
-    8421631, 8454143, 8454016, 8454143, 33023, 16744703, 8388736, 32768, 8388863, 16744448};
+    192, 12582912, 32768, 12583104, 25800, 8421376, 10498160, 16512, 28784, 4210752};
 
 // The scale, "Scale Color" and "Grid Enable" keys are the processed-spectrum windows' display
 // keys, name and default; this section has none of the others.

@@ -36,6 +36,7 @@ QAction *CommandBars::makeAction(int command)
     auto *action = new QAction(ResString(CaptionString(command)), this);
     action->setData(command);
     action->setIcon(CommandIcon(command, m_big));
+    action->setShortcuts(CommandKeys(command));
     for (int view : kViewCommands)
         action->setCheckable(action->isCheckable() || view == command);
     connect(action, &QAction::triggered, this, [this, command] { Q_EMIT executed(command); });

@@ -11,6 +11,23 @@ int CaptionString(int command)
     }
 }
 
+QList<QKeySequence> CommandKeys(int command)
+{
+    switch (command) {
+    case 102: return QKeySequence::keyBindings(QKeySequence::New);
+    case 109: return QKeySequence::keyBindings(QKeySequence::Open);
+    case 110: return QKeySequence::keyBindings(QKeySequence::Save);
+    case 113: return QKeySequence::keyBindings(QKeySequence::Close);
+    case 116: return QKeySequence::keyBindings(QKeySequence::Print);
+    case 317: return QKeySequence::keyBindings(QKeySequence::Copy);
+    case 117: {
+        const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+        return quit.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)} : quit;
+    }
+    default: return {};
+    }
+}
+
 const std::vector<MenuLayout> &MenuBarLayout()
 {
     static const std::vector<MenuLayout> menus = {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
+
 #include <vector>
 
 namespace halvex {
@@ -14,6 +17,10 @@ enum : int {
 
 // The caption string of a command number.
 [[nodiscard]] int CaptionString(int command);
+
+// The platform's standard key sequences of a command (new, open, save, print, close, copy,
+// exit); Exit takes Ctrl+Q where the platform has no quit key. Empty for the others.
+[[nodiscard]] QList<QKeySequence> CommandKeys(int command);
 
 // One entry of a menu or toolbar; a submenu has children.
 struct CommandItem {

@@ -2,6 +2,7 @@
 
 #include "app/KeepAwake.h"
 #include "app/NumberText.h"
+#include "app/ScreenFit.h"
 #include "app/Twips.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciLock.h"
@@ -19,11 +20,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -122,6 +125,7 @@ void FrmMain::MDIForm_Load()
     m_instrument.GainLevelCount = 8;
     LoadSettings();
     BuildCommandBars();
+    fitIntoScreen();
     ConnectFlag = false;
 }
 
@@ -254,6 +258,29 @@ void FrmMain::MDIForm_LinkExecute(const QString &path)
     show();
     QCoreApplication::processEvents();
     OpenFileByName(path);
+}
+
+// The frame is known once the window has shown: the window is fitted into the screen again.
+void FrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, &FrmMain::fitIntoScreen);
+}
+
+// The status bar's panels are laid out for the width the screen leaves first: they set the
+// window's least width.
+void FrmMain::fitIntoScreen()
+{
+    if (const QScreen *screen = this->screen()) {
+        const int frameExtra = frameGeometry().width() - width();
+        const int room = screen->availableGeometry().width() - frameExtra;
+        if (room < width()) {
+            m_status->LayoutStatusBar(int(PixelsToTwips(room)));
+            layout()->activate(); // the window's least size follows the panels now, not later
+        }
+    }
+    KeepInsideScreen(this);
 }
 
 void FrmMain::resizeEvent(QResizeEvent *event)

@@ -154,6 +154,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -175,6 +176,7 @@ private:
     [[nodiscard]] QString formatReadout(double value, const QString &format) const;
     void LoadSettings();
     void applyStoredSize();
+    void fitIntoScreen();
     void TimerFileOpen_Timer();
     void TimerConnect_Timer();
     void SampleTimer_Timer();

@@ -55,7 +55,8 @@ void MainStatusBar::setPanelText(int panel, const QString &text)
 void MainStatusBar::fitPanel(int index)
 {
     QLabel *label = m_panels[size_t(index)];
-    label->setFixedWidth(std::max(TwipsToPixels(m_widthsTwips[size_t(index)]), label->sizeHint().width()));
+    label->setFixedWidth(
+        std::max(TwipsToPixels(int(m_widthsTwips[size_t(index)] * m_screenShare)), label->sizeHint().width()));
 }
 
 void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
@@ -69,6 +70,28 @@ void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
                                                                         : kMinFirstPanelTwips;
     m_panels[0]->setMinimumWidth(
         std::max(TwipsToPixels(kMinFirstPanelTwips), m_panels[0]->sizeHint().width()));
+    // A bar too narrow for the first panel's text beside the fixed panels (a small screen)
+    // narrows the fixed panels, never below their own texts, so the bar never widens the window.
+    int panelsLeast = 0;
+    for (const QLabel *panel : m_panels)
+        panelsLeast += panel->minimumWidth();
+    const int spacing = std::max(0, minimumSizeHint().width() - panelsLeast);
+    const int room = TwipsToPixels(innerWidthTwips) - m_panels[0]->minimumWidth() - spacing;
+    const auto panelsWidth = [this](double share) {
+        int sum = 0;
+        for (int i = 1; i < kPanelCount; ++i)
+            sum += std::max(TwipsToPixels(int(m_widthsTwips[size_t(i)] * share)), m_panels[size_t(i)]->sizeHint().width());
+        return sum;
+    };
+    m_screenShare = 1.0;
+    if (innerWidthTwips > 0 && panelsWidth(1.0) > room) {
+        double low = 0.0, high = 1.0; // the largest share whose panels fit the room
+        for (int step = 0; step < 20; ++step) {
+            const double mid = (low + high) / 2;
+            (panelsWidth(mid) <= room ? low : high) = mid;
+        }
+        m_screenShare = low;
+    }
     for (int i = 1; i < kPanelCount; ++i)
         fitPanel(i);
 }

@@ -38,6 +38,8 @@ private:
 
     std::array<QLabel *, kPanelCount> m_panels{};
     std::array<int, kPanelCount> m_widthsTwips{};
+    // The part of their widths the fixed panels get on a screen too narrow for them all.
+    double m_screenShare = 1.0;
     QTimer *m_clock;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/FormFit.h"
 #include "app/FormFont.h"
+#include "app/ScreenFit.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -38,6 +39,7 @@ void ShellDialog::centreOverParent()
     if (const QWidget *owner = parentWidget()) {
         const QRect frame = frameGeometry();
         move(owner->window()->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+        KeepInsideScreen(this);
     }
 }
 
@@ -74,7 +76,8 @@ bool ShellDialog::eventFilter(QObject *watched, QEvent *event)
 void ShellDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        event->accept(); // no button answers Esc
+        event->accept();
+        close(); // as the title bar's close button: Cancel, refused while the dialog is busy
         return;
     }
     QDialog::keyPressEvent(event);

@@ -10,8 +10,8 @@ struct UiFont;
 
 // The frame the small modal dialogs of the main window share: a fixed border without
 // minimise and maximise buttons, the user-interface font, centred over its parent, Enter
-// pressing the default button and Esc answered by no button. The title bar's close button
-// rejects. Every text shows whole: controls too narrow for it grow when the dialog shows.
+// pressing the default button. Esc and the title bar's close button close the dialog as
+// Cancel does. Every text shows whole: controls too narrow for it grow when the dialog shows.
 class ShellDialog : public QDialog {
     Q_OBJECT
 public:

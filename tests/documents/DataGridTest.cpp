@@ -1,4 +1,5 @@
 #include "documents/common/DataGrid.h"
+#include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -237,6 +239,39 @@ struct PeakListCase {
     PeakListColours colours;
     int peaks, valleys;
 };
+
+// Columns widen to the texts on screen but never below the width given; the last one reaches
+// the grid's right edge.
+TEST_F(GridFixture, ColumnsFitTheirTextsAndTheLastFillsTheGrid)
+{
+    const QHeaderView *header = grid.horizontalHeader();
+    EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2), grid.viewport()->width());
+    const QString longText = QStringLiteral("Sampler 8, second reading");
+    grid.setText(2, 0, longText);
+    const int given = grid.columnWidth(1);
+    QTRY_VERIFY(grid.columnWidth(0) > grid.fontMetrics().horizontalAdvance(longText));
+    EXPECT_EQ(grid.columnWidth(1), given);
+}
+
+// The list pane is wide enough for every tab caption and every column of its grid.
+TEST(DataPane, ReadableWidthShowsEveryTabAndColumn)
+{
+    FrmDataTabel pane;
+    pane.SetTabNo(4);
+    for (int t = 1; t <= 4; ++t)
+        pane.setTabCaption(t, QStringLiteral("  Spectrum file %1.wls  ").arg(t));
+    DataGrid &grid = pane.grid(0);
+    grid.setCols(8);
+    for (int c = 0; c < 8; ++c)
+        grid.setHeader(c, QStringLiteral("Transmittance %1").arg(c));
+    pane.resize(pane.readableWidth(), 200);
+    pane.show();
+    const QTabBar *tabs = pane.findChild<QTabBar *>();
+    ASSERT_TRUE(tabs);
+    for (int t = 0; t < 4; ++t)
+        EXPECT_LE(tabs->tabRect(t).right(), tabs->width()) << t;
+    EXPECT_GE(grid.viewport()->width(), grid.horizontalHeader()->length());
+}
 
 TEST(PeakList, RowsTakeTheKindsColourInTheChosenCell)
 {

@@ -75,5 +75,17 @@ TEST(RetainedPicture, ClearEmptiesAndResizeKeepsTheDrawing)
     EXPECT_EQ(picture.image(), empty);
 }
 
+// A picture not laid out yet (no pixels) draws nothing, quietly, and draws once it has a size.
+TEST(RetainedPicture, EmptyPictureDrawsNothingUntilItHasASize)
+{
+    RetainedPicture picture;
+    picture.resize(0, 0);
+    DrawSample(picture);
+    EXPECT_TRUE(picture.image().isNull());
+    picture.resize(100, 40);
+    DrawSample(picture);
+    EXPECT_EQ(picture.image().pixelColor(int(20 * ExpectedRatio()), int(20 * ExpectedRatio())), QColor(Qt::blue));
+}
+
 } // namespace
 } // namespace halvex

@@ -283,7 +283,7 @@ TEST(SheetExport, WorkbookOfSeveralSheetsWithAPictureAtAnAnchor)
     book.sheets[0].columns.push_back({1, 17, centred});
     book.sheets[1].name = "results"; // the same name but for case: made unique
     book.sheets[1].setNumber(2, 2, 1.5, centred);
-    book.sheets[1].pictures.push_back({png, 4, 2, 0, 0, 60, 30}); // at C5
+    book.sheets[1].pictures.push_back({png, 4, 2, 0, 0, 60, 60}); // at C5, in a box taller than its aspect
     book.sheets[1].selectedRow = 6;
     book.sheets[1].selectedColumn = 3;
     book.sheets[2].name = "a/b";
@@ -308,6 +308,9 @@ TEST(SheetExport, WorkbookOfSeveralSheetsWithAPictureAtAnAnchor)
                     .match(drawing)
                     .hasMatch())
         << drawing.toStdString();
+    const QRegularExpressionMatch extent = QRegularExpression("<a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"").match(drawing);
+    ASSERT_TRUE(extent.hasMatch()) << drawing.toStdString();
+    EXPECT_NEAR(extent.captured(1).toDouble() / extent.captured(2).toDouble(), 2.0, 0.01); // the picture's 40 x 20
     EXPECT_EQ(Unzip(path, "xl/media/image1.png"), png);
     EXPECT_FALSE(Unzip(path, "xl/worksheets/sheet1.xml").contains("<drawing "));
 }

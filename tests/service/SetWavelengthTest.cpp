@@ -1,3 +1,4 @@
+#include "QtMessageCheck.h"
 #include "ServiceTestFixture.h"
 
 #include "service/FrmSetupWL.h"
@@ -176,7 +177,7 @@ TEST_F(SetWavelength, CommandOpensTheDialogOnlyWhileConnected)
     EXPECT_TRUE(sim.commands().isEmpty());
 }
 
-// Enter presses OK, Esc answers nothing, and the dialog cannot be closed while a move runs.
+// Enter presses OK, Esc closes as Cancel, and neither closes the dialog while a move runs.
 TEST_F(SetWavelength, KeysAndClosingWhileBusy)
 {
     connectTo();
@@ -184,7 +185,8 @@ TEST_F(SetWavelength, KeysAndClosingWhileBusy)
     dialog.show();
     dialog.Form_Load();
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.show();
 
     child<QLineEdit>(dialog, "WLText")->setText("abc");
     QTest::keyClick(child<QLineEdit>(dialog, "WLText"), Qt::Key_Return);
@@ -194,8 +196,11 @@ TEST_F(SetWavelength, KeysAndClosingWhileBusy)
     bool closedWhileBusy = true;
     {
         EventProbe probe([&] {
-            if (!dialog.isEnabled())
-                closedWhileBusy = dialog.close();
+            if (!dialog.isEnabled()) {
+                const ExpectQtWarning refused("Keyboard event not accepted"); // the disabled dialog takes no key
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                closedWhileBusy = dialog.close() || !dialog.isVisible();
+            }
         });
         dialog.OKCmd_Click();
     }

@@ -173,6 +173,31 @@ TEST_F(CommandDispatch, MenusCarryEveryCommandWithItsCaption)
     EXPECT_TRUE(bars.action(334)->icon().isNull());
 }
 
+// New, Open, Save, Close, Print, Exit and Copy carry the platform's standard keys (Exit Ctrl+Q
+// where the platform has no quit key); the other entries carry none.
+TEST_F(CommandDispatch, StandardCommandsCarryThePlatformKeys)
+{
+    CommandBars &bars = main->commandBars();
+    const struct {
+        int command;
+        QKeySequence::StandardKey key;
+    } rows[] = {
+        {102, QKeySequence::New},   {109, QKeySequence::Open},  {110, QKeySequence::Save},
+        {113, QKeySequence::Close}, {116, QKeySequence::Print}, {117, QKeySequence::Quit},
+        {317, QKeySequence::Copy},  {111, QKeySequence::UnknownKey}, {402, QKeySequence::UnknownKey},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        ASSERT_TRUE(bars.action(row.command));
+        const QList<QKeySequence> platform = QKeySequence::keyBindings(row.key);
+        if (row.command == 117 && platform.isEmpty())
+            EXPECT_EQ(bars.action(row.command)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        else
+            EXPECT_EQ(bars.action(row.command)->shortcuts(), platform);
+        EXPECT_EQ(bars.action(row.command)->shortcut().isEmpty(), row.key == QKeySequence::UnknownKey);
+    }
+}
+
 TEST_F(CommandDispatch, PopupChoicesAreDispatchedLikeMenuCommands)
 {
     openDocument(KindWavelengthScan);

@@ -50,19 +50,18 @@ TEST_F(FrmAboutTest, LayoutInTwipsAndSeparatorsOnePixelApart)
     EXPECT_TRUE(about.copyRightText()->isReadOnly());
 }
 
-TEST_F(FrmAboutTest, OpensTwiceWithTheSameContentAndEscDoesNotClose)
+TEST_F(FrmAboutTest, OpensTwiceWithTheSameContentAndEscCloses)
 {
     QStringList texts;
-    bool openAfterEsc = false;
     for (int i = 0; i < 2; ++i) {
+        bool openAfterEsc = true;
         WhenModal<FrmAbout>([&](FrmAbout &about) {
             texts << about.copyRightText()->toPlainText();
             QTest::keyClick(&about, Qt::Key_Escape);
             openAfterEsc = about.isVisible();
-            about.okButton()->click();
         });
         main->CommandBars_Execute(603);
-        EXPECT_TRUE(openAfterEsc);
+        EXPECT_FALSE(openAfterEsc);
     }
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0], texts[1]);

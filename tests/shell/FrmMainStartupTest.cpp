@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -197,6 +198,14 @@ TEST(MainStatusBar, FirstPanelTakesTheRestAndNeverLessThan1200Twips)
         EXPECT_EQ(bar.panelWidthTwips(1), row.first);
     }
     EXPECT_EQ(bar.panelWidthTwips(4), 4000);
+    // A bar narrower than its panels need (a small screen) narrows the fixed panels on screen, so
+    // that it never widens the window; the panels' texts stay whole.
+    const int narrow = 900;
+    bar.LayoutStatusBar(int(narrow * 15));
+    EXPECT_LE(bar.minimumSizeHint().width(), narrow);
+    for (QLabel *panel : bar.findChildren<QLabel *>())
+        EXPECT_GE(panel->minimumWidth(), panel->sizeHint().width()) << panel->text().toStdString();
+    bar.LayoutStatusBar(0);
     bar.setPanelText(5, "40%");
     bar.setPanelText(1, "connectted.");
     bar.ResetStatusBarTexts();

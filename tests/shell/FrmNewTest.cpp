@@ -121,20 +121,19 @@ TEST_F(FrmNewTest, OkHidesTheGuideAndCreatesOnlyTheChosenKind)
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 3);
 }
 
-TEST_F(FrmNewTest, ModalGuideEnterCreatesEscDoesNothingCancelKeepsThePick)
+TEST_F(FrmNewTest, ModalGuideEnterCreatesEscCancelsAndKeepsThePick)
 {
     registerAllKinds();
-    // Cancel after picking wavelength scan creates nothing and keeps the pick; Esc first
-    // leaves the guide open.
-    bool stillOpenAfterEsc = false;
+    // Esc after picking wavelength scan closes the guide as Cancel: nothing is created and the
+    // pick is kept.
+    bool openAfterEsc = true;
     WhenModal<FrmNew>([&](FrmNew &guide) {
         guide.option(kWavelength)->click();
         QTest::keyClick(&guide, Qt::Key_Escape);
-        stillOpenAfterEsc = guide.isVisible();
-        guide.findChildren<QPushButton *>().at(1)->click(); // Cancel
+        openAfterEsc = guide.isVisible();
     });
     main->CommandBars_Execute(102);
-    EXPECT_TRUE(stillOpenAfterEsc);
+    EXPECT_FALSE(openAfterEsc);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(fileType(), "3");
 

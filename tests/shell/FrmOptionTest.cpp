@@ -183,7 +183,7 @@ TEST_F(FrmOptionTest, CancelAndEscChangeNothing)
     const QByteArray before = configBytes();
     const int32_t precise = main->PreciseValue, autoSearch = main->AutoSearch, menuStyle = main->MenuStyle;
     const QString rPara = main->RParaFormat;
-    bool openAfterEsc = false;
+    bool openAfterEsc = true;
     WhenModal<FrmOption>([&](FrmOption &option) {
         option.highOption()->setChecked(true);
         option.autoCheck()->setChecked(!option.autoCheck()->isChecked());
@@ -191,10 +191,9 @@ TEST_F(FrmOptionTest, CancelAndEscChangeNothing)
         option.operatorText()->setText("Changed");
         QTest::keyClick(&option, Qt::Key_Escape);
         openAfterEsc = option.isVisible();
-        option.reject(); // Cancel
     });
     main->CommandBars_Execute(210);
-    EXPECT_TRUE(openAfterEsc);
+    EXPECT_FALSE(openAfterEsc);
     EXPECT_EQ(configBytes(), before);
     EXPECT_EQ(main->PreciseValue, precise);
     EXPECT_EQ(main->AutoSearch, autoSearch);

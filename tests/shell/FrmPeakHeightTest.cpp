@@ -102,18 +102,23 @@ TEST_F(FrmPeakHeightTest, CommandOpensTheDialogOnTheActiveDocument)
 {
     ScopedLocale c(QLocale::c());
     PeakDocument *doc = openPeakDocument(0.001);
-    // Enter on the unedited text stores the same value; Esc does nothing.
+    // Esc closes as Cancel, storing nothing; Enter on the unedited text stores the same value.
     QString shown;
-    bool openAfterEsc = false;
+    bool openAfterEsc = true;
     WhenModal<FrmPeakHeight>([&](FrmPeakHeight &dialog) {
-        shown = dialog.peakText()->text();
+        dialog.peakText()->setText("0.5");
         QTest::keyClick(&dialog, Qt::Key_Escape);
         openAfterEsc = dialog.isVisible();
+    });
+    main->CommandBars_Execute(403);
+    EXPECT_FALSE(openAfterEsc);
+    EXPECT_EQ(doc->writes, 0);
+    WhenModal<FrmPeakHeight>([&](FrmPeakHeight &dialog) {
+        shown = dialog.peakText()->text();
         QTest::keyClick(dialog.peakText(), Qt::Key_Return);
     });
     main->CommandBars_Execute(403);
     EXPECT_EQ(shown, "0.001");
-    EXPECT_TRUE(openAfterEsc);
     EXPECT_EQ(doc->writes, 1);
     EXPECT_DOUBLE_EQ(doc->PeakHeight(), 0.001);
 

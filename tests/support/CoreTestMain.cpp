@@ -1,3 +1,4 @@
+#include "QtMessageCheck.h"
 #include "TestLocale.h"
 
 #include <QCoreApplication>
@@ -9,5 +10,6 @@ int main(int argc, char **argv)
     halvex::PinTestLocale();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    halvex::InstallQtMessageCheck();
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+#include "QtMessageCheck.h"
 #include "TestLocale.h"
 
 #include <QApplication>
@@ -14,5 +15,6 @@ int main(int argc, char **argv)
 #endif
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    halvex::InstallQtMessageCheck();
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,8 +78,21 @@ TEST_F(WindowPlacementTest, GuideStaysCentredOverTheMainWindow)
         return (guide.frameGeometry().center() - main->frameGeometry().center()).manhattanLength() <= 2;
     };
     EXPECT_TRUE(centred());
-    main->setGeometry(300, 200, 900, 600);
+    main->setGeometry(20, 30, 760, 500); // moved and resized within the screen
     EXPECT_TRUE(QTest::qWaitFor(centred, 10000));
+}
+
+// The main window asked for at 1200 x 800 starts inside the screen's available area (the test
+// screen is 800 x 600), and so does a dialog centred over it.
+TEST_F(WindowPlacementTest, MainWindowAndDialogsStartInsideTheScreen)
+{
+    const QRect area = main->screen()->availableGeometry();
+    ASSERT_LT(area.width(), 1200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(main->frameGeometry()); }, 10000));
+    main->move(area.right() - 100, area.top()); // its owner mostly off the screen
+    FrmNew guide(*main);
+    guide.show();
+    EXPECT_TRUE(area.contains(guide.frameGeometry()));
 }
 
 // The record-list pane has the same width after opening a file as after the settings dialog

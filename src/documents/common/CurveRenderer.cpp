@@ -7,9 +7,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QLineF>
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace halvex {
 namespace {
@@ -86,7 +88,14 @@ QString EdgeText(double value, const QString &format)
     return std::isfinite(value) ? FormatPattern(value, format) : QString();
 }
 
-void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
+// The rectangle of a text drawn by DrawTextAt without rotation.
+QRectF TextRect(double x, double y, const QString &text, const QFontMetricsF &fm)
+{
+    return QRectF(x, y, fm.horizontalAdvance(text), fm.height());
+}
+
+// Tick labels are collected in `labels`, so that an edge value can keep clear of them.
+void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::vector<QRectF> &labels)
 {
     const CurveAxis &axis = s.valueAxis;
     const PlotMapping &m = s.mapping;
@@ -100,12 +109,14 @@ void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
         p.drawLine(QPointF(left, y), QPointF(right, y));
         const QString text = c == 0 ? QStringLiteral("0") : FormatPattern(v, axis.tickFormat);
         const double th = fm.height();
-        if (frameTop + th < y && y < frameBottom - th)
+        if (frameTop + th < y && y < frameBottom - th) {
             DrawTextAt(p, left - fm.horizontalAdvance(text) - 50, y - th / 2, text);
+            labels.push_back(TextRect(left - fm.horizontalAdvance(text) - 50, y - th / 2, text, fm));
+        }
     }
 }
 
-void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
+void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::vector<QRectF> &labels)
 {
     const CurveAxis &axis = s.xAxis;
     const PlotMapping &m = s.mapping;
@@ -119,25 +130,40 @@ void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
         p.drawLine(QPointF(x, m.frameTop()), QPointF(x, m.frameBottom()));
         const QString text = FormatPattern(double(c) / double(axis.ladder->scale), axis.tickFormat);
         const double tw = fm.horizontalAdvance(text);
-        if (left + tw < x && x < right - tw)
+        if (left + tw < x && x < right - tw) {
             DrawTextAt(p, x - tw / 2, m.frameBottom() + BelowFrame(s, fm), text);
+            labels.push_back(TextRect(x - tw / 2, m.frameBottom() + BelowFrame(s, fm), text, fm));
+        }
     }
 }
 
-void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm)
+// An edge value that would touch a tick label (closer than a quarter of a text height, or than
+// the width of a "0" beside it) is left out: the tick label already tells the scale there.
+void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, const std::vector<QRectF> &labels)
 {
     const PlotMapping &m = s.mapping;
+    const double gapX = fm.horizontalAdvance(QStringLiteral("0")), gapY = fm.height() / 4;
+    const auto drawClear = [&](double x, double y, const QString &text) {
+        const QRectF room = TextRect(x, y, text, fm).adjusted(-gapX, -gapY, gapX, gapY);
+        for (const QRectF &label : labels)
+            if (room.intersects(label))
+                return;
+        DrawTextAt(p, x, y, text);
+    };
     const double h = double(RoundHalfEven(fm.height()) / 2);
     const QString top = EdgeText(s.valueAxis.edgeHigh, s.valueAxis.edgeFormat);
     const QString bottom = EdgeText(s.valueAxis.edgeLow, s.valueAxis.edgeFormat);
-    DrawTextAt(p, m.frameLeft() - fm.horizontalAdvance(top) - 50, m.frameTop() - h, top);
-    DrawTextAt(p, m.frameLeft() - fm.horizontalAdvance(bottom) - 50, m.frameBottom() - h, bottom);
+    drawClear(m.frameLeft() - fm.horizontalAdvance(top) - 50, m.frameTop() - h, top);
+    drawClear(m.frameLeft() - fm.horizontalAdvance(bottom) - 50, m.frameBottom() - h, bottom);
     const QString start = EdgeText(s.xAxis.edgeLow, s.xAxis.edgeFormat);
     const QString end = EdgeText(s.xAxis.edgeHigh, s.xAxis.edgeFormat);
     const double below = m.frameBottom() + BelowFrame(s, fm);
-    DrawTextAt(p, m.frameLeft() - double(RoundHalfEven(fm.horizontalAdvance(start)) / 2), below, start);
-    DrawTextAt(p, m.frameRight() - double(RoundHalfEven(fm.horizontalAdvance(end)) / 2), below, end);
+    drawClear(m.frameLeft() - double(RoundHalfEven(fm.horizontalAdvance(start)) / 2), below, start);
+    drawClear(m.frameRight() - double(RoundHalfEven(fm.horizontalAdvance(end)) / 2), below, end);
 }
+
+// `value` moved into [low, high]; `low` when the range is empty.
+double Clamped(double value, double low, double high) { return std::max(low, std::min(value, high)); }
 
 // The printed horizontal title stands 20 twips below the line that follows the end value.
 void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetrics)
@@ -204,14 +230,15 @@ void RenderCurveFrame(QPainter &p, const CurveScene &s)
     p.drawLine(tr, br);
     p.drawLine(br, bl);
     p.drawLine(bl, tl);
+    std::vector<QRectF> tickLabels;
     if (s.grid) {
         if (s.valueAxis.ladder)
-            DrawValueGrid(p, s, fm);
+            DrawValueGrid(p, s, fm, tickLabels);
         if (s.xAxis.ladder)
-            DrawXGrid(p, s, fm);
+            DrawXGrid(p, s, fm, tickLabels);
     }
     p.setPen(s.scaleColor);
-    DrawEdgeValues(p, s, fm);
+    DrawEdgeValues(p, s, fm, tickLabels);
     DrawTitles(p, s, fm);
 }
 
@@ -279,14 +306,16 @@ void RenderMarks(QPainter &p, const CurveScene &s, const std::vector<CurveMark> 
         const double x = m.xToTwips(mark.x);
         const double y = m.valueToTwips(mark.value);
         p.setPen(mark.color);
-        const double h = fm.height();
+        // Each label is moved, where needed, to lie whole inside the frame.
+        const double h = fm.height(), w = fm.horizontalAdvance(mark.text);
+        const double left = m.frameLeft(), right = m.frameRight(), top = m.frameTop(), bottom = m.frameBottom();
         if (!mark.detail) {
-            const double w = fm.horizontalAdvance(mark.text);
-            DrawTextAt(p, x - w / 2, mark.above ? y - h - h / 3 : y + h / 3, mark.text);
-        } else if (mark.above) {
-            DrawTextAt(p, x - h / 2, y - h / 3, mark.text, 90);
-        } else {
-            DrawTextAt(p, x + h / 2, y + h / 3, mark.text, 270);
+            DrawTextAt(p, Clamped(x - w / 2, left, right - w),
+                       Clamped(mark.above ? y - h - h / 3 : y + h / 3, top, bottom - h), mark.text);
+        } else if (mark.above) { // reads upwards from its anchor
+            DrawTextAt(p, Clamped(x - h / 2, left, right - h), Clamped(y - h / 3, top + w, bottom), mark.text, 90);
+        } else { // reads downwards from its anchor
+            DrawTextAt(p, Clamped(x + h / 2, left + h, right), Clamped(y + h / 3, top, bottom - w), mark.text, 270);
         }
     }
 }

@@ -11,6 +11,8 @@
 #include <QDockWidget>
 #include <QMainWindow>
 
+#include <algorithm>
+
 namespace halvex {
 namespace {
 
@@ -66,6 +68,7 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
     for (int t = 0; t < tabs; ++t)
         m_dataTable->setTabCaption(t + 1, ResString(layout.tabCaptions[size_t(t)]));
     m_dataTable->selectTab(1);
+    m_paneWidth = std::max(m_paneWidth, m_dataTable->readableWidth());
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
     m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
     m_window.resizeDocks({m_dock}, {kPaneHeight}, Qt::Vertical);

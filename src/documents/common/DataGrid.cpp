@@ -43,6 +43,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridMo
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setResizeContentsPrecision(200); // rows measured when fitting a hidden grid
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleFit);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::scheduleFit);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::scheduleFit);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, &DataGrid::scheduleFit);
     horizontalHeader()->viewport()->installEventFilter(this);
     m_model->setEditedHandler([this](int row, int col, const QString &text) { Q_EMIT cellEdited(row + 1, col, text); });
 }
@@ -186,6 +192,27 @@ void DataGrid::editCell(int row, int col)
     m_model->setEditCell(at);
     setCurrentIndex(at);
     edit(at);
+}
+
+void DataGrid::scheduleFit()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, &DataGrid::fitColumnsToTexts, Qt::QueuedConnection);
+}
+
+// Only the rows on screen are measured (a hidden grid: its first rows), so a long list costs
+// no more than a short one.
+void DataGrid::fitColumnsToTexts()
+{
+    m_fitPending = false;
+    const QHeaderView *h = horizontalHeader();
+    for (int col = 0; col < h->count(); ++col) {
+        const int need = sizeHintForColumn(col);
+        if (!h->isSectionHidden(col) && columnWidth(col) < need)
+            setColumnWidth(col, need);
+    }
 }
 
 bool DataGrid::editing() const { return state() == QAbstractItemView::EditingState; }

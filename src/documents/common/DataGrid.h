@@ -15,7 +15,8 @@ class DataGridModel;
 // 1; widths, heights and cell rectangles in twips. Rows are shown through a model: a row holds
 // the texts written into it, or it shows a record of the window's own data through a row
 // source, whose texts are made only for the rows on the screen; a list of 10001 records costs
-// no more to show than one of 10.
+// no more to show than one of 10. Columns keep at least the width they were given and widen to
+// their header and to the texts on screen; the last column stretches to the grid's right edge.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -85,6 +86,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Widens the columns to their texts once the current changes have all been made.
+    void scheduleFit();
+    void fitColumnsToTexts();
+
+    bool m_fitPending = false;
     DataGridModel *m_model = nullptr;
     QColor m_headerBack;
     int m_appendedFrom = -1; // first data row appended since the last layout; -1: any other change

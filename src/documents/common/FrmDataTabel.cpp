@@ -1,8 +1,12 @@
 #include "documents/common/FrmDataTabel.h"
 
+#include <QHeaderView>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace halvex {
 
@@ -44,6 +48,16 @@ void FrmDataTabel::selectTab(int tab)
 {
     if (tab >= 1 && tab <= m_tabs->count())
         m_tabs->setCurrentIndex(tab - 1);
+}
+
+int FrmDataTabel::readableWidth() const
+{
+    const int tabs = m_tabs->sizeHint().width(); // every tab at its full size
+    const DataGrid &grid = *m_grids[0];
+    const QHeaderView *header = grid.horizontalHeader();
+    const int columns = header->length() + 2 * grid.frameWidth()
+        + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    return std::max(tabs, columns);
 }
 
 void FrmDataTabel::onTabChanged(int index)

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] int currentTab() const { return m_currentTab; }
 
     [[nodiscard]] DataGrid &grid(int index) { return *m_grids[size_t(index)]; }
+    // The width that shows every tab caption whole and every column of the first grid.
+    [[nodiscard]] int readableWidth() const;
 
 private:
     void onTabChanged(int index);

@@ -22,6 +22,8 @@ void RetainedPicture::draw(const std::function<void(QPainter &)> &drawing)
 {
     if (m_image.isNull())
         m_image = NewTwipsImage(*this, m_background);
+    if (m_image.isNull())
+        return; // an empty widget (not laid out yet) has nothing to draw on
     {
         QPainter p(&m_image);
         PrepareTwipsPainter(p);

@@ -26,7 +26,8 @@ public:
 
     // Starts an empty picture at the widget's current size.
     void clear();
-    // Runs `drawing` on the kept image with a painter whose unit is the twip, then repaints.
+    // Runs `drawing` on the kept image with a painter whose unit is the twip, then repaints;
+    // an empty widget draws nothing.
     void draw(const std::function<void(QPainter &)> &drawing);
     // The kept drawing; a picture that was never cleared or drawn gives a null image.
     [[nodiscard]] QImage image() const { return m_image; }

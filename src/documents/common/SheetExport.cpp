@@ -8,6 +8,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -132,8 +133,12 @@ private:
         lxw_image_options options{};
         options.x_offset = int32_t(p.xOffset * kPixelsPerPoint);
         options.y_offset = int32_t(p.yOffset * kPixelsPerPoint);
-        options.x_scale = p.width > 0 ? p.width * kPixelsPerPoint / size.width() : 1.0;
-        options.y_scale = p.height > 0 ? p.height * kPixelsPerPoint / size.height() : 1.0;
+        // The picture keeps its aspect: as large as its box allows in both directions.
+        const double xScale = p.width > 0 ? p.width * kPixelsPerPoint / size.width() : 0;
+        const double yScale = p.height > 0 ? p.height * kPixelsPerPoint / size.height() : 0;
+        const double scale = xScale > 0 && yScale > 0 ? std::min(xScale, yScale) : xScale > 0 ? xScale : yScale > 0 ? yScale : 1.0;
+        options.x_scale = scale;
+        options.y_scale = scale;
         options.object_position = LXW_OBJECT_DONT_MOVE_DONT_SIZE;
         check(worksheet_insert_image_buffer_opt(m_ws, lxw_row_t(p.row), lxw_col_t(p.column),
                                                 reinterpret_cast<const unsigned char *>(p.png.constData()),

@@ -130,17 +130,17 @@ void FrmTSConfig::BuildOptionFrames()
     auto *peak = Tight(new QVBoxLayout(DialogFrame(this, "FramePeak", 1200, {8, 180, 177, 120})));
     for (int i = 0; i < 4; ++i)
         peak->addWidget(m_checks[size_t(i)]);
-    auto *grid = Tight(new QVBoxLayout(DialogFrame(this, "FrameGrid", 1207, {192, 163, 177, 60})));
+    auto *grid = Tight(new QVBoxLayout(DialogFrame(this, "FrameGrid", 1207, {192, 163, 177, 81})));
     grid->addWidget(m_checks[4]);
     grid->addWidget(m_checks[5]);
-    auto *print = Tight(new QVBoxLayout(DialogFrame(this, "FramePrint", 1304, {192, 230, 177, 75})));
+    auto *print = Tight(new QVBoxLayout(DialogFrame(this, "FramePrint", 1304, {376, 168, 177, 100})));
     for (int i = 6; i < 9; ++i)
         print->addWidget(m_checks[size_t(i)]);
 
     auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
     auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
-    okCmd->setGeometry(384, 240, 81, 25);
-    cancelCmd->setGeometry(472, 240, 81, 25);
+    okCmd->setGeometry(384, 276, 81, 25);
+    cancelCmd->setGeometry(472, 276, 81, 25);
     setDefaultButton(okCmd);
     connect(okCmd, &QPushButton::clicked, this, &FrmTSConfig::OKCmd_Click);
     connect(cancelCmd, &QPushButton::clicked, this, &FrmTSConfig::reject);
