@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -59,6 +60,24 @@ bool syncFolder(const QString &folder)
     return ::close(fd) == 0 && synced;
 }
 
+// The temporary file as a device; reading is not offered.
+class CommitDevice final : public QIODevice {
+public:
+    explicit CommitDevice(TempFileCommit &file)
+        : m_file(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    qint64 size() const override { return m_file.size(); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override { return m_file.writeAt(pos(), data, len) ? len : -1; }
+
+private:
+    TempFileCommit &m_file;
+};
+
 } // namespace
 
 bool MayReplaceFile(const QString &path)
@@ -96,6 +115,13 @@ TempFileCommit::TempFileCommit(const QString &target)
 TempFileCommit::~TempFileCommit()
 {
     discard();
+}
+
+QIODevice &TempFileCommit::device()
+{
+    if (!m_device)
+        m_device = std::make_unique<CommitDevice>(*this);
+    return *m_device;
 }
 
 void TempFileCommit::discard()

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+class QIODevice;
+
 namespace halvex {
 
 // The one road by which the program writes a file. The bytes go into a temporary file in the
@@ -31,6 +35,9 @@ public:
     [[nodiscard]] bool writeAt(qint64 offset, const char *data, qint64 size);
     // Length of the temporary file.
     [[nodiscard]] qint64 size() const;
+    // An open, seekable device onto the temporary file for writers that take one, writing
+    // through writeAt: a writer that ignores a failed write still cannot get its file committed.
+    [[nodiscard]] QIODevice &device();
 
     // Gives the written file the permissions of the file it replaces (or those of any new file
     // of the user) and puts it in place, as above. Call it only after every writer reported
@@ -46,6 +53,7 @@ private:
     QString m_namedTemp; // empty while the temporary file has no name
     qint64 m_end = 0;     // where write() appends
     bool m_failed = false;
+    std::unique_ptr<QIODevice> m_device;
 };
 
 // True when no file exists at the path or the user may write the one there: a read-only file
