@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QPrinter>
+#include <QTest>
 
 #include <functional>
 
@@ -61,6 +62,10 @@ protected:
         RegisterMultiWavelength(f);
         RegisterDnaProtein(f);
         RegisterViewer(f);
+        // The start-up connection attempt (and its message) happens now, not inside an export
+        // that lets events run.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->fileOpenTimerActive() && !main->connectTimerActive(); }, 10000));
+        dialogs->shown.clear();
     }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 };
