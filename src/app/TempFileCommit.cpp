@@ -60,24 +60,6 @@ bool syncFolder(const QString &folder)
     return ::close(fd) == 0 && synced;
 }
 
-// The temporary file as a device; reading is not offered.
-class CommitDevice final : public QIODevice {
-public:
-    explicit CommitDevice(TempFileCommit &file)
-        : m_file(file)
-    {
-        open(QIODevice::WriteOnly);
-    }
-    qint64 size() const override { return m_file.size(); }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 len) override { return m_file.writeAt(pos(), data, len) ? len : -1; }
-
-private:
-    TempFileCommit &m_file;
-};
-
 } // namespace
 
 bool MayReplaceFile(const QString &path)
@@ -112,6 +94,44 @@ TempFileCommit::TempFileCommit(const QString &target)
     }
 }
 
+// The temporary file as a device; reading is not offered. Writers that hand over many small
+// pieces (a PDF writer) are gathered into blocks before they reach the file.
+class TempFileCommit::Device final : public QIODevice {
+public:
+    explicit Device(TempFileCommit &file)
+        : m_file(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    qint64 size() const override { return m_file.size(); }
+    qint64 pendingEnd() const { return m_start + qint64(m_pending.size()); }
+    // Hands the gathered bytes to the file; false once any write failed.
+    [[nodiscard]] bool writePending()
+    {
+        const bool ok = m_file.writeAt(m_start, m_pending.constData(), m_pending.size());
+        m_start += m_pending.size();
+        m_pending.clear();
+        return ok;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        constexpr qint64 kBlock = 64 * 1024;
+        if ((pos() != m_start + m_pending.size() || m_pending.size() + len > kBlock) && !writePending())
+            return -1;
+        m_start = pos() - m_pending.size();
+        m_pending.append(data, len);
+        return m_file.m_failed ? -1 : len;
+    }
+
+private:
+    TempFileCommit &m_file;
+    QByteArray m_pending;
+    qint64 m_start = 0; // where the gathered bytes go
+};
+
 TempFileCommit::~TempFileCommit()
 {
     discard();
@@ -120,7 +140,7 @@ TempFileCommit::~TempFileCommit()
 QIODevice &TempFileCommit::device()
 {
     if (!m_device)
-        m_device = std::make_unique<CommitDevice>(*this);
+        m_device = std::make_unique<Device>(*this);
     return *m_device;
 }
 
@@ -174,12 +194,14 @@ bool TempFileCommit::writeAt(qint64 offset, const char *data, qint64 size)
 qint64 TempFileCommit::size() const
 {
     struct stat st {};
-    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? qint64(st.st_size) : 0;
+    const qint64 written = m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? qint64(st.st_size) : 0;
+    return m_device ? std::max(written, m_device->pendingEnd()) : written;
 }
 
 bool TempFileCommit::commit()
 {
-    const bool ok = m_fd >= 0 && !m_failed && ::fsync(m_fd) == 0 && MayReplaceFile(m_target) && putInPlace();
+    const bool written = !m_device || m_device->writePending();
+    const bool ok = written && m_fd >= 0 && !m_failed && ::fsync(m_fd) == 0 && MayReplaceFile(m_target) && putInPlace();
     discard();
     return ok;
 }

@@ -33,7 +33,7 @@ public:
     // Once a write failed, every later write and the commit fail too.
     [[nodiscard]] bool write(const QByteArray &bytes);
     [[nodiscard]] bool writeAt(qint64 offset, const char *data, qint64 size);
-    // Length of the temporary file.
+    // Length of the temporary file, with what device() still holds.
     [[nodiscard]] qint64 size() const;
     // An open, seekable device onto the temporary file for writers that take one, writing
     // through writeAt: a writer that ignores a failed write still cannot get its file committed.
@@ -45,6 +45,8 @@ public:
     [[nodiscard]] bool commit();
 
 private:
+    class Device;
+
     [[nodiscard]] bool putInPlace();
     void discard();
 
@@ -53,7 +55,7 @@ private:
     QString m_namedTemp; // empty while the temporary file has no name
     qint64 m_end = 0;     // where write() appends
     bool m_failed = false;
-    std::unique_ptr<QIODevice> m_device;
+    std::unique_ptr<Device> m_device;
 };
 
 // True when no file exists at the path or the user may write the one there: a read-only file

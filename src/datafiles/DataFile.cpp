@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 namespace halvex {
 
@@ -84,7 +85,11 @@ bool DataFile::ReadAt(int64_t offset, char *data, int64_t size)
 
 bool DataFile::WriteAt(int64_t offset, const char *data, int64_t size)
 {
-    return m_writer && m_writer->writeAt(offset, data, size);
+    // Through the device: records are gathered into blocks before they reach the file.
+    if (!m_writer || offset < 0 || size < 0)
+        return false;
+    QIODevice &device = m_writer->device();
+    return (device.pos() == offset || device.seek(offset)) && device.write(data, size) == size;
 }
 
 bool DataFile::Close()
