@@ -1,8 +1,9 @@
 #include "app/FileTypeRegistration.h"
 
+#include "app/TempFileCommit.h"
+
 #include <QDir>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -21,9 +22,7 @@ Written writeFile(const QString &path, const QByteArray &data)
     if (present.open(QIODevice::ReadOnly) && present.size() == data.size() && present.readAll() == data)
         return Written::Unchanged;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    return ok ? Written::Changed : Written::Failed;
+    return WriteWholeFile(path, data) ? Written::Changed : Written::Failed;
 }
 
 QString xmlEscaped(const QString &text)

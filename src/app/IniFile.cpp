@@ -1,7 +1,8 @@
 #include "app/IniFile.h"
 
+#include "app/TempFileCommit.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -94,10 +95,7 @@ bool IniFile::flush()
     refresh();
     bool ok = true;
     if (m_dirty) {
-        ok = m_readable;
-        QSaveFile file(m_path);
-        const QByteArray data = m_document.bytes();
-        ok = ok && file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+        ok = m_readable && WriteWholeFile(m_path, m_document.bytes());
         if (ok)
             ++m_fileWrites;
     }

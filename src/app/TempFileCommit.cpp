@@ -1,9 +1,12 @@
 #include "app/TempFileCommit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QIODevice>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -13,28 +16,47 @@
 namespace halvex {
 namespace {
 
-QFileDevice::Permissions newFilePermissions()
+constexpr int kNameAttempts = 100;
+
+mode_t newFileMode()
 {
     const mode_t mask = umask(0);
     umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    QFileDevice::Permissions p;
-    if (mode & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (mode & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (mode & S_IRGRP) p |= QFileDevice::ReadGroup;
-    if (mode & S_IWGRP) p |= QFileDevice::WriteGroup;
-    if (mode & S_IROTH) p |= QFileDevice::ReadOther;
-    if (mode & S_IWOTH) p |= QFileDevice::WriteOther;
-    return p;
+    return 0666 & ~mask;
 }
 
-// Brings what was written to the file or folder at path to the disk.
-bool SyncPath(const QString &path, int flags)
+// The file a save goes to: the end of a chain of symbolic links, so that the link stays.
+QString resolvedTarget(const QString &target)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    QFileInfo info(target);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? QFileInfo(target).absoluteFilePath() : info.absoluteFilePath();
+}
+
+QByteArray procPath(int fd)
+{
+    return QByteArray("/proc/self/fd/") + QByteArray::number(fd);
+}
+
+// A hidden name beside the target that no output is ever taken for.
+QString hiddenTempName(const QFileInfo &target)
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString random;
+    for (int i = 0; i < 6; ++i)
+        random += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
+    return target.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(target.fileName(), random));
+}
+
+// Brings the folder's entries (a new name) to the disk. A file system that cannot sync a folder
+// says so with EINVAL; that is no failure of the save.
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool synced = ::fsync(fd) == 0;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
     return ::close(fd) == 0 && synced;
 }
 
@@ -51,44 +73,174 @@ bool MayReplaceFile(const QString &path)
 }
 
 TempFileCommit::TempFileCommit(const QString &target)
-    : m_target(QFileInfo(target).absoluteFilePath())
+    : m_target(resolvedTarget(target))
 {
     if (!MayReplaceFile(m_target))
         return;
     const QFileInfo info(m_target);
-    m_temp = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(info.fileName())));
-    if (m_temp->open())
-        m_temp->close();
-    else
-        m_temp.reset();
+    // Unnamed where the file system allows it, and reachable by path through /proc.
+    m_fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd >= 0 && ::access(procPath(m_fd).constData(), W_OK) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    for (int attempt = 0; m_fd < 0 && attempt < kNameAttempts; ++attempt) {
+        const QString name = hiddenTempName(info);
+        m_fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd >= 0)
+            m_namedTemp = name;
+        else if (errno != EEXIST)
+            break;
+    }
 }
 
-TempFileCommit::~TempFileCommit() = default;
+// The temporary file as a device; reading is not offered. Writers that hand over many small
+// pieces (a PDF writer) are gathered into blocks before they reach the file.
+class TempFileCommit::Device final : public QIODevice {
+public:
+    explicit Device(TempFileCommit &file)
+        : m_file(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    qint64 size() const override { return m_file.size(); }
+    qint64 pendingEnd() const { return m_start + qint64(m_pending.size()); }
+    // Hands the gathered bytes to the file; false once any write failed.
+    [[nodiscard]] bool writePending()
+    {
+        const bool ok = m_file.writeAt(m_start, m_pending.constData(), m_pending.size());
+        m_start += m_pending.size();
+        m_pending.clear();
+        return ok;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        constexpr qint64 kBlock = 64 * 1024;
+        if ((pos() != m_start + m_pending.size() || m_pending.size() + len > kBlock) && !writePending())
+            return -1;
+        m_start = pos() - m_pending.size();
+        m_pending.append(data, len);
+        return m_file.m_failed ? -1 : len;
+    }
+
+private:
+    TempFileCommit &m_file;
+    QByteArray m_pending;
+    qint64 m_start = 0; // where the gathered bytes go
+};
+
+TempFileCommit::~TempFileCommit()
+{
+    discard();
+}
+
+QIODevice &TempFileCommit::device()
+{
+    if (!m_device)
+        m_device = std::make_unique<Device>(*this);
+    return *m_device;
+}
+
+void TempFileCommit::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_namedTemp.isEmpty())
+        ::unlink(QFile::encodeName(m_namedTemp).constData());
+    m_fd = -1;
+    m_namedTemp.clear();
+}
 
 bool TempFileCommit::isValid() const
 {
-    return m_temp != nullptr;
+    return m_fd >= 0;
 }
 
 QString TempFileCommit::tempPath() const
 {
-    return m_temp ? m_temp->fileName() : QString();
+    if (m_fd < 0)
+        return QString();
+    return m_namedTemp.isEmpty() ? QString::fromLatin1(procPath(m_fd)) : m_namedTemp;
+}
+
+bool TempFileCommit::write(const QByteArray &bytes)
+{
+    return writeAt(m_end, bytes.constData(), bytes.size());
+}
+
+bool TempFileCommit::writeAt(qint64 offset, const char *data, qint64 size)
+{
+    if (m_fd < 0 || m_failed || offset < 0 || size < 0)
+        return false;
+    while (size > 0) {
+        const ssize_t n = ::pwrite(m_fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) { // a full disk, a file-size limit, an I/O error
+            m_failed = true;
+            return false;
+        }
+        data += n;
+        offset += n;
+        size -= n;
+    }
+    m_end = std::max(m_end, offset);
+    return true;
+}
+
+qint64 TempFileCommit::size() const
+{
+    struct stat st {};
+    const qint64 written = m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? qint64(st.st_size) : 0;
+    return m_device ? std::max(written, m_device->pendingEnd()) : written;
 }
 
 bool TempFileCommit::commit()
 {
-    if (!m_temp || !MayReplaceFile(m_target) || !SyncPath(m_temp->fileName(), O_RDONLY))
+    const bool written = !m_device || m_device->writePending();
+    const bool ok = written && m_fd >= 0 && !m_failed && ::fsync(m_fd) == 0 && MayReplaceFile(m_target) && putInPlace();
+    discard();
+    return ok;
+}
+
+// After the rename only the folder's sync can fail; the new file is then in place but not
+// known to be on the disk, which is reported as a failed save.
+bool TempFileCommit::putInPlace()
+{
+    const QByteArray target = QFile::encodeName(m_target);
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (::fchmod(m_fd, exists ? (old.st_mode & 0777) : newFileMode()) != 0)
         return false;
-    const QFileInfo old(m_target);
-    if (!QFile::setPermissions(m_temp->fileName(), old.exists() ? old.permissions() : newFilePermissions()))
+    const QString folder = QFileInfo(m_target).absolutePath();
+    if (m_namedTemp.isEmpty()) {
+        const QByteArray unnamed = procPath(m_fd);
+        if (!exists && ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return syncFolder(folder);
+        // A file to replace: a hidden name first, then the rename over it.
+        for (int attempt = 0; m_namedTemp.isEmpty() && attempt < kNameAttempts; ++attempt) {
+            const QString name = hiddenTempName(QFileInfo(m_target));
+            if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0)
+                m_namedTemp = name;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (m_namedTemp.isEmpty())
+            return false;
+    }
+    if (std::rename(QFile::encodeName(m_namedTemp).constData(), target.constData()) != 0)
         return false;
-    if (std::rename(QFile::encodeName(m_temp->fileName()).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return false;
-    m_temp->setAutoRemove(false);
-    m_temp.reset();
-    // The new name itself reaches the disk with its folder.
-    (void)SyncPath(old.absolutePath(), O_RDONLY | O_DIRECTORY);
-    return true;
+    m_namedTemp.clear();
+    return syncFolder(folder);
+}
+
+bool WriteWholeFile(const QString &path, const QByteArray &bytes)
+{
+    TempFileCommit file(path);
+    return file.isValid() && file.write(bytes) && file.commit();
 }
 
 } // namespace halvex

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
 
-class QTemporaryFile;
+class QIODevice;
 
 namespace halvex {
 
-// A file that a library writes by path (a PDF writer, a spreadsheet writer): it is written
-// under a temporary name in the target's folder and takes the target's name only when
-// commit() is called after a complete write. Until then the old file stays as it was; an
-// uncommitted temporary file is removed. The temporary name is hidden and ends in ".tmp",
-// so that one left behind by a killed program never passes for an output.
+// The one road by which the program writes a file. The bytes go into a temporary file in the
+// target's folder; commit() checks that every write succeeded, brings the data to the disk,
+// gives the file its name and brings the folder to the disk. Until a successful commit the old
+// file stays byte for byte as it was, and a temporary file not committed is removed.
+// Where the file system allows, the temporary file has no name at all until commit, so a
+// killed program leaves nothing behind; elsewhere it is hidden and ends in ".tmp", so that one
+// left behind never passes for an output.
 class TempFileCommit {
 public:
     explicit TempFileCommit(const QString &target);
@@ -23,20 +26,43 @@ public:
     // False when the target may not be replaced (see MayReplaceFile) or no temporary file could
     // be made in its folder.
     [[nodiscard]] bool isValid() const;
-    // Where the library should write.
+    // A name a library that writes by path can open the temporary file under.
     [[nodiscard]] QString tempPath() const;
-    // Brings the written bytes to the disk, gives the temporary file the permissions of the file
-    // it replaces (or the default ones of a new file) and renames it over the target. Call it only
-    // after the writer reported success; false (and the old file kept) when any step fails.
+
+    // Writes at the end of what was written, or at `offset` (past the end lengthens the file).
+    // Once a write failed, every later write and the commit fail too.
+    [[nodiscard]] bool write(const QByteArray &bytes);
+    [[nodiscard]] bool writeAt(qint64 offset, const char *data, qint64 size);
+    // Length of the temporary file, with what device() still holds.
+    [[nodiscard]] qint64 size() const;
+    // An open, seekable device onto the temporary file for writers that take one, writing
+    // through writeAt: a writer that ignores a failed write still cannot get its file committed.
+    [[nodiscard]] QIODevice &device();
+
+    // Gives the written file the permissions of the file it replaces (or those of any new file
+    // of the user) and puts it in place, as above. Call it only after every writer reported
+    // success; false (the old file kept, the temporary file gone) when any step fails.
     [[nodiscard]] bool commit();
 
 private:
+    class Device;
+
+    [[nodiscard]] bool putInPlace();
+    void discard();
+
     QString m_target;
-    std::unique_ptr<QTemporaryFile> m_temp;
+    int m_fd = -1;
+    QString m_namedTemp; // empty while the temporary file has no name
+    qint64 m_end = 0;     // where write() appends
+    bool m_failed = false;
+    std::unique_ptr<Device> m_device;
 };
 
 // True when no file exists at the path or the user may write the one there: a read-only file
 // (no write permission, or none for this user) is never replaced by a rename behind its back.
 [[nodiscard]] bool MayReplaceFile(const QString &path);
+
+// Writes the whole file at once through TempFileCommit.
+[[nodiscard]] bool WriteWholeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace halvex

@@ -1,10 +1,11 @@
 #include "datafiles/DataFile.h"
 
+#include "app/TempFileCommit.h"
 #include "datafiles/DataFileHeader.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QIODevice>
 
 namespace halvex {
 
@@ -17,12 +18,9 @@ DataFile::~DataFile()
 
 void DataFile::Discard()
 {
-    if (m_writer)
-        m_writer->cancelWriting();
     m_writer.reset();
     m_reader.reset();
     m_readLength = 0;
-    m_writeFailed = false;
 }
 
 bool DataFile::Create(const QString &path, int32_t fileType, const QByteArray &paramBlock, WriteMode mode)
@@ -30,8 +28,8 @@ bool DataFile::Create(const QString &path, int32_t fileType, const QByteArray &p
     Discard();
     if (mode == WriteMode::NewFileOnly && QFileInfo::exists(path))
         return false;
-    m_writer = std::make_unique<QSaveFile>(path);
-    if (!m_writer->open(QIODevice::WriteOnly)) {
+    m_writer = std::make_unique<TempFileCommit>(path);
+    if (!m_writer->isValid()) {
         m_writer.reset();
         return false;
     }
@@ -87,17 +85,11 @@ bool DataFile::ReadAt(int64_t offset, char *data, int64_t size)
 
 bool DataFile::WriteAt(int64_t offset, const char *data, int64_t size)
 {
-    if (!m_writer || m_writeFailed || offset < 0)
+    // Through the device: records are gathered into blocks before they reach the file.
+    if (!m_writer || offset < 0 || size < 0)
         return false;
-    if (m_writer->pos() != offset && !m_writer->seek(offset)) {
-        m_writeFailed = true;
-        return false;
-    }
-    if (m_writer->write(data, size) != size) {
-        m_writeFailed = true;
-        return false;
-    }
-    return true;
+    QIODevice &device = m_writer->device();
+    return (device.pos() == offset || device.seek(offset)) && device.write(data, size) == size;
 }
 
 bool DataFile::Close()
@@ -108,7 +100,7 @@ bool DataFile::Close()
     }
     if (!m_writer)
         return true;
-    const bool ok = !m_writeFailed && m_writer->commit();
+    const bool ok = m_writer->commit();
     Discard();
     return ok;
 }

@@ -7,9 +7,10 @@
 #include <memory>
 
 class QFile;
-class QSaveFile;
 
 namespace halvex {
+
+class TempFileCommit;
 
 enum class WriteMode {
     NewFileOnly,     // refuse when a file of that name exists
@@ -51,9 +52,8 @@ private:
     [[nodiscard]] bool AcceptHeader(int32_t fileType);
 
     std::unique_ptr<QFile> m_reader;
-    std::unique_ptr<QSaveFile> m_writer;
+    std::unique_ptr<TempFileCommit> m_writer;
     int64_t m_readLength = 0; // length of the file opened for reading, taken at Open
-    bool m_writeFailed = false;
 };
 
 } // namespace halvex

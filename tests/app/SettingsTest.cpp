@@ -1,5 +1,9 @@
 #include "app/Settings.h"
 
+#include "FileSizeLimit.h"
+
+#include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -188,6 +192,27 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced)
     EXPECT_EQ(s.ReadSetting("Main Window", "Menu Style"), "");
     EXPECT_EQ(QFileInfo(path()).isFile(), false);
     ::close(fd);
+}
+
+// A write that runs out of room (a full disk; here the file-size limit) leaves config.ini as
+// it was and no temporary file; as with any failed settings write, nobody is told. The next
+// write that fits works on the file as it is.
+TEST_F(SettingsTest, AFullDiskKeepsTheOldFile)
+{
+    writeFile("[Option]\r\nPrecise=1\r\n");
+    const QByteArray old = fileText();
+    Settings s(path());
+    {
+        FileSizeLimit full(old.size());
+        ASSERT_TRUE(full.Ok());
+        s.WriteSetting("Option", "Opearator", "somebody with a long name");
+    }
+    EXPECT_EQ(fileText(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
+    EXPECT_EQ(s.fileWrites(), 0);
+    s.WriteSetting("Option", "Department", "lab");
+    EXPECT_EQ(s.ReadSetting("Option", "Department"), "lab");
+    EXPECT_EQ(fileText(), old + "Department=lab\r\n");
 }
 
 TEST_F(SettingsTest, ABatchWritesTheFileOnceAndSeesOtherWriters)

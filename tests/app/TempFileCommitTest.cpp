@@ -1,5 +1,7 @@
 #include "app/TempFileCommit.h"
 
+#include "FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <functional>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace halvex;
 
@@ -26,6 +34,11 @@ void write(const QString &path, const QByteArray &data)
     f.write(data);
 }
 
+QStringList files(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 } // namespace
 
 TEST(TempFileCommit, TargetChangesOnlyOnCommitAndKeepsNormalPermissions)
@@ -37,20 +50,22 @@ TEST(TempFileCommit, TargetChangesOnlyOnCommitAndKeepsNormalPermissions)
     {
         TempFileCommit file(target);
         ASSERT_TRUE(file.isValid());
-        // Hidden and not ending in the output's extension: a file left by a killed program is
-        // never taken for a report.
-        const QString tempName = QFileInfo(file.tempPath()).fileName();
-        EXPECT_TRUE(tempName.startsWith(".report.pdf.") && tempName.endsWith(".tmp")) << tempName.toStdString();
-        write(file.tempPath(), "new");
+        // Written by path, as a library does, and by the routine itself.
+        write(file.tempPath(), "ne");
+        ASSERT_TRUE(file.writeAt(2, "w", 1));
+        EXPECT_EQ(file.size(), 3);
         EXPECT_EQ(contents(target), "old");
+        // The temporary file has no name in the folder while it is written.
+        EXPECT_EQ(files(dir), QStringList{"report.pdf"});
     } // not committed: the old file stays, the temporary file goes
     EXPECT_EQ(contents(target), "old");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(files(dir), QStringList{"report.pdf"});
 
     TempFileCommit file(target);
-    write(file.tempPath(), "new");
+    ASSERT_TRUE(file.write("ne") && file.write("w"));
     ASSERT_TRUE(file.commit());
     EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(files(dir), QStringList{"report.pdf"});
     const QFile::Permissions kept = QFile::permissions(target);
     EXPECT_TRUE(kept & QFile::ReadGroup);
     EXPECT_FALSE(kept & QFile::ReadOther);
@@ -63,6 +78,82 @@ TEST(TempFileCommit, TargetChangesOnlyOnCommitAndKeepsNormalPermissions)
     ASSERT_TRUE(fresh.commit());
     umask(mask);
     EXPECT_TRUE(QFile::permissions(dir.filePath("new.xlsx")) & QFile::ReadOther);
+}
+
+TEST(TempFileCommit, AFailedWriteKeepsTheOldFileAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("doc.tis");
+    const QByteArray old(3000, 'o');
+    write(target, old);
+    const QByteArray big(20000, 'n');
+    const struct {
+        const char *name;
+        std::function<bool(TempFileCommit &)> write;
+    } rows[] = {
+        {"whole", [&](TempFileCommit &f) { return f.write(big); }},
+        {"at an offset", [&](TempFileCommit &f) { return f.writeAt(4096, big.constData(), big.size()); }},
+        // A writer that ignores its failures: the commit still refuses.
+        {"unchecked", [&](TempFileCommit &f) { (void)f.write(big); return f.write("x"); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFileCommit file(target);
+        ASSERT_TRUE(file.isValid());
+        {
+            FileSizeLimit full(8192);
+            ASSERT_TRUE(full.Ok());
+            EXPECT_FALSE(row.write(file));
+        }
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(contents(target), old);
+        EXPECT_EQ(files(dir), QStringList{"doc.tis"});
+    }
+    EXPECT_TRUE(WriteWholeFile(target, "fits"));
+    {
+        FileSizeLimit full(8192);
+        EXPECT_FALSE(WriteWholeFile(target, big));
+    }
+    EXPECT_EQ(contents(target), "fits");
+    EXPECT_EQ(files(dir), QStringList{"doc.tis"});
+}
+
+// A program killed in the middle of an export (a library writing by path) leaves the old file
+// and no temporary file.
+TEST(TempFileCommit, AKilledWriterLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("book.xlsx");
+    write(target, "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TempFileCommit file(target);
+        FILE *out = std::fopen(QFile::encodeName(file.tempPath()).constData(), "wb");
+        if (out) {
+            std::fputs("half a book", out);
+            std::fflush(out);
+        }
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(files(dir), QStringList{"book.xlsx"});
+}
+
+TEST(TempFileCommit, ASaveThroughASymbolicLinkReplacesTheFileItNames)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.ini");
+    write(real, "old");
+    const QString link = dir.filePath("config.ini");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(WriteWholeFile(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(real), "new");
 }
 
 TEST(TempFileCommit, ReadOnlyTargetIsNeverReplaced)

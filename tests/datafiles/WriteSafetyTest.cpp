@@ -3,12 +3,20 @@
 #include "ByteBuilder.h"
 #include "FileSizeLimit.h"
 
+#include "datafiles/BasicFile.h"
+#include "datafiles/BslFile.h"
+#include "datafiles/DnaFile.h"
+#include "datafiles/MultiFile.h"
 #include "datafiles/QuaFile.h"
+#include "datafiles/TsFile.h"
 #include "datafiles/WlsFile.h"
+#include "datafiles/WlsFile2.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace halvex {
 namespace {
@@ -101,6 +109,51 @@ TEST(DataFileWriteSafety, AFailedWriteIsReportedAndKeepsTheOldFile)
     }
     EXPECT_EQ(test::ReadBytes(path), old);
     EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("doc.qua")});
+}
+
+// Writes `count` default records of the format, replacing any file there.
+template <class Format>
+bool WriteRecords(const QString &path, int count)
+{
+    DataFileContents<Format> contents;
+    contents.records.resize(size_t(count));
+    return WriteDataFile<Format>(path, contents, WriteMode::ReplaceExisting);
+}
+
+// Every data file type, the processed spectrum and the baseline included: a save that runs out
+// of room (a full disk; here the process's file-size limit) reports failure and leaves the old
+// file byte for byte, and no temporary file.
+TEST(DataFileWriteSafety, EveryFileTypeKeepsItsOldFileOnAFullDisk)
+{
+    const struct {
+        const char *name;
+        std::function<bool(const QString &, int)> write;
+    } rows[] = {
+        {"doc.qua", WriteRecords<QuaFileFormat>},    {"doc.tis", WriteRecords<TsFileFormat>},
+        {"doc.wls", WriteRecords<WlsFileFormat>},    {"doc.mul", WriteRecords<MultiFileFormat>},
+        {"doc.dna", WriteRecords<DnaFileFormat>},    {"doc.bsl", WriteRecords<BslFileFormat>},
+        {"doc.pho", WriteRecords<BasicFileFormat>},  {"processed.wls", WriteRecords<WlsFile2Format>},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QString::fromLatin1(row.name));
+        ASSERT_TRUE(row.write(path, 1));
+        const QByteArray old = test::ReadBytes(path);
+        // A file that a buffered writer holds whole until its commit, and a longer one.
+        for (const qint64 size : {qint64(8192), qint64(40000)}) {
+            int count = 2;
+            while (count < 100000 && QFileInfo(path).size() < size)
+                ASSERT_TRUE(row.write(path, count *= 2));
+            ASSERT_TRUE(row.write(path, 1));
+            FileSizeLimit limit(rlim_t(size / 2));
+            ASSERT_TRUE(limit.Ok());
+            EXPECT_FALSE(row.write(path, count));
+        }
+        EXPECT_EQ(test::ReadBytes(path), old);
+        EXPECT_EQ(FilesIn(dir), QStringList{QString::fromLatin1(row.name)});
+    }
 }
 
 } // namespace

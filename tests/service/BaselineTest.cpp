@@ -1,6 +1,7 @@
 #include "ServiceTestFixture.h"
 
 #include "../datafiles/ByteBuilder.h"
+#include "FileSizeLimit.h"
 #include "datafiles/BslFile.h"
 #include "documents/common/DataGrid.h"
 #include "service/FrmBaseLine.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <functional>
 #include <vector>
 
 using namespace halvex;
@@ -374,3 +376,35 @@ TEST_F(Baseline, AFailedSpreadsheetSaysSo)
 }
 
 } // namespace
+
+// The baseline file and both exports, run out of room (the process's file-size limit): the old
+// file stays byte for byte, no temporary file is left and the dialog says so once.
+TEST_F(Baseline, AFullDiskKeepsEveryOldFile)
+{
+    withoutInstrument();
+    FrmBaseLine dialog(*main);
+    dialog.mmuOpenFile(threePointFile());
+    const struct {
+        const char *file;
+        std::function<void()> run;
+    } roads[] = {
+        {"saved.bsl", [&] { dialogs->paths = {dir.filePath("saved.bsl")}; dialog.SaveCmd_Click(); }},
+        {"points.txt", [&] { output(dialog, 2, "points.txt"); }},
+        {"points.xlsx", [&] { output(dialog, 1, "points.xlsx"); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.file);
+        const QString path = writeFile(QString::fromLatin1(road.file), "old");
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        dialogs->shown.clear();
+        dialogs->answers = {CommonDialog::Answer::Yes};
+        {
+            FileSizeLimit full(40); // below each file's size
+            ASSERT_TRUE(full.Ok());
+            road.run();
+        }
+        EXPECT_EQ(messagesTitled(caption), QStringList{"Save File Error!"});
+        EXPECT_EQ(halvex::test::ReadBytes(path), "old");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    }
+}

@@ -508,11 +508,8 @@ bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLa
     TempFileCommit file(path);
     if (!file.isValid())
         return false;
-    QFile out(file.tempPath());
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     {
-        QPdfWriter writer(&out);
+        QPdfWriter writer(&file.device());
         writer.setTitle(jobName);
         writer.setCreator(QCoreApplication::applicationName());
         writer.setResolution(resolution);
@@ -525,11 +522,8 @@ bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLa
         if (!painter.end() || page.failed())
             return false;
     }
-    // The writer does not report a failed write (a full disk): the file does.
-    if (!out.flush() || out.error() != QFileDevice::NoError)
-        return false;
-    out.close();
-    return out.error() == QFileDevice::NoError && file.commit();
+    // The writer does not report a failed write (a full disk): the commit does.
+    return file.commit();
 }
 
 // A printer of its own for one job, with the choices of the set-up printer.

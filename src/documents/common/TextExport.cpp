@@ -3,7 +3,6 @@
 #include "app/NumberText.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -94,18 +93,6 @@ QByteArray BuildTextFile(const std::vector<TextSection> &sections)
             AppendLine(bytes, section.emptyText);
     }
     return bytes;
-}
-
-bool WriteWholeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 } // namespace halvex

@@ -64,7 +64,4 @@ struct TextSection {
 // outside Latin-1 becomes one "?".
 [[nodiscard]] QByteArray BuildTextFile(const std::vector<TextSection> &sections);
 
-// Writes the bytes through a temporary file that replaces the target only when complete.
-[[nodiscard]] bool WriteWholeFile(const QString &path, const QByteArray &bytes);
-
 } // namespace halvex
