@@ -107,6 +107,7 @@ SciLock::Failure SciLock::CheckFiles(const QString &path)
 
 SciLock::SciLock(QString path)
     : m_path(std::move(path))
+    , m_encodedPath(QFile::encodeName(m_path))
 {
 }
 
@@ -121,14 +122,17 @@ SciLock::~SciLock()
 bool SciLock::openLockFile()
 {
     if (m_fd >= 0) {
-        struct stat opened {};
         struct stat named {};
-        if (::fstat(m_fd, &opened) == 0 && ::stat(QFile::encodeName(m_path).constData(), &named) == 0
-            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+        if (::stat(m_encodedPath.constData(), &named) == 0 && named.st_dev == m_device && named.st_ino == m_inode)
             return true;
         closeFiles();
     }
     m_fd = openOwnFile(m_path, m_failure);
+    struct stat opened {};
+    if (m_fd >= 0 && ::fstat(m_fd, &opened) == 0) {
+        m_device = opened.st_dev;
+        m_inode = opened.st_ino;
+    }
     return m_fd >= 0;
 }
 
