@@ -240,6 +240,10 @@ bool FrmMain::serialLockUsable()
 
 void FrmMain::MDIForm_LinkExecute(const QString &path)
 {
+    if (m_port->exchanging()) { // arrived while a transaction waits: opened once it is over
+        QTimer::singleShot(SciPort::kUiSliceMs, this, [this, path] { MDIForm_LinkExecute(path); });
+        return;
+    }
     raise();
     activateWindow();
     setWindowState(Qt::WindowNoState);
