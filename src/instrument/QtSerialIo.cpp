@@ -82,11 +82,13 @@ bool QtSerialIo::write(const QByteArray &bytes)
 {
     if (!m_port->isOpen())
         return false;
-    if (waitReadable(int(m_port->handle()), 0) == Readiness::Gone) {
+    const Readiness pending = waitReadable(int(m_port->handle()), 0);
+    if (pending == Readiness::Gone) {
         closeGone();
         return false;
     }
-    m_port->clear(QSerialPort::Input); // driver queue and our own read buffer
+    if (pending == Readiness::Readable || m_port->bytesAvailable() > 0)
+        m_port->clear(QSerialPort::Input); // stale bytes: driver queue and our own read buffer
     // Straight to the descriptor: the port's own write queue would wait for its event loop.
     const int fd = int(m_port->handle());
     qsizetype done = 0;
