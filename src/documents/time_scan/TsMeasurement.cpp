@@ -72,7 +72,7 @@ void FrmTS::mmuStartTest()
     BlankFullEnergy = m_main.FrmMainFullEnergy;
     BlankBaseEnergy = m_main.FrmMainBaseEnergy;
     BeginMeasuring(plan);
-    if (!WaitWhileRunning(m_clock.elapsed() + plan.startWaitMs)) {
+    if (!WaitWhileRunning(m_main.waitClock().elapsedMs() + plan.startWaitMs)) {
         m_testRunning = false;
         return;
     }
@@ -110,7 +110,7 @@ bool FrmTS::MeasurePoints(const TsTestPlan &plan)
             return false; // the instrument went away: no reading can follow
         if (!MeasurePoint(plan, i))
             return false;
-        const int64_t last = m_clock.elapsed();
+        const int64_t last = m_main.waitClock().elapsedMs();
         m_main.ToolsBarAbsData(AbsOf(i));
         m_main.ToolsBarTransData(TransOf(i));
         if (!WaitWhileRunning(last + plan.intervalMs))
@@ -141,12 +141,11 @@ bool FrmTS::MeasurePoint(const TsTestPlan &plan, int i)
 bool FrmTS::WaitWhileRunning(int64_t untilMs)
 {
     while (m_testRunning) {
-        const int64_t left = untilMs - m_clock.elapsed();
+        const int64_t left = untilMs - m_main.waitClock().elapsedMs();
         if (left <= 0)
             return true;
         QEventLoop loop;
-        QTimer::singleShot(int(std::min<int64_t>(left, std::numeric_limits<int>::max())), Qt::PreciseTimer, &loop,
-                           &QEventLoop::quit);
+        QTimer::singleShot(m_main.waitClock().realMs(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
         m_waitLoop = &loop;
         loop.exec();
         m_waitLoop = nullptr;
