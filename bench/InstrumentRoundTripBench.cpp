@@ -1,44 +1,44 @@
-// Round trip of "ge 10" and "getwl" through SciTransact against the simulator, as ratios to
-// (a) the time the same bytes take on the wire at 115200 baud (10 bits per character) and
-// (b) a plain write/read loop on the same pseudo-terminal, measured in the same run.
+// Round trip of "ge 10" and "getwl" against the simulator on a pseudo-terminal: SciTransact
+// with the program's own UI hook (the event-loop call each transaction makes) against a plain C
+// write/poll/read loop on the same terminal. The two run in alternating blocks, so that load on
+// the machine falls on both alike; the ratio link / loop is the figure the goal is stated in.
 #include "instrument/SciPort.h"
 
 #include "SimulatorProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace halvex;
 
 namespace {
 
-struct Measure {
-    double usPerOp = 0;
-    qint64 bytesPerOp = 0; // command with CR plus reply
-};
+constexpr int kBlocks = 20;
 
-Measure viaSciTransact(SciPort &port, const QString &command, int rounds)
+// Nanoseconds for `rounds` transactions on a port opened for the block.
+qint64 linkBlock(const halvex::test::SimulatorProcess &sim, const QString &command, int rounds, int &failed)
 {
+    SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
+    port.setUiHook(&ProcessTransactionEvents);
+    if (!port.SciOpenPort(1))
+        return -1;
     QString reply;
-    for (int i = 0; i < 20; ++i) // warm-up
+    for (int i = 0; i < 5; ++i) // warm-up
         (void)port.SciTransact(command, reply, 5);
     QElapsedTimer clock;
     clock.start();
-    int ok = 0;
     for (int i = 0; i < rounds; ++i)
-        ok += port.SciTransact(command, reply, 5) ? 1 : 0;
-    const qint64 ns = clock.nsecsElapsed();
-    if (ok != rounds)
-        std::fprintf(stderr, "warning: %d of %d transactions of \"%s\" failed\n", rounds - ok, rounds, qPrintable(command));
-    return {double(ns) / 1000.0 / rounds, command.size() + 1 + reply.size()};
+        failed += port.SciTransact(command, reply, 5) ? 0 : 1;
+    return clock.nsecsElapsed();
 }
 
 // Plain POSIX exchange: write the command, read until the prompt.
@@ -59,7 +59,8 @@ bool plainExchange(int fd, const QByteArray &command)
     }
 }
 
-double viaPlainLoop(const QString &device, const QString &command, int rounds)
+// Nanoseconds for `rounds` plain exchanges on the terminal opened for the block.
+qint64 loopBlock(const QString &device, const QString &command, int rounds)
 {
     const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     if (fd < 0)
@@ -69,8 +70,9 @@ double viaPlainLoop(const QString &device, const QString &command, int rounds)
     cfmakeraw(&tio);
     cfsetspeed(&tio, B115200);
     tcsetattr(fd, TCSANOW, &tio);
+    tcflush(fd, TCIFLUSH);
     const QByteArray bytes = command.toLatin1() + '\r';
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 5; ++i)
         (void)plainExchange(fd, bytes);
     QElapsedTimer clock;
     clock.start();
@@ -78,7 +80,7 @@ double viaPlainLoop(const QString &device, const QString &command, int rounds)
         (void)plainExchange(fd, bytes);
     const qint64 ns = clock.nsecsElapsed();
     ::close(fd);
-    return double(ns) / 1000.0 / rounds;
+    return ns;
 }
 
 } // namespace
@@ -92,21 +94,26 @@ int main(int argc, char **argv)
         return 1;
     }
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 2000;
-    std::printf("%-8s %12s %12s %12s %14s %14s\n", "command", "transact us", "plain us", "wire us", "vs wire", "vs plain loop");
+    const int perBlock = std::max(1, rounds / kBlocks);
+    std::printf("%-8s %12s %12s %14s\n", "command", "link us", "loop us", "link / loop");
     for (const QString &command : {QStringLiteral("ge 10"), QStringLiteral("getwl")}) {
-        Measure m;
-        {
-            SciPort port(nullptr, {sim.devicePath()});
-            if (!port.SciOpenPort(1)) {
+        qint64 linkNs = 0, loopNs = 0;
+        int failed = 0;
+        for (int block = 0; block < kBlocks; ++block) {
+            const qint64 link = linkBlock(sim, command, perBlock, failed);
+            const qint64 loop = loopBlock(sim.devicePath(), command, perBlock);
+            if (link < 0 || loop < 0) {
                 std::fprintf(stderr, "cannot open %s\n", qPrintable(sim.devicePath()));
                 return 1;
             }
-            m = viaSciTransact(port, command, rounds);
+            linkNs += link;
+            loopNs += loop;
         }
-        const double plainUs = viaPlainLoop(sim.devicePath(), command, rounds);
-        const double wireUs = double(m.bytesPerOp) * 10.0 / 115200.0 * 1e6;
-        std::printf("%-8s %12.1f %12.1f %12.1f %13.3fx %13.3fx\n", qPrintable(command), m.usPerOp, plainUs, wireUs,
-                    m.usPerOp / wireUs, m.usPerOp / plainUs);
+        if (failed > 0)
+            std::fprintf(stderr, "warning: %d transactions of \"%s\" failed\n", failed, qPrintable(command));
+        const double n = double(perBlock) * kBlocks;
+        std::printf("%-8s %12.1f %12.1f %13.3fx\n", qPrintable(command), double(linkNs) / 1000.0 / n,
+                    double(loopNs) / 1000.0 / n, double(linkNs) / double(loopNs));
     }
     return 0;
 }

@@ -20,6 +20,8 @@ class Settings;
 class InstrumentCommands {
 public:
     using DarkTable = std::array<int32_t, InstrumentState::kDarkTableSize>;
+    // The instrument's full scale: an energy outside 0..kFullScaleEnergy is not a reading.
+    static constexpr int32_t kFullScaleEnergy = 65535;
 
     InstrumentCommands(SciPort &port, InstrumentState &state);
 
@@ -36,17 +38,20 @@ public:
     [[nodiscard]] bool CmdQuit();
 
     // --- blank, dark, energy, wavelength, gain ---
-    // "rezero": reference energy and gain index (a field that does not convert leaves its output).
+    // "rezero": reference energy and gain index (a field that does not convert leaves its output);
+    // false when the energy lies outside the full scale.
     [[nodiscard]] bool CmdRezero(int32_t &energy, int32_t &gainIndex);
     // "resetdark": measures and returns the dark energy of gain levels 1..GainLevelCount. An
-    // answer without a whole number for every level is a failure and leaves the table as it was.
+    // answer without an energy for every level is a failure and leaves the table as it was.
     [[nodiscard]] bool CmdResetDark(DarkTable &table);
-    // "getdark": the stored dark energies of gain levels 1..GainLevelCount.
+    // "getdark": the stored dark energies of gain levels 1..GainLevelCount (a field that holds
+    // no energy leaves its entry).
     [[nodiscard]] bool CmdGetDark(DarkTable &table);
-    // "ge " + count (clamped to 1..200): the reduced energy of `count` readings; 0 on failure.
+    // "ge " + count (clamped to 1..200): the reduced energy of `count` readings; 0 on failure or
+    // when a reading lies outside the full scale.
     [[nodiscard]] int32_t CmdGetEnergy(int32_t &count);
     // "ge " + count as CmdGetEnergy, for a value that is shown as measured: empty when the
-    // exchange failed or the answer does not hold `count` whole numbers.
+    // exchange failed or the answer does not hold `count` energies within the full scale.
     [[nodiscard]] std::optional<int32_t> ReadEnergy(int32_t &count);
     // "swl " + wavelength (clamped to the instrument range, NaN to its start).
     [[nodiscard]] bool CmdSetWL(double &wavelength);

@@ -8,7 +8,16 @@
 namespace halvex {
 namespace {
 constexpr int32_t kMaxReadings = 200;
+
+// An energy field: empty when it holds no whole number or one the instrument cannot give.
+std::optional<int32_t> EnergyField(const QString &field)
+{
+    const std::optional<int32_t> value = IntegerField(field);
+    if (value && (*value < 0 || *value > InstrumentCommands::kFullScaleEnergy))
+        return std::nullopt;
+    return value;
 }
+} // namespace
 
 bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
 {
@@ -16,7 +25,11 @@ bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
     QString reply;
     if (!transact(command, 10, &reply))
         return false;
-    if (const auto e = IntegerField(field(reply, command, 1).value_or(QString())))
+    const QString energyText = field(reply, command, 1).value_or(QString());
+    const auto e = EnergyField(energyText);
+    if (!e && IntegerField(energyText))
+        return false; // a number, but no energy the instrument can give
+    if (e)
         energy = *e;
     if (const auto g = IntegerField(field(reply, command, 2).value_or(QString())))
         gainIndex = *g;
@@ -31,7 +44,7 @@ bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table,
     DarkTable read = table;
     const int levels = std::min<int>(m_state.GainLevelCount, int(table.size()) - 1);
     for (int i = 1; i <= levels; ++i) {
-        if (const auto dark = IntegerField(field(reply, command, i).value_or(QString())))
+        if (const auto dark = EnergyField(field(reply, command, i).value_or(QString())))
             read[size_t(i)] = *dark;
         else if (complete)
             return false;
@@ -60,8 +73,8 @@ std::optional<int32_t> InstrumentCommands::readEnergy(int32_t &count, bool compl
     std::vector<int32_t> readings(size_t(count), 0);
     for (int i = 1; i <= count; ++i) {
         const std::optional<QString> text = field(reply, command, i);
-        const std::optional<int32_t> reading = text ? IntegerField(*text) : std::nullopt;
-        if (!reading && complete)
+        const std::optional<int32_t> reading = text ? EnergyField(*text) : std::nullopt;
+        if (!reading && (complete || (text && IntegerField(*text))))
             return std::nullopt;
         if (!text)
             break; // the remaining readings stay 0

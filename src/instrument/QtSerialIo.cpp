@@ -3,6 +3,7 @@
 #include <QSerialPort>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <limits>
@@ -81,17 +82,34 @@ bool QtSerialIo::write(const QByteArray &bytes)
 {
     if (!m_port->isOpen())
         return false;
-    if (waitReadable(int(m_port->handle()), 0) == Readiness::Gone) {
+    const Readiness pending = waitReadable(int(m_port->handle()), 0);
+    if (pending == Readiness::Gone) {
         closeGone();
         return false;
     }
-    m_port->clear(QSerialPort::Input); // driver queue and our own read buffer
-    // QSerialPort queues writes for its event loop; push them out now.
-    const bool written = m_port->write(bytes) == bytes.size()
-                         && (m_port->bytesToWrite() == 0 || m_port->waitForBytesWritten(kWriteFlushMs));
-    if (!written)
-        closeIfGone();
-    return written;
+    if (pending == Readiness::Readable || m_port->bytesAvailable() > 0)
+        m_port->clear(QSerialPort::Input); // stale bytes: driver queue and our own read buffer
+    // Straight to the descriptor: the port's own write queue would wait for its event loop.
+    const int fd = int(m_port->handle());
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, kWriteFlushMs) <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+                break;
+        } else {
+            break;
+        }
+    }
+    if (done == bytes.size())
+        return true;
+    closeGone(); // the device takes no bytes: it cannot be used again
+    return false;
 }
 
 SerialIo::ReadStatus QtSerialIo::read(QByteArray &buffer, const QDeadlineTimer &deadline)
@@ -108,27 +126,32 @@ SerialIo::ReadStatus QtSerialIo::read(QByteArray &buffer, const QDeadlineTimer &
         case Readiness::TimedOut:
             return ReadStatus::TimedOut;
         case Readiness::Readable:
-            // The bytes are there: the port takes them into its buffer without waiting.
-            if (!m_port->waitForReadyRead(0))
-                closeIfGone();
-            break;
+            return readDescriptor(buffer);
         }
     }
     if (!m_port->isOpen())
         return ReadStatus::Failed;
-    buffer.append(m_port->readAll());
+    buffer.append(m_port->readAll()); // what the port's event loop took in first
     return ReadStatus::Data;
 }
 
-// A failed write or read that the port reports as an error other than a time-out leaves a
-// device that cannot be used again: close it, dropping whatever is still queued for it.
-void QtSerialIo::closeIfGone()
+// Takes what the descriptor holds without going through the port's buffer; end of file or an
+// error other than "nothing there" means the device went away.
+SerialIo::ReadStatus QtSerialIo::readDescriptor(QByteArray &buffer)
 {
-    const QSerialPort::SerialPortError error = m_port->error();
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
-        m_port->clearError();
-    else
-        closeGone();
+    char bytes[4096];
+    ssize_t n = 0;
+    do {
+        n = ::read(int(m_port->handle()), bytes, sizeof bytes);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        buffer.append(bytes, qsizetype(n));
+        return ReadStatus::Data;
+    }
+    if (n < 0 && errno == EAGAIN)
+        return ReadStatus::Data; // woken without bytes: the caller waits again
+    closeGone();
+    return ReadStatus::Failed;
 }
 
 void QtSerialIo::closeGone()

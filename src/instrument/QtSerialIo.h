@@ -22,7 +22,7 @@ public:
     [[nodiscard]] bool isOpen() const override;
 
 private:
-    void closeIfGone();
+    [[nodiscard]] ReadStatus readDescriptor(QByteArray &buffer);
     void closeGone();
 
     std::unique_ptr<QSerialPort> m_port;

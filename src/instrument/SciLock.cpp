@@ -107,21 +107,41 @@ SciLock::Failure SciLock::CheckFiles(const QString &path)
 
 SciLock::SciLock(QString path)
     : m_path(std::move(path))
+    , m_encodedPath(QFile::encodeName(m_path))
 {
 }
 
 SciLock::~SciLock()
 {
     release();
-    closeTurnstile();
+    closeFiles();
+}
+
+// Opens the lock file unless the open one is still the file at the path: a lock file that was
+// removed and made again must not leave this holder locking the old one.
+bool SciLock::openLockFile()
+{
+    if (m_fd >= 0) {
+        struct stat named {};
+        if (::stat(m_encodedPath.constData(), &named) == 0 && named.st_dev == m_device && named.st_ino == m_inode)
+            return true;
+        closeFiles();
+    }
+    m_fd = openOwnFile(m_path, m_failure);
+    struct stat opened {};
+    if (m_fd >= 0 && ::fstat(m_fd, &opened) == 0) {
+        m_device = opened.st_dev;
+        m_inode = opened.st_ino;
+    }
+    return m_fd >= 0;
 }
 
 bool SciLock::acquire(int waitMs)
 {
-    if (m_fd >= 0)
+    if (m_held)
         return true;
-    m_fd = openOwnFile(m_path, m_failure);
-    if (m_fd < 0)
+    m_failure = Failure::None;
+    if (!openLockFile())
         return false;
     const QDeadlineTimer deadline(std::max(waitMs, 0));
     Attempt attempt = Attempt::Busy;
@@ -135,15 +155,17 @@ bool SciLock::acquire(int waitMs)
             pauseMs = std::min(pauseMs * 2, kMaxPauseMs);
         }
     }
-    closeTurnstile();
-    if (attempt == Attempt::Taken)
+    leaveTurnstile();
+    if (attempt == Attempt::Taken) {
+        m_held = true;
         return true;
+    }
     if (attempt == Attempt::Busy)
         m_failure = Failure::TimedOut;
     else if (m_failure == Failure::None)
         m_failure = Failure::Unusable;
-    ::close(m_fd);
-    m_fd = -1;
+    if (attempt == Attempt::Failed)
+        closeFiles();
     return false;
 }
 
@@ -168,21 +190,30 @@ bool SciLock::turnHeldByOuterWaiter() const
     });
 }
 
-void SciLock::closeTurnstile()
+void SciLock::leaveTurnstile()
 {
-    if (m_turnFd >= 0)
-        ::close(m_turnFd); // closing drops the turnstile's flock
-    m_turnFd = -1;
+    if (m_hasTurn)
+        ::flock(m_turnFd, LOCK_UN);
     m_hasTurn = false;
+}
+
+void SciLock::closeFiles()
+{
+    leaveTurnstile();
+    for (int *fd : {&m_turnFd, &m_fd}) {
+        if (*fd >= 0)
+            ::close(*fd); // closing drops the file's flock
+        *fd = -1;
+    }
+    m_held = false;
 }
 
 void SciLock::release()
 {
-    if (m_fd < 0)
+    if (!m_held)
         return;
     ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
-    m_fd = -1;
+    m_held = false;
 }
 
 } // namespace halvex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace halvex {
@@ -8,7 +9,9 @@ namespace halvex {
 // flock on the file "ex_sim_sci.lock" in the user's own runtime folder, which the system drops
 // when its holder dies. A second file, the turnstile (the lock file's name + ".queue"), is held
 // by a waiter until it has the lock, so a holder that lets go cannot take the lock again before
-// a waiter had its turn. While it waits the event loop runs, so windows keep painting.
+// a waiter had its turn. While it waits the event loop runs, so windows keep painting. Both
+// files stay open between a release and the next acquire, so a lock kept for many transactions
+// costs only the flock calls.
 class SciLock {
 public:
     enum class Failure {
@@ -31,7 +34,7 @@ public:
     // Takes the lock, waiting at most `waitMs` (the event loop runs meanwhile when there is
     // one); false when it stays taken or the files cannot serve, with the reason in failure().
     [[nodiscard]] bool acquire(int waitMs);
-    // Releases the lock when held.
+    // Releases the lock when held; its files stay open for the next acquire.
     void release();
     [[nodiscard]] const QString &path() const { return m_path; }
     [[nodiscard]] Failure failure() const { return m_failure; }
@@ -42,11 +45,17 @@ private:
 
     [[nodiscard]] Attempt tryTake();
     [[nodiscard]] bool turnHeldByOuterWaiter() const;
-    void closeTurnstile();
+    [[nodiscard]] bool openLockFile();
+    void leaveTurnstile();
+    void closeFiles();
 
     QString m_path;
+    QByteArray m_encodedPath;
+    unsigned long m_device = 0; // identity of the open lock file
+    unsigned long m_inode = 0;
     int m_fd = -1;
     int m_turnFd = -1;
+    bool m_held = false;
     bool m_hasTurn = false;
     Failure m_failure = Failure::None;
 };

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 
@@ -53,48 +54,70 @@ bool SciPort::SciClosePort()
 
 bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t timeoutMs)
 {
-    if (!m_open)
+    if (!m_open || m_exchanging)
         return false;
     if (!m_io->write(command.toLatin1() + '\r')) {
         noteFailure();
         return false;
     }
-    const QDeadlineTimer deadline(std::max<int32_t>(timeoutMs, 0), Qt::PreciseTimer);
+    const QDeadlineTimer deadline(std::clamp<int32_t>(timeoutMs, 0, m_longestReplyWaitMs), Qt::PreciseTimer);
+    QDeadlineTimer nextUi(kUiSliceMs, Qt::PreciseTimer);
     QByteArray received;
+    const QScopedValueRollback exchanging(m_exchanging, true);
     for (;;) {
         if (deadline.hasExpired() || received.size() > kMaxReplyBytes) {
             reply = QString::fromLatin1(received);
             return false;
         }
-        switch (m_io->read(received, deadline)) {
-        case SerialIo::ReadStatus::Failed:
+        // The wait is cut into slices when the user interface runs in between.
+        const QDeadlineTimer wait = m_uiHook && nextUi.deadlineNSecs() < deadline.deadlineNSecs() ? nextUi : deadline;
+        const SerialIo::ReadStatus status = m_io->read(received, wait);
+        if (status == SerialIo::ReadStatus::Failed) {
             noteFailure();
             return false;
-        case SerialIo::ReadStatus::TimedOut:
+        }
+        if (status == SerialIo::ReadStatus::Data && received.endsWith('>')) {
+            reply = QString::fromLatin1(received);
+            return true;
+        }
+        if (nextUi.hasExpired() && !deadline.hasExpired() && m_uiHook) {
+            m_waited = true;
+            runUiHook(UiPhase::Waiting);
+            nextUi.setRemainingTime(kUiSliceMs, Qt::PreciseTimer);
+        }
+        if (status == SerialIo::ReadStatus::TimedOut && deadline.hasExpired()) {
             reply = QString::fromLatin1(received);
             return false;
-        case SerialIo::ReadStatus::Data:
-            if (received.endsWith('>')) {
-                reply = QString::fromLatin1(received);
-                return true;
-            }
-            break;
         }
     }
 }
 
+std::unique_ptr<SciLock> SciPort::takeLock()
+{
+    if (m_idleLocks.empty())
+        return std::make_unique<SciLock>(m_lockPath);
+    std::unique_ptr<SciLock> lock = std::move(m_idleLocks.back());
+    m_idleLocks.pop_back();
+    return lock;
+}
+
 bool SciPort::SciTransact(const QString &command, QString &reply, int32_t timeoutSeconds)
 {
-    runUiHook();
+    if (m_exchanging)
+        return false; // started from the UI hook while an exchange of this port waits
+    runUiHook(UiPhase::Before);
+    m_waited = false;
     bool ok = false;
     {
-        SciLock lock(m_lockPath);
-        if (lock.acquire(m_lockWaitMs)) {
+        std::unique_ptr<SciLock> lock = takeLock();
+        if (lock->acquire(m_lockWaitMs)) {
             const int64_t ms = std::clamp<int64_t>(int64_t(timeoutSeconds) * 1000, 0, INT32_MAX);
             ok = SciSendReceive(command, reply, int32_t(ms)) && reply.startsWith(command, Qt::CaseSensitive);
+            lock->release();
         }
+        m_idleLocks.push_back(std::move(lock));
     }
-    runUiHook();
+    runUiHook(m_waited ? UiPhase::AfterWait : UiPhase::After);
     return ok;
 }
 
@@ -121,10 +144,16 @@ void SciPort::noteFailure()
         m_open = false;
 }
 
-void SciPort::runUiHook() const
+void ProcessTransactionEvents(SciPort::UiPhase phase)
+{
+    const bool waiting = phase == SciPort::UiPhase::Waiting || phase == SciPort::UiPhase::AfterWait;
+    QCoreApplication::processEvents(waiting ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
+
+void SciPort::runUiHook(UiPhase phase) const
 {
     if (m_uiHook)
-        m_uiHook();
+        m_uiHook(phase);
 }
 
 } // namespace halvex

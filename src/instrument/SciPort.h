@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace halvex {
 
@@ -23,6 +24,13 @@ public:
     // Longest reply taken (bytes): far above the longest answer, 200 energy readings. A device
     // that streams without a prompt fails the exchange here rather than at its deadline.
     static constexpr int kMaxReplyBytes = 64 * 1024;
+    // Longest stretch (ms) an exchange waits for the device without running the UI hook.
+    static constexpr int kUiSliceMs = 40;
+
+    // When the UI hook runs: before a transaction takes the lock, every kUiSliceMs while its
+    // exchange waits for the device, and after it released the lock (AfterWait when the hook
+    // ran while it waited).
+    enum class UiPhase { Before, Waiting, After, AfterWait };
 
     // `io` null: a QSerialPort. `devices`: the device path of each port number (1 = first).
     explicit SciPort(std::unique_ptr<SerialIo> io = nullptr, QStringList devices = SerialDeviceList(),
@@ -31,12 +39,17 @@ public:
     SciPort &operator=(const SciPort &) = delete;
     ~SciPort();
 
-    // Runs just before each transaction takes the lock and just after it releases it (e.g. processEvents); default none.
-    void setUiHook(std::function<void()> hook) { m_uiHook = std::move(hook); }
+    // Lets the user interface run during transactions (see UiPhase); default none. While the
+    // exchange waits, a transaction of this port started from the hook fails at once.
+    void setUiHook(std::function<void(UiPhase)> hook) { m_uiHook = std::move(hook); }
     // Runs when the open port's device goes away, during an exchange or between exchanges.
     void setLostHook(std::function<void()> hook) { m_lostHook = std::move(hook); }
     // Bound on the wait for another process's transaction (ms).
     void setLockWaitMs(int ms) { m_lockWaitMs = ms; }
+    // Bound on every exchange's wait for the reply (ms), below the commands' own time-outs.
+    void setLongestReplyWaitMs(int ms) { m_longestReplyWaitMs = ms; }
+    // True while an exchange waits for the device.
+    [[nodiscard]] bool exchanging() const { return m_exchanging; }
     [[nodiscard]] const QString &lockPath() const { return m_lockPath; }
     // Device path of each port number (index 0 = port 1).
     [[nodiscard]] const QStringList &devices() const { return m_devices; }
@@ -57,15 +70,27 @@ public:
 
 private:
     void noteFailure();
-    void runUiHook() const;
+    void runUiHook(UiPhase phase) const;
+    [[nodiscard]] std::unique_ptr<SciLock> takeLock();
 
     std::unique_ptr<SerialIo> m_io;
     QStringList m_devices;
     QString m_lockPath;
-    std::function<void()> m_uiHook;
+    std::function<void(UiPhase)> m_uiHook;
     std::function<void()> m_lostHook;
+    // Locks kept with their files open between transactions; a transaction started while
+    // another waits for the lock takes a second one.
+    std::vector<std::unique_ptr<SciLock>> m_idleLocks;
     int m_lockWaitMs = kDefaultLockWaitMs;
+    int m_longestReplyWaitMs = INT32_MAX;
     bool m_open = false;
+    bool m_exchanging = false;
+    bool m_waited = false; // the hook ran while this transaction's exchange waited
 };
+
+// The event-loop call of the program's UI hook: every event before and after a transaction;
+// no user input while it waits, nor just after a wait, so that no command starts in the middle
+// of the action that is waiting (input that came meanwhile is handled when it goes on).
+void ProcessTransactionEvents(SciPort::UiPhase phase);
 
 } // namespace halvex

@@ -105,7 +105,7 @@ void FrmDarkEnergy::CmdTest_Click()
     setBusy(true);
     if (!commands().CmdResetDark(main.instrumentState().DarkEnergyTable)) {
         setBusy(false);
-        information(1121);
+        main.reportExchangeFailure(this, 1121);
         return;
     }
     fillGrid();

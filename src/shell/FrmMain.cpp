@@ -80,8 +80,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     setCentralWidget(m_mdiArea);
     m_mdiArea->viewport()->installEventFilter(this);
     m_commandBars = new CommandBars(*this, *m_mdiArea);
-    // Transactions let the user interface run just before and after each exchange.
-    m_port->setUiHook([] { QCoreApplication::processEvents(); });
+    m_port->setUiHook([this](SciPort::UiPhase phase) { instrumentUiHook(int(phase)); });
     m_port->setLostHook([this] { checkInstrumentLink(); });
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::SampleTimer_Timer);
     resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
@@ -252,6 +251,10 @@ bool FrmMain::serialLockUsable()
 
 void FrmMain::MDIForm_LinkExecute(const QString &path)
 {
+    if (m_port->exchanging()) { // arrived while a transaction waits: opened once it is over
+        QTimer::singleShot(SciPort::kUiSliceMs, this, [this, path] { MDIForm_LinkExecute(path); });
+        return;
+    }
     raise();
     activateWindow();
     setWindowState(Qt::WindowNoState);
@@ -291,6 +294,10 @@ void FrmMain::resizeEvent(QResizeEvent *event)
 
 void FrmMain::closeEvent(QCloseEvent *event)
 {
+    if (m_port->exchanging()) {
+        event->ignore(); // asked from inside a transaction's wait: the instrument is busy
+        return;
+    }
     if (ActiveForm()
         && m_commonDialog->question(this, windowTitle(), ResString(1103), CommonDialog::Buttons::YesNo,
                                     CommonDialog::Icon::Information)

@@ -126,6 +126,12 @@ public:
     // The main window's blank; false when "rezero" or its reference reading failed (the previous
     // blank stays and the communication error is shown).
     [[nodiscard]] bool mmuRezeroEnergy();
+    // A measurement's reading failed: the instrument is taken as gone, and the lost-instrument
+    // road releases it with its one message once the measurement has ended.
+    void instrumentFailed();
+    // Shows a failed exchange's message, unless the port went away: the lost-instrument road
+    // then says so once.
+    void reportExchangeFailure(QWidget *window, int textNumber);
     void TungstenLampCommand();
     void DeuteriumLampCommand();
 
@@ -188,6 +194,7 @@ private:
     void checkInstrumentLink();
     void releaseLostInstrument();
     void liveReadingFailed();
+    void instrumentUiHook(int phase);
     friend class SamplingPause;
     void beginSamplingPause();
     void endSamplingPause(bool restart);
@@ -204,6 +211,7 @@ private:
     int m_samplingPauses = 0;   // SamplingPause objects alive
     int m_failedReadings = 0;   // live readings failed in a row
     bool m_lostQueued = false;  // the lost-instrument road is queued
+    bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
     UiFont m_uiFont;
     QString m_commandLine;
     bool m_openExportedFiles;

@@ -38,8 +38,7 @@ bool FrmMain::mmuRezeroEnergy()
         reference = m_commands->ReadEnergy(count);
     }
     if (!reference || *reference == 0) {
-        if (m_port->isOpen()) // a port that went away is reported once by the lost-instrument road
-            m_commonDialog->information(this, windowTitle(), ResString(1096));
+        reportExchangeFailure(this, 1096);
         return false;
     }
     FrmMainAmp = gain;

@@ -202,8 +202,34 @@ void FrmMain::releaseLostInstrument()
 void FrmMain::liveReadingFailed()
 {
     if (++m_failedReadings >= kFailedReadingsForLost)
-        (void)m_commands->CloseInstrumentPort();
+        instrumentFailed();
+}
+
+void FrmMain::instrumentFailed()
+{
+    (void)m_commands->CloseInstrumentPort();
     checkInstrumentLink();
+}
+
+void FrmMain::reportExchangeFailure(QWidget *window, int textNumber)
+{
+    if (m_port->isOpen())
+        m_commonDialog->information(window, window->windowTitle(), ResString(textNumber));
+}
+
+// The user interface runs during transactions (see ProcessTransactionEvents), with the busy
+// pointer while one waits for the instrument.
+void FrmMain::instrumentUiHook(int phase)
+{
+    const auto uiPhase = SciPort::UiPhase(phase);
+    if (uiPhase == SciPort::UiPhase::Waiting && !m_waitCursor) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_waitCursor = true;
+    } else if (uiPhase == SciPort::UiPhase::AfterWait && m_waitCursor) {
+        QApplication::restoreOverrideCursor();
+        m_waitCursor = false;
+    }
+    ProcessTransactionEvents(uiPhase);
 }
 
 // Every 100 ms one energy reading goes into the ring; every fifth tick the readouts show the

@@ -1,5 +1,7 @@
 #include "PhotometryFixture.h"
 
+#include <QTest>
+
 #include <array>
 
 using namespace halvex;
@@ -124,6 +126,10 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
          {"Setup Sampler Error."}, 0, false},
         {"ten zero readings", false, {}, {"fault ge:reply=0|0|0|0|0|0|0|0|0|0"}, {"getwl", "ge 10"},
          {"Communication error.Please check instrument link cable."}, 0, false},
+        {"negative energy", false, {}, {"fault ge:reply=-30000|1|1|1|1|1|1|1|1|1"}, {"getwl", "ge 10"},
+         {"Communication error.Please check instrument link cable."}, 0, false},
+        {"energy beyond full scale", false, {}, {"fault ge:reply=2147483647|1|1|1|1|1|1|1|1|1"}, {"getwl", "ge 10"},
+         {"Communication error.Please check instrument link cable."}, 0, false},
         {"no position enabled", true, {}, {}, {"getwl"}, {}, 0, true},
         {"failed wavelength query", false, {}, {"fault getwl:wrong-echo"}, {"getwl"}, {}, 0, false},
     };
@@ -176,6 +182,29 @@ TEST_F(PhotometryMeasurement, FailedRezeroLeavesTheBlankAsItWas)
     ASSERT_TRUE(sim.setControl({"sample-abs 1", "fault rezero:wrong-echo"}));
     (void)run(&FrmBasic::mmuOperationRezero);
     EXPECT_EQ(doc->BlankFullEnergy(), full);
+}
+
+// An instrument that goes away during a series: the reading so far stays, and the window
+// says so once (the lost-instrument road), not once more for the failed move.
+TEST_F(PhotometryMeasurement, InstrumentGoneDuringASeriesGivesOneMessage)
+{
+    connectWithSampler(true, {false, true, false, false, true, false, false, false});
+    blankAt(546.0);
+    bool stopped = false;
+    EventProbe probe([&] {
+        if (!stopped && sim.commands().contains(QStringLiteral("ge 10"))) {
+            stopped = true;
+            sim.stop();
+        }
+    });
+    main->SampleTimerStop();
+    dialogs->shown.clear();
+    doc->mmuStartTest();
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 20000));
+    EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
+    EXPECT_EQ(doc->GetRecordNo(), 1);
+    EXPECT_TRUE(doc->Modified());
 }
 
 // While a series runs: a second start, the document's blank and closing are refused, every

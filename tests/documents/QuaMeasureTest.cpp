@@ -84,6 +84,23 @@ TEST_F(QuaMeasure, FailedSamplerMoveLeavesTheDocumentUnblanked)
     EXPECT_TRUE(main->sampleTimerActive());
 }
 
+// A blank whose "rezero" fails or answers an energy the instrument cannot give is no blank,
+// and says so.
+TEST_F(QuaMeasure, FailedRezeroLeavesTheDocumentUnblankedWithItsMessage)
+{
+    FrmQua &q = connected({"--no-sampler"}, 1);
+    for (const char *fault : {"fault rezero:wrong-echo", "fault rezero:reply=-30000|3", "fault rezero:reply=70000|3"}) {
+        SCOPED_TRACE(fault);
+        q.BlankDone = true;
+        dialogs->shown.clear();
+        ASSERT_TRUE(sim.setControl({fault}));
+        q.mmuOperationRezero();
+        EXPECT_FALSE(q.BlankDone);
+        EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Communication error.Please check instrument link cable."});
+        EXPECT_TRUE(main->sampleTimerActive());
+    }
+}
+
 TEST_F(QuaMeasure, StandardAtTwoWavelengths)
 {
     FrmQua &q = connected({"--no-sampler", "--sample-abs", "0.2"}, 2);

@@ -5,6 +5,7 @@
 #include "documents/common/FrmDataTabel.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
+#include "shell/MainStatusBar.h"
 
 namespace halvex {
 namespace {
@@ -226,6 +227,40 @@ TEST_F(TsMeasurementTest, LostInstrumentEndsTheTest)
     EXPECT_LT(doc->RecordNo(), 10);
     EXPECT_TRUE(doc->DataModified());
     EXPECT_FALSE(shownTexts("question").contains(ResString(926)));
+}
+
+// A reading that fails in the middle of a test (a silent instrument, an energy it cannot give,
+// no number) is no point: the test ends with the points so far, and the instrument is released
+// as a lost one, with one message.
+TEST_F(TsMeasurementTest, AFailedReadingEndsTheTestAsALostInstrument)
+{
+    for (const char *fault : {"fault ge:silent", "fault ge:reply=-30000", "fault ge:reply=2147483647", "fault ge:garbage"}) {
+        SCOPED_TRACE(fault);
+        sim.stop();
+        connectTo();
+        ASSERT_TRUE(sim.setControl({})); // the control file outlives the simulator
+        main->sciPort().setLongestReplyWaitMs(300);
+        standAt(546);
+        plan(0, 100, 0); // 1001 points at 100 ms
+        auto doc = makeDocument();
+        doc->BlankDone = true;
+        bool failing = false;
+        EventProbe fail([&] {
+            if (!failing && doc->TestRunning() && doc->RecordNo() == 3)
+                failing = sim.setControl({fault});
+        });
+        doc->mmuStartTest();
+        EXPECT_FALSE(doc->TestRunning());
+        EXPECT_TRUE(WaitFor([&] { return !main->ConnectFlag; }));
+        ASSERT_GE(doc->RecordNo(), 3);
+        EXPECT_LT(doc->RecordNo(), 6);
+        for (int i = 0; i < doc->RecordNo(); ++i)
+            EXPECT_GT(doc->TestEnergy()[size_t(i)], 0) << i;
+        EXPECT_EQ(doc->dataTable().grid(0).rows(), doc->RecordNo() + 1);
+        EXPECT_TRUE(doc->DataModified());
+        EXPECT_EQ(dialogs->messages(), QStringList{ResString(1096)});
+        EXPECT_EQ(main->mainStatus()->panelText(1), ResString(1090));
+    }
 }
 
 // Closing with changed points: No closes, Cancel stays, Yes with a cancelled save stays (the

@@ -76,6 +76,11 @@ TEST_F(InstrumentCommandsTest, GetEnergyClampsCountAndReducesReadings)
         {"two readings", 2, "fault ge:reply=" + lines({101, 102}), 2, 102, 102},
         {"non-numeric reading counts 0", 3, "fault ge:reply=abc|500|600", 3, 500, std::nullopt},
         {"failed transaction", 10, "fault ge:wrong-echo", 10, 0, std::nullopt},
+        // Energies the instrument cannot give are no readings, not 3 Abs or 200 %T.
+        {"negative energy", 1, "fault ge:reply=-30000", 1, 0, std::nullopt},
+        {"beyond the 32-bit top", 1, "fault ge:reply=2147483647", 1, 0, std::nullopt},
+        {"beyond full scale", 2, "fault ge:reply=65535|65536", 2, 0, std::nullopt},
+        {"full scale and zero", 2, "fault ge:reply=65535|0", 2, 32768, 32768},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,6 +96,34 @@ TEST_F(InstrumentCommandsTest, GetEnergyClampsCountAndReducesReadings)
         EXPECT_EQ(transcript({c.fault}, [&] { checked = commands->ReadEnergy(count); }), sent);
         EXPECT_EQ(checked, c.checked);
     }
+}
+
+// The blank's and the dark table's energies obey the same full scale: a "rezero" energy beyond
+// it fails the blank, a dark entry beyond it is no entry.
+TEST_F(InstrumentCommandsTest, BlankAndDarkEnergiesWithinFullScale)
+{
+    struct Case {
+        const char *reply;
+        bool rezeroOk;
+        int32_t energy;
+    };
+    for (const Case &c : {Case{"70000|3", false, 5}, Case{"-1|3", false, 5}, Case{"65535|3", true, 65535},
+                          Case{"none|3", true, 5}}) {
+        SCOPED_TRACE(c.reply);
+        int32_t energy = 5, gain = 0;
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault rezero:reply=") + c.reply}));
+        EXPECT_EQ(commands->CmdRezero(energy, gain), c.rezeroOk);
+        EXPECT_EQ(energy, c.energy);
+    }
+    state.GainLevelCount = 2;
+    InstrumentCommands::DarkTable dark{};
+    dark[2] = 7;
+    ASSERT_TRUE(sim.setControl({"fault resetdark:reply=100|99999", "fault getdark:reply=100|99999"}));
+    EXPECT_FALSE(commands->CmdResetDark(dark));
+    EXPECT_EQ(dark[1], 0);
+    EXPECT_TRUE(commands->CmdGetDark(dark));
+    EXPECT_EQ(dark[1], 100);
+    EXPECT_EQ(dark[2], 7);
 }
 
 TEST_F(InstrumentCommandsTest, EnergyFollowsTheSampleInTheBeam)

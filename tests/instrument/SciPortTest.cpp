@@ -140,7 +140,9 @@ TEST(SciTransactTest, LockSerialisesAndUiHookRunsOutsideIt)
 
     int hookCalls = 0;
     int hookSawLockFree = 0;
-    port.setUiHook([&] {
+    port.setUiHook([&](SciPort::UiPhase phase) {
+        if (phase == SciPort::UiPhase::Waiting)
+            return;
         ++hookCalls;
         SciLock probe(lockPath);
         hookSawLockFree += probe.acquire(0) ? 1 : 0;

@@ -242,6 +242,8 @@ TEST_F(DarkEnergy, FailuresRestartTheSampling)
         {"resetdark:wrong-echo", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}},
         {"resetdark:short=7", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}}, // 8 levels asked
         {"resetdark:garbage", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}},
+        {"resetdark:reply=100|100|100|-1|100|100|100|100", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}},
+        {"resetdark:reply=100|100|100|100|100|100|100|65536", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}},
         {"getwl:wrong-echo", {"getwl"}, {}},
     };
     for (const auto &row : rows) {

@@ -2,12 +2,16 @@
 
 #include "SimulatorProcess.h"
 #include "instrument/EnergyRing.h"
+#include "instrument/InstrumentCommands.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
 #include "shell/SamplingPause.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -213,6 +217,7 @@ TEST_F(Connection, ExitWithASilentInstrumentClosesWhenTheUserSaysSo)
     main->mmuOperationConnect();
     ASSERT_TRUE(sim.setControl({"fault getwl:silent"}));
     sim.clearLog();
+    main->sciPort().setLongestReplyWaitMs(300);
     dialogs->answers.push_back(CommonDialog::Answer::Yes);
     main->CommandBars_Execute(117);
     EXPECT_EQ(questions(), QStringList{kCloseAnyway});
@@ -221,6 +226,39 @@ TEST_F(Connection, ExitWithASilentInstrumentClosesWhenTheUserSaysSo)
     EXPECT_FALSE(main->ConnectFlag);
     EXPECT_FALSE(main->sciPort().isOpen());
     EXPECT_FALSE(main->sampleTimerActive());
+}
+
+// While an exchange waits for a slow or a silent instrument the event loop goes on (no gap
+// between pings over 0.25 s) under the busy pointer, which goes with the exchange.
+TEST_F(Connection, WaitingForTheInstrumentKeepsTheWindowRunning)
+{
+    startWith({});
+    main->mmuOperationConnect();
+    main->SampleTimerStop();
+    main->sciPort().setLongestReplyWaitMs(300);
+    for (const char *fault : {"fault ge:delay=200", "fault ge:silent"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_TRUE(sim.setControl({fault}));
+        QElapsedTimer sincePing;
+        qint64 longest = 0;
+        bool busyPointer = false;
+        QTimer ping;
+        QObject::connect(&ping, &QTimer::timeout, [&] {
+            longest = std::max(longest, sincePing.restart());
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            busyPointer = busyPointer || (cursor && cursor->shape() == Qt::WaitCursor);
+        });
+        ping.start(5);
+        sincePing.start();
+        int32_t count = 10;
+        const std::optional<int32_t> energy = main->instrument().ReadEnergy(count);
+        longest = std::max(longest, sincePing.elapsed());
+        ping.stop();
+        EXPECT_LT(longest, 250);
+        EXPECT_TRUE(busyPointer);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(energy.has_value(), QByteArray(fault).contains("delay"));
+    }
 }
 
 // Unplugging the instrument (its end of the line closes) while connected: the port closes, the

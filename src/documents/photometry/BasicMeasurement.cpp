@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <optional>
 
 namespace halvex {
 namespace {
@@ -41,7 +42,7 @@ void FrmBasic::mmuOperationRezero()
         return;
     InstrumentState &state = m_main.instrumentState();
     if (state.SamplerPresent && !cmd.CmdSetSampler(state.SamplerZeroPosition)) {
-        information(kSamplerError);
+        m_main.reportExchangeFailure(this, kSamplerError);
         return;
     }
     if (!moveToWaveLength(current) || !m_main.mmuRezeroEnergy())
@@ -99,7 +100,7 @@ bool FrmBasic::runSeries(double waveLength)
             continue;
         int32_t position = p;
         if (!m_main.instrument().CmdSetSampler(position)) {
-            information(kSamplerError);
+            m_main.reportExchangeFailure(this, kSamplerError);
             return false;
         }
         const QString note = QStringLiteral("Sampler Position ") + FormatWhole(p);
@@ -115,11 +116,12 @@ bool FrmBasic::runSeries(double waveLength)
 bool FrmBasic::takeReading(double waveLength, const QString *note)
 {
     int32_t count = kReadingCount;
-    const int32_t energy = m_main.instrument().CmdGetEnergy(count);
-    if (energy == 0) {
-        information(kCommunicationError);
+    const std::optional<int32_t> reading = m_main.instrument().ReadEnergy(count);
+    if (!reading || *reading == 0) {
+        m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
     }
+    const int32_t energy = *reading;
     m_records.resize(std::max(m_records.size(), size_t(m_recordNo) + 2));
     BasFileRecord &r = m_records[size_t(m_recordNo)];
     r.WaveLength = waveLength;

@@ -65,10 +65,12 @@ void FrmQua::mmuOperationRezero()
             if (done && twoWavelengths())
                 done = BlankAt(1);
             BlankDone = done;
+            if (!done)
+                failure = kCommunicationError; // no blank was taken: never silently
         }
     }
     if (failure)
-        information(failure);
+        m_main.reportExchangeFailure(this, failure);
 }
 
 // Moves to method wavelength index and zeroes there; the reference, gain and dark energy become
@@ -133,12 +135,13 @@ void FrmQua::MeasureStandardAt(int row)
         m_main.FrmMainWaveLength = MethodWaveLength[i];
         if (count == 30 && !cmd.CmdSetAmp(BlankGain[i]))
             return false;
-        const int32_t energy = cmd.CmdGetEnergy(count);
+        const std::optional<int32_t> reading = cmd.ReadEnergy(count);
         pause.reset();
-        if (energy == 0) {
-            information(kCommunicationError);
+        if (!reading || *reading == 0) {
+            m_main.reportExchangeFailure(this, kCommunicationError);
             return false;
         }
+        const int32_t energy = *reading;
         absorbance = CalcAbs(energy, BlankEnergy[i], DarkEnergy[i]);
         m_main.ToolsBarAbsData(absorbance);
         m_main.ToolsBarTransData(CalcTrans(energy, BlankEnergy[i], DarkEnergy[i]));
@@ -222,7 +225,7 @@ bool FrmQua::ReadAbsorbanceAt(int index, double &absorbance)
     m_main.ToolsBarClearTransData(QString());
     m_main.StatusBarWaveLength(ResString(931) + WavelengthText(MethodWaveLength[i], QStringLiteral("0.0")));
     if (!cmd.CmdSetWL(MethodWaveLength[i]) || !cmd.CmdSetAmp(BlankGain[i])) {
-        information(kCommunicationError);
+        m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
     }
     m_main.StatusBarWaveLength(WavelengthText(MethodWaveLength[i], QStringLiteral("0.0")));
@@ -231,11 +234,12 @@ bool FrmQua::ReadAbsorbanceAt(int index, double &absorbance)
     m_main.ToolsBarFullEnergyData(BlankEnergy[i], DarkEnergy[i], BlankGain[i]);
     m_main.sciPort().SciDelay(20);
     int32_t count = 10;
-    const int32_t energy = cmd.CmdGetEnergy(count);
-    if (energy == 0) {
-        information(kCommunicationError);
+    const std::optional<int32_t> reading = cmd.ReadEnergy(count);
+    if (!reading || *reading == 0) {
+        m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
     }
+    const int32_t energy = *reading;
     absorbance = CalcAbs(energy, BlankEnergy[i], DarkEnergy[i]);
     m_main.ToolsBarAbsData(absorbance);
     m_main.ToolsBarTransData(CalcTrans(energy, BlankEnergy[i], DarkEnergy[i]));
@@ -252,7 +256,7 @@ bool FrmQua::MeasureSample(int position)
     if (position > 0) {
         int32_t p = position;
         if (!m_main.instrument().CmdSetSampler(p)) {
-            information(kSamplerError);
+            m_main.reportExchangeFailure(this, kSamplerError);
             return false;
         }
     }

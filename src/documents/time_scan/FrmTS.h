@@ -116,7 +116,7 @@ private:
     [[nodiscard]] bool TakeBlank();
     void BeginMeasuring(const TsTestPlan &plan);
     [[nodiscard]] bool MeasurePoints(const TsTestPlan &plan);
-    void MeasurePoint(const TsTestPlan &plan, int i);
+    [[nodiscard]] bool MeasurePoint(const TsTestPlan &plan, int i);
     // Lets the user interface run until the monotonic clock reaches `untilMs`; false when the
     // test was stopped meanwhile.
     [[nodiscard]] bool WaitWhileRunning(int64_t untilMs);

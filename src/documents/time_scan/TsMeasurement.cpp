@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace halvex {
 namespace {
@@ -56,6 +57,10 @@ void FrmTS::mmuStartTest()
         }
         information(977);
         mmuOperationRezero();
+        if (!m_main.sciPort().isOpen()) {
+            m_testRunning = false; // the blank's reading failed: the instrument is taken as gone
+            return;
+        }
         information(978);
     }
     if (!BlankDone) {
@@ -103,7 +108,8 @@ bool FrmTS::MeasurePoints(const TsTestPlan &plan)
     for (int i = 0; i < plan.points; ++i) {
         if (!m_main.ConnectFlag || !m_main.sciPort().isOpen())
             return false; // the instrument went away: no reading can follow
-        MeasurePoint(plan, i);
+        if (!MeasurePoint(plan, i))
+            return false;
         const int64_t last = m_main.waitClock().elapsedMs();
         m_main.ToolsBarAbsData(AbsOf(i));
         m_main.ToolsBarTransData(TransOf(i));
@@ -113,16 +119,23 @@ bool FrmTS::MeasurePoints(const TsTestPlan &plan)
     return true;
 }
 
-// One point: its energy (0 when the reading failed), nominal time, row and curve segment.
-void FrmTS::MeasurePoint(const TsTestPlan &plan, int i)
+// One point: its energy, nominal time, row and curve segment. A failed reading is no point:
+// the test ends and the instrument is taken as gone.
+bool FrmTS::MeasurePoint(const TsTestPlan &plan, int i)
 {
     int32_t count = kPointReadings;
-    m_testEnergy[size_t(i)] = m_main.instrument().CmdGetEnergy(count);
+    const std::optional<int32_t> energy = m_main.instrument().ReadEnergy(count);
+    if (!energy) {
+        m_main.instrumentFailed();
+        return false;
+    }
+    m_testEnergy[size_t(i)] = *energy;
     m_testTime[size_t(i)] = plan.timeOf(i);
     AppendRecordRow(i);
     const double value = m_curve.displayMode == 1 ? AbsOf(i) : TransOf(i);
     m_curve.view().appendPoint(0, m_testTime[size_t(i)], value);
     m_recordNo = i + 1;
+    return true;
 }
 
 bool FrmTS::WaitWhileRunning(int64_t untilMs)
@@ -183,7 +196,11 @@ bool FrmTS::TakeBlank()
         return false;
     int32_t count = kBlankReadings;
     const std::optional<int32_t> reference = cmd.ReadEnergy(count);
-    if (!reference || *reference == 0)
+    if (!reference) {
+        m_main.instrumentFailed();
+        return false;
+    }
+    if (*reference == 0)
         return false;
     BlankAmp = gain;
     const auto &dark = m_main.instrumentState().DarkEnergyTable;
