@@ -5,7 +5,9 @@
 #include "documents/common/FrmDataTabel.h"
 #include "processing/FrmSmooth.h"
 #include "processing/SavitzkyGolaySmooth.h"
+#include "shell/CommandBars.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QFile>
@@ -107,7 +109,6 @@ protected:
         p.keys = &DevSettingKeys;
         p.pane = {1191, {1311, 925}, {706, 702, 703, 705}, {600, 900, 800, 800}, 230};
         p.marksOnRedraw = true;
-        p.handOffShowsScale = true;
         p.titleBarFrame = true;
         p.peakTab = 2;
         return p;
@@ -239,6 +240,8 @@ TEST_F(FrmSmoothTest, SmoothingFromWavelengthScanWindowAndOnAlongTheChain)
     main->OpenFileByName(path);
     auto *doc = dynamic_cast<FrmWLS *>(main->ActiveForm());
     ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(main->commandBars().action(304)->isEnabled()); // the scan window does not measure
+    EXPECT_TRUE(main->commandBars().action(405)->isEnabled());
     doc->curve().displayMode = 3;
     doc->mmuZoomIn(); // a zoom is not passed on
     const CurveScale configured = doc->curve().configured;
@@ -247,6 +250,8 @@ TEST_F(FrmSmoothTest, SmoothingFromWavelengthScanWindowAndOnAlongTheChain)
     auto *first = dynamic_cast<FrmSmooth *>(main->ActiveForm());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), "Spectrum Smooth-a.wls");
+    EXPECT_FALSE(main->commandBars().action(116)->isEnabled()); // nothing to print here
+    EXPECT_TRUE(main->commandBars().action(317)->isEnabled());
     EXPECT_EQ(first->SourceFileName(), path);
     ASSERT_EQ(first->SourceCount(), 21);
     const std::vector<double> wl(first->source().wavelength.begin(), first->source().wavelength.begin() + 21);
@@ -260,7 +265,8 @@ TEST_F(FrmSmoothTest, SmoothingFromWavelengthScanWindowAndOnAlongTheChain)
     EXPECT_EQ(first->homeScale().absTop, configured.absTop);
     EXPECT_EQ(first->homeScale().energyTop, configured.energyTop);
     EXPECT_EQ(first->DisplaySettings().DisplayMode, 2);
-    EXPECT_DOUBLE_EQ(first->DisplaySettings().StartWL, 190.0); // the displayed scale stays the settings'
+    EXPECT_DOUBLE_EQ(first->DisplaySettings().StartWL, configured.xStart); // opens on the handed-over scale
+    EXPECT_DOUBLE_EQ(first->DisplaySettings().AbsTop, configured.absTop);
     EXPECT_EQ(first->curve().dataTable().grid(1).rows(), 22);
 
     main->CommandBars_Execute(405);
