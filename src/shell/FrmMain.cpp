@@ -100,7 +100,11 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     }
 }
 
-FrmMain::~FrmMain() = default;
+// The workspace outlives this object's own part while its windows close: it reports no more.
+FrmMain::~FrmMain()
+{
+    m_mdiArea->disconnect(this);
+}
 
 void FrmMain::MDIForm_Load()
 {

@@ -312,6 +312,7 @@ void FrmMain::openExportedFile(const QString &path)
 
 void FrmMain::ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos)
 {
+    updateCommandStates();
     (void)m_commandBars->showPopup(items, globalPos);
 }
 

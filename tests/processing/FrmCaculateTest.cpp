@@ -224,7 +224,7 @@ TEST_F(FrmCaculateTest, PeakListThenNewResultThenExport)
 
 TEST_F(FrmCaculateTest, SaveWritesTheResultWithTheConfiguredScale)
 {
-    const QString a = writeScan("a.wls", ScanOf({601, 600, 599}, {0.1, 0.5, 0.2}));
+    const QString a = writeScan("a.wls", ScanOf({601, 600, 599}, {0.1, 0.4, 0.2}));
     auto window = configured(1, a, a);
     window->mmuZoomIn(); // the displayed scale changes, the saved one not
     dialogs->paths = {dir.filePath("sum")};
@@ -238,7 +238,7 @@ TEST_F(FrmCaculateTest, SaveWritesTheResultWithTheConfiguredScale)
     EXPECT_EQ(file.param.EndWL, 1100.0);
     EXPECT_EQ(file.param.IntervalWL, 10);
     EXPECT_EQ(file.param.DisplayMode, 1);
-    EXPECT_NEAR(file.records[1].Abs, 1.0, 2e-4);
+    EXPECT_NEAR(file.records[1].Abs, 0.8, 2e-4);
     EXPECT_EQ(file.records[2].WaveLength, 599.0);
     EXPECT_EQ(window->windowTitle(), "sum.wls");
 

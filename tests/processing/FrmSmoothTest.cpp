@@ -494,10 +494,11 @@ TEST_F(FrmSmoothTest, OptionsDialogLimitsAndCancel)
     EXPECT_EQ(smoothSetting("Data Table Enable"), "True");
 }
 
-TEST_F(FrmSmoothTest, OptionsConfirmedInReverseAreShownInOrder)
+// Entries confirmed in reverse are refused with the box's message; once they rise, OK takes them.
+TEST_F(FrmSmoothTest, OptionsConfirmedInReverseAreRefused)
 {
     FrmSmooth *w = filled(Spectrum(41));
-    WhenModal<FrmSmoothConfig>([](FrmSmoothConfig &d) {
+    WhenModal<FrmSmoothConfig>([this](FrmSmoothConfig &d) {
         auto enter = [&d](const char *name, const char *text) {
             auto *box = d.findChild<QLineEdit *>(QLatin1String(name));
             box->setText(QLatin1String(text));
@@ -505,8 +506,13 @@ TEST_F(FrmSmoothTest, OptionsConfirmedInReverseAreShownInOrder)
         };
         enter("ScaleTopText", "0.2");
         enter("ScaleBottomText", "1.5");
-        enter("StartWLText", "500");
-        enter("EndWLText", "400");
+        enter("StartWLText", "400");
+        enter("EndWLText", "500");
+        d.OKCmd_Click();
+        EXPECT_EQ(dialogs->messages(), QStringList{"Scale Top Error."});
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        enter("ScaleTopText", "1.5");
+        enter("ScaleBottomText", "0.2");
         d.findChild<QCheckBox *>("CheckDataTable")->setChecked(false);
         d.OKCmd_Click();
     });
@@ -515,8 +521,8 @@ TEST_F(FrmSmoothTest, OptionsConfirmedInReverseAreShownInOrder)
     EXPECT_DOUBLE_EQ(s.AbsTop, 1.5);
     EXPECT_DOUBLE_EQ(s.AbsBottom, 0.2);
     EXPECT_DOUBLE_EQ(s.StartWL, 400.0);
-    EXPECT_DOUBLE_EQ(w->homeScale().absTop, 0.2); // kept as entered
-    EXPECT_DOUBLE_EQ(w->homeScale().xStart, 500.0);
+    EXPECT_DOUBLE_EQ(w->homeScale().absTop, 1.5);
+    EXPECT_DOUBLE_EQ(w->homeScale().xStart, 400.0);
     EXPECT_EQ(smoothSetting("Abs Top"), "1.5");
     EXPECT_EQ(smoothSetting("Start Wavelength"), "400");
     EXPECT_EQ(smoothSetting("Data Table Enable"), "False");
