@@ -2,6 +2,7 @@
 #include "documents/photometry/DnaSetup.h"
 #include "documents/photometry/MultiRules.h"
 #include "documents/time_scan/TsConfigRules.h"
+#include "service/ServiceNumbers.h"
 #include "TestLocale.h"
 
 #include <QLocale>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace halvex;
 
@@ -34,20 +36,24 @@ TEST(NumberFieldRules, EachFieldReadsTypedNumbersInTheUsersLocale)
         {"multi-wavelength box", [&](const QString &t) { return CheckWorkWavelengthText(t, 190.0, 1100.0); }},
         {"multi-wavelength coefficient", [&](const QString &t) { return CheckCoefficientText(t); }},
         {"DNA wavelength", [&](const QString &t) { return CheckAnalysisWavelengthText(t, 190.0, 1100.0); }},
+        {"service dialog", [&](const QString &t) {
+             const std::optional<double> v = ParseDialogNumber(t);
+             return v ? number(*v) : QStringLiteral("none");
+         }},
     };
     struct Case {
         const char *text;
-        const char *outcome[10]; // per field, in the order above
+        const char *outcome[11]; // per field, in the order above
     };
     // Outcomes are the same in C and en_US.
     const Case pointCases[] = {
-        {"0,500", {"-0.5", "200", "190", "546", "0", "0", "0", "546.0", "1.0", "190.0"}},
-        {"546,5", {"-0.5", "200", "190", "546", "0", "546", "546", "546.0", "1.0", "190.0"}},
-        {"546.5", {"546.5", "200", "546.5", "546.5", "546", "546.5", "546", "546.5", "546.5", "546.5"}},
+        {"0,500", {"-0.5", "200", "190", "546", "0", "0", "0", "546.0", "1.0", "190.0", "none"}},
+        {"546,5", {"-0.5", "200", "190", "546", "0", "546", "546", "546.0", "1.0", "190.0", "none"}},
+        {"546.5", {"546.5", "200", "546.5", "546.5", "546", "546.5", "546", "546.5", "546.5", "546.5", "546.5"}},
     };
     const Case commaCases[] = {
-        {"0,500", {"0.5", "0.5", "190", "546", "0", "0.5", "0", "546.0", "0,500", "190,0"}}, // the box's fixed "546.0"
-        {"546,5", {"546.5", "200", "546.5", "546.5", "546", "546.5", "546", "546,5", "546,5", "546,5"}},
+        {"0,500", {"0.5", "0.5", "190", "546", "0", "0.5", "0", "546.0", "0,500", "190,0", "0.5"}}, // the box's fixed "546.0"
+        {"546,5", {"546.5", "200", "546.5", "546.5", "546", "546.5", "546", "546,5", "546,5", "546,5", "546.5"}},
     };
     const auto check = [&](const QLocale &locale, const Case *cases, size_t count) {
         ScopedLocale scoped(locale);
