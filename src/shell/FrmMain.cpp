@@ -71,8 +71,8 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     , m_timerFileOpen(makeTimer(this, 1, true))
     , m_timerConnect(makeTimer(this, 2000, true))
     , m_sampleTimer(makeTimer(this, 100, false))
-    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , m_clock(std::move(setup.clock))
+    , m_waitClock(setup.waitClock)
 {
     setCentralWidget(m_mdiArea);
     m_mdiArea->viewport()->installEventFilter(this);
@@ -104,6 +104,13 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
 FrmMain::~FrmMain()
 {
     m_mdiArea->disconnect(this);
+}
+
+QPrinter &FrmMain::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 void FrmMain::MDIForm_Load()
