@@ -114,19 +114,20 @@ void FrmBaseLine::done(int result)
     ServiceDialog::done(result);
 }
 
-void FrmBaseLine::mmuOpenFile(const QString &fileName)
+bool FrmBaseLine::mmuOpenFile(const QString &fileName)
 {
     if (!loaded())
         load();
     InstrumentState &state = frmMain().instrumentState();
     if (!LoadSystemBaseline(state, fileName)) {
         information(1214);
-        return;
+        return false;
     }
     fillGrid();
     enableSaving();
     m_frame->setTitle(state.SysBaselineFileName);
     fitTexts();
+    return true;
 }
 
 // Save and Output have something to write only once a baseline is held.

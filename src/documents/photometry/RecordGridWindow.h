@@ -72,7 +72,7 @@ public:
     [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override { return m_kind.commandsNotCarriedOut; }
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
-    void mmuOpenFile(const QString &filePath) override;
+    bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
     void mmuDeleteReport() override;
