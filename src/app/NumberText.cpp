@@ -53,6 +53,37 @@ QString roundedDigits(double value, int decimals)
     return QString::fromLatin1(kept);
 }
 
+// Characters of the leading number at `start` (sign, digits, one point out of `points`,
+// exponent); 0 when no digit comes.
+int LeadingNumberLength(const QString &text, qsizetype start, const QString &points)
+{
+    const auto digitAt = [&text](qsizetype i) {
+        return i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9';
+    };
+    qsizetype pos = start;
+    if (pos < text.size() && (text.at(pos) == QLatin1Char('-') || text.at(pos) == QLatin1Char('+')))
+        ++pos;
+    int digits = 0;
+    for (; digitAt(pos); ++pos)
+        ++digits;
+    if (pos < text.size() && points.contains(text.at(pos)) && (digits > 0 || digitAt(pos + 1)))
+        for (++pos; digitAt(pos); ++pos)
+            ++digits;
+    if (digits == 0)
+        return 0;
+    // An exponent counts only when digits follow it.
+    if (pos < text.size() && (text.at(pos) == QLatin1Char('e') || text.at(pos) == QLatin1Char('E'))) {
+        qsizetype e = pos + 1;
+        if (e < text.size() && (text.at(e) == QLatin1Char('-') || text.at(e) == QLatin1Char('+')))
+            ++e;
+        if (digitAt(e)) {
+            for (pos = e; digitAt(pos); ++pos) {
+            }
+        }
+    }
+    return int(pos - start);
+}
+
 } // namespace
 
 int64_t RoundHalfEven(double value)
@@ -95,11 +126,30 @@ std::optional<double> ParseReal(const QString &text)
     bool ok = false;
     const QString t = text.trimmed();
     double v = numberLocale().toDouble(t, &ok);
-    if (!ok) // numbers are also accepted in the C form, as instruments and old files write them
-        v = QLocale::c().toDouble(t, &ok);
+    if (!ok) { // numbers are also accepted in the C form, as instruments and old files write them
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        v = c.toDouble(t, &ok);
+    }
     if (!ok)
         return std::nullopt;
     return v;
+}
+
+double ParseLeadingReal(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    const QString points = QStringLiteral(".") + QLocale().decimalPoint();
+    const int length = LeadingNumberLength(text, start, points);
+    if (length == 0)
+        return 0.0;
+    QString number = text.mid(start, length);
+    number.replace(QLocale().decimalPoint(), QStringLiteral("."));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(number, &ok);
+    return ok ? v : 0.0;
 }
 
 QString FormatBool(bool value)

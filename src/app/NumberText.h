@@ -17,7 +17,14 @@ namespace halvex {
 
 // Reals: up to 15 significant digits with the system decimal separator, no grouping.
 [[nodiscard]] QString FormatReal(double value);
+// The one reader of typed and stored numbers: the whole text (blanks around it ignored) in the
+// system's form or the C form ("." point). A group separator is never read as thousands, so
+// "0,500" is no number where "," is not the decimal separator.
 [[nodiscard]] std::optional<double> ParseReal(const QString &text);
+// The number at the start of a text: blanks skipped, read up to the first character that cannot
+// continue it, with the system's decimal separator or "." as the point; 0 when the text starts
+// with no number ("546,5" gives 546 where "," is not the decimal separator).
+[[nodiscard]] double ParseLeadingReal(const QString &text);
 
 // Booleans: "True" / "False"; read without regard to case, or as a number (0 false).
 [[nodiscard]] QString FormatBool(bool value);

@@ -24,6 +24,8 @@
 namespace halvex {
 namespace {
 
+constexpr int kNoSharedRangeText = 3202; // "The two spectra share no wavelength range."
+
 ProcessedSpectrumPolicy CaculatePolicy(int32_t mode)
 {
     ProcessedSpectrumPolicy p;
@@ -117,10 +119,16 @@ SpectrumArrays FrmCaculate::computeResult(const SpectrumArrays &, int32_t) const
 }
 
 // A new result empties the peak lists, so that nothing reads it at points of an old one.
+// Two loaded operands that share no wavelength say so rather than show an empty result.
 void FrmCaculate::GetResultData()
 {
     setResult(computeResult({}, 0));
     clearPeakLists();
+    const auto loaded = [this](int k) {
+        return !m_settings.FileName[size_t(k)].isEmpty() && m_operands[size_t(k)].size() > 0;
+    };
+    if (ResultCount() == 0 && loaded(0) && loaded(1))
+        mainWindow().commonDialog().information(this, windowTitle(), ResString(kNoSharedRangeText));
 }
 
 // The template's frame and result, with operand 0 and then operand 1 under the result, each

@@ -170,7 +170,10 @@ void FrmCaculateConfig::OKCmd_Click()
 {
     for (int k = 0; k < 2; ++k)
         m_w.FileName[size_t(k)] = m_fileNames[size_t(k)]->text();
-    m_frames->take().storeIn(m_w);
+    const SpectrumScaleFields fields = m_frames->take();
+    if (!m_frames->rangesRise(this))
+        return;
+    fields.storeIn(m_w);
     m_window->CaculateSettingsCopy() = m_w;
     accept();
 }

@@ -20,7 +20,6 @@ ProcessedSpectrumPolicy DevPolicy()
     p.pane = {1164, {924, 1312, 925}, {706, 702, 703, 705}, {600, 900, 800, 800}, 230};
     p.popup = {{316}, {317, true}, {121, true}, {104}, {105}, {106}, {107}, {108}};
     p.marksOnRedraw = true;
-    p.handOffShowsScale = true;
     p.titleBarFrame = true;
     p.emptyListKeepsARow = true;
     return p;

@@ -151,7 +151,10 @@ void FrmWLSCompareConfig::OKCmd_Click()
 {
     for (int k = 0; k < kCompareSlots; ++k)
         m_w.FileName[size_t(k)] = m_fileNames[size_t(k)]->text();
-    m_frames->take().storeIn(m_w);
+    const SpectrumScaleFields fields = m_frames->take();
+    if (!m_frames->rangesRise(this))
+        return;
+    fields.storeIn(m_w);
     m_window->CompareSettingsCopy() = m_w;
     m_window->setDataTableEnable(m_dataTable);
     accept();

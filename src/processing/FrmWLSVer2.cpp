@@ -29,6 +29,7 @@ ProcessedSpectrumPolicy ViewerPolicy()
     p.singleSpectrum = true;
     p.peakTab = 2;
     p.peakCell = PeakCellColour::Background;
+    p.commandsNotCarriedOut.push_back(316); // no display options
     return p;
 }
 

@@ -20,8 +20,9 @@ CurveScene ProcessedSpectrumWindow::buildScene() const
     CurveScene scene = m_policy.titleBarFrame
         ? m_curve.frameScene(palette().color(QPalette::Active, QPalette::Highlight), true)
         : m_curve.frameScene(RgbColor(m_display.ScaleColor), m_display.GridEnable);
+    // A stored mode of no known quantity (energy) has the %T axis but no curve.
     const DisplayMode *mode = m_curve.mode();
-    if (!mode)
+    if (!mode || mode->number != m_curve.displayMode)
         return scene;
     const bool abs = mode->number == 1;
     if (!m_sourceFileName.isEmpty() && m_sourceCount > 0)
@@ -40,7 +41,7 @@ std::vector<CurveMark> ProcessedSpectrumWindow::peakMarks() const
 {
     std::vector<CurveMark> marks;
     const DisplayMode *mode = m_curve.mode();
-    if (!mode)
+    if (!mode || mode->number != m_curve.displayMode)
         return marks;
     const bool abs = mode->number == 1;
     const ExportFormats formats = m_main.numberFormats();

@@ -5,6 +5,7 @@
 #include "documents/common/AxisTicks.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
+#include "documents/common/HoldingScale.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
@@ -83,7 +84,7 @@ QString FiniteText(double value, const QString &pattern)
 
 ProcessedSpectrumWindow::ProcessedSpectrumWindow(FrmMain &main, ProcessedSpectrumPolicy policy, QWidget *parent)
     : QMainWindow(parent), m_main(main), m_policy(std::move(policy)),
-      m_curve(*this, main, ProcessedWavelengthAxis(m_policy.xLadder), ProcessedDisplayModes()), m_source(EmptyPoints()),
+      m_curve(*this, main, ProcessedWavelengthAxis(m_policy.xLadder), ProcessedDisplayModes(), 2), m_source(EmptyPoints()),
       m_result(EmptyPoints())
 {
     m_curve.setRedraw([this] { ShowPicture(); }); // a zoom redraws as ShowPicture does
@@ -171,8 +172,8 @@ void ProcessedSpectrumWindow::clearPeakLists()
 void ProcessedSpectrumWindow::setHomeScale(const CurveScale &scale)
 {
     m_curve.configured = scale;
-    if (m_policy.handOffShowsScale)
-        SetDisplayScale(m_curve.displayed, scale);
+    SetDisplayScale(m_curve.displayed, scale); // a received spectrum opens on the scale it came with
+    m_openingScaleSet = true;
 }
 
 void ProcessedSpectrumWindow::DisplayRecordTable()
@@ -226,8 +227,24 @@ void ProcessedSpectrumWindow::ShowConfigWindow()
     m_curve.showDataPane(m_display.DataTableEnable);
     writeSettings(ordered);
     GetResultData();
+    if (!std::exchange(m_openingScaleSet, true))
+        holdDrawnCurves();
     ShowPicture();
     DisplayRecordTable();
+}
+
+// A window that opens on no handed-over scale opens on one that holds what it draws: the
+// settings' 0..1 Abs would cut a higher peak flat. The section keeps the settings' scale.
+void ProcessedSpectrumWindow::holdDrawnCurves()
+{
+    const DisplayMode *mode = m_curve.mode();
+    if (!mode)
+        return;
+    CurveScale scale = m_curve.configured;
+    for (const CurveSeries &series : buildScene().series)
+        WidenToHold(scale, *mode, series.x, series.y);
+    m_curve.configured = scale;
+    SetDisplayScale(m_curve.displayed, scale);
 }
 
 void ProcessedSpectrumWindow::information(int textNumber)

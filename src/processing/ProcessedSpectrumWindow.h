@@ -29,7 +29,6 @@ struct ProcessedSpectrumPolicy {
     DataPaneLayout pane;                  // title, tabs (source, result, peaks), columns, width
     std::vector<CommandItem> popup;       // the picture's right-button menu
     bool marksOnRedraw = false;           // every full redraw draws the peak and valley marks
-    bool handOffShowsScale = false;       // a handed-over scale is shown at once, not only kept
     bool titleBarFrame = false;           // frame in the active title bar's colour, grid always drawn
     int peakTab = 3;                      // the pane's tab of the peak list (its grid is one less)
     // The source is the window's one spectrum (no result): it is searched, marked, saved and
@@ -38,6 +37,8 @@ struct ProcessedSpectrumPolicy {
     PeakCellColour peakCell = PeakCellColour::Text; // how a peak-list row shows its kind
     bool emptyListKeepsARow = false;      // a point list without points shows one empty row
     const TickLadder &(*xLadder)() = nullptr; // the frame's wavelength ladder; null: the processed spectra's
+    // Greyed while the window is active: print, measurement, delete, blank, max/min/average.
+    std::vector<int> commandsNotCarriedOut = {116, 304, 305, 313, 315, 412};
 };
 
 // The template of the processing windows: a source spectrum handed over point by point, a
@@ -82,6 +83,7 @@ public:
 
     // DocumentWindow
     [[nodiscard]] int CheckFileType() const override { return m_policy.kind; }
+    [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override { return m_policy.commandsNotCarriedOut; }
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy(); }
     [[nodiscard]] bool offersPeakHeight() const override { return true; }
     [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
@@ -136,6 +138,7 @@ private:
     [[nodiscard]] int32_t outputCount() const { return m_policy.singleSpectrum ? m_sourceCount : m_resultCount; }
     [[nodiscard]] std::vector<CurveMark> peakMarks() const;
     void redraw();
+    void holdDrawnCurves();
     void fillPeakList();
     void handOff(int command);
     void showPopupMenu(const QPoint &globalPos);
@@ -148,6 +151,7 @@ private:
     CurveWindowHost m_curve;
     SpectrumDisplaySettings m_display; // colours and flags; the scale lives in m_curve
     double m_peakHeight = 0;
+    bool m_openingScaleSet = false; // a spectrum came with its scale, or the first dialog closed
     QString m_sourceFileName;
     SpectrumArrays m_source, m_result;
     int32_t m_sourceCount = 0, m_resultCount = 0;

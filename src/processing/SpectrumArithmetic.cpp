@@ -3,6 +3,7 @@
 #include "instrument/PhotometricConversion.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 
@@ -62,6 +63,21 @@ bool ResampleAt(const SpectrumArrays &op, std::size_t count, double x, Pair &out
     return true;
 }
 
+// The first `count` points from the longest wavelength down, as wavelength-scan files store
+// them; a spectrum stored from low to high is turned round.
+SpectrumArrays Descending(const SpectrumArrays &s, std::size_t count)
+{
+    SpectrumArrays d{{s.wavelength.begin(), s.wavelength.begin() + std::ptrdiff_t(count)},
+                     {s.trans.begin(), s.trans.begin() + std::ptrdiff_t(count)},
+                     {s.abs.begin(), s.abs.begin() + std::ptrdiff_t(count)}};
+    if (count > 1 && d.wavelength.front() < d.wavelength.back()) {
+        std::reverse(d.wavelength.begin(), d.wavelength.end());
+        std::reverse(d.trans.begin(), d.trans.end());
+        std::reverse(d.abs.begin(), d.abs.end());
+    }
+    return d;
+}
+
 double Combine(ArithmeticOperation operation, double p, double q)
 {
     switch (operation) {
@@ -79,14 +95,16 @@ double Combine(ArithmeticOperation operation, double p, double q)
 
 } // namespace
 
-SpectrumArrays CombineSpectra(const SpectrumArrays &operand0, const SpectrumArrays &operand1,
+SpectrumArrays CombineSpectra(const SpectrumArrays &stored0, const SpectrumArrays &stored1,
                               ArithmeticOperation operation, int16_t displayMode)
 {
     SpectrumArrays result;
-    const std::size_t n0 = PointCount(operand0);
-    const std::size_t n1 = PointCount(operand1);
+    const std::size_t n0 = PointCount(stored0);
+    const std::size_t n1 = PointCount(stored1);
     if (n0 == 0 || n1 == 0)
         return result;
+    const SpectrumArrays operand0 = Descending(stored0, n0);
+    const SpectrumArrays operand1 = Descending(stored1, n1);
     result.wavelength.reserve(n0);
     result.trans.reserve(n0);
     result.abs.reserve(n0);

@@ -9,8 +9,8 @@ namespace halvex {
 // The arithmetic window's operations, numbered as its `CACULATE_Mode`.
 enum class ArithmeticOperation : int32_t { Add = 1, Subtract = 2, Multiply = 3, Divide = 4 };
 
-// Combines operand 1 with operand 0 point by point at operand 0's wavelengths, in operand 0's
-// order. Operand 1 lies in descending wavelength order; its value at a wavelength is taken from
+// Combines operand 1 with operand 0 point by point at operand 0's wavelengths, from the longest
+// down; either operand may be stored in either wavelength order. Operand 1's value at a wavelength is taken from
 // a point with exactly that wavelength or interpolated linearly between the enclosing pair, both
 // looked for only next to the position estimated from its first and last wavelength. Points of
 // operand 0 for which operand 1 gives no value are left out. Display mode 1 combines the

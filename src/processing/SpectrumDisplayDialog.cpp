@@ -179,7 +179,10 @@ bool &SpectrumDisplayDialog::flag(int check)
 // A box still being edited is taken first, as its losing the focus would take it.
 void SpectrumDisplayDialog::OKCmd_Click()
 {
-    m_frames->take().storeIn(m_w);
+    const SpectrumScaleFields fields = m_frames->take();
+    if (!m_frames->rangesRise(this))
+        return;
+    fields.storeIn(m_w);
     m_exchange = m_w;
     accept();
 }

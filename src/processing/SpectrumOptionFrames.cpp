@@ -75,7 +75,7 @@ SpectrumOptionFrames::SpectrumOptionFrames(QWidget &dialog, FrmMain &main)
 void SpectrumOptionFrames::load(const SpectrumScaleFields &fields)
 {
     m_fields = fields;
-    const int mode = fields.DisplayMode == 2 ? 2 : 1;
+    const int mode = fields.DisplayMode == 1 ? 1 : 2;
     m_modes[size_t(mode - 1)]->setChecked(true);
     OptionMode_Click(mode);
     m_startWL->setText(FormatPattern(fields.StartWL, QStringLiteral("0.0")));
@@ -95,6 +95,15 @@ SpectrumScaleFields SpectrumOptionFrames::take()
     if (m_endWL->isModified())
         WLRangeText_LostFocus(false);
     return m_fields;
+}
+
+bool SpectrumOptionFrames::rangesRise(QWidget *dialog) const
+{
+    const SpectrumScaleFields &f = m_fields;
+    const bool abs = f.DisplayMode == 1;
+    return CheckRisingPairs(m_main, dialog,
+                            {{f.StartWL, f.EndWL, m_endWL, kWavelengthErrorText},
+                             {abs ? f.AbsBottom : f.TransBottom, abs ? f.AbsTop : f.TransTop, m_scaleTop, kScaleTopErrorText}});
 }
 
 void SpectrumOptionFrames::OptionMode_Click(int mode)

@@ -55,12 +55,15 @@ public:
     QGroupBox *scaleFrame = nullptr;
     QGroupBox *wavelengthFrame = nullptr;
 
-    // Shows the fields; a display mode other than 1 or 2 is shown, and kept, as 1.
+    // Shows the fields; a display mode other than 1 is transmittance: shown, and kept, as 2.
     void load(const SpectrumScaleFields &fields);
     // The fields as edited so far.
     [[nodiscard]] const SpectrumScaleFields &fields() const { return m_fields; }
     // The edited fields, a box still being edited taken as if it had lost the focus.
     [[nodiscard]] SpectrumScaleFields take();
+    // OK's check of the taken fields: false, with the box's message and the focus in it, when the
+    // wavelength range or the shown scale does not rise.
+    [[nodiscard]] bool rangesRise(QWidget *dialog) const;
 
 private:
     void OptionMode_Click(int mode);

@@ -382,6 +382,8 @@ constexpr Entry kStrings[] = {
     {1912, "Setup Sampler Error."},
     {3001, "Can't use the instrument lock file: it belongs to another user or can't be created."},
     {3101, "The instrument does not answer. Close the program anyway?"},
+    {3201, "Scale Top Error."},
+    {3202, "The two spectra share no wavelength range."},
 };
 
 const QHash<int, QString> &table()

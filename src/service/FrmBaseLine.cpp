@@ -78,15 +78,17 @@ FrmBaseLine::FrmBaseLine(FrmMain &main)
     }
     emptyGrid();
 
-    QPushButton *output = addButton(this, 914, "OutputCmd", kFrameTop);
+    m_output = addButton(this, 914, "OutputCmd", kFrameTop);
     QPushButton *load = addButton(this, 915, "LoadCmd", kFrameTop + kButtonStep);
-    QPushButton *save = addButton(this, 916, "SaveCmd", kFrameTop + 2 * kButtonStep);
-    (void)addButton(this, 917, "StartCmd", kFrameTop + 3 * kButtonStep); // measuring is not offered here
-    (void)addButton(this, 918, "StopCmd", kFrameTop + 4 * kButtonStep);
+    m_save = addButton(this, 916, "SaveCmd", kFrameTop + 2 * kButtonStep);
+    // Measuring is not offered here: Start and Stop stay greyed.
+    addButton(this, 917, "StartCmd", kFrameTop + 3 * kButtonStep)->setEnabled(false);
+    addButton(this, 918, "StopCmd", kFrameTop + 4 * kButtonStep)->setEnabled(false);
     QPushButton *close = addButton(this, 919, "CloseCmd", kFrameTop + kFrameHeight - kButtonHeight);
-    connect(output, &QPushButton::clicked, this, &FrmBaseLine::OutputCmd_Click);
+    connect(m_output, &QPushButton::clicked, this, &FrmBaseLine::OutputCmd_Click);
     connect(load, &QPushButton::clicked, this, &FrmBaseLine::LoadCmd_Click);
-    connect(save, &QPushButton::clicked, this, &FrmBaseLine::SaveCmd_Click);
+    connect(m_save, &QPushButton::clicked, this, &FrmBaseLine::SaveCmd_Click);
+    enableSaving();
     connect(close, &QPushButton::clicked, this, &FrmBaseLine::CloseCmd_Click);
 }
 
@@ -102,6 +104,7 @@ void FrmBaseLine::Form_Load()
     emptyGrid();
     if (state.SysBaselineValid)
         fillGrid();
+    enableSaving();
 }
 
 void FrmBaseLine::done(int result)
@@ -121,9 +124,18 @@ bool FrmBaseLine::mmuOpenFile(const QString &fileName)
         return false;
     }
     fillGrid();
+    enableSaving();
     m_frame->setTitle(state.SysBaselineFileName);
     fitTexts();
     return true;
+}
+
+// Save and Output have something to write only once a baseline is held.
+void FrmBaseLine::enableSaving()
+{
+    const bool valid = frmMain().instrumentState().SysBaselineValid;
+    m_output->setEnabled(valid);
+    m_save->setEnabled(valid);
 }
 
 void FrmBaseLine::LoadCmd_Click()

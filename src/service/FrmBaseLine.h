@@ -7,6 +7,7 @@
 
 class QGroupBox;
 class QLabel;
+class QPushButton;
 
 namespace halvex {
 
@@ -39,6 +40,7 @@ private:
     [[nodiscard]] QString presetPath();
     void emptyGrid();
     void fillGrid();
+    void enableSaving();
     [[nodiscard]] bool ExportBaselineTxt(const QString &filePath);
     [[nodiscard]] bool ExportBaselineXls(const QString &filePath);
 
@@ -46,6 +48,7 @@ private:
     QGroupBox *m_frame;
     QLabel *m_range;
     DataGrid *m_grid;
+    QPushButton *m_output = nullptr, *m_save = nullptr;
 };
 
 } // namespace halvex

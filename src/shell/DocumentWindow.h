@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace halvex {
 
 // Kind codes that document windows report; the same numbers as the data-file header's type.
@@ -26,6 +28,14 @@ public:
     virtual ~DocumentWindow() = default;
 
     [[nodiscard]] virtual int CheckFileType() const = 0;
+
+    // The document commands (menu, toolbar and pop-up numbers) this window does not carry out;
+    // the main window greys them while it is the active window.
+    [[nodiscard]] virtual const std::vector<int> &commandsNotCarriedOut() const
+    {
+        static const std::vector<int> none;
+        return none;
+    }
 
     // Full path of the file the window shows or last saved; "" when none.
     [[nodiscard]] virtual QString OpenFileName() const { return {}; }

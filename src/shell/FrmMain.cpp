@@ -102,7 +102,11 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     }
 }
 
-FrmMain::~FrmMain() = default;
+// The workspace outlives this object's own part while its windows close: it reports no more.
+FrmMain::~FrmMain()
+{
+    m_mdiArea->disconnect(this);
+}
 
 QPrinter &FrmMain::printer()
 {

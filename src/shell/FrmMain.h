@@ -169,6 +169,7 @@ private:
     void ToggleBigIcon();
     void toggleView(int command);
     void documentCommand(int command);
+    void updateCommandStates();
     void newProcessingWindow(int command);
     void spectrumProcess(int command);
     void printerSetup();

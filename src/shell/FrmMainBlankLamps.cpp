@@ -16,8 +16,10 @@ namespace halvex {
 
 void FrmMain::mmuOperationRezero()
 {
-    if (!ConnectFlag)
+    if (!ConnectFlag) {
+        m_commonDialog->information(this, windowTitle(), ResString(1090)); // "No instrument connected."
         return;
+    }
     if (DocumentWindow *doc = ActiveForm()) {
         doc->mmuOperationRezero();
         return;

@@ -16,10 +16,14 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace halvex {
 
@@ -45,6 +49,17 @@ bool IsInstrumentCommand(int command)
     }
 }
 
+// Commands carried out by the active document window: greyed without one, and greyed for a
+// window that does not carry them out.
+constexpr int kDocumentCommands[] = {110, 111, 116, 118, 119, 120, 304, 305, 313, 316, 317, 330, 331, 332, 402, 403, 412};
+constexpr int kSetBlank = 315;
+constexpr int kHelpBook = 602;
+
+QString HelpFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.chm"));
+}
+
 } // namespace
 
 void FrmMain::BuildCommandBars()
@@ -67,6 +82,34 @@ void FrmMain::BuildCommandBars()
     setChecked(*m_commandBars, 207, m_tabWorkspaceFlag);
     setChecked(*m_commandBars, 209, m_statusToolsbarFlag);
     connect(m_commandBars, &CommandBars::executed, this, &FrmMain::CommandBars_Execute);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &FrmMain::updateCommandStates);
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, &FrmMain::updateCommandStates);
+    updateCommandStates();
+}
+
+// Menu, toolbar and pop-up entries of a command share one action, greyed where choosing it
+// would do nothing. The blank without a document is the main window's own.
+void FrmMain::updateCommandStates()
+{
+    DocumentWindow *doc = ActiveForm();
+    const auto carried = [doc](int command) {
+        if (!doc)
+            return false;
+        const std::vector<int> &idle = doc->commandsNotCarriedOut();
+        return std::find(idle.begin(), idle.end(), command) == idle.end();
+    };
+    const auto enable = [this](int command, bool on) {
+        if (QAction *a = m_commandBars->action(command))
+            a->setEnabled(on);
+    };
+    for (const int command : kDocumentCommands)
+        enable(command, carried(command));
+    const bool spectrum = doc && (doc->CheckFileType() == KindWavelengthScan || doc->CheckFileType() == KindProcessedSpectrum);
+    enable(405, spectrum && carried(405));
+    enable(410, spectrum && carried(410));
+    enable(kSetBlank, !doc || carried(kSetBlank));
+    enable(kHelpBook, QFileInfo::exists(HelpFile()));
 }
 
 void FrmMain::ToggleBigIcon()
@@ -256,7 +299,7 @@ void FrmMain::printerSetup()
 
 void FrmMain::showHelp()
 {
-    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.chm"));
+    const QString help = HelpFile();
     if (QFileInfo::exists(help))
         QDesktopServices::openUrl(QUrl::fromLocalFile(help));
 }
@@ -269,6 +312,7 @@ void FrmMain::openExportedFile(const QString &path)
 
 void FrmMain::ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos)
 {
+    updateCommandStates();
     (void)m_commandBars->showPopup(items, globalPos);
 }
 

@@ -45,6 +45,9 @@ void FrmMain::showDocument(QWidget *document)
         sub->resize(ChildWindowSize(m_mdiArea->viewport()->size()));
     sub->show();
     m_mdiArea->setActiveSubWindow(sub);
+    // The workspace reports activations only while the main window is active.
+    updateCommandStates();
+    connect(sub, &QObject::destroyed, this, &FrmMain::updateCommandStates, Qt::QueuedConnection);
 }
 
 ExportFormats FrmMain::numberFormats() const

@@ -1,8 +1,12 @@
 #include "app/NumberText.h"
+#include "TestLocale.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 using namespace halvex;
 
@@ -72,4 +76,38 @@ TEST(NumberText, BooleansAndRealsInTheSystemForm)
     EXPECT_EQ(ParseReal("0,5"), 0.5);
     EXPECT_EQ(FormatPattern(1.25, "0.000"), "1,250");
     QLocale::setDefault(saved);
+}
+
+// "0,500" typed where "," groups thousands once read as 500 and turned a scale upside down.
+TEST(NumberText, OneReaderNeverTakesAGroupSeparatorAsThousands)
+{
+    struct Case {
+        const char *text;
+        std::optional<double> strict; // ParseReal
+        double leading;               // ParseLeadingReal
+    };
+    struct LocaleCases {
+        QLocale locale;
+        std::vector<Case> cases;
+    };
+    const std::optional<double> none;
+    const LocaleCases table[] = {
+        {QLocale::c(),
+         {{"0,500", none, 0}, {"1,000", none, 1}, {"0.5", 0.5, 0.5}, {" 546.5 ", 546.5, 546.5}, {"546,5", none, 546},
+          {"1,000.5", none, 1}, {"-.25", -0.25, -0.25}, {"1e3", 1000, 1000}, {"2e", none, 2}, {"abc", none, 0},
+          {"", none, 0}, {"-", none, 0}, {".", none, 0}, {"12 s", none, 12}}},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {{"0,500", none, 0}, {"1,000", none, 1}, {"0.5", 0.5, 0.5}, {"546,5", none, 546}, {"1,000.5", none, 1}}},
+        {QLocale(QLocale::German, QLocale::Germany),
+         {{"0,5", 0.5, 0.5}, {"0,500", 0.5, 0.5}, {"546,5", 546.5, 546.5}, {"1.000", 1, 1}, {"1.000,5", none, 1},
+          {"-0,25", -0.25, -0.25}, {"abc", none, 0}}},
+    };
+    for (const LocaleCases &l : table) {
+        ScopedLocale scoped(l.locale);
+        for (const Case &c : l.cases) {
+            SCOPED_TRACE(testing::Message() << l.locale.name().toStdString() << " \"" << c.text << '"');
+            EXPECT_EQ(ParseReal(QString::fromLatin1(c.text)), c.strict);
+            EXPECT_EQ(ParseLeadingReal(QString::fromLatin1(c.text)), c.leading);
+        }
+    }
 }

@@ -80,6 +80,58 @@ TEST(CurveRenderer, TooSmallPictureShowsOnlyTheErrorText)
     EXPECT_TRUE(anyRed);
 }
 
+// Where the frame shows only "Error!.", no curve, mark or legend is drawn, whatever the window's
+// size rules; where the frame fits, the curve follows the window's own rule.
+TEST(CurveRenderer, PictureSizesForEveryCurveWindow)
+{
+    struct Rules {
+        const char *window;
+        double minFrameWidth, minFrameHeight, minCurveWidth, minCurveHeight;
+        bool both;
+    };
+    const Rules windows[] = {
+        {"wavelength scan and processing windows", 1700, 1000, 2700, 2000, false},
+        {"time scan", 1700, 1200, 2000, 1300, false},
+        {"compare", 3200, 1000, 4200, 2000, true},
+    };
+    struct Size {
+        double w, h; // twips
+        bool frame[3], curve[3];
+    };
+    const Size sizes[] = {
+        {1035, 4500, {false, false, false}, {false, false, false}}, // 69 x 300 px
+        {1699, 6000, {false, false, false}, {false, false, false}},
+        {6000, 999, {false, false, false}, {false, false, false}},
+        {1800, 2100, {true, true, false}, {true, true, false}},
+        {3000, 1100, {true, false, false}, {true, false, false}},
+        {4200, 2000, {true, true, true}, {true, true, true}},
+    };
+    const QColor curve(255, 128, 0), mark(0, 128, 0);
+    for (size_t k = 0; k < std::size(windows); ++k) {
+        const Rules &r = windows[k];
+        for (const Size &size : sizes) {
+            SCOPED_TRACE(testing::Message() << r.window << ", " << size.w << " x " << size.h);
+            CurveScene s = Scene(size.w, size.h);
+            s.minFrameWidth = r.minFrameWidth;
+            s.minFrameHeight = r.minFrameHeight;
+            s.minCurveWidth = r.minCurveWidth;
+            s.minCurveHeight = r.minCurveHeight;
+            s.curvesNeedBothSizes = r.both;
+            s.series[0].color = curve;
+            s.marks.push_back({500, 1.5, QStringLiteral("8"), false, true, mark});
+            s.legend.push_back({0, mark, QStringLiteral("a")});
+            EXPECT_EQ(FrameFits(s), size.frame[k]);
+            EXPECT_EQ(CurvesFit(s), size.curve[k]);
+            const QImage image = RenderAt2x(s);
+            EXPECT_EQ(CountColour(image, curve) > 0, size.curve[k]);
+            if (!size.frame[k]) {
+                EXPECT_EQ(CountColour(image, mark), 0);
+                EXPECT_EQ(CountColour(image, QColor(Qt::blue)), 0);
+            }
+        }
+    }
+}
+
 TEST(CurveRenderer, LegendEntriesKeepTheirSlotsInTheRightMargin)
 {
     CurveScene s = Scene(9000, 6000);

@@ -122,6 +122,51 @@ TEST_F(FrmTSConfigTest, DecimalCommaIsReadAsShown)
     EXPECT_EQ(doc->WorkWL, 546.5);
 }
 
+// OK refuses a plan or scale that does not rise, with the box's message and focus, and writes
+// nothing; "0,500" in a locale without a decimal comma is the number it begins with.
+TEST_F(FrmTSConfigTest, OkRefusesRangesThatDoNotRise)
+{
+    struct Case {
+        const char *start, *end, *bottom, *top;
+        int message; // 0: accepted
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"100", "0", "0", "3", 1004, "EndTimeText"},
+        {"100", "100", "0", "3", 1004, "EndTimeText"},
+        {"10", "70", "1", "1", 3201, "ScaleTopText"},
+        {"10", "70", "2", "1", 3201, "ScaleTopText"},
+        {"10", "70", "0,500", "1,5", 0, nullptr}, // read as 0 and 1
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << ", " << c.bottom << ".." << c.top);
+        auto doc = makeDocument();
+        const QString endBefore = setting("End Second"), topBefore = setting("Abs Top");
+        const CurveScale scale = doc->curve().configured;
+        FrmTSConfig dialog(*main, *doc);
+        dialogs->shown.clear();
+        child<QLineEdit>(dialog, "StartTimeText")->setText(QString::fromLatin1(c.start));
+        child<QLineEdit>(dialog, "EndTimeText")->setText(QString::fromLatin1(c.end));
+        child<QLineEdit>(dialog, "ScaleBottomText")->setText(QString::fromLatin1(c.bottom));
+        child<QLineEdit>(dialog, "ScaleTopText")->setText(QString::fromLatin1(c.top));
+        dialog.OKCmd_Click();
+        if (c.message) {
+            EXPECT_EQ(dialogs->messages(), QStringList{ResString(c.message)});
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+            EXPECT_EQ(dialog.focusWidget(), child<QLineEdit>(dialog, c.focus));
+            EXPECT_EQ(setting("End Second"), endBefore);
+            EXPECT_EQ(setting("Abs Top"), topBefore);
+            EXPECT_EQ(doc->curve().configured.xEnd, scale.xEnd);
+            EXPECT_EQ(doc->curve().configured.absTop, scale.absTop);
+        } else {
+            EXPECT_TRUE(dialogs->messages().isEmpty());
+            EXPECT_EQ(doc->curve().configured.absBottom, 0.0);
+            EXPECT_EQ(doc->curve().configured.absTop, 1.0);
+            EXPECT_EQ(setting("Abs Bottom"), QStringLiteral("0"));
+        }
+    }
+}
+
 // Cancel writes nothing.
 TEST_F(FrmTSConfigTest, CancelLeavesDocumentAndSection)
 {

@@ -105,6 +105,23 @@ TEST_F(FrmTSTest, OpenFileAndItsRefusals)
 
 // The save roads: a new document proposes its caption, RUN.TIS goes the save-as road, a failed
 // write keeps the points changed.
+// A file in a display mode other than 1 is drawn as transmittance, and its mode is kept.
+TEST_F(FrmTSTest, OtherDisplayModesDrawTransmittance)
+{
+    for (const int16_t mode : {int16_t(2), int16_t(3), int16_t(0), int16_t(-1)}) {
+        SCOPED_TRACE(mode);
+        auto doc = makeDocument();
+        doc->mmuOpenFile(writeScan(QStringLiteral("mode.tis"), {5100, 1100, 2100}, 2, mode));
+        const CurveScene &scene = doc->curveView().scene();
+        ASSERT_EQ(scene.series.size(), 1u);
+        EXPECT_EQ(scene.series[0].y, (std::vector<double>{50.0, 10.0, 20.0}));
+        EXPECT_EQ(scene.valueAxis.edgeLow, 0.0);
+        EXPECT_EQ(scene.valueAxis.edgeHigh, 100.0);
+        EXPECT_EQ(scene.valueAxis.tickFormat, QStringLiteral("0.0"));
+        EXPECT_EQ(doc->curve().displayMode, mode);
+    }
+}
+
 TEST_F(FrmTSTest, SaveRoads)
 {
     auto doc = makeDocument();

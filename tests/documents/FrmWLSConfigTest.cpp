@@ -5,6 +5,7 @@
 #include "documents/common/ScaleLimits.h"
 #include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/wavelength_scan/WlsSettings.h"
+#include "resources/StringTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,16 +115,16 @@ TEST_F(FrmWLSConfigTest, LoadingShowsTheDocumentsSettings)
     EXPECT_EQ(child<QLineEdit>(dialog, "ScaleBottomText")->text(), "-0.5000");
 }
 
-TEST_F(FrmWLSConfigTest, OkWritesOrderedPairsToTheDocumentAndTheSection)
+TEST_F(FrmWLSConfigTest, OkWritesThePairsToTheDocumentAndTheSection)
 {
     auto doc = makeDocument(); // empty: the interval can be chosen
     dialogs->colors = {QColor(1, 2, 3)};
     FrmWLSConfig dialog(*main, doc.get());
-    type(dialog, "StartWLText", "800");
-    type(dialog, "EndWLText", "100");
-    EXPECT_EQ(child<QLineEdit>(dialog, "EndWLText")->text(), "190.0");
-    type(dialog, "ScaleBottomText", "2");
-    type(dialog, "ScaleTopText", "1");
+    type(dialog, "StartWLText", "100");
+    type(dialog, "EndWLText", "800");
+    EXPECT_EQ(child<QLineEdit>(dialog, "StartWLText")->text(), "190.0");
+    type(dialog, "ScaleBottomText", "1");
+    type(dialog, "ScaleTopText", "2");
     child<QComboBox>(dialog, "InternalWLCombo")->setCurrentIndex(5);
     Q_EMIT child<QComboBox>(dialog, "InternalWLCombo")->activated(5);
     child<QPushButton>(dialog, "PictureCurve")->click();
@@ -165,6 +166,42 @@ TEST_F(FrmWLSConfigTest, OkWritesOrderedPairsToTheDocumentAndTheSection)
     EXPECT_EQ(back.WLS_Speed, 0);
     EXPECT_EQ(back.Energy_Lamp, doc->Energy_Lamp);
     EXPECT_EQ(back.marks.GridEnable, doc->GridEnable);
+}
+
+// OK refuses a range or shown scale that does not rise, with the box's message and focus, and
+// writes nothing.
+TEST_F(FrmWLSConfigTest, OkRefusesRangesThatDoNotRise)
+{
+    struct Case {
+        const char *start, *end, *bottom, *top;
+        const char *focus;
+        int message;
+    };
+    const Case cases[] = {
+        {"800", "100", "0", "1", "EndWLText", 1006}, // the end is first limited to 190
+        {"500", "500", "0", "1", "EndWLText", 1006},
+        {"400", "500", "1", "1", "ScaleTopText", 3201},
+        {"400", "500", "2", "1", "ScaleTopText", 3201},
+    };
+    auto doc = makeDocument();
+    const QByteArray before = ReadAll(dir.filePath("config.ini"));
+    const CurveScale scale = doc->curve().configured;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << ", " << c.bottom << ".." << c.top);
+        FrmWLSConfig dialog(*main, doc.get());
+        dialogs->shown.clear();
+        type(dialog, "StartWLText", QString::fromLatin1(c.start));
+        type(dialog, "EndWLText", QString::fromLatin1(c.end));
+        type(dialog, "ScaleBottomText", QString::fromLatin1(c.bottom));
+        type(dialog, "ScaleTopText", QString::fromLatin1(c.top));
+        child<QPushButton>(dialog, "OKCmd")->click();
+        EXPECT_EQ(dialogs->messages(), QStringList{ResString(c.message)});
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(dialog.focusWidget(), child<QLineEdit>(dialog, c.focus));
+    }
+    EXPECT_EQ(doc->curve().configured.xEnd, scale.xEnd);
+    EXPECT_EQ(doc->curve().configured.absTop, scale.absTop);
+    EXPECT_EQ(ReadAll(dir.filePath("config.ini")), before);
 }
 
 TEST_F(FrmWLSConfigTest, CancelAndNoDocumentWriteNothing)

@@ -434,26 +434,48 @@ TEST_F(FrmWLSTest, DataPaneTabs)
 TEST_F(FrmWLSTest, MaxMinAverageDialogOrdersTheRange)
 {
     auto doc = makeDocument();
-    doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(41)));
+    doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(41))); // absorbance mode, a peak at 580 nm
     FrmMaxMinAverage dialog(*doc);
     EXPECT_EQ(dialog.startText(), "560.0");
     EXPECT_EQ(dialog.endText(), "600.0");
-    EXPECT_TRUE(dialog.minText().startsWith("580.0 nm  "));
+    EXPECT_TRUE(dialog.maxText().startsWith("580.0 nm  "));
     dialog.setLimitTexts("590", "570");
     dialog.CmdCaculate_Click();
     EXPECT_EQ(dialog.startText(), "570.0");
     EXPECT_EQ(dialog.endText(), "590.0");
     EXPECT_EQ(doc->MaxStartWavelength, 570.0);
     EXPECT_EQ(doc->MaxEndWavelength, 590.0);
-    EXPECT_EQ(doc->WLS_MinWavelengthData, 580.0);
-    EXPECT_EQ(doc->WLS_MaxWavelengthData, 590.0); // ties: the earlier (longer) wavelength
-    EXPECT_EQ(dialog.maxText(), "590.0 nm  " + FormatPattern(doc->WLS_MaxAbsData, QStringLiteral("0.000")) + " Abs  "
+    EXPECT_EQ(doc->WLS_MaxWavelengthData, 580.0);
+    EXPECT_EQ(doc->WLS_MinWavelengthData, 590.0); // ties: the earlier (longer) wavelength
+    EXPECT_EQ(dialog.maxText(), "580.0 nm  " + FormatPattern(doc->WLS_MaxAbsData, QStringLiteral("0.000")) + " Abs  "
                                     + FormatPattern(doc->WLS_MaxTransData, QStringLiteral("0.0")) + "%T");
     EXPECT_TRUE(dialog.averageText().endsWith("%T"));
     dialog.setLimitTexts("575", "575");
     dialog.CmdCaculate_Click();
     EXPECT_EQ(dialog.startText(), "570.0");
     EXPECT_EQ(doc->MaxStartWavelength, 570.0);
+}
+
+// The maximum is the largest value of the quantity shown: absorbance in absorbance mode, else
+// transmittance.
+TEST_F(FrmWLSTest, MaxMinFollowTheDisplayedQuantity)
+{
+    struct Case {
+        int mode;
+        double maxWavelength, minWavelength;
+    };
+    const Case cases[] = {{1, 580.0, 590.0}, {2, 590.0, 580.0}, {3, 590.0, 580.0}};
+    auto doc = makeDocument();
+    doc->mmuOpenFile(writeScan("dip.wls", MakeTestScan(41)));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        doc->curve().displayMode = c.mode;
+        doc->CaculateMaxMinAverage(570.0, 590.0);
+        EXPECT_EQ(doc->WLS_MaxWavelengthData, c.maxWavelength);
+        EXPECT_EQ(doc->WLS_MinWavelengthData, c.minWavelength);
+        EXPECT_GE(c.mode == 1 ? doc->WLS_MaxAbsData : doc->WLS_MaxTransData,
+                  c.mode == 1 ? doc->WLS_MinAbsData : doc->WLS_MinTransData);
+    }
 }
 
 } // namespace

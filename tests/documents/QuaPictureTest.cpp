@@ -137,6 +137,36 @@ TEST(QuaPicture, TooSmallShowsOnlyTheErrorText)
     }
 }
 
+// A picture that shows "Error!." draws no standard, curve or equation with it.
+TEST(QuaPicture, TooSmallDrawsNothingButTheErrorText)
+{
+    QuaDocumentState doc = Document();
+    doc.StdCount = 1;
+    doc.StdAbs[0][0] = 1.0;
+    doc.StdConc[0] = 5;
+    doc.QUA_Sample_K1 = 10;
+    const struct {
+        double w, h;
+        bool error;
+    } cases[] = {{1035, 4500, true}, {1499, 5000, true}, {5000, 1299, true}, {1500, 1300, false}, {6000, 5300, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        Drawn d(c.w, c.h, [&](QuaCurvePicture &p) {
+            p.DrawCurveAxes(doc);
+            p.DrawEquation(1, 0, 10, 0, 0, 1);
+            p.DrawStandards(doc);
+            p.DrawCurve(doc);
+        });
+        if (c.error) {
+            EXPECT_EQ(d.device.textsOnly(), QStringList{QStringLiteral("Error!.")});
+            EXPECT_TRUE(d.device.lines.isEmpty());
+        } else {
+            EXPECT_FALSE(d.device.linesIn(kRed).isEmpty());
+            EXPECT_EQ(d.device.count(QStringLiteral("Conc.=")), 1);
+        }
+    }
+}
+
 // Plots taller than 2000 twips label every grid line, others only the limits and the middle.
 TEST(QuaPicture, ConcentrationLabelsByPlotHeight)
 {

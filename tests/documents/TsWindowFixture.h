@@ -107,14 +107,15 @@ protected:
     }
 
     // A time-scan file of points with the given energies at 0, 1, 2 ... s, blank 10100 / 100.
-    QString writeScan(const QString &name, const std::vector<int32_t> &energies, int32_t endSecond = 1000)
+    QString writeScan(const QString &name, const std::vector<int32_t> &energies, int32_t endSecond = 1000,
+                      int16_t displayMode = 1)
     {
         TimeScanFileData d;
         d.WorkWL = 546.0;
         d.TS_StartSecond = 0;
         d.TS_EndSecond = endSecond;
         d.IntervalSecond = 3;
-        d.DisplayMode = 1;
+        d.DisplayMode = displayMode;
         d.TS_AbsTop = 3.0;
         d.TS_TransTop = 100.0;
         d.BlankAmp = 2;

@@ -278,6 +278,10 @@ TEST_F(WlsReportTest, PrintedToPdf)
         EXPECT_TRUE(first.contains(QLatin1String(text))) << text;
     const QString all = PdfText(pdf);
     EXPECT_TRUE(QRegularExpression("Max Record +400\\.0 nm - 600\\.0 nm").match(all).hasMatch());
+    // In absorbance mode the maximum is the absorbance peak.
+    const qsizetype maxAt = all.indexOf("Max Record"), minAt = all.indexOf("MinRecord");
+    ASSERT_LT(maxAt, minAt);
+    EXPECT_TRUE(all.mid(maxAt, minAt - maxAt).contains(QRegularExpression("500\\.0\\s+1\\.000\\s+10\\.0")));
     EXPECT_TRUE(QRegularExpression("\\n\\s*1\\s+500\\.0\\s+1\\.000\\s+10\\.0\\s*\\n").match(all).hasMatch()); // the peak row
     EXPECT_TRUE(all.contains("Average Record"));
     EXPECT_TRUE(all.contains("Record List"));

@@ -77,8 +77,15 @@ TEST(CombineSpectra, WorkedCases)
         // Estimate 2.5 rounds to 2, whose pair (1, 2) encloses 600.3 nm; from 3 it is out of reach.
         {"estimate halves to even", ByAbs({600.3}, {1}), ByAbs({600.7, 600.6, 600.1, 600.0}, {0.1, 0.2, 0.7, 0.9}),
          Op::Add, 1, {{600.3, 3.1623, 1.5}}},
-        {"operand 1 ascending gives nothing", ByAbs({600.0, 599.0}, {1, 1}),
-         ByAbs({599.0, 600.0, 601.0}, {1, 1, 1}), Op::Add, 1, {}},
+        // Spectra stored from low to high give what the same spectra from high to low give.
+        {"operand 1 stored from low to high", ByAbs({600.0, 599.0}, {1, 1}),
+         ByAbs({599.0, 600.0, 601.0}, {1, 1, 1}), Op::Add, 1, {{600.0, 1.0, 2.0}, {599.0, 1.0, 2.0}}},
+        {"both stored from low to high", ByAbs({598.0, 600.0, 601.5}, {1, 1, 1}),
+         ByAbs({599.0, 600.0, 601.0, 602.0}, {0.80, 0.40, 0.20, 0.10}), Op::Subtract, 1,
+         {{601.5, 14.125, 0.85}, {600.0, 25.119, 0.60}}},
+        {"no shared range", ByAbs({700.0, 650.0}, {1, 1}), kFourPoints, Op::Add, 1, {}},
+        {"mode 3 combines transmittances", ByTrans({600.0}, {50}), ByTrans({600.0}, {50}), Op::Multiply, 3,
+         {{600.0, 2500, -0.5}}},
         // Exact 0 %T, and 50 %T interpolated halfway between 0 and 100 %T.
         {"division of transmittances", ByTrans({601.0, 600.5}, {50, 50}), ByTrans({602, 601, 600}, {25, 0, 100}),
          Op::Divide, 2, {{601.0, 0, 3.0}, {600.5, 1, 2.0}}},

@@ -116,6 +116,49 @@ TEST_F(FrmCaculateTest, SubtractionComputesListsAndRemembersTheOperands)
     EXPECT_EQ(window->curve().view().scene().series[2].color, QColor(255, 128, 0));
 }
 
+// Operands stored from low to high give the result of the same spectra stored high to low;
+// operands that share no wavelength say so.
+TEST_F(FrmCaculateTest, OperandsInEitherOrderAndWithoutASharedRange)
+{
+    const std::vector<double> w0 = {601.5, 600.0, 598.0}, a0 = {1, 1, 1};
+    const std::vector<double> w1 = {602.0, 601.0, 600.0, 599.0}, a1 = {0.1, 0.2, 0.4, 0.8};
+    const auto reversed = [](std::vector<double> v) { return std::vector<double>(v.rbegin(), v.rend()); };
+    for (const bool up0 : {false, true}) {
+        for (const bool up1 : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "operand 0 " << (up0 ? "up" : "down") << ", operand 1 " << (up1 ? "up" : "down"));
+            dialogs->shown.clear();
+            const QString a = writeScan("a.wls", up0 ? ScanOf(reversed(w0), a0) : ScanOf(w0, a0));
+            const QString b = writeScan("b.wls", up1 ? ScanOf(reversed(w1), reversed(a1)) : ScanOf(w1, a1));
+            auto window = configured(2, a, b);
+            ASSERT_EQ(window->ResultCount(), 2);
+            EXPECT_EQ(window->result().wavelength[0], 601.5);
+            EXPECT_NEAR(window->result().abs[0], 0.85, 2e-4);
+            EXPECT_NEAR(window->result().abs[1], 0.60, 2e-4);
+            EXPECT_TRUE(dialogs->messages().isEmpty());
+        }
+    }
+    dialogs->shown.clear();
+    const QString far = writeScan("far.wls", ScanOf({700.0, 650.0}, {1, 1}));
+    auto window = configured(2, far, writeScan("b.wls", ScanOf(w1, a1)));
+    EXPECT_EQ(window->ResultCount(), 0);
+    EXPECT_EQ(dialogs->messages(), QStringList{"The two spectra share no wavelength range."});
+}
+
+// With no handed-over scale the window opens on one that holds its curves (the settings' 0..1 Abs
+// would cut them flat); the section keeps the settings' scale.
+TEST_F(FrmCaculateTest, OpensOnAScaleThatHoldsItsCurves)
+{
+    const QString a = writeScan("a.wls", ScanOf({602.0, 601.0, 600.0}, {1.243, 1.243, 1.243}));
+    const QString b = writeScan("b.wls", ScanOf({602.0, 601.0, 600.0}, {0.1, 0.1, 0.1}));
+    auto window = configured(1, a, b);
+    ASSERT_EQ(window->ResultCount(), 3);
+    EXPECT_NEAR(window->curve().displayed.absTop, 1.4, 1e-9);
+    EXPECT_NEAR(window->curve().configured.absTop, 1.4, 1e-9);
+    EXPECT_EQ(window->curve().displayed.absBottom, 0.0);
+    EXPECT_EQ(window->curve().displayed.xEnd, 1100.0);
+    EXPECT_EQ(setting("Abs Top"), "1");
+}
+
 TEST_F(FrmCaculateTest, UnreadableOperandFallsBackOnceOrEmptiesWithTwoMessages)
 {
     const QString a = writeScan("a.wls", MakeTestScan(5));
@@ -181,7 +224,7 @@ TEST_F(FrmCaculateTest, PeakListThenNewResultThenExport)
 
 TEST_F(FrmCaculateTest, SaveWritesTheResultWithTheConfiguredScale)
 {
-    const QString a = writeScan("a.wls", ScanOf({601, 600, 599}, {0.1, 0.5, 0.2}));
+    const QString a = writeScan("a.wls", ScanOf({601, 600, 599}, {0.1, 0.4, 0.2}));
     auto window = configured(1, a, a);
     window->mmuZoomIn(); // the displayed scale changes, the saved one not
     dialogs->paths = {dir.filePath("sum")};
@@ -195,7 +238,7 @@ TEST_F(FrmCaculateTest, SaveWritesTheResultWithTheConfiguredScale)
     EXPECT_EQ(file.param.EndWL, 1100.0);
     EXPECT_EQ(file.param.IntervalWL, 10);
     EXPECT_EQ(file.param.DisplayMode, 1);
-    EXPECT_NEAR(file.records[1].Abs, 1.0, 2e-4);
+    EXPECT_NEAR(file.records[1].Abs, 0.8, 2e-4);
     EXPECT_EQ(file.records[2].WaveLength, 599.0);
     EXPECT_EQ(window->windowTitle(), "sum.wls");
 

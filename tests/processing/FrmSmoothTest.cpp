@@ -5,7 +5,9 @@
 #include "documents/common/FrmDataTabel.h"
 #include "processing/FrmSmooth.h"
 #include "processing/SavitzkyGolaySmooth.h"
+#include "shell/CommandBars.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QFile>
@@ -107,7 +109,6 @@ protected:
         p.keys = &DevSettingKeys;
         p.pane = {1191, {1311, 925}, {706, 702, 703, 705}, {600, 900, 800, 800}, 230};
         p.marksOnRedraw = true;
-        p.handOffShowsScale = true;
         p.titleBarFrame = true;
         p.peakTab = 2;
         return p;
@@ -239,6 +240,8 @@ TEST_F(FrmSmoothTest, SmoothingFromWavelengthScanWindowAndOnAlongTheChain)
     main->OpenFileByName(path);
     auto *doc = dynamic_cast<FrmWLS *>(main->ActiveForm());
     ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(main->commandBars().action(304)->isEnabled()); // the scan window does not measure
+    EXPECT_TRUE(main->commandBars().action(405)->isEnabled());
     doc->curve().displayMode = 3;
     doc->mmuZoomIn(); // a zoom is not passed on
     const CurveScale configured = doc->curve().configured;
@@ -247,6 +250,8 @@ TEST_F(FrmSmoothTest, SmoothingFromWavelengthScanWindowAndOnAlongTheChain)
     auto *first = dynamic_cast<FrmSmooth *>(main->ActiveForm());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), "Spectrum Smooth-a.wls");
+    EXPECT_FALSE(main->commandBars().action(116)->isEnabled()); // nothing to print here
+    EXPECT_TRUE(main->commandBars().action(317)->isEnabled());
     EXPECT_EQ(first->SourceFileName(), path);
     ASSERT_EQ(first->SourceCount(), 21);
     const std::vector<double> wl(first->source().wavelength.begin(), first->source().wavelength.begin() + 21);
@@ -260,7 +265,8 @@ TEST_F(FrmSmoothTest, SmoothingFromWavelengthScanWindowAndOnAlongTheChain)
     EXPECT_EQ(first->homeScale().absTop, configured.absTop);
     EXPECT_EQ(first->homeScale().energyTop, configured.energyTop);
     EXPECT_EQ(first->DisplaySettings().DisplayMode, 2);
-    EXPECT_DOUBLE_EQ(first->DisplaySettings().StartWL, 190.0); // the displayed scale stays the settings'
+    EXPECT_DOUBLE_EQ(first->DisplaySettings().StartWL, configured.xStart); // opens on the handed-over scale
+    EXPECT_DOUBLE_EQ(first->DisplaySettings().AbsTop, configured.absTop);
     EXPECT_EQ(first->curve().dataTable().grid(1).rows(), 22);
 
     main->CommandBars_Execute(405);
@@ -488,10 +494,11 @@ TEST_F(FrmSmoothTest, OptionsDialogLimitsAndCancel)
     EXPECT_EQ(smoothSetting("Data Table Enable"), "True");
 }
 
-TEST_F(FrmSmoothTest, OptionsConfirmedInReverseAreShownInOrder)
+// Entries confirmed in reverse are refused with the box's message; once they rise, OK takes them.
+TEST_F(FrmSmoothTest, OptionsConfirmedInReverseAreRefused)
 {
     FrmSmooth *w = filled(Spectrum(41));
-    WhenModal<FrmSmoothConfig>([](FrmSmoothConfig &d) {
+    WhenModal<FrmSmoothConfig>([this](FrmSmoothConfig &d) {
         auto enter = [&d](const char *name, const char *text) {
             auto *box = d.findChild<QLineEdit *>(QLatin1String(name));
             box->setText(QLatin1String(text));
@@ -499,8 +506,13 @@ TEST_F(FrmSmoothTest, OptionsConfirmedInReverseAreShownInOrder)
         };
         enter("ScaleTopText", "0.2");
         enter("ScaleBottomText", "1.5");
-        enter("StartWLText", "500");
-        enter("EndWLText", "400");
+        enter("StartWLText", "400");
+        enter("EndWLText", "500");
+        d.OKCmd_Click();
+        EXPECT_EQ(dialogs->messages(), QStringList{"Scale Top Error."});
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        enter("ScaleTopText", "1.5");
+        enter("ScaleBottomText", "0.2");
         d.findChild<QCheckBox *>("CheckDataTable")->setChecked(false);
         d.OKCmd_Click();
     });
@@ -509,8 +521,8 @@ TEST_F(FrmSmoothTest, OptionsConfirmedInReverseAreShownInOrder)
     EXPECT_DOUBLE_EQ(s.AbsTop, 1.5);
     EXPECT_DOUBLE_EQ(s.AbsBottom, 0.2);
     EXPECT_DOUBLE_EQ(s.StartWL, 400.0);
-    EXPECT_DOUBLE_EQ(w->homeScale().absTop, 0.2); // kept as entered
-    EXPECT_DOUBLE_EQ(w->homeScale().xStart, 500.0);
+    EXPECT_DOUBLE_EQ(w->homeScale().absTop, 1.5);
+    EXPECT_DOUBLE_EQ(w->homeScale().xStart, 400.0);
     EXPECT_EQ(smoothSetting("Abs Top"), "1.5");
     EXPECT_EQ(smoothSetting("Start Wavelength"), "400");
     EXPECT_EQ(smoothSetting("Data Table Enable"), "False");

@@ -180,6 +180,11 @@ TEST_F(FrmWLSVer2Test, EnergyModeShowsNoCurveAndHandsOnTransmittance)
     FrmWLSVer2 *viewer = open(write("energy.wls", Spectrum(Peaked(30), 3)));
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->curve().view().scene().series.empty());
+    // Its value axis is the transmittance axis of the file's scale.
+    const CurveAxis &axis = viewer->curve().view().scene().valueAxis;
+    EXPECT_EQ(axis.tickFormat, QStringLiteral("0.0"));
+    EXPECT_EQ(axis.edgeLow, 5.0);
+    EXPECT_EQ(axis.edgeHigh, 95.0);
     viewer->mmuZoomIn();
     main->CommandBars_Execute(410);
     auto *dev = dynamic_cast<FrmDev *>(main->ActiveForm());

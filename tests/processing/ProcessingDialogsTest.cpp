@@ -4,6 +4,9 @@
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "processing/FrmCaculateConfig.h"
 #include "processing/FrmWLSCompareConfig.h"
+#include "processing/SpectrumDisplayDialog.h"
+#include "processing/SpectrumOptionFrames.h"
+#include "resources/StringTable.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -12,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <memory>
 
 namespace halvex {
 namespace {
@@ -129,7 +134,7 @@ TEST_F(ProcessingDialogsTest, ArithmeticDialogReturnsItsRecordOnOkOnly)
     window.copy.StartWL = 150; // below the instrument's range: OK checks nothing left alone
     {
         FrmCaculateConfig dialog(*main, &window);
-        EXPECT_TRUE(Child<QRadioButton>(dialog, "OptionAbs")->isChecked());
+        EXPECT_TRUE(Child<QRadioButton>(dialog, "OptionTrans")->isChecked()); // any mode but 1 is %T
         auto *end = Child<QLineEdit>(dialog, "EndWLText"); // still being typed in
         end->setText("1200");
         end->setModified(true);
@@ -139,7 +144,7 @@ TEST_F(ProcessingDialogsTest, ArithmeticDialogReturnsItsRecordOnOkOnly)
         Child<QPushButton>(dialog, "PictureCurve1")->click();
         dialog.OKCmd_Click();
     }
-    EXPECT_EQ(window.copy.DisplayMode, 1);
+    EXPECT_EQ(window.copy.DisplayMode, 2);
     EXPECT_EQ(window.copy.StartWL, 150.0);
     EXPECT_EQ(window.copy.EndWL, 1100.0);
     EXPECT_EQ(window.copy.FileName[1], "/typed/path.wls");
@@ -193,6 +198,7 @@ TEST_F(ProcessingDialogsTest, CompareDialogRowsAndDataTableFlag)
     CompareWindowStub window;
     window.copy.DisplayMode = 2;
     window.copy.TransTop = 90;
+    window.copy.StartWL = 190, window.copy.EndWL = 1100;
     window.copy.FileName[10] = QStringLiteral("unused");
     window.copy.CurveColor[10] = 5;
     window.copy.CurveColor[6] = 255;
@@ -229,6 +235,58 @@ TEST_F(ProcessingDialogsTest, CompareDialogRowsAndDataTableFlag)
     EXPECT_EQ(window.copy.CurveColor[10], 5);
     FrmWLSCompareConfig again(*main, &window);
     EXPECT_FALSE(Child<QCheckBox>(again, "CheckDataTable")->isChecked());
+}
+
+// Every processing dialog refuses, at OK, a wavelength range or a shown scale that does not rise:
+// the box's message, the focus in it, and the window's record untouched.
+TEST_F(ProcessingDialogsTest, OkRefusesRangesThatDoNotRise)
+{
+    struct Case {
+        const char *start, *end, *bottom, *top;
+        const char *focus;
+        int message;
+    };
+    const Case cases[] = {
+        {"500", "400", "0", "1", "EndWLText", 1006},
+        {"500", "500", "0", "1", "EndWLText", 1006},
+        {"400", "500", "1", "1", "ScaleTopText", 3201},
+        {"400", "500", "2", "1", "ScaleTopText", 3201},
+    };
+    const CaculateSettings defaults = caculateDefaults();
+    for (int kind = 0; kind < 3; ++kind) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "dialog " << kind << ": " << c.start << ".." << c.end << ", "
+                                            << c.bottom << ".." << c.top);
+            CaculateWindowStub caculate;
+            caculate.copy = defaults;
+            CompareWindowStub compare;
+            SpectrumScaleFields::Of(defaults).storeIn(compare.copy);
+            SpectrumDisplaySettings display;
+            SpectrumScaleFields::Of(defaults).storeIn(display);
+            std::unique_ptr<QDialog> dialog;
+            if (kind == 0)
+                dialog = std::make_unique<FrmCaculateConfig>(*main, &caculate);
+            else if (kind == 1)
+                dialog = std::make_unique<FrmWLSCompareConfig>(*main, &compare);
+            else
+                dialog = std::make_unique<SpectrumDisplayDialog>(*main, display, QString(), 1162);
+            dialogs->shown.clear();
+            Type(*dialog, "StartWLText", QString::fromLatin1(c.start));
+            Type(*dialog, "EndWLText", QString::fromLatin1(c.end));
+            Type(*dialog, "ScaleBottomText", QString::fromLatin1(c.bottom));
+            Type(*dialog, "ScaleTopText", QString::fromLatin1(c.top));
+            Child<QPushButton>(*dialog, QStringLiteral("OKCmd"))->click();
+            EXPECT_EQ(dialogs->messages(), QStringList{ResString(c.message)});
+            EXPECT_EQ(dialog->result(), QDialog::Rejected);
+            EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(*dialog, QLatin1String(c.focus)));
+            const SpectrumScaleFields after = kind == 0   ? SpectrumScaleFields::Of(caculate.copy)
+                                              : kind == 1 ? SpectrumScaleFields::Of(compare.copy)
+                                                          : SpectrumScaleFields::Of(display);
+            EXPECT_EQ(after.EndWL, defaults.EndWL);
+            EXPECT_EQ(after.AbsTop, defaults.AbsTop);
+            EXPECT_EQ(after.AbsBottom, defaults.AbsBottom);
+        }
+    }
 }
 
 } // namespace

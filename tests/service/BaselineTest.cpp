@@ -136,6 +136,26 @@ TEST_F(Baseline, OpenShowsTheFileAndSaveWritesItBackByteForByte)
     EXPECT_EQ(main->settings().ReadSetting("Base Line", "File Path"), saved);
 }
 
+// Buttons that would do nothing are greyed: Start and Stop always, Save and Output until a
+// baseline is held.
+TEST_F(Baseline, ButtonsWithNothingToDoAreGreyed)
+{
+    withoutInstrument();
+    FrmBaseLine dialog(*main);
+    dialog.Form_Load();
+    const auto enabled = [&dialog](const char *name) { return child<QPushButton>(dialog, name)->isEnabled(); };
+    for (const char *name : {"OutputCmd", "SaveCmd", "StartCmd", "StopCmd"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(enabled(name));
+    }
+    EXPECT_TRUE(enabled("LoadCmd"));
+    dialog.mmuOpenFile(threePointFile());
+    EXPECT_TRUE(enabled("OutputCmd"));
+    EXPECT_TRUE(enabled("SaveCmd"));
+    EXPECT_FALSE(enabled("StartCmd"));
+    EXPECT_FALSE(enabled("StopCmd"));
+}
+
 TEST_F(Baseline, AFileThatCannotBeReadWholeChangesNothing)
 {
     withoutInstrument();

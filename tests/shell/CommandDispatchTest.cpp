@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,6 +65,49 @@ TEST_F(CommandDispatch, DocumentCommandsReachTheActiveDocumentOnly)
         main->CommandBars_Execute(command);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(dialogs->shown.isEmpty());
+}
+
+// Menu, toolbar and pop-up share one action per command: it is greyed where the active window
+// does not carry the command out, and without a window for every document command.
+TEST_F(CommandDispatch, CommandsTheActiveWindowDoesNotCarryOutAreGreyed)
+{
+    const auto enabled = [this](int command) { return main->commandBars().action(command)->isEnabled(); };
+    struct Row {
+        int command;
+        bool none, scan, timeScan; // no window; a scan that does not measure; a time scan
+    };
+    const Row rows[] = {
+        {102, true, true, true},   {109, true, true, true},    {302, true, true, true},
+        {110, false, true, true},  {116, false, true, true},   {304, false, false, true},
+        {305, false, false, true}, {315, true, false, true},   {316, false, true, true},
+        {405, false, true, false}, {410, false, true, false},  {412, false, true, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.command);
+        EXPECT_EQ(enabled(r.command), r.none);
+    }
+    auto *scan = new RecordingDocument(KindWavelengthScan, &log);
+    scan->notCarriedOut = {304, 305, 313, 315};
+    main->showDocument(scan);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.command);
+        EXPECT_EQ(enabled(r.command), r.scan);
+    }
+    openDocument(KindTimeScan);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.command);
+        EXPECT_EQ(enabled(r.command), r.timeScan);
+    }
+    // The help book is offered only when there is one.
+    EXPECT_EQ(enabled(602), QFileInfo::exists(QCoreApplication::applicationDirPath() + "/help.chm"));
+}
+
+// Set Blank while released says why, once.
+TEST_F(CommandDispatch, SetBlankWhileReleasedSaysWhy)
+{
+    ASSERT_FALSE(main->ConnectFlag);
+    main->CommandBars_Execute(315);
+    EXPECT_EQ(dialogs->messages(), QStringList{"No instrument connected."});
 }
 
 TEST_F(CommandDispatch, SmoothingAndDerivativeOnlyForSpectraKinds)

@@ -25,6 +25,8 @@ public:
     {
     }
     int CheckFileType() const override { return m_kind; }
+    const std::vector<int> &commandsNotCarriedOut() const override { return notCarriedOut; }
+    std::vector<int> notCarriedOut;
     QString OpenFileName() const override { return m_openFileName; }
     void mmuStartTest() override { record("mmuStartTest"); }
     void mmuStopTest() override { record("mmuStopTest"); }

@@ -214,7 +214,7 @@ void RenderCurveFrame(QPainter &p, const CurveScene &s)
     const PlotMapping &m = s.mapping;
     if (!s.printed)
         p.fillRect(QRectF(0, 0, m.width, m.height), s.background);
-    if (!s.printed && (m.width < s.minFrameWidth || m.height < s.minFrameHeight)) {
+    if (!FrameFits(s)) {
         p.setFont(SceneFont(s, 11));
         p.setPen(QColor(255, 0, 0));
         DrawTextAt(p, 100, m.height / 2, QStringLiteral("Error!."));
@@ -242,11 +242,18 @@ void RenderCurveFrame(QPainter &p, const CurveScene &s)
     DrawTitles(p, s, fm);
 }
 
+bool FrameFits(const CurveScene &s)
+{
+    const PlotMapping &m = s.mapping;
+    return s.printed || (m.width >= s.minFrameWidth && m.height >= s.minFrameHeight);
+}
+
+// A picture that shows "Error!." in place of its frame draws nothing else.
 bool CurvesFit(const CurveScene &s)
 {
     const PlotMapping &m = s.mapping;
     const bool wide = m.width >= s.minCurveWidth, high = m.height >= s.minCurveHeight;
-    return s.printed || (s.curvesNeedBothSizes ? wide && high : wide || high);
+    return s.printed || (FrameFits(s) && (s.curvesNeedBothSizes ? wide && high : wide || high));
 }
 
 // Each segment is a line of its own, so that a segment appended later to a growing curve
@@ -296,7 +303,7 @@ void RenderLegend(QPainter &p, const CurveScene &s)
 void RenderMarks(QPainter &p, const CurveScene &s, const std::vector<CurveMark> &marks)
 {
     const PlotMapping &m = s.mapping;
-    if (!m.xUsable() || !m.valueUsable() || marks.empty())
+    if (!CurvesFit(s) || !m.xUsable() || !m.valueUsable() || marks.empty())
         return;
     p.setFont(SceneFont(s, 8));
     const QFontMetricsF fm(p.font());

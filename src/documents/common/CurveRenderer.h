@@ -21,7 +21,10 @@ void RenderCurves(QPainter &painter, const CurveScene &scene);
 void RenderLegend(QPainter &painter, const CurveScene &scene);
 void RenderMarks(QPainter &painter, const CurveScene &scene, const std::vector<CurveMark> &marks);
 
-// Whether the picture is large enough for curves and legend (a printed one always is).
+// Whether the picture is large enough for its frame, else it shows "Error!." alone; and whether
+// it is large enough for curves, legend and marks (never without the frame). A printed picture
+// always is.
+[[nodiscard]] bool FrameFits(const CurveScene &scene);
 [[nodiscard]] bool CurvesFit(const CurveScene &scene);
 // Draws the one segment of a series that ends at point `index`, exactly as RenderCurves draws it.
 void RenderCurveSegment(QPainter &painter, const CurveScene &scene, int seriesIndex, int index);

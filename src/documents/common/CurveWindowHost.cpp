@@ -21,8 +21,9 @@ constexpr int kPaneHeight = 120;
 } // namespace
 
 CurveWindowHost::CurveWindowHost(QMainWindow &window, DocumentHost &host, CurveXAxis xAxis,
-                                 const std::vector<DisplayMode> &modes)
-    : m_window(window), m_host(host), m_xAxis(std::move(xAxis)), m_modes(modes), m_exports(host, window, m_busy)
+                                 const std::vector<DisplayMode> &modes, int otherModesAs)
+    : m_window(window), m_host(host), m_xAxis(std::move(xAxis)), m_modes(modes), m_otherModesAs(otherModesAs)
+    , m_exports(host, window, m_busy)
 {
     m_view = new CurveView(&window);
     window.setCentralWidget(m_view);
@@ -36,7 +37,9 @@ CurveWindowHost::CurveWindowHost(QMainWindow &window, DocumentHost &host, CurveX
 
 const DisplayMode *CurveWindowHost::mode() const
 {
-    return FindDisplayMode(m_modes, displayMode);
+    if (const DisplayMode *known = FindDisplayMode(m_modes, displayMode))
+        return known;
+    return FindDisplayMode(m_modes, m_otherModesAs);
 }
 
 void CurveWindowHost::redraw()
@@ -161,7 +164,7 @@ void CurveWindowHost::applyZoomRectangle(const ZoomRect &rect)
     const DisplayMode *m = mode();
     RubberBandRules rules;
     if (m_xAxis.zoomRules) {
-        rules = m_xAxis.zoomRules(displayMode, formats);
+        rules = m_xAxis.zoomRules(m ? m->number : displayMode, formats);
     } else {
         rules = ValueZoomRules(m, formats);
         rules.xPattern = formats.*m_xAxis.zoomFormat;

@@ -54,7 +54,9 @@ struct DataPaneLayout {
 // and the exports. The window fills the scene (curves, marks) and the lists from its own data.
 class CurveWindowHost {
 public:
-    CurveWindowHost(QMainWindow &window, DocumentHost &host, CurveXAxis xAxis, const std::vector<DisplayMode> &modes);
+    // `otherModesAs`: the mode a display mode not in `modes` is drawn in; 0 draws none.
+    CurveWindowHost(QMainWindow &window, DocumentHost &host, CurveXAxis xAxis, const std::vector<DisplayMode> &modes,
+                    int otherModesAs = 0);
     CurveWindowHost(const CurveWindowHost &) = delete;
     CurveWindowHost &operator=(const CurveWindowHost &) = delete;
 
@@ -70,7 +72,7 @@ public:
     [[nodiscard]] bool isBusy() const { return m_busy.isBusy(); }
     [[nodiscard]] DocumentExports &exports() { return m_exports; }
     [[nodiscard]] const DocumentExports &exports() const { return m_exports; }
-    // The displayed mode, or null when the window is in none (frame only).
+    // The displayed mode, or null when the window draws none (frame only).
     [[nodiscard]] const DisplayMode *mode() const;
 
     // Called after a zoom changed the displayed scale, and with a pop-up menu's position.
@@ -107,6 +109,7 @@ private:
     DocumentHost &m_host;
     CurveXAxis m_xAxis;
     const std::vector<DisplayMode> &m_modes;
+    int m_otherModesAs = 0;
     CurveView *m_view = nullptr;
     QDockWidget *m_dock = nullptr;
     FrmDataTabel *m_dataTable = nullptr;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace halvex {
@@ -63,6 +64,19 @@ bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb)
     if (!chosen.isValid())
         return false;
     rgb = RgbValue(chosen);
+    return true;
+}
+
+bool CheckRisingPairs(FrmMain &main, QWidget *dialog, std::initializer_list<RisingPair> pairs)
+{
+    for (const RisingPair &p : pairs) {
+        if (p.upper > p.lower) // also false for a NaN end
+            continue;
+        main.commonDialog().information(dialog, dialog->windowTitle(), ResString(p.message));
+        p.upperBox->setFocus();
+        p.upperBox->selectAll();
+        return false;
+    }
     return true;
 }
 

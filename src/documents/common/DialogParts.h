@@ -4,10 +4,12 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QRect;
 
@@ -51,5 +53,22 @@ void PaintSwatch(QPushButton *swatch, int32_t rgb);
 
 // Asks for a colour starting from `rgb`; true, and `rgb` replaced, when one was chosen.
 [[nodiscard]] bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb);
+
+// A range or scale of a settings dialog as OK takes it, with the box of its upper end and the
+// message (string number) that box shows.
+struct RisingPair {
+    double lower = 0;
+    double upper = 0;
+    QLineEdit *upperBox = nullptr;
+    int message = 0;
+};
+// The messages of the upper boxes: "Wavelength Error.", "End Time Error.", "Scale Top Error.".
+constexpr int kWavelengthErrorText = 1006;
+constexpr int kEndTimeErrorText = 1004;
+constexpr int kScaleTopErrorText = 3201;
+// OK's check of a dialog's ranges and scales: an upper end at or below its lower end cannot be
+// drawn or planned. The first such pair shows its message titled with the dialog's caption and
+// takes the focus; false then, and the dialog writes nothing.
+[[nodiscard]] bool CheckRisingPairs(FrmMain &main, QWidget *dialog, std::initializer_list<RisingPair> pairs);
 
 } // namespace halvex

@@ -24,6 +24,7 @@ RecordGridKind PhotometryKind()
     kind.filePathKey = BasicSettingKeys::FilePath;
     kind.bitmapRefusalString = 969;
     kind.editableColumns = {kNoteColumn};
+    kind.commandsNotCarriedOut = {305, 317, 330, 331, 332, 402, 403, 412}; // no curve, no stop
     return kind;
 }
 

@@ -24,6 +24,7 @@ RecordGridKind DnaProteinKind()
     kind.filePathKey = DnaSettingKeys::FilePath;
     kind.bitmapRefusalString = 1025;
     kind.editableColumns = {kNameColumn, kNoteColumn};
+    kind.commandsNotCarriedOut = {304, 305, 315, 317, 330, 331, 332, 402, 403, 412}; // measures nothing
     return kind;
 }
 

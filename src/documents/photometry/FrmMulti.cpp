@@ -26,6 +26,7 @@ RecordGridKind MultiWavelengthKind()
     kind.bitmapRefusalString = 1015;
     kind.editableColumns = {kNameColumn};
     kind.remembersOpenedPath = false;
+    kind.commandsNotCarriedOut = {304, 305, 315, 317, 330, 331, 332, 402, 403, 412}; // measures nothing
     return kind;
 }
 

@@ -43,6 +43,7 @@ struct RecordGridKind {
     int bitmapRefusalString = 0; // shown for a bitmap export
     std::vector<int> editableColumns;
     bool remembersOpenedPath = true; // an opened file is written to filePathKey
+    std::vector<int> commandsNotCarriedOut; // greyed while the window is active
 };
 
 // Column alignments of the record grids.
@@ -68,6 +69,7 @@ public:
 
     // DocumentWindow
     [[nodiscard]] int CheckFileType() const override { return m_kind.fileType; }
+    [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override { return m_kind.commandsNotCarriedOut; }
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     bool mmuOpenFile(const QString &filePath) override;

@@ -37,6 +37,12 @@ public:
 
     // DocumentWindow
     [[nodiscard]] int CheckFileType() const override { return KindQuantitation; }
+    // A measurement ends by itself; the standard curve has no zoom, peaks or maximum.
+    [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override
+    {
+        static const std::vector<int> commands = {305, 330, 331, 332, 402, 403, 412};
+        return commands;
+    }
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     void ShowConfigWindow() override;

@@ -71,8 +71,15 @@ double QuaCurvePicture::y(const QuaDocumentState &doc, double conc) const
     return (doc.AxisConcMax - conc) * (m_h - 1300) / (doc.AxisConcMax - doc.AxisConcMin) + kTop;
 }
 
+bool QuaCurvePicture::fits() const
+{
+    return m_w >= 1500 && m_h >= 1300;
+}
+
 bool QuaCurvePicture::mappable(const QuaDocumentState &doc) const
 {
+    if (!fits())
+        return false;
     const double absSpan = doc.AxisAbsMax - doc.AxisAbsMin, concSpan = doc.AxisConcMax - doc.AxisConcMin;
     return std::isfinite(absSpan) && std::isfinite(concSpan) && absSpan != 0 && concSpan != 0
            && std::isfinite(m_w) && std::isfinite(m_h);
@@ -82,7 +89,7 @@ void QuaCurvePicture::DrawCurveAxes(const QuaDocumentState &doc)
 {
     const double right = Whole(m_w - 300), bottom = Whole(m_h - 1000);
     m_p.fillRect(QRectF(0, 0, m_w, m_h), m_style.background);
-    if (m_w < 1500 || m_h < 1300) {
+    if (!fits()) {
         m_p.setFont(font(11, false));
         m_p.setPen(kRed);
         DrawTextAt(m_p, 100, m_h / 2, QStringLiteral("Error!."));
@@ -157,7 +164,7 @@ void QuaCurvePicture::DrawTitles(const QuaDocumentState &doc, double left, doubl
 
 void QuaCurvePicture::DrawEquation(int32_t fittingLine, double k0, double k1, double k2, double k3, double r)
 {
-    if (fittingLine < 0 || fittingLine > 3)
+    if (fittingLine < 0 || fittingLine > 3 || !fits())
         return;
     const QFont normal = font(12, true), raised = font(8, true);
     const QFontMetricsF fm(normal);

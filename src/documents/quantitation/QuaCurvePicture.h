@@ -44,6 +44,8 @@ public:
 private:
     [[nodiscard]] double x(const QuaDocumentState &doc, double absorbance) const;
     [[nodiscard]] double y(const QuaDocumentState &doc, double conc) const;
+    // Whether the picture is large enough for a plot; else it shows "Error!." and nothing more.
+    [[nodiscard]] bool fits() const;
     // Whether the axis spans and the picture size allow mapping values at all.
     [[nodiscard]] bool mappable(const QuaDocumentState &doc) const;
     [[nodiscard]] QFont font(double points, bool bold) const;

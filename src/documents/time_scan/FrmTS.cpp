@@ -36,7 +36,7 @@ CurveXAxis TimeAxis()
 } // namespace
 
 FrmTS::FrmTS(FrmMain &main, QWidget *parent)
-    : QMainWindow(parent), m_main(main), m_curve(*this, main, TimeAxis(), TsDisplayModes())
+    : QMainWindow(parent), m_main(main), m_curve(*this, main, TimeAxis(), TsDisplayModes(), 2)
 {
     m_curve.setRedraw([this] { RedrawCurveView(); });
     m_curve.setContextMenu([this](const QPoint &p) { ShowPopupMenu(p); });

@@ -49,6 +49,12 @@ public:
 
     // DocumentWindow
     [[nodiscard]] int CheckFileType() const override { return KindTimeScan; }
+    // No record is deleted and no maximum or minimum is taken here.
+    [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override
+    {
+        static const std::vector<int> commands = {313, 412};
+        return commands;
+    }
     [[nodiscard]] QString OpenFileName() const override { return m_curve.exports().documentPath(); }
     // A running test counts as busy: no other instrument action starts meanwhile.
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy() || m_testRunning; }

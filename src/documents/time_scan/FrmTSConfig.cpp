@@ -223,17 +223,23 @@ void FrmTSConfig::information(int textNumber)
     m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
 }
 
-// The boxes as they stand, in the number form they are shown in; then the document and the
-// section. OK checks nothing more.
+// The boxes as they stand, read as the numbers they begin with; a range or scale that does not
+// rise is refused and nothing is written. Then the document and the section.
 void FrmTSConfig::OKCmd_Click()
 {
-    m_w.WorkWL = ReadRealBox(m_wl->text(), m_w.WorkWL);
-    m_w.TS_StartSecond = ReadSecondsBox(m_startTime->text(), m_w.TS_StartSecond);
-    m_w.TS_EndSecond = ReadSecondsBox(m_endTime->text(), m_w.TS_EndSecond);
-    m_w.IntervalSecond = m_interval->currentIndex();
-    const DisplayMode &m = DisplayModeOrFirst(TsDisplayModes(), m_w.DisplayMode);
-    m_w.scale.*m.bottom = ReadRealBox(m_scaleBottom->text(), m_w.scale.*m.bottom);
-    m_w.scale.*m.top = ReadRealBox(m_scaleTop->text(), m_w.scale.*m.top);
+    Working w = m_w;
+    w.WorkWL = ReadRealBox(m_wl->text(), w.WorkWL);
+    w.TS_StartSecond = ReadSecondsBox(m_startTime->text(), w.TS_StartSecond);
+    w.TS_EndSecond = ReadSecondsBox(m_endTime->text(), w.TS_EndSecond);
+    w.IntervalSecond = m_interval->currentIndex();
+    const DisplayMode &m = DisplayModeOrFirst(TsDisplayModes(), w.DisplayMode);
+    w.scale.*m.bottom = ReadRealBox(m_scaleBottom->text(), w.scale.*m.bottom);
+    w.scale.*m.top = ReadRealBox(m_scaleTop->text(), w.scale.*m.top);
+    if (!CheckRisingPairs(m_main, this,
+                          {{double(w.TS_StartSecond), double(w.TS_EndSecond), m_endTime, kEndTimeErrorText},
+                           {w.scale.*m.bottom, w.scale.*m.top, m_scaleTop, kScaleTopErrorText}}))
+        return;
+    m_w = w;
     WriteDocument();
     WriteSection();
     accept();

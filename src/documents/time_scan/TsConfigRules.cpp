@@ -47,19 +47,18 @@ TsBoxCheck CheckWorkWavelength(const QString &text, double minWL, double maxWL)
 
 int32_t ReadSecondsBox(const QString &text, int32_t current)
 {
-    const std::optional<double> v = ParseReal(text);
-    if (!v)
-        return 0;
-    if (const std::optional<int64_t> whole = WholeSeconds(text))
-        return int32_t(*whole);
-    return current;
+    const double v = ReadRealBox(text, double(current));
+    const double whole = std::nearbyint(v); // the default rounding mode: halves to even
+    if (!(whole >= double(std::numeric_limits<int32_t>::min()) && whole <= double(std::numeric_limits<int32_t>::max())))
+        return current;
+    return int32_t(whole);
 }
 
 double ReadRealBox(const QString &text, double current)
 {
     const std::optional<double> v = ParseReal(text);
     if (!v)
-        return 0;
+        return ParseLeadingReal(text);
     return std::isfinite(*v) ? *v : current;
 }
 

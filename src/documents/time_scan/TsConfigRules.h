@@ -26,8 +26,9 @@ struct TsBoxCheck {
 // instrument's range (both limits accepted), becomes 546.0.
 [[nodiscard]] TsBoxCheck CheckWorkWavelength(const QString &text, double minWL, double maxWL);
 
-// The boxes as OK takes them: a text that is not a number gives 0; a number that does not fit
-// the field (a time beyond 32 bits, an infinite real) leaves `current`.
+// The boxes as OK takes them: the number at the start of the text (0 when there is none, so
+// "0,500" gives 0 where "," is not the decimal separator); a number that does not fit the field
+// (a time beyond 32 bits, an infinite real) leaves `current`.
 [[nodiscard]] int32_t ReadSecondsBox(const QString &text, int32_t current);
 [[nodiscard]] double ReadRealBox(const QString &text, double current);
 

@@ -42,7 +42,7 @@ QString FrmTS::ExportInformationLine() const
     const CurveScale &shown = m_curve.displayed;
     return QStringLiteral("Wavelength: ") + FormatPattern(WorkWL, QStringLiteral("0.0")) + QStringLiteral(" nm   Time: ")
         + FormatPattern(shown.xStart, QStringLiteral("0.0")) + QStringLiteral("s-") + FormatPattern(shown.xEnd, QStringLiteral("0.0"))
-        + QStringLiteral("s") + ExportModeTail(m_curve.displayMode, m_main.clock().now());
+        + QStringLiteral("s") + ExportModeTail(m_curve.displayMode == 1 ? 1 : 2, m_main.clock().now());
 }
 
 void FrmTS::CopyPicture()

@@ -67,7 +67,7 @@ void FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
     if (m_curve.displayMode == 1)
         scanMode += QStringLiteral("Abs(") + FormatPattern(shown.absBottom, m_main.AbsStrFormat) + QStringLiteral("Abs - ")
             + FormatPattern(shown.absTop, m_main.AbsStrFormat) + QStringLiteral("Abs)");
-    else if (m_curve.displayMode == 2)
+    else // any other mode is drawn as transmittance
         scanMode += QStringLiteral("Trans%(") + FormatPattern(shown.transBottom, m_main.TransStrFormat) + QStringLiteral("%T - ")
             + FormatPattern(shown.transTop, m_main.TransStrFormat) + QStringLiteral("%T)");
     Settings &settings = m_main.settings();
@@ -89,9 +89,7 @@ void FrmTS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool mark
     CurveScene scene = BuildScene();
     scene.grid = true;
     scene.xTitle = QStringLiteral("Second.(s)");
-    scene.valueTitle = m_curve.displayMode == 1 ? QStringLiteral("Absorbancy (Abs)")
-        : m_curve.displayMode == 2              ? QStringLiteral("Transmission (%T)")
-                                                : QString();
+    scene.valueTitle = m_curve.displayMode == 1 ? QStringLiteral("Absorbancy (Abs)") : QStringLiteral("Transmission (%T)");
     scene.caption = QStringLiteral("WaveLength = ") + FormatPattern(WorkWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
     PrintCurveScene(page, rect, std::move(scene), marks);
 }

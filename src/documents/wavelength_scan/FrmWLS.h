@@ -52,6 +52,12 @@ public:
 
     // DocumentWindow
     [[nodiscard]] int CheckFileType() const override { return KindWavelengthScan; }
+    // Start, stop, delete and blank do nothing here.
+    [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override
+    {
+        static const std::vector<int> commands = {304, 305, 313, 315};
+        return commands;
+    }
     [[nodiscard]] QString OpenFileName() const override { return m_curve.exports().documentPath(); }
     [[nodiscard]] bool offersPeakHeight() const override { return true; }
     [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
@@ -109,6 +115,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    [[nodiscard]] const std::vector<double> &maxMinValues() const;
     void KeepShownScaleAsConfigured();
     void Form_Load();
     void LoadSettings();

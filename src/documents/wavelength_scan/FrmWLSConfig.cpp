@@ -268,12 +268,16 @@ void FrmWLSConfig::OKCmd_Click()
     ScaleText_LostFocus(false);
     WLRangeText_LostFocus(true);
     WLRangeText_LostFocus(false);
-    // Every pair is kept in order, in the document and in the settings file alike.
-    Order(m_w.scale.absBottom, m_w.scale.absTop);
-    Order(m_w.scale.transBottom, m_w.scale.transTop);
-    Order(m_w.scale.energyBottom, m_w.scale.energyTop);
-    Order(m_w.scale.xStart, m_w.scale.xEnd);
     if (m_doc) {
+        const DisplayMode &mode = DisplayModeOrFirst(SpectrumDisplayModes(), m_w.DisplayMode);
+        if (!CheckRisingPairs(m_main, this,
+                              {{m_w.scale.xStart, m_w.scale.xEnd, m_endWL, kWavelengthErrorText},
+                               {m_w.scale.*mode.bottom, m_w.scale.*mode.top, m_scaleTop, kScaleTopErrorText}}))
+            return;
+        // The scales of the other modes, not shown, are kept in order.
+        Order(m_w.scale.absBottom, m_w.scale.absTop);
+        Order(m_w.scale.transBottom, m_w.scale.transTop);
+        Order(m_w.scale.energyBottom, m_w.scale.energyTop);
         WriteDocument();
         WriteSection();
     }

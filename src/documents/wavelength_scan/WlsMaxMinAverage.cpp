@@ -12,14 +12,21 @@ int FrmWLS::FindRecordIndexByWavelength(double waveLength) const
     return halvex::FindRecordIndexByWavelength(m_wavelength.data(), m_recordNo, waveLength);
 }
 
+// The maximum and minimum are those of the quantity shown: absorbance in absorbance mode, else
+// transmittance (which energy follows).
+const std::vector<double> &FrmWLS::maxMinValues() const
+{
+    return m_curve.displayMode == 1 ? m_abs : m_trans;
+}
+
 int FrmWLS::FindMaxInRecord(double startWaveLength, double endWaveLength) const
 {
-    return FindMaxIndex(m_trans.data(), RangeByWavelength(m_wavelength.data(), m_recordNo, startWaveLength, endWaveLength));
+    return FindMaxIndex(maxMinValues().data(), RangeByWavelength(m_wavelength.data(), m_recordNo, startWaveLength, endWaveLength));
 }
 
 int FrmWLS::FindMinInRecord(double startWaveLength, double endWaveLength) const
 {
-    return FindMinIndex(m_trans.data(), RangeByWavelength(m_wavelength.data(), m_recordNo, startWaveLength, endWaveLength));
+    return FindMinIndex(maxMinValues().data(), RangeByWavelength(m_wavelength.data(), m_recordNo, startWaveLength, endWaveLength));
 }
 
 int FrmWLS::CaculateAverageData(double startWaveLength, double endWaveLength)
