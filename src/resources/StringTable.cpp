@@ -382,6 +382,7 @@ constexpr Entry kStrings[] = {
     {1912, "Setup Sampler Error."},
     {3001, "Can't use the instrument lock file: it belongs to another user or can't be created."},
     {3101, "The instrument does not answer. Close the program anyway?"},
+    {3201, "Can't read the settings file (or it is larger than 1 MiB): the program uses its built-in settings and leaves the file as it is."},
 };
 
 const QHash<int, QString> &table()

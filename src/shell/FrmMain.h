@@ -46,6 +46,7 @@ struct FrmMainSetup {
     std::unique_ptr<SciPort> port; // null: the serial ports of this machine
     bool openExportedFiles = true;  // open finished exports in the desktop's application
     Clock clock;                    // the time that reports and exports print
+    int autoConnectDelayMs = 2000;  // from the window's creation to the automatic connection
 };
 
 // The one multiple-document main window. It owns the settings, the common dialogs and the

@@ -341,6 +341,7 @@ TEST_F(Connection, SamplingPausesNestAndRestartOnlyWhileConnected)
 
 TEST_F(Connection, AutomaticConnectionSkipsAnEarlierManualOne)
 {
+    autoConnectDelayMs = 100;
     startWith({});
     main->ConnectCommand();
     sim.clearLog();
