@@ -1,66 +1,61 @@
-// Opening a 10001-point wavelength-scan file into its window (read, curve drawn, record list
-// shown, window painted), against opening a 401-point one; both measured in one run.
-#include "ScriptedCommonDialog.h"
-#include "documents/common/CurveView.h"
-#include "documents/common/SpectrumFiles.h"
+// Opening each document kind through the main window's open road, and handing a spectrum to
+// the smoothing and derivative windows, at the kind's largest size against its smallest:
+// 10001 against 401 points for the two scans and the hand-offs, 5000 against 3 records for
+// the record documents. A timing runs from the command until the window is painted, after
+// everything the command posted to the event loop has run; the sizes take turns. Goal: every
+// ratio largest / smallest stays at most 1.5. An argument limits the run to the lines whose
+// name contains it.
+#include "BenchDocuments.h"
+
 #include "documents/wavelength_scan/FrmWLS.h"
-#include "documents/wavelength_scan/WlsRegistration.h"
-#include "instrument/SciPort.h"
+#include "shell/DocumentWindow.h"
 #include "shell/FrmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMdiArea>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <cstdio>
-#include <memory>
+#include <functional>
 
 using namespace halvex;
 
 namespace {
 
-constexpr int kRounds = 20;
+constexpr int kRounds = 10;
 
-// A spectrum from 1100 nm down in 0.1 nm steps with one broad band.
-WlsScan Spectrum(int points)
+// Milliseconds for the command to put a new window up, painted; -1 when no new window came.
+double MillisecondsToShow(FrmMain &main, const std::function<void()> &command)
 {
-    WlsScan scan;
-    WlsFileParam &p = scan.param;
-    p.EndWL = 1100.0;
-    p.StartWL = 1100.0 - 0.1 * (points - 1);
-    p.AbsTop = 1.5;
-    p.TransTop = 100.0;
-    p.EnergyTop = 65535;
-    p.IntervalWL = 0;
-    p.RecordNo = points;
-    p.DisplayMode = 1;
-    for (int i = 0; i < points; ++i) {
-        WlsFileRecord r;
-        r.WaveLength = 1100.0 - 0.1 * i;
-        r.ReferenceEnergy = 40100;
-        r.DarkEnergy = 100;
-        r.SampleEnergy = int32_t(std::lround(100 + 40000 * (0.2 + 0.7 * std::exp(-std::pow((r.WaveLength - 900.0) / 40.0, 2)))));
-        r.Gain = 3;
-        scan.records.push_back(r);
-    }
-    return scan;
-}
-
-// Milliseconds to open the file and paint the window, or -1 when it was not opened and drawn.
-double MillisecondsToOpen(FrmMain &main, const QString &path)
-{
+    DocumentWindow *before = main.ActiveForm();
     QElapsedTimer timer;
     timer.start();
-    main.OpenFileByName(path);
+    command();
+    bench::RunPostedWork();
     (void)main.grab();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    auto *doc = dynamic_cast<FrmWLS *>(main.ActiveForm());
-    const bool drawn = doc && doc->GetRecordNo() > 0 && doc->curveView().rebuildCount() > 0;
-    main.mdiArea()->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return drawn ? ms : -1;
+    return main.ActiveForm() && main.ActiveForm() != before ? ms : -1;
+}
+
+// Mean milliseconds of the command at the two sizes (the sizes take turns), the windows it
+// made closed after each; false when a window did not come.
+bool Compare(FrmMain &main, const char *name, int few, int many, const std::function<double(int)> &at, bool &allWithin)
+{
+    (void)at(few); // warm up
+    double fewMs = 0, manyMs = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const double f = at(few), m = at(many);
+        if (f < 0 || m < 0) {
+            std::fprintf(stderr, "%s: no window came up\n", name);
+            return false;
+        }
+        fewMs += f / kRounds;
+        manyMs += m / kRounds;
+    }
+    const double ratio = manyMs / fewMs;
+    allWithin = allWithin && ratio <= 1.5;
+    std::printf("%-28s %5d: %7.2f ms, %5d: %7.2f ms, ratio %.2f (goal <= 1.5)\n", name, few, fewMs, many, manyMs, ratio);
+    return true;
 }
 
 } // namespace
@@ -71,36 +66,46 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    std::unique_ptr<FrmMain> main = bench::MakeBenchMainWindow(dir);
+    bool allWithin = true;
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
-    FrmMainSetup setup;
-    setup.configPath = dir.filePath("config.ini");
-    setup.commonDialog = std::make_unique<ScriptedCommonDialog>();
-    setup.openExportedFiles = false;
-    setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock")); // no instrument
-    FrmMain main(std::move(setup));
-    RegisterWavelengthScan(main.windowFactories());
-    main.resize(1200, 800);
-    main.show();
-
-    const QString small = dir.filePath("small.wls"), large = dir.filePath("large.wls");
-    if (!WriteWlsScan(small, Spectrum(401)) || !WriteWlsScan(large, Spectrum(10001))) {
-        std::fprintf(stderr, "cannot write the spectra\n");
-        return 1;
-    }
-    // The two sizes take turns, so that a change of the machine's load meets both alike.
-    (void)MillisecondsToOpen(main, small); // warm up
-    double smallMs = 0, largeMs = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        const double s = MillisecondsToOpen(main, small), l = MillisecondsToOpen(main, large);
-        if (s < 0 || l < 0) {
-            std::fprintf(stderr, "a spectrum was not opened and drawn\n");
+    for (const bench::DocumentKind &kind : bench::DocumentKinds()) {
+        if (!(QLatin1String("open ") + QLatin1String(kind.name)).contains(only))
+            continue;
+        const QString few = kind.write(dir, kind.fewest), many = kind.write(dir, kind.most);
+        if (few.isEmpty() || many.isEmpty())
             return 1;
-        }
-        smallMs += s / kRounds;
-        largeMs += l / kRounds;
+        const auto open = [&](int records) {
+            const double ms = MillisecondsToShow(*main, [&] { main->OpenFileByName(records == kind.fewest ? few : many); });
+            bench::CloseDocuments(*main);
+            return ms;
+        };
+        if (!Compare(*main, (QByteArray("open ") + kind.name).constData(), kind.fewest, kind.most, open, allWithin))
+            return 1;
     }
-    std::printf("open 401 points:   %.2f ms\n", smallMs);
-    std::printf("open 10001 points: %.2f ms\n", largeMs);
-    std::printf("ratio 10001 / 401: %.2f\n", largeMs / smallMs);
+
+    const bench::DocumentKind &scan = bench::DocumentKinds().front();
+    const QString few = scan.write(dir, scan.fewest), many = scan.write(dir, scan.most);
+    struct HandOff {
+        const char *name;
+        void (FrmWLS::*command)();
+    };
+    for (const HandOff &h : {HandOff{"hand-off to smoothing", &FrmWLS::mmuSpectrumSmooth},
+                             HandOff{"hand-off to derivative", &FrmWLS::mmuSpectrumDev}}) {
+        if (!QLatin1String(h.name).contains(only))
+            continue;
+        const auto handOff = [&](int points) {
+            main->OpenFileByName(points == scan.fewest ? few : many);
+            auto *source = dynamic_cast<FrmWLS *>(main->ActiveForm());
+            bench::RunPostedWork();
+            const double ms = source ? MillisecondsToShow(*main, [&] { (source->*h.command)(); }) : -1;
+            bench::CloseDocuments(*main);
+            return ms;
+        };
+        if (!Compare(*main, h.name, scan.fewest, scan.most, handOff, allWithin))
+            return 1;
+    }
+    std::printf("%s\n", allWithin ? "every ratio within its goal" : "a ratio above its goal");
     return 0;
 }

@@ -1,7 +1,8 @@
 // Start-up of the program up to its main window shown, against a minimal Qt widgets program
 // that shows one main window, both started as processes in the same run. The program starts
 // once first, so that the measured starts find their settings and file-type registration in
-// place as every start after the first does. Prints the median times and their ratio.
+// place as every start after the first does. The two programs take turns; prints the median
+// times and their ratio. Goal: the ratio stays at most 1.6.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -70,6 +71,6 @@ int main(int argc, char **argv)
     const double baselineMs = Median(baselineTimes);
     std::printf("start-up to the main window shown:      %.1f ms\n", programMs);
     std::printf("minimal program showing one main window: %.1f ms\n", baselineMs);
-    std::printf("ratio:                                   %.2f\n", programMs / baselineMs);
+    std::printf("ratio:                                   %.2f (goal <= 1.6)\n", programMs / baselineMs);
     return 0;
 }

@@ -1,107 +1,81 @@
-// The work a time scan does per point besides its interval and its "ge 20" exchange: the
-// record-list row, the curve segment, the two toolbar readouts and one wake of the event loop,
-// done on a time-scan window's own list and curve while they hold 10 and 10000 points. Each is
-// printed as a ratio to the "ge 20" round trip against the simulator, measured in the same run
-// through the window's own instrument link; the work must not grow with the points held.
-#include "documents/common/CurveView.h"
-#include "documents/common/DataGrid.h"
-#include "documents/common/FrmDataTabel.h"
+// What one point of a running time scan costs the program while the list and the curve hold
+// 10 points against 10000: the real test of a time-scan window (mmuStartTest) against the
+// simulator, 10000 points at 0.1 s whose waits run on a clock 25 times faster than real
+// time. A point's cost is the time the program is busy for it (its "ge 20" exchange, the
+// record-list row, the curve segment, the toolbar readouts and the painting in its wait), i.e.
+// the wall time minus the time the event loop sleeps. Points 10..109 are set against points
+// 9900..9999. Goal: the ratio 10000 / 10 stays at most 1.2.
 #include "documents/time_scan/FrmTS.h"
-#include "documents/time_scan/TsDocumentFile.h"
 #include "documents/time_scan/TsRegistration.h"
-#include "app/NumberText.h"
+#include "documents/time_scan/TsSettings.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
 #include "shell/FrmMain.h"
 
+#include "ScriptedCommonDialog.h"
 #include "SimulatorProcess.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <cmath>
 #include <cstdio>
-#include <functional>
-#include <memory>
+#include <vector>
 
 using namespace halvex;
 
 namespace {
 
-constexpr int kRounds = 200;
+constexpr int kPoints = 10000;
+constexpr int kSpan = 100; // points averaged at each end
 
-double MillisecondsPer(int rounds, const std::function<void(int)> &step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < rounds; ++i)
-        step(i);
-    return double(timer.nsecsElapsed()) / 1e6 / rounds;
-}
+// The busy time of the process since it started, in nanoseconds: wall time less sleeping.
+class BusyClock {
+public:
+    BusyClock()
+    {
+        m_wall.start();
+        QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance();
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [this] { m_asleep.start(); });
+        QObject::connect(d, &QAbstractEventDispatcher::awake, [this] {
+            if (m_asleep.isValid())
+                m_sleptNs += m_asleep.nsecsElapsed();
+            m_asleep.invalidate();
+        });
+    }
+    [[nodiscard]] qint64 busyNs() const { return m_wall.nsecsElapsed() - m_sleptNs; }
 
-// A window holding `held` points: its curve from a file, its list as a test writes it.
-std::unique_ptr<FrmTS> WindowHolding(FrmMain &main, const QTemporaryDir &dir, int held)
-{
-    TimeScanFileData d;
-    d.WorkWL = 546;
-    d.TS_EndSecond = 20000;
-    d.IntervalSecond = 3;
-    d.DisplayMode = 1;
-    d.TS_AbsTop = 1;
-    d.TS_TransTop = 100;
-    d.BlankFullEnergy = 30000;
-    d.BlankBaseEnergy = 100;
-    for (int i = 0; i < held; ++i)
-        d.points.push_back({int32_t(15000 + 5000 * std::sin(i * 0.01)), double(i)});
-    const QString path = dir.filePath(QStringLiteral("held%1.tis").arg(held));
-    if (!WriteTimeScanFile(path, d))
-        return nullptr;
-    auto doc = std::make_unique<FrmTS>(main);
-    doc->resize(900, 600);
-    doc->show();
-    doc->mmuOpenFile(path);
-    DataGrid &grid = doc->dataTable().grid(0);
-    grid.setRowSource(0, {});
-    grid.setRows(held + 1);
-    for (int i = 0; i < held; ++i)
-        for (int c = 0; c < 8; ++c)
-            grid.setText(i + 1, c, QString::number(i));
-    QApplication::processEvents();
-    return doc;
-}
+private:
+    QElapsedTimer m_wall, m_asleep;
+    qint64 m_sleptNs = 0;
+};
 
-// One point's work after its reading, as the measuring loop does it.
-double PointWork(FrmMain &main, FrmTS &doc, int held)
-{
-    DataGrid &grid = doc.dataTable().grid(0);
-    return MillisecondsPer(kRounds, [&](int k) {
-        const int i = held + k;
-        const double abs = 0.5 + 0.1 * std::sin(i * 0.01);
-        grid.setRows(i + 2);
-        grid.setText(i + 1, 0, FormatWhole(i + 1));
-        grid.setText(i + 1, 1, FormatPattern(i, QStringLiteral("0.0 s")));
-        grid.setText(i + 1, 2, FormatPattern(abs, main.AbsStrFormat));
-        grid.setText(i + 1, 3, FormatPattern(100 * std::pow(10.0, -abs), main.TransStrFormat));
-        for (int c = 4; c < 8; ++c)
-            grid.setText(i + 1, c, FormatWhole(i));
-        grid.scrollToBottom();
-        doc.curveView().appendPoint(0, i, abs);
-        main.ToolsBarAbsData(abs);
-        main.ToolsBarTransData(100 * std::pow(10.0, -abs));
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        loop.exec();
-    });
-}
+// Notes the busy time when an event finds a point more measured than the last one did.
+class PointWatch : public QObject {
+public:
+    PointWatch(const FrmTS &doc, const BusyClock &busy) : m_doc(doc), m_busy(busy) { doneAt.reserve(kPoints); }
+    std::vector<qint64> doneAt;
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        while (int(doneAt.size()) < m_doc.RecordNo())
+            doneAt.push_back(m_busy.busyNs());
+        return false;
+    }
+
+private:
+    const FrmTS &m_doc;
+    const BusyClock &m_busy;
+};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     test::SimulatorProcess sim;
     if (!sim.start({QStringLiteral("--no-noise")})) {
@@ -111,29 +85,48 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     FrmMainSetup setup;
     setup.configPath = dir.filePath(QStringLiteral("config.ini"));
+    auto dialogs = std::make_unique<ScriptedCommonDialog>();
+    dialogs->answers = {CommonDialog::Answer::No}; // to saving at the end
+    setup.commonDialog = std::move(dialogs);
     setup.port = std::make_unique<SciPort>(nullptr, QStringList{sim.devicePath()}, sim.lockPath());
+    setup.openExportedFiles = false;
+    setup.waitClock = WaitClock(25);
     FrmMain main(std::move(setup));
     RegisterTimeScan(main.windowFactories());
+    main.resize(1200, 800);
+    main.show();
     main.mmuOperationConnect();
     if (!main.ConnectFlag) {
         std::fprintf(stderr, "no connection to the simulator\n");
         return 1;
     }
-    main.SampleTimerStop();
-
-    const double exchange = MillisecondsPer(50, [&](int) {
-        int32_t count = 20;
-        (void)main.instrument().CmdGetEnergy(count);
-    });
-    auto few = WindowHolding(main, dir, 10);
-    auto many = WindowHolding(main, dir, 10000);
-    if (!few || !many)
+    double wl = 546;
+    if (!main.instrument().CmdSetWL(wl))
         return 1;
-    const double workFew = PointWork(main, *few, 10);
-    const double workMany = PointWork(main, *many, 10000);
-    std::printf("\"ge 20\" round trip: %.3f ms\n", exchange);
-    std::printf("work per point, 10 points held:    %.3f ms = %.3f x the exchange\n", workFew, workFew / exchange);
-    std::printf("work per point, 10000 points held: %.3f ms = %.3f x the exchange\n", workMany, workMany / exchange);
-    std::printf("growth (10000 / 10): %.2f\n", workMany / workFew);
+    main.FrmMainWaveLength = 546;
+    main.settings().write(TsSettingKeys::StartSecond, 0);
+    main.settings().write(TsSettingKeys::EndSecond, kPoints / 10); // 10001 planned, 10000 measured
+    main.settings().write(TsSettingKeys::IntervalSecond, 0); // 0.1 s
+    FrmTS doc(main);
+    doc.resize(900, 600);
+    doc.show();
+    doc.BlankDone = true;
+
+    // The busy time at which the event loop first saw each point measured.
+    BusyClock busy;
+    PointWatch watch(doc, busy);
+    qApp->installEventFilter(&watch);
+    doc.mmuStartTest();
+    qApp->removeEventFilter(&watch);
+    const std::vector<qint64> &doneAt = watch.doneAt;
+    if (doc.RecordNo() != kPoints || int(doneAt.size()) < kPoints) {
+        std::fprintf(stderr, "the test measured %d points of %d\n", doc.RecordNo(), kPoints);
+        return 1;
+    }
+    const auto perPoint = [&](int first) { return double(doneAt[size_t(first + kSpan)] - doneAt[size_t(first)]) / 1e6 / kSpan; };
+    const double few = perPoint(10), many = perPoint(kPoints - kSpan - 1);
+    std::printf("busy per point with 10 points held:    %.3f ms\n", few);
+    std::printf("busy per point with 10000 points held: %.3f ms\n", many);
+    std::printf("ratio 10000 / 10: %.2f (goal <= 1.2)\n", many / few);
     return 0;
 }

@@ -82,8 +82,8 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     , m_timerFileOpen(makeTimer(this, 1, true))
     , m_timerConnect(makeTimer(this, setup.autoConnectDelayMs, true))
     , m_sampleTimer(makeTimer(this, 100, false))
-    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , m_clock(std::move(setup.clock))
+    , m_waitClock(setup.waitClock)
 {
     setCentralWidget(m_mdiArea);
     m_mdiArea->viewport()->installEventFilter(this);
@@ -117,6 +117,13 @@ FrmMain::~FrmMain()
 {
     deleteEach(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
     deleteEach(m_mdiArea->subWindowList());
+}
+
+QPrinter &FrmMain::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 void FrmMain::MDIForm_Load()

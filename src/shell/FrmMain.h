@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Clock.h"
+#include "app/WaitClock.h"
 #include "app/InstrumentState.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
@@ -46,6 +47,7 @@ struct FrmMainSetup {
     std::unique_ptr<SciPort> port; // null: the serial ports of this machine
     bool openExportedFiles = true;  // open finished exports in the desktop's application
     Clock clock;                    // the time that reports and exports print
+    WaitClock waitClock;            // the clock that timed plans wait on
     int autoConnectDelayMs = 2000;  // from the window's creation to the automatic connection
 };
 
@@ -73,8 +75,10 @@ public:
     [[nodiscard]] CommandBars &commandBars() const { return *m_commandBars; }
     [[nodiscard]] WindowFactories &windowFactories() { return m_factories; }
     [[nodiscard]] const Clock &clock() const { return m_clock; }
+    [[nodiscard]] const WaitClock &waitClock() const { return m_waitClock; }
     // The printer set-up choice (a printer or a PDF file) that the next report prints with.
-    [[nodiscard]] QPrinter &printer() override { return *m_printer; }
+    // Made on first use: a printer loads the print system, which start-up does not need.
+    [[nodiscard]] QPrinter &printer() override;
     [[nodiscard]] ExportFormats numberFormats() const override;
     [[nodiscard]] QString lastUsedFolder() const override;
     void setLastUsedFolder(const QString &folder) override { m_lastUsedFolder = folder; }
@@ -214,6 +218,7 @@ private:
     QTimer *m_sampleTimer;
     std::unique_ptr<QPrinter> m_printer;
     Clock m_clock;
+    WaitClock m_waitClock;
     QHash<int, int> m_documentCounters; // per new-document command
     EnergyRingArray m_energyRing{};     // the sampling timer's last energies
 

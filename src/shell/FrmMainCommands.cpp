@@ -251,7 +251,7 @@ void FrmMain::tileWindows(bool sideBySide)
 
 void FrmMain::printerSetup()
 {
-    (void)m_commonDialog->printerSetup(this, *m_printer);
+    (void)m_commonDialog->printerSetup(this, printer());
 }
 
 void FrmMain::showHelp()

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -89,6 +90,39 @@ TEST_F(GridFixture, RowsKeepTheirCellsWhenTheCountChanges)
     grid.setText(9, 0, "outside"); // a row the grid does not have: nothing
     grid.setText(1, 3, "outside");
     EXPECT_EQ(grid.rows(), 5);
+}
+
+// Rows appended one at a time to a shown list that follows its end look as the same rows
+// written at once: the rows already on the screen stay right while only new ones are drawn.
+TEST(DataGrid, RowsAppendedOneByOneLookAsRowsWrittenAtOnce)
+{
+    const auto fill = [](DataGrid &grid, int rows) {
+        for (int r = 1; r < rows; ++r)
+            for (int c = 0; c < 2; ++c)
+                grid.setText(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+    };
+    DataGrid appended, written;
+    for (DataGrid *grid : {&appended, &written}) {
+        grid->resize(300, 200);
+        grid->setCols(2);
+        grid->setRows(1);
+        grid->show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&appended));
+    for (int rows = 2; rows <= 40; ++rows) {
+        appended.setRows(rows);
+        for (int c = 0; c < 2; ++c)
+            appended.setText(rows - 1, c, QStringLiteral("%1,%2").arg(rows - 1).arg(c));
+        appended.scrollToBottom();
+        QApplication::processEvents();
+    }
+    written.setRows(40);
+    fill(written, 40);
+    written.scrollToBottom();
+    QApplication::processEvents();
+    // What the windows show, from the screen rather than drawn again.
+    const auto shown = [](DataGrid &grid) { return grid.screen()->grabWindow(grid.winId()).toImage(); };
+    EXPECT_EQ(shown(appended), shown(written));
 }
 
 TEST_F(GridFixture, LayoutInTwips)

@@ -39,6 +39,7 @@ protected:
         setup.port = std::make_unique<SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.openExportedFiles = false;
         setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
+        setup.waitClock = WaitClock(1000); // a plan's second passes in a millisecond
         auto made = std::make_unique<FrmMain>(std::move(setup));
         RegisterTimeScan(made->windowFactories());
         return made;

@@ -49,15 +49,41 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridMo
 
 DataGrid::~DataGrid() = default;
 
-void DataGrid::setCols(int cols) { m_model->setCols(cols); }
+void DataGrid::setCols(int cols)
+{
+    m_appendedFrom = -1;
+    m_model->setCols(cols);
+}
 
 int DataGrid::cols() const { return m_model->columnCount(); }
 
-void DataGrid::setRows(int rows) { m_model->setDataRows(std::max(0, rows - 1)); }
+void DataGrid::setRows(int rows)
+{
+    const int before = m_model->rowCount(), after = std::max(0, rows - 1);
+    m_appendedFrom = after > before ? (m_appendedFrom >= 0 ? std::min(m_appendedFrom, before) : before) : -1;
+    m_model->setDataRows(after);
+}
+
+void DataGrid::doItemsLayout()
+{
+    const int from = m_appendedFrom;
+    m_appendedFrom = -1;
+    if (from < 0 || !isVisible()) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    updateGeometries();
+    const int top = rowViewportPosition(from);
+    viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+}
 
 int DataGrid::rows() const { return m_model->rowCount() + 1; }
 
-void DataGrid::setRowSource(int count, RowSource source) { m_model->setRowSource(std::max(0, count), std::move(source)); }
+void DataGrid::setRowSource(int count, RowSource source)
+{
+    m_appendedFrom = -1;
+    m_model->setRowSource(std::max(0, count), std::move(source));
+}
 
 void DataGrid::setHeader(int col, const QString &text)
 {

@@ -77,6 +77,9 @@ Q_SIGNALS:
     void cellEdited(int row, int col, const QString &text);
 
 protected:
+    // After rows were only appended, only the new rows are drawn: the rows above stay as
+    // they are on the screen, so a growing list costs the same per row at any length.
+    void doItemsLayout() override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -84,6 +87,7 @@ protected:
 private:
     DataGridModel *m_model = nullptr;
     QColor m_headerBack;
+    int m_appendedFrom = -1; // first data row appended since the last layout; -1: any other change
 };
 
 } // namespace halvex

@@ -40,7 +40,6 @@ FrmTS::FrmTS(FrmMain &main, QWidget *parent)
 {
     m_curve.setRedraw([this] { RedrawCurveView(); });
     m_curve.setContextMenu([this](const QPoint &p) { ShowPopupMenu(p); });
-    m_clock.start();
     Form_Load();
 }
 

@@ -3,7 +3,6 @@
 #include "documents/common/CurveWindowHost.h"
 #include "shell/DocumentWindow.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -156,7 +155,6 @@ private:
     std::vector<int> m_peakIndex, m_valleyIndex;
     bool m_testRunning = false;
     bool m_dataModified = false;
-    QElapsedTimer m_clock;             // monotonic, for the waits of a test
     QEventLoop *m_waitLoop = nullptr;  // the wait that a stop ends at once
 };
 

@@ -67,7 +67,7 @@ void FrmTS::mmuStartTest()
     BlankFullEnergy = m_main.FrmMainFullEnergy;
     BlankBaseEnergy = m_main.FrmMainBaseEnergy;
     BeginMeasuring(plan);
-    if (!WaitWhileRunning(m_clock.elapsed() + plan.startWaitMs)) {
+    if (!WaitWhileRunning(m_main.waitClock().elapsedMs() + plan.startWaitMs)) {
         m_testRunning = false;
         return;
     }
@@ -104,7 +104,7 @@ bool FrmTS::MeasurePoints(const TsTestPlan &plan)
         if (!m_main.ConnectFlag || !m_main.sciPort().isOpen())
             return false; // the instrument went away: no reading can follow
         MeasurePoint(plan, i);
-        const int64_t last = m_clock.elapsed();
+        const int64_t last = m_main.waitClock().elapsedMs();
         m_main.ToolsBarAbsData(AbsOf(i));
         m_main.ToolsBarTransData(TransOf(i));
         if (!WaitWhileRunning(last + plan.intervalMs))
@@ -128,12 +128,11 @@ void FrmTS::MeasurePoint(const TsTestPlan &plan, int i)
 bool FrmTS::WaitWhileRunning(int64_t untilMs)
 {
     while (m_testRunning) {
-        const int64_t left = untilMs - m_clock.elapsed();
+        const int64_t left = untilMs - m_main.waitClock().elapsedMs();
         if (left <= 0)
             return true;
         QEventLoop loop;
-        QTimer::singleShot(int(std::min<int64_t>(left, std::numeric_limits<int>::max())), Qt::PreciseTimer, &loop,
-                           &QEventLoop::quit);
+        QTimer::singleShot(m_main.waitClock().realMs(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
         m_waitLoop = &loop;
         loop.exec();
         m_waitLoop = nullptr;
