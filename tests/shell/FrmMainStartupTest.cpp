@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -125,12 +126,15 @@ TEST_F(FrmMainStartup, AStoredSizeLargerThanTheScreenIsReduced)
 
 TEST_F(FrmMainStartup, TimersFireOnceAndCommandLineCancelsAutoConnect)
 {
-    autoConnectDelayMs = 100;
+    autoConnectDelayMs = 600000; // due at once only after the command-line tick
     auto main = makeMain();
     QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
     ASSERT_TRUE(handled.wait(5000));
     EXPECT_FALSE(main->fileOpenTimerActive());
     EXPECT_TRUE(main->connectTimerActive()); // no command line: the connection follows
+    for (QTimer *t : main->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+        if (t->interval() == autoConnectDelayMs)
+            t->start(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->connectTimerActive(); }, 10000));
     EXPECT_EQ(handled.count(), 1);
 
