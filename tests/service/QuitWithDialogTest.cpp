@@ -1,5 +1,7 @@
 #include "ServiceTestFixture.h"
 
+#include "../datafiles/ByteBuilder.h"
+
 #include "documents/photometry/MultiDnaRegistration.h"
 #include "service/ServiceDialogs.h"
 
@@ -21,7 +23,11 @@ TEST_F(ServiceDialogTest, QuittingWithADialogOpenEndsItWhileTheMainWindowIsWhole
         {"options", [](FrmMain &m, const QString &) { m.CommandBars_Execute(210); }},
         {"document settings", [](FrmMain &m, const QString &) { m.CommandBars_Execute(108); }},
     };
-    const QString bsl = writeDataFile(QStringLiteral("system.bsl"), KindSystemBaseline);
+    const QString bsl = dir.filePath(QStringLiteral("system.bsl"));
+    test::ByteBuilder b;
+    b.Header(KindSystemBaseline).F64(501.0).F64(500.0).F64(40000).Le32(2).At(132);
+    b.F64(500.0).Le32(3).Le32(51234).F64(501.0).Le32(3).Le32(52345);
+    test::WriteBytes(bsl, b.Bytes());
     for (const auto &road : roads) {
         SCOPED_TRACE(road.name);
         withoutInstrument();
@@ -46,6 +52,7 @@ TEST_F(ServiceDialogTest, QuittingWithADialogOpenEndsItWhileTheMainWindowIsWhole
         guard.start(30000);
         EXPECT_EQ(QApplication::exec(), 0);
         guard.stop();
+        EXPECT_EQ(dialogs->messages(), QStringList());
         main.reset();
         EXPECT_TRUE(shown.isNull());
         EXPECT_EQ(ended, 1);
