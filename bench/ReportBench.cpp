@@ -4,6 +4,7 @@
 // The two sizes take turns; the medians of their times are set against each other. Goal: every kind's ratio 5000 / 500 stays at most 11 (linear).
 // An argument limits the run to the kinds whose name contains it.
 #include "BenchDocuments.h"
+#include "ScriptedCommonDialog.h"
 
 #include "shell/DocumentWindow.h"
 #include "shell/FrmMain.h"
@@ -35,7 +36,8 @@ double MillisecondsToPrint(FrmMain &main, DocumentWindow &doc, const QString &pd
         main.mdiArea()->setActiveSubWindow(sub);
     bench::RunPostedWork();
     QFile::remove(pdf);
-    main.printer().setOutputFileName(pdf);
+    // A print to a file asks for its name: the scripted dialog gives it.
+    dynamic_cast<ScriptedCommonDialog &>(main.commonDialog()).paths = {pdf};
     QElapsedTimer timer;
     timer.start();
     doc.PrintReport();

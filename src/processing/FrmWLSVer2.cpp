@@ -50,10 +50,11 @@ void FrmWLSVer2::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
     setSourceFileName(openFileName);
 }
 
-void FrmWLSVer2::mmuOpenFile(const QString &filePath)
+bool FrmWLSVer2::mmuOpenFile(const QString &filePath)
 {
     setSourceFileName(filePath);
-    if (!readFile(filePath)) {
+    const FileRead read = readFile(filePath);
+    if (read != FileRead::Whole) {
         mainWindow().commonDialog().information(this, windowTitle(), QStringLiteral("Read Error:") + filePath);
         setSourceFileName(QString());
     }
@@ -61,27 +62,30 @@ void FrmWLSVer2::mmuOpenFile(const QString &filePath)
     ShowPicture();
     DisplayRecordTable();
     setWindowTitle(GetFileName(SourceFileName()));
+    return read != FileRead::Refused;
 }
 
-// The points, display mode and scale of the file; nothing changes when it cannot be read
-// whole (missing, wrong header, a count outside 0 to 10001, fewer records than announced).
-bool FrmWLSVer2::readFile(const QString &path)
+// The points, display mode and scale of the file. A file that ends early keeps its count, the
+// points read so far and zeros for the rest; nothing changes when the file is missing, its
+// header is wrong or its count lies outside 0 to 10001.
+FrmWLSVer2::FileRead FrmWLSVer2::readFile(const QString &path)
 {
     ProcessedSpectrum file;
-    if (!ReadProcessedSpectrum(path, file))
-        return false;
-    for (size_t i = 0; i < file.records.size(); ++i) {
-        const WlsV2FileRecord &r = file.records[i];
-        (void)SetWLSRecord(int32_t(i), r.WaveLength, r.Trans, r.Abs);
+    if (!ReadProcessedSpectrumPrefix(path, file))
+        return FileRead::Refused;
+    const int32_t count = file.param.RecordNo;
+    for (int32_t i = 0; i < count; ++i) {
+        const WlsV2FileRecord r = size_t(i) < file.records.size() ? file.records[size_t(i)] : WlsV2FileRecord{};
+        (void)SetWLSRecord(i, r.WaveLength, r.Trans, r.Abs);
     }
-    (void)SetWLSRecordNo(int32_t(file.records.size()));
+    (void)SetWLSRecordNo(count);
     CurveScale scale = WlsScaleOf(file.param);
     scale.energyTop = homeScale().energyTop;
     scale.energyBottom = homeScale().energyBottom;
     curve().configured = scale;
     curve().displayed = scale;
     curve().displayMode = int16_t(file.param.DisplayMode);
-    return true;
+    return file.records.size() == size_t(count) ? FileRead::Whole : FileRead::EndsEarly;
 }
 
 void FrmWLSVer2::DisplayRecordTable()

@@ -19,8 +19,10 @@ public:
 
     // The path of the file shown; "" when none, also after a failed read.
     [[nodiscard]] QString OpenFileName() const override { return SourceFileName(); }
-    // Reads the file and shows it; a file that cannot be read is reported and nothing is kept.
-    void mmuOpenFile(const QString &filePath) override;
+    // Reads the file and shows it. A file that ends early is reported and its points read so
+    // far stay (without a file name); one whose header or count is refused leaves nothing and
+    // gives false.
+    bool mmuOpenFile(const QString &filePath) override;
     void DisplayRecordTable() override;
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
@@ -29,7 +31,8 @@ protected:
     void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
 
 private:
-    [[nodiscard]] bool readFile(const QString &path);
+    enum class FileRead { Whole, EndsEarly, Refused };
+    [[nodiscard]] FileRead readFile(const QString &path);
     [[nodiscard]] ViewerReport report();
 };
 

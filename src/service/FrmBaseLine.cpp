@@ -111,18 +111,19 @@ void FrmBaseLine::done(int result)
     ServiceDialog::done(result);
 }
 
-void FrmBaseLine::mmuOpenFile(const QString &fileName)
+bool FrmBaseLine::mmuOpenFile(const QString &fileName)
 {
     if (!loaded())
         load();
     InstrumentState &state = frmMain().instrumentState();
     if (!LoadSystemBaseline(state, fileName)) {
         information(1214);
-        return;
+        return false;
     }
     fillGrid();
     m_frame->setTitle(state.SysBaselineFileName);
     fitTexts();
+    return true;
 }
 
 void FrmBaseLine::LoadCmd_Click()

@@ -24,8 +24,8 @@ public:
     void Form_Load() override;
     void done(int result) override; // every way of closing starts the sampling again
     // Reads a system-baseline file into the program-wide baseline and the grid. A file that
-    // cannot be read whole changes nothing and is reported.
-    void mmuOpenFile(const QString &fileName);
+    // cannot be read whole changes nothing, is reported and gives false.
+    bool mmuOpenFile(const QString &fileName);
 
 public Q_SLOTS:
     void OutputCmd_Click();

@@ -38,11 +38,12 @@ void RegisterServiceDialogs(WindowFactories &factories)
     factories.setServiceDialog(CmdAutoSampler, showNew<FrmAutoSampler>);
     factories.setServiceDialog(314, showNew<FrmBaseLine>);
     // The open road uses one baseline dialog, made at its first use and owned by the main window.
+    // A refused file shows its message only: the dialog opens for a loaded baseline.
     factories.baselineFile = [shared = std::make_shared<QPointer<FrmBaseLine>>()](FrmMain &main, const QString &path) {
         if (!*shared)
             *shared = new FrmBaseLine(main);
-        (*shared)->mmuOpenFile(path);
-        (*shared)->showModal();
+        if ((*shared)->mmuOpenFile(path))
+            (*shared)->showModal();
     };
 }
 

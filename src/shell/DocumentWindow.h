@@ -43,7 +43,9 @@ public:
     virtual void mmuStopTest() {}
     virtual void mmuOperationRezero() {}
     virtual void ShowConfigWindow() {}
-    virtual void mmuOpenFile(const QString &filePath) {}
+    // Reads the file into the window. False when the window refused it (it has shown its
+    // message and kept what it held): the open road then closes a window made for the file.
+    virtual bool mmuOpenFile(const QString &filePath) { return false; }
     virtual void mmuSaveFile() {}
     virtual void mmuSaveAsFile() {}
     virtual void mmuDeleteReport() {}

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -37,6 +38,9 @@ void FrmMain::showDocument(QWidget *document)
     document->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(document);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame shows the document's caption, also an empty one (the frame keeps its old title
+    // on its own).
+    connect(document, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     if (m_mdiArea->viewMode() == QMdiArea::SubWindowView)
         sub->resize(ChildWindowSize(m_mdiArea->viewport()->size()));
     sub->show();
@@ -147,8 +151,12 @@ void FrmMain::OpenFileByName(const QString &path)
         QWidget *window = kind->create(*this);
         window->setWindowTitle(fileTitle);
         showDocument(window);
-        if (auto *doc = dynamic_cast<DocumentWindow *>(window))
-            doc->mmuOpenFile(path);
+        // A window made for a file it refused goes at once: it holds nothing a save could
+        // write over the damaged file. (Its message box may have let the window go already.)
+        const QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        auto *doc = dynamic_cast<DocumentWindow *>(window);
+        if (doc && !doc->mmuOpenFile(path))
+            delete frame.data();
     }
     m_settings.write(kOpenFilePath, path);
 }

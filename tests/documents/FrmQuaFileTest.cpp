@@ -375,7 +375,8 @@ TEST_F(QuaReport, StandardsModeReport)
     q.PrintReportOn(page, "Halvex");
     const QStringList texts = textsOn(page, 0);
     EXPECT_EQ(texts.first(), "Quantitation Test Report");
-    EXPECT_TRUE(texts.contains("Wavelength546.0nm"));
+    EXPECT_TRUE(texts.contains("Wavelength"));
+    EXPECT_TRUE(texts.contains("546.0nm"));
     EXPECT_TRUE(texts.contains("Coefficients K1=0.333 K0=0.100"));
     for (const char *t : {"Standard Sample", "Abs(546.0)", "Conc(ppm)", "Test Record List.", "Note", "two", " 12.500"})
         EXPECT_TRUE(texts.contains(QLatin1String(t))) << t;
@@ -383,7 +384,7 @@ TEST_F(QuaReport, StandardsModeReport)
     const RecordingPageSurface::Text *header = page.find("Conc(ppm)");
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->bold);
-    EXPECT_EQ(header->x, page.width / 15 + 5 * page.width / 10);
+    EXPECT_EQ(header->x, std::round(page.width / 15 + 5 * page.width / 10));
 }
 
 TEST_F(QuaReport, CoefficientModeWithoutRecordsAndALongList)
@@ -444,7 +445,7 @@ TEST_F(QuaReport, PrintedToPdf)
         q.QUA_FittingLine = c.method;
         q.QUA_RecordNo = c.records;
         const QString pdf = dir.filePath(QStringLiteral("report%1.pdf").arg(c.method));
-        printer.setOutputFileName(pdf);
+        dialogs->paths = {pdf};
         q.PrintReport();
         EXPECT_TRUE(dialogs->messages().isEmpty());
         QProcess p;

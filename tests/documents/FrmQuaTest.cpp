@@ -263,4 +263,47 @@ TEST_F(FrmQuaWindow, ChangedWavelengthsDropTheBlank)
     EXPECT_EQ(q.recordGrid().cols(), 7);
 }
 
+
+// A fitted curve belongs to its method and wavelengths: a change of either leaves no valid
+// curve, and Start Test refuses until the standards are fitted again.
+TEST_F(FrmQuaWindow, AChangedMethodDropsTheFittedCurve)
+{
+    const struct {
+        const char *name;
+        std::function<void(QWidget &)> edit;
+        bool curveKept;
+    } cases[] = {
+        {"unchanged", [](QWidget &) {}, true},
+        {"fitting method", [](QWidget &w) { child<QComboBox>(w, "FormularCombo")->setCurrentIndex(0); }, false},
+        {"wavelength count", [](QWidget &w) { child<QComboBox>(w, "WaveLengthNoCombo")->setCurrentIndex(1); }, false},
+        {"wavelength", [](QWidget &w) { child<QLineEdit>(w, "WavelengthText0")->setText("600"); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmQua &q = open();
+        q.QUA_Curve_Item = 1;
+        q.QUA_FittingLine = 1;
+        q.QUA_Sample_K0 = 0.5;
+        q.QUA_Sample_K1 = 2;
+        q.QUA_Sample_R = 0.99;
+        q.QUA_Sample_Enabled = true;
+        WhenModal([](QWidget &) { return true; }, [&c](QWidget &w) {
+            c.edit(w);
+            child<QPushButton>(w, "OKCmd")->click();
+        });
+        q.ShowConfigWindow();
+        EXPECT_EQ(q.QUA_Sample_Enabled, c.curveKept);
+        EXPECT_EQ(q.QUA_Sample_K1, c.curveKept ? 2.0 : 0.0);
+
+        main->ConnectFlag = true; // every refusal comes before the instrument is asked
+        q.BlankDone = true;
+        dialogs->shown.clear();
+        if (!c.curveKept) {
+            q.mmuStartTest();
+            EXPECT_EQ(dialogs->messages(), QStringList{"Curve Create Error!"});
+        }
+        main->ConnectFlag = false;
+    }
+}
+
 } // namespace

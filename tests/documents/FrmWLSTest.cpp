@@ -234,7 +234,6 @@ TEST_F(FrmWLSTest, BusyWindowRefusesCloseSecondExportAndInstrumentCommands)
     main->windowFactories().setServiceDialog(308, [&serviceShown](FrmMain &) { ++serviceShown; });
     QPrinter &printer = main->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("report.pdf"));
 
     bool reentered = false;
     QTimer::singleShot(0, doc, [&] {
@@ -258,6 +257,7 @@ TEST_F(FrmWLSTest, BusyWindowRefusesCloseSecondExportAndInstrumentCommands)
 
     main->CommandBars_Execute(308);
     EXPECT_EQ(serviceShown, 1);
+    dialogs->paths = {dir.filePath("report.pdf")};
     main->CommandBars_Execute(116);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("report.pdf")));
     main->CommandBars_Execute(113);

@@ -175,19 +175,27 @@ TEST_F(MultiDnaTest, DnaReportPlacesFormulaLinesAndColumnsAtSteps)
     RecordingPageSurface page;
     doc->PrintReportOn(page, QStringLiteral("Halvex"));
     const int tableY = 752 + 5 * 216;
+    // The protein formula (88 characters, 10560 twips) wraps before a "(" within the 9900
+    // twips between the margins.
     const RecordingPageSurface::Text *protein =
-        page.find(QString::fromUtf8("Conc.(Protein) = [Abs(280.0nm)-Abs(320.0nm)]×(1552)-[Abs(260.0nm)-Abs(320.0nm)]×(757.3)"));
+        page.find(QString::fromUtf8("Conc.(Protein) = [Abs(280.0nm)-Abs(320.0nm)]×(1552)-[Abs(260.0nm)-Abs(320.0nm)]×"));
     ASSERT_NE(protein, nullptr);
     EXPECT_EQ(protein->y, tableY + 180);
     EXPECT_EQ(protein->points, 12);
+    ASSERT_NE(page.find("(757.3)"), nullptr);
+    EXPECT_EQ(page.find("(757.3)")->y, tableY + 2 * 180);
+    // The column steps span the width between the margins; "Protein(ug/ml)" (1400 twips) is
+    // wider than its 12 steps and takes room from "No.", keeping a gap before "Radio".
     const RecordingPageSurface::Text *note = page.find("Note");
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->x, 550 + 85 * 100);
-    EXPECT_EQ(note->y, tableY + 3 * 180 + 36);
+    EXPECT_GE(note->x, page.find("Radio")->x + 500 + 100);
+    EXPECT_LE(note->x + 400, 10450);
+    EXPECT_GE(page.find("Radio")->x - (page.find("Protein(ug/ml)")->x + 1400), 100);
+    EXPECT_EQ(note->y, tableY + 4 * 180 + 36);
     EXPECT_TRUE(note->bold);
     const RecordingPageSurface::Text *first = page.find("d1");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->x, 550 + 5 * 100);
+    EXPECT_EQ(first->x, page.find("Name")->x);
     EXPECT_EQ(first->y, note->y + 150 + 30);
     EXPECT_FALSE(first->bold);
     EXPECT_NE(page.find(" 123.46"), nullptr);
@@ -219,7 +227,7 @@ TEST_F(MultiDnaTest, ReportsPrintToPdf)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const QString pdf = dir.filePath(QLatin1String(c.file));
-        printer.setOutputFileName(pdf);
+        dialogs->paths = {pdf};
         c.doc->PrintReport();
         ASSERT_TRUE(QFileInfo::exists(pdf));
         const QString text = PdfText(pdf);

@@ -72,7 +72,7 @@ TEST_F(PhotometryTest, ReportPrintsToPdf)
     const QString pdf = dir.filePath("report.pdf");
     QPrinter &printer = main->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    dialogs->paths = {pdf};
     doc->PrintReport();
     EXPECT_TRUE(dialogs->messages().isEmpty());
     ASSERT_TRUE(QFileInfo::exists(pdf));

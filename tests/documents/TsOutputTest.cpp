@@ -66,12 +66,12 @@ TEST_F(TsOutputTest, ReportOfANewDocumentPrintedToPdf)
     const QString pdf = dir.filePath("report.pdf");
     QPrinter &printer = main->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    dialogs->paths = {pdf};
     doc->PrintReport();
     EXPECT_TRUE(dialogs->messages().isEmpty());
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const QString text = PdfText(pdf);
-    for (const char *expected : {"Time Scan Test Report", "File name:Kinetics", "Scan Time:0s - 1000sScan Interval:0.2",
+    for (const char *expected : {"Time Scan Test Report", "File name:Kinetics", "Scan Time:0s - 1000s", "Scan Interval:0.2",
                                  "Scan Mode:Abs(0.000Abs - 3.000Abs)", "WaveLength = 546.0 nm", "Second.(s)",
                                  "Peak/Valley Data List", "No Peak/Valley Data"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
@@ -88,7 +88,7 @@ TEST_F(TsOutputTest, ReportBlocksOnTheRecordingPage)
     {
         RecordingPageSurface page;
         doc->PrintReportOn(page, QStringLiteral("Halvex Basic"));
-        EXPECT_EQ(page.texts.size(), 9); // title and eight cells
+        EXPECT_EQ(page.texts.size(), 10); // title and eight cells, the scan time and interval apart
         EXPECT_TRUE(page.pictures.empty());
         EXPECT_NE(page.find("Test Time:2026/3/07/ 14:05"), nullptr);
     }

@@ -127,14 +127,15 @@ TEST(ReportTables, NColumnTableBreaksPagesAsTheFourColumnOne)
     EXPECT_EQ(five.find("Note.")->x, 6600);
     EXPECT_EQ(five.lines.last().x2, 10450);
 
-    // A note wider than its column (38 characters here) wraps at blanks; its row grows by a
-    // line and the rows after it move down, so row 7 no longer fits on the first page.
+    // A note wider than its column, even with all the room the other columns can give (65
+    // characters here), wraps at blanks; its row grows by a line and the rows after it move
+    // down, so row 7 no longer fits on the first page.
     PrintedTable wrapped = FiveColumns(8);
-    wrapped.rows[2][4] = QStringLiteral("diluted twice with buffer, read after ten minutes");
+    wrapped.rows[2][4] = QStringLiteral("diluted twice with buffer, read after ten minutes at room temperature in the dark");
     RecordingPageSurface page;
     (void)PrintTable(page, 13000, wrapped);
-    const RecordingPageSurface::Text *first = page.find("diluted twice with buffer, read after");
-    const RecordingPageSurface::Text *second = page.find("ten minutes");
+    const RecordingPageSurface::Text *first = page.find("diluted twice with buffer, read after ten minutes at room");
+    const RecordingPageSurface::Text *second = page.find("temperature in the dark");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->y, 13774);
@@ -264,7 +265,7 @@ TEST_F(WlsReportTest, PrintedToPdf)
     const QString pdf = dir.filePath("report.pdf");
     QPrinter &printer = main->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    dialogs->paths = {pdf};
     const QString title = QCoreApplication::applicationName();
     doc->PrintReport();
     EXPECT_EQ(QCoreApplication::applicationName(), title);
@@ -305,7 +306,7 @@ TEST_F(WlsReportTest, PrintedToPdf)
     EXPECT_EQ(last, 201);
 
     // A printer that cannot write: one message, no file.
-    printer.setOutputFileName(dir.filePath("missing/report.pdf"));
+    dialogs->paths = {dir.filePath("missing/report.pdf")};
     doc->PrintReport();
     EXPECT_EQ(dialogs->messages(), QStringList{"Print Report Error!"});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
@@ -317,22 +318,40 @@ TEST_F(WlsReportTest, PdfTargetsAskRefuseAndRecover)
     doc->PrintAllData = true;
     QPrinter &printer = main->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString fixed = dir.filePath("print.pdf");
+    printer.setOutputFileName(fixed);
 
-    // A failed job leaves nothing behind: the next report prints.
-    printer.setOutputFileName(dir.filePath("missing/report.pdf"));
+    // Each print asks for the file: the caption in the last folder used, then where the last
+    // report went. A failed job leaves nothing behind: the next report prints.
+    QDir(dir.path()).mkdir("reports");
+    const QString pdf = dir.filePath("reports/report.pdf");
+    dialogs->paths = {dir.filePath("missing/report.pdf"), dir.filePath("reports/report")};
+    const QString lastFolder = main->lastUsedFolder();
+    auto proposed = [this] {
+        for (qsizetype i = dialogs->shown.size() - 1; i >= 0; --i)
+            if (dialogs->shown.at(i).kind == "save")
+                return dialogs->shown.at(i).path;
+        return QString();
+    };
     doc->PrintReport();
-    const QString pdf = dir.filePath("report.pdf");
-    printer.setOutputFileName(pdf);
+    EXPECT_EQ(proposed(), QDir(lastFolder).filePath("dip.wls.pdf"));
     doc->PrintReport();
+    EXPECT_EQ(proposed(), QDir(dir.filePath("missing")).filePath("dip.wls.pdf"));
     EXPECT_EQ(dialogs->messages(), QStringList{"Print Report Error!"});
     EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+    EXPECT_FALSE(QFileInfo::exists(fixed));
+    doc->PrintReport(); // cancelled in the dialog: nothing printed, nothing said
+    EXPECT_EQ(proposed(), QDir(dir.filePath("reports")).filePath("dip.wls.pdf"));
+    EXPECT_EQ(dialogs->messages().size(), 1);
 
     // An existing target: the overwrite question; No keeps it, Yes replaces it.
     WriteAll(pdf, "old");
+    dialogs->paths = {pdf};
     doc->PrintReport();
     EXPECT_EQ(dialogs->shown.last().kind, "question");
     EXPECT_EQ(dialogs->shown.last().text, pdf + "is exist, are you want to overwrite this file?");
     EXPECT_EQ(ReadAll(pdf), "old");
+    dialogs->paths = {pdf};
     dialogs->answers = {CommonDialog::Answer::Yes};
     doc->PrintReport();
     EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
@@ -340,6 +359,7 @@ TEST_F(WlsReportTest, PdfTargetsAskRefuseAndRecover)
     // A read-only target is refused after Yes, with the save error.
     WriteAll(pdf, "old");
     QFile::setPermissions(pdf, QFile::ReadOwner);
+    dialogs->paths = {pdf};
     dialogs->answers = {CommonDialog::Answer::Yes};
     doc->PrintReport();
     EXPECT_EQ(dialogs->messages(), (QStringList{"Print Report Error!", "Save File Error!"}));
@@ -353,14 +373,14 @@ TEST_F(WlsReportTest, FullDiskKeepsTheOldReport)
     doc->PrintDataIntervalIndex = 0;
     QPrinter &printer = main->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("sized.pdf"));
+    dialogs->paths = {dir.filePath("sized.pdf")};
     doc->PrintReport();
     const qint64 size = QFileInfo(dir.filePath("sized.pdf")).size();
     ASSERT_GT(size, 4096);
 
     const QString pdf = dir.filePath("old.pdf");
     WriteAll(pdf, "the old report");
-    printer.setOutputFileName(pdf);
+    dialogs->paths = {pdf};
     dialogs->answers = {CommonDialog::Answer::Yes};
     {
         FileSizeLimit full(rlim_t(size / 2));
@@ -379,9 +399,10 @@ TEST_F(WlsReportTest, WithoutPrinterTheReportGoesToAPdfFile)
     auto doc = openScan(25);
     main->printer().setOutputFormat(QPrinter::NativeFormat);
     dialogs->paths = {dir.filePath("paper")};
+    const QString lastFolder = main->lastUsedFolder();
     doc->PrintReport();
     EXPECT_EQ(dialogs->shown.last().kind, "save");
-    EXPECT_EQ(dialogs->shown.last().path, dir.filePath("dip.wls.pdf")); // in the document's folder
+    EXPECT_EQ(dialogs->shown.last().path, QDir(lastFolder).filePath("dip.wls.pdf"));
     EXPECT_TRUE(dialogs->messages().isEmpty());
     EXPECT_TRUE(PdfText(dir.filePath("paper.pdf")).contains("File Name:dip.wls"));
     doc->PrintReport(); // cancelled in the dialog: nothing printed, nothing said
@@ -394,7 +415,7 @@ TEST_F(WlsReportTest, PrintedRulesAreAtLeastAFifthOfAMillimetreWide)
     QPrinter &printer = main->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath("head.pdf");
-    printer.setOutputFileName(pdf);
+    dialogs->paths = {pdf};
     doc->PrintReport();
     constexpr int dpi = 254; // ten pixels a millimetre
     QProcess render;

@@ -30,10 +30,11 @@ public:
     void mmuStopTest() override { record("mmuStopTest"); }
     void mmuOperationRezero() override { record("mmuOperationRezero"); }
     void ShowConfigWindow() override { record("ShowConfigWindow"); }
-    void mmuOpenFile(const QString &path) override
+    bool mmuOpenFile(const QString &path) override
     {
         m_openFileName = path;
         record("mmuOpenFile " + path);
+        return true;
     }
     void mmuSaveFile() override { record("mmuSaveFile"); }
     void mmuSaveAsFile() override { record("mmuSaveAsFile"); }

@@ -8,8 +8,9 @@
 
 #include <vector>
 
-// A page surface that records what is printed, with fixed metrics: a text is 100 twips wide per
-// character at 10 points (in proportion to the size) and one line is 12 twips per point high.
+// A page surface that records what is printed, with fixed metrics: by default a text is 100
+// twips wide per character at 10 points (in proportion to the size) and one line is 12 twips
+// per point high.
 // Pages are numbered from 0; newPage fails once failNewPage is set.
 class RecordingPageSurface final : public halvex::PageSurface {
 public:
@@ -34,13 +35,14 @@ public:
     int page = 0;
     bool failNewPage = false;
     double width = 11000, height = 15000, pixelTwips = 2.4;
+    double charTwipsPerPoint = 10, lineTwipsPerPoint = 12;
 
     RecordingPageSurface() { m_font.setPointSizeF(10); }
 
     void setFont(const QFont &f) override { m_font = f; }
     QFont font() const override { return m_font; }
-    double textWidth(const QString &t) const override { return 10.0 * m_font.pointSizeF() * t.size(); }
-    double textHeight(const QString &) const override { return 12.0 * m_font.pointSizeF(); }
+    double textWidth(const QString &t) const override { return charTwipsPerPoint * m_font.pointSizeF() * t.size(); }
+    double textHeight(const QString &) const override { return lineTwipsPerPoint * m_font.pointSizeF(); }
     void drawText(double x, double y, const QString &t) override
     {
         texts.append({page, x, y, t, m_font.pointSizeF(), m_font.bold(), ForeColor});

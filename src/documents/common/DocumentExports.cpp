@@ -97,7 +97,7 @@ void DocumentExports::print(const std::function<void(PageSurface &, const QStrin
     if (!guard.acquired())
         return;
     const QString productName = QCoreApplication::applicationName();
-    (void)RunReportJob(m_host, &m_window, m_documentPath, [&](PageSurface &page) { body(page, productName); });
+    (void)RunReportJob(m_host, &m_window, [&](PageSurface &page) { body(page, productName); });
 }
 
 QByteArray SheetPicturePng(const QImage &picture)

@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -23,6 +22,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace halvex {
 
@@ -30,6 +31,42 @@ int32_t PageTwips(double value)
 {
     return int32_t(RoundHalfEven(double(float(value))));
 }
+
+namespace {
+
+// A head cell drawn smaller than this share of its size is clipped instead.
+constexpr double kLeastHeadCellScale = 2.0 / 3.0;
+
+// Prints a head cell with its top-left corner at (x, y) within the width: smaller when it is
+// too wide, clipped when it is still too wide at the least size. The font stays as it was.
+void PrintHeadCell(PageSurface &page, double x, double y, double width, const ReportHeadCell &cell)
+{
+    const QFont font = page.font();
+    auto cellWidth = [&page, &cell] {
+        return page.textWidth(cell.text)
+               + (cell.more.isEmpty() ? 0.0 : ReportTextGap(page) + page.textWidth(cell.more));
+    };
+    const double least = font.pointSizeF() * kLeastHeadCellScale;
+    for (double points = font.pointSizeF(); cellWidth() > width && points > least;) {
+        points = std::max(least, points * 0.95);
+        page.setFontSize(points);
+    }
+    QString text = ClipReportText(page, cell.text, width);
+    QString more;
+    if (!cell.more.isEmpty() && text == cell.text)
+        more = ClipReportText(page, cell.more, width - page.textWidth(text) - ReportTextGap(page));
+    page.CurrentX = x;
+    page.CurrentY = y;
+    page.Print(text);
+    if (!more.isEmpty()) {
+        page.CurrentX = x + page.textWidth(text) + ReportTextGap(page);
+        page.CurrentY = y;
+        page.Print(more);
+    }
+    page.setFont(font);
+}
+
+} // namespace
 
 void PrintReportHead(PageSurface &page, const QString &title, const std::vector<ReportHeadRow> &rows)
 {
@@ -51,14 +88,11 @@ void PrintReportHead(PageSurface &page, const QString &title, const std::vector<
         page.Line(x0, yb + 1.5 * h * i, w - x0, yb + 1.5 * h * i, Qt::black);
     for (double x : {x0, w / 2, w - x0})
         page.Line(x, yb, x, yb + 1.5 * h * count, Qt::black);
+    const double cell = w / 2 - x0 - 2 * hA;
     for (int i = 0; i < count; ++i) {
         const double y = yb + (0.25 + 1.5 * i) * h;
-        page.CurrentX = x0 + hA;
-        page.CurrentY = y;
-        page.Print(rows[size_t(i)].left);
-        page.CurrentX = w / 2 + hA;
-        page.CurrentY = y;
-        page.Print(rows[size_t(i)].right);
+        PrintHeadCell(page, x0 + hA, y, cell, rows[size_t(i)].left);
+        PrintHeadCell(page, w / 2 + hA, y, cell, rows[size_t(i)].right);
     }
 }
 
@@ -83,18 +117,19 @@ int32_t PrintReportHeadAt(PageSurface &page, int32_t left, int32_t top, const QS
     for (double x : {double(left), w / 2, w - left})
         page.Line(x, y0, x, y0 + double(count) * r, Qt::black);
     const double indent = page.textWidth(zero);
+    const double cell = w / 2 - left - 2 * indent;
     for (int i = 0; i < count; ++i) {
         const int32_t y = PageTwips(y0 + double(i) * r + r / 4.0);
-        PrintAt(page, PageTwips(left + indent), y, rows[size_t(i)].left);
-        PrintAt(page, PageTwips(w / 2 + indent), y, rows[size_t(i)].right);
+        PrintHeadCell(page, PageTwips(left + indent), y, cell, rows[size_t(i)].left);
+        PrintHeadCell(page, PageTwips(w / 2 + indent), y, cell, rows[size_t(i)].right);
     }
     return PageTwips(y0 + double(count + gapRows) * r);
 }
 
-bool BreakPageBeforeRow(PageSurface &page, int32_t &y)
+bool BreakPageBeforeRow(PageSurface &page, int32_t &y, double rowHeight)
 {
     const double h = page.pageHeight();
-    if (y <= h - h / 30)
+    if (y <= h - h / 30 && y + rowHeight <= h)
         return true;
     if (!page.newPage())
         return false;
@@ -149,30 +184,178 @@ std::array<int32_t, 5> ReportTableColumns(double w)
             PageTwips(w * 19 / 20)};
 }
 
+QString ClipReportText(PageSurface &page, const QString &text, double width)
+{
+    if (page.textWidth(text) <= width)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    for (qsizetype n = text.size() - 1; n > 0; --n) {
+        const QString cut = text.left(n) + ellipsis;
+        if (page.textWidth(cut) <= width)
+            return cut;
+    }
+    return {};
+}
+
+double ReportTextGap(PageSurface &page)
+{
+    const bool bold = page.font().bold();
+    page.setFontBold(false);
+    const double gap = page.textWidth(QStringLiteral("0"));
+    page.setFontBold(bold);
+    return gap;
+}
+
 namespace {
 
-// The lines of a cell's text within its width: broken at blanks, a word wider than the
-// column alone on its line (and broken inside only when that too is wider).
-QStringList WrapCell(PageSurface &page, const QString &text, double width)
+// The parts of a text between the points where it may wrap (after a blank, before a "("), each
+// with what joins it to the part before.
+struct TextPart {
+    QString joint;
+    QString text;
+};
+
+std::vector<TextPart> WrapParts(const QString &text)
+{
+    std::vector<TextPart> parts;
+    QString lead; // leading blanks stay with the first word
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        if (parts.empty() && word.isEmpty()) {
+            lead += QLatin1Char(' ');
+            continue;
+        }
+        QString joint = parts.empty() ? QString() : QStringLiteral(" ");
+        qsizetype from = 0;
+        for (qsizetype k = 1; k <= word.size(); ++k) {
+            if (k < word.size() && word.at(k) != QLatin1Char('('))
+                continue;
+            parts.push_back({joint, lead + word.mid(from, k - from)});
+            joint.clear();
+            lead.clear();
+            from = k;
+        }
+        if (word.isEmpty())
+            parts.push_back({joint, QString()});
+    }
+    return parts;
+}
+
+// Moves width to the columns narrower than they want from those wider than they want, as far
+// as it goes; each gets a share in proportion to what it lacks or has over.
+void MoveWidth(std::vector<double> &width, const std::vector<double> &want)
+{
+    double deficit = 0, surplus = 0;
+    for (size_t i = 0; i < width.size(); ++i)
+        (want[i] > width[i] ? deficit : surplus) += std::abs(want[i] - width[i]);
+    const double moved = std::min(deficit, surplus);
+    for (size_t i = 0; i < width.size() && moved > 0; ++i) {
+        if (want[i] > width[i])
+            width[i] += (want[i] - width[i]) * moved / deficit;
+        else
+            width[i] -= (width[i] - want[i]) * moved / surplus;
+    }
+}
+
+// What each of n columns needs for its widest text, and at least for its widest unbreakable
+// part, with the gap after it (and a twip for the rounding of the edges).
+void MeasureColumns(PageSurface &page, size_t n, const QStringList &headers, bool headerBold,
+                    const std::vector<QStringList> &rows, std::vector<double> &need, std::vector<double> &least)
+{
+    need.assign(n, 0.0);
+    least.assign(n, 0.0);
+    auto measure = [&page, &need, &least, n](const QStringList &cells) {
+        for (size_t i = 0; i < n && i < size_t(cells.size()); ++i) {
+            const QString &text = cells.at(int(i));
+            const double full = page.textWidth(text);
+            need[i] = std::max(need[i], full);
+            if (full <= least[i])
+                continue;
+            for (const TextPart &part : WrapParts(text))
+                least[i] = std::max(least[i], page.textWidth(part.text));
+        }
+    };
+    const bool bold = page.font().bold();
+    page.setFontBold(headerBold);
+    measure(headers);
+    page.setFontBold(bold);
+    for (const QStringList &row : rows)
+        measure(row);
+    const double gap = ReportTextGap(page);
+    for (size_t i = 0; i < n; ++i) {
+        const double space = (i + 1 < n ? gap : 0.0) + 1;
+        need[i] += space;
+        least[i] += space;
+    }
+}
+
+} // namespace
+
+void FitReportFont(PageSurface &page, double width, const QStringList &headers, bool headerBold,
+                   const std::vector<QStringList> &rows, double leastPoints)
+{
+    std::vector<double> need, least;
+    MeasureColumns(page, size_t(headers.size()), headers, headerBold, rows, need, least);
+    const double total = std::accumulate(least.begin(), least.end(), 0.0);
+    const double points = page.font().pointSizeF();
+    // A little under the exact ratio, as widths do not quite follow the size.
+    if (total > width && width > 0)
+        page.setFontSize(std::max(leastPoints, 0.97 * points * width / total));
+}
+
+std::vector<int32_t> FitReportColumns(PageSurface &page, const std::vector<int32_t> &edges, int32_t right,
+                                      const QStringList &headers, bool headerBold, const std::vector<QStringList> &rows)
+{
+    const size_t n = edges.size();
+    if (n == 0)
+        return {};
+    std::vector<double> width(n);
+    double nominal = 0;
+    for (size_t i = 0; i < n; ++i) {
+        width[i] = double(i + 1 < n ? edges[i + 1] : right) - edges[i];
+        nominal += width[i];
+    }
+    const double available = double(right) - edges.front();
+    if (nominal > 0 && available > 0)
+        for (double &w : width)
+            w *= available / nominal;
+    std::vector<double> need, least;
+    MeasureColumns(page, n, headers, headerBold, rows, need, least);
+    // First every column's unbreakable parts, then whole texts as far as the width goes.
+    MoveWidth(width, least);
+    MoveWidth(width, need);
+    std::vector<int32_t> fitted;
+    double x = edges.front();
+    for (size_t i = 0; i < n; ++i) {
+        fitted.push_back(PageTwips(x));
+        x += width[i];
+    }
+    return fitted;
+}
+
+QStringList WrapReportText(PageSurface &page, const QString &text, double width)
 {
     if (width <= 0 || page.textWidth(text) <= width)
         return {text};
+    const std::vector<TextPart> parts = WrapParts(text);
     QStringList lines;
     QString line;
-    for (const QString &word : text.split(QLatin1Char(' '))) {
-        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (line.isEmpty() || page.textWidth(joined) <= width) {
-            line = joined;
-            continue;
+    bool first = true;
+    for (const TextPart &part : parts) {
+        const QString joined = line + part.joint + part.text;
+        if (first || page.textWidth(joined) <= width) {
+            line = first ? part.text : joined;
+            first = false;
+        } else {
+            lines << line;
+            line = part.text;
         }
-        lines << line;
-        line = word;
     }
     lines << line;
+    // A part wider than the width alone is broken inside.
     QStringList fitted;
     for (QString l : lines) {
         while (l.size() > 1 && page.textWidth(l) > width) {
-            int n = int(l.size()) - 1;
+            qsizetype n = l.size() - 1;
             while (n > 1 && page.textWidth(l.left(n)) > width)
                 --n;
             fitted << l.left(n);
@@ -183,25 +366,39 @@ QStringList WrapCell(PageSurface &page, const QString &text, double width)
     return fitted;
 }
 
-// Prints the cells at y, each at its column's edge and wrapped to its column; the current
-// position then stands below the tallest cell.
-void PrintRow(PageSurface &page, const PrintedTable &t, int32_t y, const QStringList &cells)
+namespace {
+
+// The width a cell's text may take: its column less the gap, the last column up to `right`.
+double CellWidth(const std::vector<int32_t> &columns, int32_t right, size_t c, double gap)
 {
-    const double h = page.textHeight(QStringLiteral("0"));
-    int height = 1;
-    for (int k = 0; k < cells.size() && k < int(t.columns.size()); ++k) {
-        const size_t c = size_t(k);
-        const int32_t right = c + 1 < t.columns.size() ? t.columns[c + 1] : t.ruleEnd;
-        const QStringList lines = WrapCell(page, cells.at(k), right - t.columns[c]);
-        for (int i = 0; i < lines.size(); ++i)
-            PrintAt(page, t.columns[c], PageTwips(y + i * h), lines.at(i));
-        height = std::max(height, int(lines.size()));
-    }
-    page.CurrentX = 0;
-    page.CurrentY = y + height * h;
+    const bool last = c + 1 == columns.size();
+    return double(last ? right : columns[c + 1]) - columns[c] - (last ? 0.0 : gap);
 }
 
 } // namespace
+
+int ReportCellLines(PageSurface &page, const std::vector<int32_t> &columns, int32_t right, const QStringList &cells)
+{
+    const double gap = ReportTextGap(page);
+    int height = 1;
+    for (size_t c = 0; c < columns.size() && c < size_t(cells.size()); ++c)
+        height = std::max(height, int(WrapReportText(page, cells.at(int(c)), CellWidth(columns, right, c, gap)).size()));
+    return height;
+}
+
+int PrintReportCells(PageSurface &page, const std::vector<int32_t> &columns, int32_t right, int32_t y,
+                     const QStringList &cells, double lineStep)
+{
+    const double gap = ReportTextGap(page);
+    int height = 1;
+    for (size_t c = 0; c < columns.size() && c < size_t(cells.size()); ++c) {
+        const QStringList lines = WrapReportText(page, cells.at(int(c)), CellWidth(columns, right, c, gap));
+        for (int i = 0; i < lines.size(); ++i)
+            PrintAt(page, columns[c], PageTwips(y + i * lineStep), lines.at(i));
+        height = std::max(height, int(lines.size()));
+    }
+    return height;
+}
 
 PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &t)
 {
@@ -211,15 +408,31 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
     page.setFontSize(t.titlePoints);
     page.ForeColor = Qt::black;
     const double bottomLimit = page.pageHeight() - page.pageHeight() / 30;
+    // A title and header that would end below the page start a new one.
+    const double titleHeight = page.textHeight(t.title);
+    page.setFontSize(t.textPoints);
+    const double headEnd = topY + titleHeight + page.textHeight(QStringLiteral("0")) * (t.spaceAbove + 1 + t.spaceBelow);
+    if (headEnd > page.pageHeight()) {
+        if (!page.newPage())
+            return {topY, false};
+        topY = PageTwips(page.pageHeight() / 30);
+    }
+    page.setFontSize(t.titlePoints);
     page.setFontBold(true);
     PrintAt(page, left, topY, t.title);
     page.setFontSize(t.textPoints);
-    page.setFontBold(t.headerBold);
-    const double h = page.textHeight(QStringLiteral("0"));
-    int32_t y = PageTwips(page.CurrentY + h * t.spaceAbove);
-    PrintRow(page, t, y, t.headers);
     page.setFontBold(false);
-    y = PageTwips(page.CurrentY + h * t.spaceBelow);
+    const std::vector<int32_t> columns = FitReportColumns(page, t.columns, t.ruleEnd, t.headers, t.headerBold, t.rows);
+    // The cells of a row from y; y then stands below its tallest cell.
+    const double h = page.textHeight(QStringLiteral("0"));
+    auto printRow = [&](int32_t rowY, const QStringList &cells) {
+        return rowY + PrintReportCells(page, columns, t.ruleEnd, rowY, cells, h) * h;
+    };
+    page.setFontBold(t.headerBold);
+    int32_t y = PageTwips(page.CurrentY + h * t.spaceAbove);
+    const double headerEnd = printRow(y, t.headers);
+    page.setFontBold(false);
+    y = PageTwips(headerEnd + h * t.spaceBelow);
     page.DrawWidth = t.headerRuleWidth;
     page.DrawStyle = Qt::SolidLine;
     page.Line(left, y, t.ruleEnd, y, Qt::black);
@@ -232,7 +445,7 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
     page.DrawWidth = t.rowRuleWidth;
     for (const QStringList &row : t.rows) {
         y = PageTwips(y + h / 4);
-        if (y > bottomLimit) {
+        if (y > bottomLimit || y + ReportCellLines(page, columns, t.ruleEnd, row) * h > page.pageHeight()) {
             if (!page.newPage())
                 return {PageTwips(page.CurrentY), false};
             y = PageTwips(page.pageHeight() / 30);
@@ -240,8 +453,7 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
                 page.Line(left, y, t.ruleEnd, y, Qt::black);
             y = PageTwips(y + h / 4);
         }
-        PrintRow(page, t, y, row);
-        y = PageTwips(page.CurrentY + h / 4);
+        y = PageTwips(printRow(y, row) + h / 4);
         if (t.rowRuleWidth > 0)
             page.Line(left, y, t.ruleEnd, y, Qt::black);
     }
@@ -287,8 +499,8 @@ int32_t PrintRecordTable(PageSurface &page, int32_t topY, const RecordTable &rec
 
 namespace {
 
-// Prints a report onto a PDF file as one job: A4 at the given resolution, in the page layout's
-// margins, written under a temporary name and put in place only after the writer, the file and
+// Prints a report onto a PDF file as one job: on the page layout's paper, orientation and
+// margins at the given resolution, written under a temporary name and put in place only after the writer, the file and
 // the disk all reported success.
 bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLayout &layout, int resolution,
                       const std::function<void(PageSurface &)> &body)
@@ -305,7 +517,6 @@ bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLa
         writer.setCreator(QCoreApplication::applicationName());
         writer.setResolution(resolution);
         writer.setPageLayout(layout);
-        writer.setPageSize(QPageSize(QPageSize::A4));
         QPainter painter;
         if (!painter.begin(&writer))
             return false;
@@ -328,7 +539,6 @@ bool PrintReportOnPrinter(const QPrinter &setup, const QString &jobName, const s
     if (!setup.printerName().isEmpty())
         printer.setPrinterName(setup.printerName());
     printer.setPageLayout(setup.pageLayout());
-    printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setCopyCount(setup.copyCount());
     printer.setCollateCopies(setup.collateCopies());
     printer.setColorMode(setup.colorMode());
@@ -349,19 +559,15 @@ bool PrintReportOnPrinter(const QPrinter &setup, const QString &jobName, const s
 
 } // namespace
 
-bool RunReportJob(DocumentHost &host, QWidget *window, const QString &documentPath,
-                  const std::function<void(PageSurface &)> &body)
+bool RunReportJob(DocumentHost &host, QWidget *window, const std::function<void(PageSurface &)> &body)
 {
     QPrinter &setup = host.printer();
     CommonDialog &dialogs = host.commonDialog();
     const QString jobName = window->windowTitle();
     QString pdf;
-    if (setup.outputFormat() == QPrinter::PdfFormat && !setup.outputFileName().isEmpty()) {
-        pdf = setup.outputFileName();
-        if (!ConfirmOverwrite(dialogs, window, pdf))
-            return false;
-    } else if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        pdf = ChooseExportPath(host, window, documentPath, QStringLiteral(".pdf"), QStringLiteral("PDF files(*.pdf)|*.pdf"));
+    if (setup.outputFormat() == QPrinter::PdfFormat || QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No document path: the dialog starts in the last folder used.
+        pdf = ChooseExportPath(host, window, QString(), QStringLiteral(".pdf"), QStringLiteral("PDF files(*.pdf)|*.pdf"));
         if (pdf.isEmpty())
             return false;
     }

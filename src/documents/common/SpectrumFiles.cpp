@@ -1,6 +1,7 @@
 // The spectrum files that the curve windows read and write, through the data-file layer.
 #include "documents/common/SpectrumFiles.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace halvex {
@@ -41,6 +42,21 @@ bool WriteWlsScan(const QString &path, const WlsScan &scan)
 bool ReadProcessedSpectrum(const QString &path, ProcessedSpectrum &spectrum)
 {
     return ReadWithinLimit(path, spectrum);
+}
+
+bool ReadProcessedSpectrumPrefix(const QString &path, ProcessedSpectrum &spectrum)
+{
+    if (path.isEmpty())
+        return false;
+    WlsFile2 file;
+    ProcessedSpectrum read;
+    if (!file.Open(path, read.param) || read.param.RecordNo < 0 || read.param.RecordNo > kMaxSpectrumPoints)
+        return false;
+    const int64_t whole = std::max<int64_t>(0, (file.Length() - WlsFile2::kFirstRecordOffset) / WlsFile2::kRecordSize);
+    if (!file.ReadRecords(std::min<int64_t>(read.param.RecordNo, whole), read.records))
+        return false;
+    spectrum = std::move(read);
+    return true;
 }
 
 bool ReadTimeScan(const QString &path, TsFileContents &scan)

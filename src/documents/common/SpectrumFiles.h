@@ -30,6 +30,12 @@ constexpr int kMaxSpectrumPoints = 10001;
 // untouched on failure.
 [[nodiscard]] bool ReadProcessedSpectrum(const QString &path, ProcessedSpectrum &spectrum);
 
+// Reads what a processed-spectrum file holds: its parameter block and, in order, the records
+// that lie whole in the file, fewer than its count when the file ends early. False (and
+// `spectrum` untouched) when the file is missing, its header is refused or its count lies
+// outside 0..10001.
+[[nodiscard]] bool ReadProcessedSpectrumPrefix(const QString &path, ProcessedSpectrum &spectrum);
+
 // Reads a time-scan file under the same checks as ReadWlsScan; `scan` is untouched on failure.
 [[nodiscard]] bool ReadTimeScan(const QString &path, TsFileContents &scan);
 

@@ -15,15 +15,17 @@ namespace {
 // continuation line at 2 × StartX, 5/4 text height lower.
 class WrappedLine {
 public:
-    WrappedLine(PageSurface &page, int32_t startX, int32_t &y)
+    // With `draw` false nothing is printed: the line only moves on (to count its lines).
+    WrappedLine(PageSurface &page, int32_t startX, int32_t &y, bool draw = true)
         : m_page(page), m_startX(startX), m_x(startX), m_y(y),
-          m_right(page.pageWidth() - startX), m_lineStep(1.25 * page.textHeight(QStringLiteral("0")))
+          m_right(page.pageWidth() - startX), m_lineStep(1.25 * page.textHeight(QStringLiteral("0"))), m_draw(draw)
     {
     }
     // Prints at the current x without a wrap check, then moves on by `advance`.
     void put(const QString &text, double advance)
     {
-        PrintAt(m_page, m_x, m_y, text);
+        if (m_draw)
+            PrintAt(m_page, m_x, m_y, text);
         m_x = PageTwips(m_x + advance);
     }
     // Prints an item `width` wide, on a continuation line when it does not fit.
@@ -43,6 +45,7 @@ private:
     int32_t &m_y;
     double m_right;
     double m_lineStep;
+    bool m_draw;
 };
 
 } // namespace
@@ -70,11 +73,13 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
     int32_t y = StartY;
     auto advance = [&y, th] { y = PageTwips(y + 1.25 * th); };
     auto rule = [&] { page.Line(StartX, y, right, y, Qt::black); };
-    // Number, name, one cell per working wavelength and the result.
-    auto printRow = [&](const QStringList &cells) {
-        WrappedLine line(page, StartX, y);
+    // Number, name, one cell per working wavelength and the result; a name wider than its
+    // column is clipped to it, as continuation lines start below it.
+    const double gap = ReportTextGap(page);
+    auto printRow = [&](const QStringList &cells, int32_t &rowY, bool draw) {
+        WrappedLine line(page, StartX, rowY, draw);
         line.put(cells[0], 5 * tw);
-        line.put(cells[1], 15 * tw);
+        line.put(ClipReportText(page, cells[1], 15 * tw - gap), 15 * tw);
         for (int c = 2; c < cells.size(); ++c)
             line.wrapped(cells[c], 12 * tw);
     };
@@ -95,7 +100,7 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
     for (size_t j = 0; j < size_t(n); ++j)
         titles << QStringLiteral("Abs(") + FormatPattern(m_setup.WorkWaveLength[j], QStringLiteral("0.0")) + QLatin1Char(')');
     titles << QStringLiteral("Result");
-    printRow(titles);
+    printRow(titles, y, true);
     advance();
     rule();
     if (m_recordNo == 0) {
@@ -104,15 +109,18 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
         return;
     }
     for (int r = 0; r < m_recordNo && !page.failed(); ++r) {
-        if (!BreakPageBeforeRow(page, y))
-            return;
-        advance();
         const MulFileRecord &record = m_records[size_t(r)];
         QStringList cells = {FormatWhole(r + 1), record.Name};
         for (size_t j = 0; j < size_t(n); ++j)
             cells << FormatPattern(record.Abs[j], m_main.AbsStrFormat);
         cells << FormatResultValue(record.Result, m_main.AbsStrFormat);
-        printRow(cells);
+        // The row ends a text height below its last line, 5/4 text height below y.
+        int32_t lastLine = PageTwips(y + 1.25 * th);
+        printRow(cells, lastLine, false);
+        if (!BreakPageBeforeRow(page, y, lastLine + th - y))
+            return;
+        advance();
+        printRow(cells, y, true);
     }
 }
 

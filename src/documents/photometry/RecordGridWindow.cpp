@@ -219,16 +219,17 @@ bool RecordGridWindow::WriteDocumentFile(const QString &path)
     return true;
 }
 
-void RecordGridWindow::mmuOpenFile(const QString &filePath)
+bool RecordGridWindow::mmuOpenFile(const QString &filePath)
 {
     if (filePath.isEmpty() || !QFileInfo(filePath).isFile() || !readRecords(filePath)) {
         information(1214);
-        return;
+        return false;
     }
     RefreshDataGrid();
     if (m_kind.remembersOpenedPath)
         m_main.settings().write(m_kind.filePathKey, filePath);
     m_exports.setDocumentPath(filePath);
+    return true;
 }
 
 void RecordGridWindow::exportTextFile(const std::function<std::vector<TextSection>()> &sections)

@@ -70,7 +70,7 @@ public:
     [[nodiscard]] int CheckFileType() const override { return m_kind.fileType; }
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
-    void mmuOpenFile(const QString &filePath) override;
+    bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
     void mmuDeleteReport() override;

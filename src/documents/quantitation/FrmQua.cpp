@@ -90,6 +90,7 @@ void FrmQua::ShowConfigWindow()
 {
     if (isBusy())
         return;
+    const int32_t oldMethod = QUA_FittingLine;
     const int32_t oldCount = QUA_WaveLength_No;
     const std::array<double, 3> oldWavelengths = MethodWaveLength;
     {
@@ -97,8 +98,12 @@ void FrmQua::ShowConfigWindow()
         dialog.exec();
     }
     const bool secondChanged = twoWavelengths() && MethodWaveLength[1] != oldWavelengths[1];
-    if (QUA_WaveLength_No != oldCount || MethodWaveLength[0] != oldWavelengths[0] || secondChanged)
+    const bool wavelengthsChanged =
+        QUA_WaveLength_No != oldCount || MethodWaveLength[0] != oldWavelengths[0] || secondChanged;
+    if (wavelengthsChanged)
         BlankDone = false;
+    if (wavelengthsChanged || QUA_FittingLine != oldMethod)
+        dropFittedCurve();
     StdCount = int16_t(std::clamp(QUA_SampleNO, 0, QuaStandardTable::kMaxInUse));
     RefreshPicture();
     SetupRecordGrid();

@@ -40,7 +40,7 @@ public:
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     void ShowConfigWindow() override;
-    void mmuOpenFile(const QString &filePath) override;
+    bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
     void mmuOperationRezero() override;

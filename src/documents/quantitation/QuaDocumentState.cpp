@@ -47,6 +47,12 @@ bool QuaDocumentState::storeCurve(const CurveOutcome &outcome)
     return true;
 }
 
+void QuaDocumentState::dropFittedCurve()
+{
+    (void)storeCurve(CurveOutcome{});
+    QUA_Sample_Enabled = false;
+}
+
 bool QuaDocumentState::UpdateCurveAxes()
 {
     double absTop = 0, concTop = 0;

@@ -63,6 +63,9 @@ struct QuaDocumentState : QuaStandardTable {
     // Stores what CreateCurve found: the fitted values always, the valid flag only when a fit
     // ran. True when a fit ran (the equation and picture are then redrawn).
     bool storeCurve(const CurveOutcome &outcome);
+    // Forgets the fitted curve (coefficients as an empty fit leaves them, not valid): a curve
+    // fitted under another method or at other wavelengths never computes a concentration.
+    void dropFittedCurve();
 
     // New axis maxima for the curve (both minima 0): from the entered curve up to absorbance 3,
     // or from the standards and the curve up to the end of the absorbance axis. False, with the

@@ -24,14 +24,14 @@ constexpr int kSaveError = 1213;
 
 // Reads the whole file first: a file that is short or does not fit the document changes
 // nothing. No fit runs; the grids and the picture show what the file holds.
-void FrmQua::mmuOpenFile(const QString &filePath)
+bool FrmQua::mmuOpenFile(const QString &filePath)
 {
     std::optional<QuaFileContents> contents;
     if (!filePath.isEmpty() && QFileInfo::exists(filePath))
         contents = QuaFileReadAll(filePath);
     if (!contents || !QuaDocumentFromFile(*contents, *this)) {
         information(kOpenError);
-        return;
+        return false;
     }
     SetupRecordGrid();
     FillRecordGrid();
@@ -39,6 +39,7 @@ void FrmQua::mmuOpenFile(const QString &filePath)
     RefreshPicture();
     m_main.settings().write(QuaSettingKeys::FilePath, filePath);
     m_exports.setDocumentPath(filePath);
+    return true;
 }
 
 void FrmQua::mmuSaveAsFile()

@@ -25,33 +25,70 @@ double Whole(double v)
     return double(RoundHalfEven(v));
 }
 
-// A row of texts at the columns L + k × W / 10.
+// A table's columns at L + k × W / 10 up to W - L, fitted to the page for its texts in 10
+// points (headers bold).
 struct ReportColumns {
-    double left, width;
-    std::vector<int> k;
-    [[nodiscard]] double x(size_t i) const { return left + Whole(width * k[i]) / 10; }
+    std::vector<int32_t> x;
+    int32_t right = 0;
 };
 
-void PrintRow(PageSurface &page, const ReportColumns &columns, double y, const QStringList &cells)
+ReportColumns FitColumns(PageSurface &page, double left, const std::vector<int> &k, const QStringList &headers,
+                         const std::vector<QStringList> &rows)
 {
-    for (size_t i = 0; i < columns.k.size() && int(i) < cells.size(); ++i) {
-        page.CurrentX = columns.x(i);
-        page.CurrentY = y;
-        page.Print(cells[int(i)]);
-    }
+    const double w = page.pageWidth();
+    std::vector<int32_t> edges;
+    for (int step : k)
+        edges.push_back(PageTwips(left + Whole(w * step) / 10));
+    page.setFontSize(10);
+    page.setFontBold(false);
+    const int32_t right = PageTwips(w - left);
+    return {FitReportColumns(page, edges, right, headers, true, rows), right};
+}
+
+// Prints a row at y; returns the y below it.
+double PrintRow(PageSurface &page, const ReportColumns &columns, double y, const QStringList &cells)
+{
+    const double h = Whole(page.textHeight(QStringLiteral("0")));
+    return y + h * PrintReportCells(page, columns.x, columns.right, PageTwips(y), cells, h);
 }
 
 // Header in bold, a rule under it; the table's rows start at the returned y.
 double PrintTableHead(PageSurface &page, const ReportColumns &columns, const QStringList &headers, double below)
 {
-    const double w = page.pageWidth();
     page.setFontSize(10);
     page.setFontBold(true);
-    PrintRow(page, columns, Whole(page.CurrentY + 100), headers);
-    const double ruleY = page.CurrentY + 100;
-    page.Line(columns.left, ruleY, w - columns.left, ruleY, Qt::black);
+    const double ruleY = PrintRow(page, columns, Whole(page.CurrentY + 100), headers) + 100;
+    page.Line(columns.x.front(), ruleY, columns.right, ruleY, Qt::black);
     page.setFontBold(false);
     return Whole(ruleY + below);
+}
+
+// Prints the rows from rowY: a row whose text would start below the bottom margin, or end
+// below the page, goes on a new page under a rule. False when the printer failed.
+bool PrintRows(PageSurface &page, const ReportColumns &columns, double &rowY, const std::vector<QStringList> &rows)
+{
+    const double h = page.pageHeight(), line = Whole(page.textHeight(QStringLiteral("0")));
+    for (const QStringList &cells : rows) {
+        if (rowY > h - h / 30 || rowY + line * ReportCellLines(page, columns.x, columns.right, cells) > h) {
+            if (!page.newPage())
+                return false;
+            rowY = Whole(h / 30);
+            page.Line(columns.x.front(), rowY, columns.right, rowY, Qt::black);
+            rowY += Whole(page.textHeight(QStringLiteral("0")) / 4);
+        }
+        rowY = PrintRow(page, columns, rowY, cells);
+    }
+    page.CurrentY = rowY;
+    return true;
+}
+
+// A table whose title and header (`lines` text lines from the current y) would end below the
+// page starts on a new page.
+void KeepTableHeadOnPage(PageSurface &page, int lines)
+{
+    const double h = page.pageHeight();
+    if (page.CurrentY + lines * page.textHeight(QStringLiteral("0")) > h && page.newPage())
+        page.CurrentY = Whole(h / 30);
 }
 
 } // namespace
@@ -65,12 +102,13 @@ void FrmQua::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
     Settings &settings = m_main.settings();
     const QString time = m_main.clock().now().toString(QStringLiteral("yyyy/M/dd hh:mm"));
+    // The version and the wavelength are drawn a gap after their labels.
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(), ResString(1050) + QLatin1Char(':') + time},
-        {ResString(1052) + productName + QStringLiteral(": V") + ProgramVersionText(), QCoreApplication::organizationName()},
+        {{ResString(1052), productName + QStringLiteral(": V") + ProgramVersionText()}, QCoreApplication::organizationName()},
         {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
          ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
-        {ResString(1055) + FormatPattern(MethodWaveLength[0], QStringLiteral("0.0")) + QStringLiteral("nm"), QString()},
+        {{ResString(1055), FormatPattern(MethodWaveLength[0], QStringLiteral("0.0")) + QStringLiteral("nm")}, QString()},
     };
     PrintReportHead(page, ResString(1049), rows);
 }
@@ -88,8 +126,15 @@ void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
     if (page.failed() || image.isNull() || picW <= 0)
         return;
     const double w = page.pageWidth(), left = w / 15;
-    const double pw = w - 2 * (left - 200), ph = picH * pw / picW;
     const double top = page.CurrentY + page.textHeight(QStringLiteral("A"));
+    // The picture keeps its aspect; on a wide page it is made smaller to end three lines above
+    // the page's end.
+    double pw = w - 2 * (left - 200), ph = picH * pw / picW;
+    const double room = page.pageHeight() - top - 3 * page.textHeight(QStringLiteral("A"));
+    if (ph > room && room > 0) {
+        pw *= room / ph;
+        ph = room;
+    }
     page.paintInTwips([&](QPainter &p) { p.drawImage(QRectF(left - 200, top, pw, ph), image); });
     page.CurrentX = left;
     page.CurrentY += ph + 2 * page.textHeight(QStringLiteral("A"));
@@ -123,75 +168,72 @@ QString FrmQua::CoefficientLine() const
 
 void FrmQua::PrintStandardTable(PageSurface &page)
 {
-    const double w = page.pageWidth(), left = w / 15;
+    const double left = page.pageWidth() / 15;
     const QString wl0 = FormatPattern(MethodWaveLength[0], m_main.WaveLengthStrFormat);
     const QString wl1 = FormatPattern(MethodWaveLength[1], m_main.WaveLengthStrFormat);
     const QString conc = QStringLiteral("Conc(") + QUA_ConcUnit + QLatin1Char(')');
     const bool two = twoWavelengths();
-    const ReportColumns columns{left, w, two ? std::vector<int>{0, 1, 3, 4, 5, 7} : std::vector<int>{0, 1, 3, 5}};
     QStringList headers{QStringLiteral("No."), ResString(1042), "Abs(" + wl0 + ")"};
     if (two)
         headers << "Abs(" + wl1 + ")" << "Abs(" + wl0 + "-" + wl1 + ")";
     headers << conc;
-    page.CurrentX = left;
-    page.CurrentY += 100;
-    page.setFontSize(10);
-    page.setFontBold(false);
-    page.Print(ResString(1058));
-    double rowY = PrintTableHead(page, columns, headers, 200);
     const QString absFormat = m_main.AbsStrFormat;
+    std::vector<QStringList> rows;
     for (int j = 0; j < standardsInUse(); ++j) {
         const size_t s = size_t(j);
         QStringList cells{FormatWhole(j + 1), StdName[s], FormatPattern(StdAbs[0][s], absFormat)};
         if (two)
             cells << FormatPattern(StdAbs[1][s], absFormat) << FormatPattern(StdAbs[2][s], absFormat);
         cells << Get5BitString(StdConc[s]);
-        PrintRow(page, columns, rowY, cells);
-        rowY += Whole(page.textHeight(cells.last()));
+        rows.push_back(cells);
     }
+    const ReportColumns columns =
+        FitColumns(page, left, two ? std::vector<int>{0, 1, 3, 4, 5, 7} : std::vector<int>{0, 1, 3, 5}, headers, rows);
+    KeepTableHeadOnPage(page, 4);
+    page.CurrentX = left;
+    page.CurrentY += 100;
+    page.Print(ResString(1058));
+    double rowY = PrintTableHead(page, columns, headers, 200);
+    (void)PrintRows(page, columns, rowY, rows);
 }
 
-// A row whose text would start below the bottom margin goes on a new page under a rule; the
-// header is not repeated.
+// The rows run on over further pages; the header is not repeated.
 void FrmQua::PrintRecordList(PageSurface &page)
 {
-    const double w = page.pageWidth(), h = page.pageHeight(), left = w / 15;
+    const double left = page.pageWidth() / 15;
     const QString wl0 = FormatPattern(MethodWaveLength[0], m_main.WaveLengthStrFormat);
     const QString wl1 = FormatPattern(MethodWaveLength[1], m_main.WaveLengthStrFormat);
     const bool two = twoWavelengths();
-    const ReportColumns columns{left, w, two ? std::vector<int>{0, 1, 3, 4, 5, 7, 8} : std::vector<int>{0, 1, 3, 5, 6}};
     QStringList headers{QStringLiteral("No."), ResString(1042), "Abs(" + wl0 + ")"};
     if (two)
         headers << "Abs(" + wl1 + ")" << "Abs(" + wl0 + "-" + wl1 + ")";
     headers << QStringLiteral("Conc(") + QUA_ConcUnit + QLatin1Char(')') << ResString(709);
-    page.CurrentX = left;
-    page.CurrentY += 300;
-    page.setFontSize(10);
-    page.setFontBold(true);
-    page.Print(ResString(1059));
-    double rowY = PrintTableHead(page, columns, headers, 100);
     const int count = std::clamp<int>(QUA_RecordNo, 0, int(SampleRecords.size()));
-    if (count == 0) {
-        PrintAt(page, int(left), int(rowY), ResString(1060));
-        return;
-    }
     const QString absFormat = m_main.AbsStrFormat;
+    std::vector<QStringList> rows;
     for (int i = 0; i < count; ++i) {
-        if (rowY > h - h / 30) {
-            if (!page.newPage())
-                return;
-            rowY = Whole(h / 30);
-            page.Line(left, rowY, w - left, rowY, Qt::black);
-            rowY += Whole(page.textHeight(QStringLiteral("0")) / 4);
-        }
         const QuaSampleRecord &r = SampleRecords[size_t(i)];
         QStringList cells{FormatWhole(i + 1), r.Name, FormatPattern(r.Abs[0], absFormat)};
         if (two)
             cells << FormatPattern(r.Abs[1], absFormat) << FormatPattern(r.Abs[2], absFormat);
         cells << FormatAutoPrecision(r.Conc) << r.Note;
-        PrintRow(page, columns, rowY, cells);
-        rowY += Whole(page.textHeight(r.Note));
+        rows.push_back(cells);
     }
+    const ReportColumns columns =
+        FitColumns(page, left, two ? std::vector<int>{0, 1, 3, 4, 5, 7, 8} : std::vector<int>{0, 1, 3, 5, 6}, headers, rows);
+    if (page.failed())
+        return;
+    KeepTableHeadOnPage(page, 5);
+    page.CurrentX = left;
+    page.CurrentY += 300;
+    page.setFontBold(true);
+    page.Print(ResString(1059));
+    double rowY = PrintTableHead(page, columns, headers, 100);
+    if (rows.empty()) {
+        PrintAt(page, int(left), int(rowY), ResString(1060));
+        return;
+    }
+    (void)PrintRows(page, columns, rowY, rows);
 }
 
 } // namespace halvex

@@ -59,7 +59,7 @@ public:
     void mmuStopTest() override;
     void mmuOperationRezero() override;
     void ShowConfigWindow() override;
-    void mmuOpenFile(const QString &filePath) override;
+    bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
     void mmuZoomOut() override;

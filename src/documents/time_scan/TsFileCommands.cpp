@@ -92,12 +92,12 @@ void FrmTS::FillRecordList()
 // Opens a time-scan file into this document, all or nothing: a missing, foreign, short or
 // oversized file changes nothing. The file's settings, blank and points replace the
 // document's; colours, switches and found peaks stay.
-void FrmTS::mmuOpenFile(const QString &filePath)
+bool FrmTS::mmuOpenFile(const QString &filePath)
 {
     TimeScanFileData file;
     if (filePath.isEmpty() || !ReadTimeScanFile(filePath, file)) {
         information(1214);
-        return;
+        return false;
     }
     WorkWL = file.WorkWL;
     IntervalSecond = file.IntervalSecond;
@@ -127,6 +127,7 @@ void FrmTS::mmuOpenFile(const QString &filePath)
     FillRecordList();
     m_main.settings().write(TsSettingKeys::FilePath, filePath);
     m_curve.exports().setDocumentPath(filePath);
+    return true;
 }
 
 void FrmTS::mmuSaveAsFile()

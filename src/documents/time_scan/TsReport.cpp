@@ -59,9 +59,10 @@ void FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
     SetIntervalStep();
     const CurveScale &shown = m_curve.displayed;
-    const QString scanTime = ResString(987) + FormatPattern(shown.xStart, QStringLiteral("0")) + QStringLiteral("s - ")
-        + FormatPattern(shown.xEnd, QStringLiteral("0")) + QStringLiteral("s") + ResString(988)
-        + FormatPattern(m_intervalMs / 1000.0, QStringLiteral("0.0"));
+    // The time range and the interval are drawn as two texts a gap apart.
+    const ReportHeadCell scanTime{ResString(987) + FormatPattern(shown.xStart, QStringLiteral("0")) + QStringLiteral("s - ")
+                                      + FormatPattern(shown.xEnd, QStringLiteral("0")) + QStringLiteral("s"),
+                                  ResString(988) + FormatPattern(m_intervalMs / 1000.0, QStringLiteral("0.0"))};
     QString scanMode = ResString(989);
     if (m_curve.displayMode == 1)
         scanMode += QStringLiteral("Abs(") + FormatPattern(shown.absBottom, m_main.AbsStrFormat) + QStringLiteral("Abs - ")

@@ -57,7 +57,7 @@ public:
     [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
     void setPeakHeight(double height) override { m_peakHeight = height; }
     void ShowConfigWindow() override;
-    void mmuOpenFile(const QString &filePath) override;
+    bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
     void mmuZoomOut() override;

@@ -25,12 +25,12 @@ const QString kExtension = QStringLiteral(".wls");
 
 } // namespace
 
-void FrmWLS::mmuOpenFile(const QString &filePath)
+bool FrmWLS::mmuOpenFile(const QString &filePath)
 {
     WlsScan scan;
     if (filePath.isEmpty() || !QFileInfo::exists(filePath) || !ReadWlsScan(filePath, scan)) {
         information(1214);
-        return;
+        return false;
     }
     const WlsFileParam &p = scan.param;
     m_curve.displayed = WlsScaleOf(p);
@@ -64,6 +64,7 @@ void FrmWLS::mmuOpenFile(const QString &filePath)
     DisplayRecordTable();
     m_main.settings().write(WlsSettingKeys::FilePath, filePath);
     m_curve.exports().setDocumentPath(filePath);
+    return true;
 }
 
 void FrmWLS::CalcTransAbsData()
