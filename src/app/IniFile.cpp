@@ -52,8 +52,8 @@ void IniFile::refresh() const
         QByteArray bytes;
         m_readable = file.open(QIODevice::ReadOnly);
         if (m_readable) {
-            bytes = file.readAll();
-            m_readable = file.error() == QFileDevice::NoError;
+            bytes = file.read(kMaxFileBytes + 1);
+            m_readable = file.error() == QFileDevice::NoError && bytes.size() <= kMaxFileBytes;
         }
         if (m_readable)
             m_document = IniFileDocument(bytes);
@@ -63,6 +63,12 @@ void IniFile::refresh() const
     m_dirty = false;
     for (const Edit &e : m_pending)
         m_dirty = m_document.setValue(e.section, e.key, e.storedValue) || m_dirty;
+}
+
+bool IniFile::readable() const
+{
+    refresh();
+    return m_readable;
 }
 
 QString IniFile::read(const QString &section, const QString &key) const

@@ -11,10 +11,12 @@ namespace halvex {
 // A private-profile (INI) file read and written key by key. Section and key names match
 // without regard to case; lines this class does not change keep their bytes. The file is
 // parsed once and parsed again only when it changed on disk, so what another writer stores
-// is what the next read sees. Writes inside a batch reach the file once, when it ends.
+// is what the next read sees. Writes inside a batch reach the file once, when it ends. A file
+// larger than kMaxFileBytes counts as one that cannot be read.
 class IniFile {
 public:
     static constexpr int kMaxValueBytes = 255;
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
     explicit IniFile(QString path);
 
@@ -34,6 +36,10 @@ public:
     // Batches nest; the outermost end writes the held changes in one replacement of the file.
     void beginBatch() { ++m_batchDepth; }
     bool endBatch();
+
+    // False when the file exists but cannot be read (or is too large): reads give "" and it
+    // is never replaced.
+    [[nodiscard]] bool readable() const;
 
     // How often this object has replaced the file.
     [[nodiscard]] int fileWrites() const { return m_fileWrites; }

@@ -384,6 +384,7 @@ constexpr Entry kStrings[] = {
     {3101, "The instrument does not answer. Close the program anyway?"},
     {3201, "Scale Top Error."},
     {3202, "The two spectra share no wavelength range."},
+    {3203, "Can't read the settings file (or it is larger than 1 MiB): the program uses its built-in settings and leaves the file as it is."},
 };
 
 const QHash<int, QString> &table()

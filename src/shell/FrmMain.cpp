@@ -19,11 +19,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPrinter>
 #include <QScreen>
 #include <QShowEvent>
@@ -44,6 +46,15 @@ QTimer *makeTimer(QObject *parent, int intervalMs, bool singleShot)
     timer->setInterval(intervalMs);
     timer->setSingleShot(singleShot);
     return timer;
+}
+
+// Deletes the objects one by one; one that went with another before its turn is skipped.
+template <typename T>
+void deleteEach(const QList<T *> &objects)
+{
+    const QList<QPointer<T>> guarded(objects.begin(), objects.end());
+    for (const QPointer<T> &object : guarded)
+        delete object.data();
 }
 
 } // namespace
@@ -72,7 +83,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     , m_mdiArea(new QMdiArea(this))
     , m_status(nullptr)
     , m_timerFileOpen(makeTimer(this, 1, true))
-    , m_timerConnect(makeTimer(this, 2000, true))
+    , m_timerConnect(makeTimer(this, setup.autoConnectDelayMs, true))
     , m_sampleTimer(makeTimer(this, 100, false))
     , m_clock(std::move(setup.clock))
     , m_waitClock(setup.waitClock)
@@ -102,10 +113,13 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     }
 }
 
-// The workspace outlives this object's own part while its windows close: it reports no more.
+// Dialogs and document windows hold on to this window (its settings, port and sampling
+// pauses): they end first, while it is still whole, and its own members after them.
 FrmMain::~FrmMain()
 {
     m_mdiArea->disconnect(this);
+    deleteEach(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
+    deleteEach(m_mdiArea->subWindowList());
 }
 
 QPrinter &FrmMain::printer()
@@ -228,6 +242,8 @@ bool FrmMain::connectTimerActive() const
 void FrmMain::TimerFileOpen_Timer()
 {
     m_timerFileOpen->stop();
+    if (!m_settings.fileReadable()) // said once, when the window is up
+        m_commonDialog->information(this, windowTitle(), ResString(3203) + QLatin1String("\r\n") + m_settings.path());
     if (!m_commandLine.isEmpty()) {
         m_timerConnect->stop(); // a file to open: no automatic connection
         OpenFileByName(CommandLinePath(m_commandLine));

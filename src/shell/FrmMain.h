@@ -48,6 +48,7 @@ struct FrmMainSetup {
     bool openExportedFiles = true;  // open finished exports in the desktop's application
     Clock clock;                    // the time that reports and exports print
     WaitClock waitClock;            // the clock that timed plans wait on
+    int autoConnectDelayMs = 2000;  // from the window's creation to the automatic connection
 };
 
 // The one multiple-document main window. It owns the settings, the common dialogs and the

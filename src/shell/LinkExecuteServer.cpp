@@ -2,8 +2,10 @@
 
 #include "app/UserRuntimeDir.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -22,13 +24,28 @@ bool peerIsSameUser(const QLocalSocket *socket)
     return credentials.uid == geteuid();
 }
 
-bool serverIsAlive(const QString &name)
+// What answers on a server name, as a client meets it.
+enum class Presence { None, Stale, Answering };
+
+Presence presenceOf(const QString &name)
 {
     QLocalSocket probe;
     probe.connectToServer(name);
-    const bool alive = probe.waitForConnected(500);
-    probe.abort();
-    return alive;
+    if (probe.waitForConnected(1000)) {
+        probe.abort();
+        return Presence::Answering;
+    }
+    switch (probe.error()) {
+    case QLocalSocket::ServerNotFoundError: return Presence::None;
+    case QLocalSocket::ConnectionRefusedError: return Presence::Stale; // a name nobody listens on
+    default: return Presence::Answering; // e.g. a full backlog: someone is there
+    }
+}
+
+// The socket file a server name stands for.
+QString socketPath(const QString &name)
+{
+    return name.startsWith(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -50,29 +67,48 @@ QString LinkExecuteServer::defaultServerName()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/halvex-FormMain");
 }
 
+// Listening replaces whatever file has the name, so the name is taken only when nobody answers
+// on it. Instances starting together take turns, so that none replaces a name another has just
+// taken.
 bool LinkExecuteServer::listen()
 {
-    const QString &name = m_name;
-    if (m_server->listen(name))
-        return true;
-    if (serverIsAlive(name))
+    QLockFile turn(socketPath(m_name) + QStringLiteral(".lock"));
+    if (!turn.tryLock(kTurnWaitMs))
         return false;
-    QLocalServer::removeServer(name); // a stale socket left by an instance that died
-    return m_server->listen(name);
+    switch (presenceOf(m_name)) {
+    case Presence::Answering: return false;
+    case Presence::Stale: QLocalServer::removeServer(m_name); break; // left by an instance that died
+    case Presence::None: break;
+    }
+    return m_server->listen(m_name);
+}
+
+void LinkExecuteServer::setIdleTimeoutMs(int ms)
+{
+    m_idleMs = ms;
+    for (QTimer *idle : std::as_const(m_open))
+        idle->start(ms);
 }
 
 void LinkExecuteServer::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (m_open.size() >= kMaxConnections || !peerIsSameUser(socket)) {
+        if (!peerIsSameUser(socket)) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        m_open.insert(socket);
+        if (m_open.size() >= kMaxConnections) {
+            answer(socket, "BUSY\n");
+            continue;
+        }
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, this, [this, socket] { answer(socket, "ERROR\n"); });
+        idle->start(m_idleMs);
+        m_open.insert(socket, idle);
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-        QTimer::singleShot(m_idleMs, socket, [this, socket] { drop(socket); });
         if (socket->bytesAvailable() > 0)
             readRequest(socket);
     }
@@ -82,24 +118,39 @@ void LinkExecuteServer::readRequest(QLocalSocket *socket)
 {
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > kMaxRequestBytes)
-            drop(socket);
+            answer(socket, "ERROR\n");
         return;
     }
     QByteArray line = socket->readLine(kMaxRequestBytes + 2);
-    if (!line.endsWith('\n') || line.size() > kMaxRequestBytes + 1 || m_queue.size() >= kMaxQueuedRequests) {
-        drop(socket);
+    if (!line.endsWith('\n') || line.size() > kMaxRequestBytes + 1) {
+        answer(socket, "ERROR\n");
+        return;
+    }
+    if (m_queue.size() >= kMaxQueuedRequests) {
+        answer(socket, "BUSY\n");
         return;
     }
     line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr); // one request per connection
-    socket->write("OK\n");
-    socket->disconnectFromServer();
+    answer(socket, "OK\n");
     if (!line.isEmpty()) {
         m_queue.push_back(QString::fromUtf8(line));
         scheduleNext();
     }
+}
+
+// One answer per connection; written out before the close (a local socket delivers what was
+// written before it closed).
+void LinkExecuteServer::answer(QLocalSocket *socket, const char *reply)
+{
+    if (QTimer *idle = m_open.take(socket))
+        idle->stop();
+    disconnect(socket, nullptr, this, nullptr);
+    socket->write(reply);
+    socket->flush();
+    socket->abort();
+    socket->deleteLater();
 }
 
 void LinkExecuteServer::drop(QLocalSocket *socket)

@@ -1,23 +1,25 @@
 #pragma once
 
 #include <QObject>
-#include <QSet>
+#include <QHash>
 #include <QString>
 
 #include <deque>
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace halvex {
 
 // Receives "open this file" requests from other programs of the same user: a local socket
 // that only the same user can reach (checked again by the peer's credentials); one request is
-// one path line of at most 4096 bytes, answered "OK" once queued or refused by closing the
-// connection. Requests are handed out one at a time, in the order they came, each only after
-// the previous one's handling has returned. Open connections and queued requests are capped,
-// and a connection that has not sent its line in time is closed, so no client can use up the
-// program's descriptors.
+// one path line of at most 4096 bytes. Each connection gets one answer line before it is
+// closed: "OK" once its request is queued, "BUSY" when it cannot be queued (too many requests
+// or connections), "ERROR" for a line too long or not ended in time. Requests are handed out
+// one at a time, in the order they came, each only after the previous one's handling has
+// returned. Open connections and queued requests are capped, so no client can use up the
+// program's descriptors. The name is taken over only from an instance that no longer answers.
 class LinkExecuteServer final : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ public:
     static constexpr int kMaxConnections = 16;
     static constexpr int kMaxQueuedRequests = 64;
     static constexpr int kDefaultIdleMs = 5000;
+    static constexpr int kTurnWaitMs = 5000; // for instances starting together
 
     explicit LinkExecuteServer(QString name, QObject *parent = nullptr);
     ~LinkExecuteServer() override;
@@ -34,10 +37,11 @@ public:
     // The program's server, after the link topic "FormMain", in the user's own runtime folder;
     // empty when the user has no such folder.
     [[nodiscard]] static QString defaultServerName();
-    // Starts listening; false when another live instance already serves the name.
+    // Starts listening; false when another instance answers on the name (it is left alone).
     [[nodiscard]] bool listen();
-    // Time a connection has to send its request line (ms).
-    void setIdleTimeoutMs(int ms) { m_idleMs = ms; }
+    // Time a connection has to send its request line (ms); connections already open get it
+    // anew from now.
+    void setIdleTimeoutMs(int ms);
     [[nodiscard]] int openConnections() const { return int(m_open.size()); }
 
 Q_SIGNALS:
@@ -48,13 +52,15 @@ Q_SIGNALS:
 private:
     void acceptConnections();
     void readRequest(QLocalSocket *socket);
+    // Sends the one answer line and closes the connection.
+    void answer(QLocalSocket *socket, const char *reply);
     void drop(QLocalSocket *socket);
     void scheduleNext();
     void handleNext();
 
     QString m_name;
     QLocalServer *m_server;
-    QSet<QLocalSocket *> m_open;
+    QHash<QLocalSocket *, QTimer *> m_open; // with each connection's idle timer
     std::deque<QString> m_queue;
     int m_idleMs = kDefaultIdleMs;
     bool m_handling = false;

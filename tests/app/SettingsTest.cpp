@@ -215,6 +215,27 @@ TEST_F(SettingsTest, AFullDiskKeepsTheOldFile)
     EXPECT_EQ(fileText(), old + "Department=lab\r\n");
 }
 
+TEST_F(SettingsTest, AFileLargerThanTheLimitCountsAsUnreadable)
+{
+    const QByteArray head = "[Main Window]\nMenu Style=5\n";
+    for (const qint64 size : {IniFile::kMaxFileBytes, IniFile::kMaxFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        const QByteArray text = head + QByteArray(size - head.size() - 1, ';') + '\n';
+        writeFile(text);
+        const bool withinLimit = size <= IniFile::kMaxFileBytes;
+        Settings s(path());
+        EXPECT_EQ(s.fileReadable(), withinLimit);
+        int32_t style = 9;
+        EXPECT_TRUE(s.load(kMenuStyle, style));
+        EXPECT_EQ(style, withinLimit ? 5 : 2);
+        s.WriteSetting("Option", "Precise", "1");
+        EXPECT_EQ(s.fileWrites(), withinLimit ? 1 : 0);
+        if (!withinLimit) {
+            EXPECT_EQ(fileText(), text);
+        }
+    }
+}
+
 TEST_F(SettingsTest, ABatchWritesTheFileOnceAndSeesOtherWriters)
 {
     Settings s(path());

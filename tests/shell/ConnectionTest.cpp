@@ -379,10 +379,14 @@ TEST_F(Connection, SamplingPausesNestAndRestartOnlyWhileConnected)
 
 TEST_F(Connection, AutomaticConnectionSkipsAnEarlierManualOne)
 {
+    autoConnectDelayMs = 600000; // due at once only after the manual connection
     startWith({});
     main->ConnectCommand();
     sim.clearLog();
     ASSERT_TRUE(main->connectTimerActive());
+    for (QTimer *t : main->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+        if (t->interval() == autoConnectDelayMs)
+            t->start(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->connectTimerActive(); }, 10000)); // it has fired
     EXPECT_FALSE(sim.commands().contains("connect"));
     EXPECT_TRUE(main->ConnectFlag);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ protected:
     QString linkName() const { return QStringLiteral("halvex-test-%1").arg(QCoreApplication::applicationPid()); }
     QString configPath() const { return dir.filePath("config.ini"); }
 
+    int autoConnectDelayMs = FrmMainSetup().autoConnectDelayMs;
+
     std::unique_ptr<FrmMain> makeMain(const QString &commandLine = {}, bool link = false)
     {
         auto scripted = std::make_unique<ScriptedCommonDialog>();
@@ -38,6 +41,7 @@ protected:
         setup.commandLine = commandLine;
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
         setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
+        setup.autoConnectDelayMs = autoConnectDelayMs;
         if (link)
             setup.linkServerName = linkName();
         return std::make_unique<FrmMain>(std::move(setup));
@@ -123,11 +127,15 @@ TEST_F(FrmMainStartup, AStoredSizeLargerThanTheScreenIsReduced)
 
 TEST_F(FrmMainStartup, TimersFireOnceAndCommandLineCancelsAutoConnect)
 {
+    autoConnectDelayMs = 600000; // due at once only after the command-line tick
     auto main = makeMain();
     QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
     ASSERT_TRUE(handled.wait(5000));
     EXPECT_FALSE(main->fileOpenTimerActive());
     EXPECT_TRUE(main->connectTimerActive()); // no command line: the connection follows
+    for (QTimer *t : main->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+        if (t->interval() == autoConnectDelayMs)
+            t->start(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->connectTimerActive(); }, 10000));
     EXPECT_EQ(handled.count(), 1);
 
@@ -137,6 +145,24 @@ TEST_F(FrmMainStartup, TimersFireOnceAndCommandLineCancelsAutoConnect)
     ASSERT_TRUE(handled2.wait(5000));
     EXPECT_FALSE(withFile->connectTimerActive());
     EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
+}
+
+TEST_F(FrmMainStartup, ASettingsFileTooLargeGivesDefaultsOneMessageAndStaysAsItIs)
+{
+    const QByteArray text = "[Main Window]\nMenu Style=5\n" + QByteArray(IniFile::kMaxFileBytes, ';') + '\n';
+    writeConfig(text);
+    auto main = makeMain();
+    QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
+    ASSERT_TRUE(handled.wait(5000));
+    EXPECT_EQ(main->MenuStyle, 2);
+    QCloseEvent event;
+    QCoreApplication::sendEvent(main.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->messages().front().endsWith(configPath()));
+    QFile f(configPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text);
 }
 
 TEST_F(FrmMainStartup, ClosingWithoutDocumentsAsksNothingAndWritesPlacement)
@@ -170,7 +196,7 @@ TEST_F(FrmMainStartup, LinkExecuteOpensOnePathLineAndRefusesOversizedRequests)
         }, 5000);
         return reply;
     };
-    EXPECT_EQ(send(QByteArray(5000, 'x') + "\n"), "");
+    EXPECT_EQ(send(QByteArray(5000, 'x') + "\n"), "ERROR\n");
     EXPECT_TRUE(dialogs->messages().isEmpty());
 
     EXPECT_EQ(send(dir.filePath("missing.wls").toUtf8() + "\n"), "OK\n");

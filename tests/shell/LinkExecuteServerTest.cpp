@@ -2,10 +2,13 @@
 #include "shell/FrmMain.h"
 #include "shell/LinkExecuteServer.h"
 
+#include <QFile>
 #include <QLocalSocket>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +18,28 @@
 #include <memory>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace halvex;
 
 namespace {
+
+// Runs the event loop until `done` holds, waking at each event (a request from another
+// thread is served at once, not at the next polling beat); false after `ms`.
+bool SpinUntil(const std::function<bool()> &done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    QTimer beat; // wakes the loop for conditions that no event of this thread changes
+    beat.start(2);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 
 // Sends one request line from this thread and waits for its answer ("" when refused).
 QByteArray sendHere(const QString &name, const QByteArray &line)
@@ -56,7 +78,7 @@ public:
     // Lets the event loop run until every request was sent and answered or refused.
     [[nodiscard]] bool finish()
     {
-        const bool done = QTest::qWaitFor([this] { return sent.load(); }, 60000);
+        const bool done = SpinUntil([this] { return sent.load(); }, 60000);
         m_thread->wait();
         return done;
     }
@@ -98,7 +120,7 @@ public:
             return;
         maxDepth = std::max(maxDepth, ++depth);
         if (++shown == 1)
-            EXPECT_TRUE(QTest::qWaitFor(until, 60000));
+            EXPECT_TRUE(SpinUntil(until, 60000));
         else
             QCoreApplication::processEvents();
         --depth;
@@ -139,7 +161,7 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
         maxDepth = std::max(maxDepth, ++depth);
         handled << path;
         if (handled.size() == 1)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return sent.load(); }, 60000));
+            EXPECT_TRUE(SpinUntil([&] { return sent.load(); }, 60000));
         else
             QCoreApplication::processEvents();
         --depth;
@@ -147,12 +169,12 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
     client.start();
     ASSERT_TRUE(client.finish());
 
-    // Answered "OK" while there was room, refused once the queue was full; every answered
+    // Answered "OK" while there was room, "BUSY" once the queue was full; every answered
     // request handled once, in the order sent, none inside another.
     const auto answered = int(std::count(replies.begin(), replies.end(), QByteArray("OK\n")));
     EXPECT_GE(answered, LinkExecuteServer::kMaxQueuedRequests);
     EXPECT_LT(answered, count);
-    EXPECT_TRUE(std::all_of(replies.begin() + answered, replies.end(), [](const QByteArray &r) { return r.isEmpty(); }));
+    EXPECT_TRUE(std::all_of(replies.begin() + answered, replies.end(), [](const QByteArray &r) { return r == "BUSY\n"; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() >= answered; }, 30000));
     QStringList expected;
     for (int i = 0; i < answered; ++i)
@@ -161,36 +183,100 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
     EXPECT_EQ(maxDepth, 1);
 }
 
-TEST(LinkExecuteServer, IdleConnectionsAreCappedThenClosed)
+TEST(LinkExecuteServer, ConnectionsOverTheCapAreBusyAndUnendedOnesGetAnError)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath("link");
     LinkExecuteServer server(name);
-    server.setIdleTimeoutMs(2000);
+    server.setIdleTimeoutMs(60000);
     ASSERT_TRUE(server.listen());
     QStringList handled;
     QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
 
-    // Connections that never send: those over the cap are closed at once, the others when
-    // their time is up; the server goes on serving.
+    // Connections that never end their line: those over the cap are answered "BUSY" at once,
+    // the others "ERROR" when their time is up; the server goes on serving.
     std::vector<std::unique_ptr<QLocalSocket>> idle;
     for (int i = 0; i < LinkExecuteServer::kMaxConnections + 8; ++i) {
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(name);
+        idle.back()->write("/data/unended");
     }
-    auto closedByServer = [&] {
-        return std::count_if(idle.begin(), idle.end(), [](const std::unique_ptr<QLocalSocket> &s) {
-            return s->state() == QLocalSocket::UnconnectedState;
-        });
+    std::vector<QByteArray> replies(idle.size());
+    auto answeredWith = [&](const QByteArray &reply) {
+        for (size_t i = 0; i < idle.size(); ++i)
+            replies[i] += idle[i]->readAll();
+        return std::count(replies.begin(), replies.end(), reply);
     };
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return server.openConnections() == LinkExecuteServer::kMaxConnections && closedByServer() == 8;
+        return server.openConnections() == LinkExecuteServer::kMaxConnections && answeredWith("BUSY\n") == 8;
     }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0 && closedByServer() == int(idle.size()); },
-                                30000));
+    server.setIdleTimeoutMs(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return answeredWith("ERROR\n") == LinkExecuteServer::kMaxConnections && server.openConnections() == 0;
+    }, 10000));
+    EXPECT_EQ(answeredWith("BUSY\n"), 8);
 
     EXPECT_EQ(sendHere(name, "/data/after.wls\n"), "OK\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled == QStringList{"/data/after.wls"}; }, 10000));
+}
+
+TEST(LinkExecuteServer, ALineTooLongIsAnsweredWithAnError)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("link");
+    LinkExecuteServer server(name);
+    ASSERT_TRUE(server.listen());
+    QStringList handled;
+    QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
+    const QByteArray longest(LinkExecuteServer::kMaxRequestBytes, 'x');
+    const struct {
+        QByteArray request, reply;
+    } cases[] = {
+        {longest + "\n", "OK\n"},
+        {longest + "x\n", "ERROR\n"},
+        {longest + "xx", "ERROR\n"}, // not ended, and already too long
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.request.size());
+        EXPECT_EQ(sendHere(name, c.request), c.reply);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, 10000));
+}
+
+// A second instance takes the name only from an instance that no longer answers, and leaves
+// an answering one alone, also when it ends.
+TEST(LinkExecuteServer, ASecondInstanceTakesOnlyANameNobodyAnswersOn)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("link");
+    QStringList handled;
+    {
+        LinkExecuteServer first(name);
+        ASSERT_TRUE(first.listen());
+        QObject::connect(&first, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
+        {
+            LinkExecuteServer second(name);
+            EXPECT_FALSE(second.listen());
+        }
+        EXPECT_EQ(sendHere(name, "/data/first.wls\n"), "OK\n");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handled == QStringList{"/data/first.wls"}; }, 10000));
+    }
+
+    // A socket left behind by an instance that died: bound, nobody listening.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(name);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFile::exists(name));
+    LinkExecuteServer next(name);
+    EXPECT_TRUE(next.listen());
+    QObject::connect(&next, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
+    EXPECT_EQ(sendHere(name, "/data/next.wls\n"), "OK\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 2; }, 10000));
 }
 
 TEST(LinkExecuteServer, TheMainWindowClosesEachRequestsBoxBeforeTheNext)

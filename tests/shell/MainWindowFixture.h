@@ -77,6 +77,8 @@ protected:
     QStringList devices;
     // The time reports and exports print: the real one unless a test fixes it.
     halvex::Clock clock;
+    // The wait before the automatic connection: the program's own unless a test shortens it.
+    int autoConnectDelayMs = halvex::FrmMainSetup().autoConnectDelayMs;
 
     std::unique_ptr<halvex::FrmMain> makeMain(const QString &commandLine = {})
     {
@@ -90,6 +92,7 @@ protected:
         setup.openExportedFiles = false;
         setup.port = std::make_unique<halvex::SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.clock = clock;
+        setup.autoConnectDelayMs = autoConnectDelayMs;
         setup.openExportedFiles = false;
         return std::make_unique<halvex::FrmMain>(std::move(setup));
     }
