@@ -53,6 +53,7 @@ class FullDiskSave : public MainWindowFixture {
 protected:
     void SetUp() override
     {
+        autoConnectDelayMs = 1;
         MainWindowFixture::SetUp();
         WindowFactories &f = main->windowFactories();
         RegisterTimeScan(f);
