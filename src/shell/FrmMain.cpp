@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace halvex {
 
 namespace Keys = MainWindowSettings;
@@ -298,9 +300,10 @@ void FrmMain::fitIntoScreen()
     if (const QScreen *screen = this->screen()) {
         const int frameExtra = frameGeometry().width() - width();
         const int room = screen->availableGeometry().width() - frameExtra;
-        if (room < width()) {
+        if (room < std::max(width(), minimumSizeHint().width())) { // the layout widens it to its least
             m_status->LayoutStatusBar(int(PixelsToTwips(room)));
-            layout()->activate(); // the window's least size follows the panels now, not later
+            if (room < width())
+                layout()->activate(); // the window's least size follows the panels now, not later
         }
     }
     KeepInsideScreen(this);

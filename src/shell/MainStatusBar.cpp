@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QTimer>
 
@@ -14,6 +15,18 @@ namespace halvex {
 namespace {
 
 constexpr int kFixedWidths[MainStatusBar::kPanelCount] = {0, 2500, 3000, 4000, 1000, 1400, 1400};
+
+// The width a panel's text needs. A label's size hint grows to the label's minimum width, which
+// the panels' layout sets, and is kept until the label changes: it is taken afresh without it.
+int textWidth(QLabel *label)
+{
+    const int least = label->minimumWidth();
+    label->setMinimumWidth(0);
+    label->setIndent(label->indent()); // drops the kept hint
+    const int width = label->sizeHint().width();
+    label->setMinimumWidth(least);
+    return width;
+}
 
 } // namespace
 
@@ -49,14 +62,14 @@ void MainStatusBar::setPanelText(int panel, const QString &text)
     if (panel > 1)
         fitPanel(panel - 1);
     else // the stretching first panel never shrinks below its own text
-        label->setMinimumWidth(std::max(TwipsToPixels(kMinFirstPanelTwips), label->sizeHint().width()));
+        label->setMinimumWidth(std::max(TwipsToPixels(kMinFirstPanelTwips), textWidth(label)));
 }
 
 void MainStatusBar::fitPanel(int index)
 {
     QLabel *label = m_panels[size_t(index)];
     label->setFixedWidth(
-        std::max(TwipsToPixels(int(m_widthsTwips[size_t(index)] * m_screenShare)), label->sizeHint().width()));
+        std::max(TwipsToPixels(int(m_widthsTwips[size_t(index)] * m_screenShare)), textWidth(label)));
 }
 
 void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
@@ -69,18 +82,22 @@ void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
     m_widthsTwips[0] = innerWidthTwips > fixedSum + kMinFirstPanelTwips ? innerWidthTwips - fixedSum
                                                                         : kMinFirstPanelTwips;
     m_panels[0]->setMinimumWidth(
-        std::max(TwipsToPixels(kMinFirstPanelTwips), m_panels[0]->sizeHint().width()));
+        std::max(TwipsToPixels(kMinFirstPanelTwips), textWidth(m_panels[0])));
     // A bar too narrow for the first panel's text beside the fixed panels (a small screen)
     // narrows the fixed panels, never below their own texts, so the bar never widens the window.
     int panelsLeast = 0;
     for (const QLabel *panel : m_panels)
         panelsLeast += panel->minimumWidth();
+    layout()->activate(); // the bar's least width follows its panels' now, not at the next event
     const int spacing = std::max(0, minimumSizeHint().width() - panelsLeast);
     const int room = TwipsToPixels(innerWidthTwips) - m_panels[0]->minimumWidth() - spacing;
-    const auto panelsWidth = [this](double share) {
+    std::array<int, kPanelCount> texts{};
+    for (int i = 1; i < kPanelCount; ++i)
+        texts[size_t(i)] = textWidth(m_panels[size_t(i)]);
+    const auto panelsWidth = [this, &texts](double share) {
         int sum = 0;
         for (int i = 1; i < kPanelCount; ++i)
-            sum += std::max(TwipsToPixels(int(m_widthsTwips[size_t(i)] * share)), m_panels[size_t(i)]->sizeHint().width());
+            sum += std::max(TwipsToPixels(int(m_widthsTwips[size_t(i)] * share)), texts[size_t(i)]);
         return sum;
     };
     m_screenShare = 1.0;
@@ -94,6 +111,7 @@ void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
     }
     for (int i = 1; i < kPanelCount; ++i)
         fitPanel(i);
+    layout()->activate();
 }
 
 void MainStatusBar::ResetStatusBarTexts()

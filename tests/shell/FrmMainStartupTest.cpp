@@ -212,6 +212,28 @@ TEST(CommandLinePath, StripsOnlyASurroundingPairOfQuotes)
     EXPECT_EQ(CommandLinePath("\"/d/a.wls"), "\"/d/a.wls");
 }
 
+// Panels laid out for a wide window first, and a long text replaced by a short one, still leave a
+// bar no wider than a small screen's room once the bar is laid out for that room.
+TEST(MainStatusBar, NarrowsForASmallScreenAfterAWideLayout)
+{
+    MainStatusBar bar;
+    bar.LayoutStatusBar(30000);
+    bar.setPanelText(1, QString(60, QLatin1Char('W')));
+    bar.setPanelText(1, "connectted.");
+    const auto panelsLeast = [&bar] {
+        int sum = 0;
+        for (const QLabel *panel : bar.findChildren<QLabel *>())
+            sum += panel->minimumWidth();
+        return sum;
+    };
+    const int narrow = 800;
+    bar.LayoutStatusBar(narrow * 15);
+    EXPECT_LE(panelsLeast(), narrow);
+    EXPECT_LE(bar.minimumSizeHint().width(), narrow);
+    bar.LayoutStatusBar(30000);
+    EXPECT_GT(panelsLeast(), narrow); // a wide window gets the full panels back
+}
+
 TEST(MainStatusBar, FirstPanelTakesTheRestAndNeverLessThan1200Twips)
 {
     MainStatusBar bar;
