@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace halvex {
@@ -124,13 +125,18 @@ void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::v
     if (ticks.topUnits <= ticks.bottomUnits)
         return;
     const double left = m.frameLeft(), right = m.frameRight();
+    // A label that would come within a "0" of the one before it is left out (its grid line stays):
+    // on a narrow plot every other value is labelled instead of all of them running together.
+    const double gap = fm.horizontalAdvance(QStringLiteral("0"));
+    double lastLabelRight = -std::numeric_limits<double>::infinity();
     SetPen(p, s.scaleColor, ThinLine(s), Qt::DotLine);
     for (int64_t c : ticks.ticks) {
         const double x = double(float(double(c - ticks.bottomUnits) / double(ticks.topUnits - ticks.bottomUnits) * (right - left) + left));
         p.drawLine(QPointF(x, m.frameTop()), QPointF(x, m.frameBottom()));
         const QString text = FormatPattern(double(c) / double(axis.ladder->scale), axis.tickFormat);
         const double tw = fm.horizontalAdvance(text);
-        if (left + tw < x && x < right - tw) {
+        if (left + tw < x && x < right - tw && x - tw / 2 >= lastLabelRight + gap) {
+            lastLabelRight = x + tw / 2;
             DrawTextAt(p, x - tw / 2, m.frameBottom() + BelowFrame(s, fm), text);
             labels.push_back(TextRect(x - tw / 2, m.frameBottom() + BelowFrame(s, fm), text, fm));
         }
