@@ -1,11 +1,13 @@
 #include "documents/common/CurveRenderer.h"
 #include "documents/common/CurveScene.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -130,6 +132,39 @@ TEST(CurveRenderer, PictureSizesForEveryCurveWindow)
             }
         }
     }
+}
+
+// On a plot too narrow for a label at every tick (220-700 nm in 187 px), the x values below the
+// frame stand apart: no run of text below the frame is wider than one value.
+TEST(CurveRenderer, NarrowPlotKeepsItsXValuesApart)
+{
+    CurveScene s = Scene(4500, 6000);
+    s.mapping.xStart = 220;
+    s.mapping.xEnd = 700;
+    s.xAxis = {&WavelengthLadder(), true, "0.0", "0.0", 220, 700};
+    s.grid = true;
+    QImage image(300, 400, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.scale(1.0 / 15, 1.0 / 15);
+        RenderCurveScene(p, s);
+    }
+    QFont font(s.fontFamily);
+    font.setPixelSize(int(std::lround(10 * 20.0 / 15)));
+    const double oneValue = QFontMetricsF(font).horizontalAdvance("700.0") + 3;
+    const int textTop = int(s.mapping.frameBottom() / 15) + 8, textBottom = textTop + 5;
+    int run = 0, gap = 99, widest = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = textTop; y < textBottom && !ink; ++y)
+            ink = image.pixelColor(x, y) != QColor(Qt::white);
+        gap = ink ? 0 : gap + 1;
+        run = ink ? run + 1 : (gap <= 2 ? run + 1 : 0);
+        widest = std::max(widest, ink ? run : 0);
+    }
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(widest, oneValue);
 }
 
 TEST(CurveRenderer, LegendEntriesKeepTheirSlotsInTheRightMargin)
