@@ -53,37 +53,6 @@ QString roundedDigits(double value, int decimals)
     return QString::fromLatin1(kept);
 }
 
-// Characters of the leading number at `start` (sign, digits, one point out of `points`,
-// exponent); 0 when no digit comes.
-int LeadingNumberLength(const QString &text, qsizetype start, const QString &points)
-{
-    const auto digitAt = [&text](qsizetype i) {
-        return i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9';
-    };
-    qsizetype pos = start;
-    if (pos < text.size() && (text.at(pos) == QLatin1Char('-') || text.at(pos) == QLatin1Char('+')))
-        ++pos;
-    int digits = 0;
-    for (; digitAt(pos); ++pos)
-        ++digits;
-    if (pos < text.size() && points.contains(text.at(pos)) && (digits > 0 || digitAt(pos + 1)))
-        for (++pos; digitAt(pos); ++pos)
-            ++digits;
-    if (digits == 0)
-        return 0;
-    // An exponent counts only when digits follow it.
-    if (pos < text.size() && (text.at(pos) == QLatin1Char('e') || text.at(pos) == QLatin1Char('E'))) {
-        qsizetype e = pos + 1;
-        if (e < text.size() && (text.at(e) == QLatin1Char('-') || text.at(e) == QLatin1Char('+')))
-            ++e;
-        if (digitAt(e)) {
-            for (pos = e; digitAt(pos); ++pos) {
-            }
-        }
-    }
-    return int(pos - start);
-}
-
 } // namespace
 
 int64_t RoundHalfEven(double value)
@@ -136,13 +105,42 @@ std::optional<double> ParseReal(const QString &text)
     return v;
 }
 
+int LeadingNumberLength(const QString &text, qsizetype start, const QString &points, bool exponent)
+{
+    const auto digitAt = [&text](qsizetype i) {
+        return i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9';
+    };
+    qsizetype pos = start;
+    if (pos < text.size() && (text.at(pos) == QLatin1Char('-') || text.at(pos) == QLatin1Char('+')))
+        ++pos;
+    int digits = 0;
+    for (; digitAt(pos); ++pos)
+        ++digits;
+    if (pos < text.size() && points.contains(text.at(pos)) && (digits > 0 || digitAt(pos + 1)))
+        for (++pos; digitAt(pos); ++pos)
+            ++digits;
+    if (digits == 0)
+        return 0;
+    // An exponent counts only when digits follow it.
+    if (exponent && pos < text.size() && (text.at(pos) == QLatin1Char('e') || text.at(pos) == QLatin1Char('E'))) {
+        qsizetype e = pos + 1;
+        if (e < text.size() && (text.at(e) == QLatin1Char('-') || text.at(e) == QLatin1Char('+')))
+            ++e;
+        if (digitAt(e)) {
+            for (pos = e; digitAt(pos); ++pos) {
+            }
+        }
+    }
+    return int(pos - start);
+}
+
 double ParseLeadingReal(const QString &text)
 {
     qsizetype start = 0;
     while (start < text.size() && text.at(start).isSpace())
         ++start;
     const QString points = QStringLiteral(".") + QLocale().decimalPoint();
-    const int length = LeadingNumberLength(text, start, points);
+    const int length = LeadingNumberLength(text, start, points, true);
     if (length == 0)
         return 0.0;
     QString number = text.mid(start, length);

@@ -26,6 +26,10 @@ namespace halvex {
 // with no number ("546,5" gives 546 where "," is not the decimal separator).
 [[nodiscard]] double ParseLeadingReal(const QString &text);
 
+// Characters of the decimal number at `start`: a sign, digits, one point out of `points` and,
+// when `exponent`, an exponent followed by digits; 0 when no digit comes.
+[[nodiscard]] int LeadingNumberLength(const QString &text, qsizetype start, const QString &points, bool exponent);
+
 // Booleans: "True" / "False"; read without regard to case, or as a number (0 false).
 [[nodiscard]] QString FormatBool(bool value);
 [[nodiscard]] std::optional<bool> ParseBool(const QString &text);

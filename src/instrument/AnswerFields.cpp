@@ -61,28 +61,14 @@ std::optional<int32_t> IntegerField(const QString &field)
 
 double WavelengthField(const QString &field)
 {
-    qsizetype pos = 0;
-    while (pos < field.size() && isBlank(field.at(pos)))
-        ++pos;
-    const qsizetype start = pos;
-    if (pos < field.size() && (field.at(pos) == QLatin1Char('-') || field.at(pos) == QLatin1Char('+')))
-        ++pos;
-    int digits = 0;
-    while (pos < field.size() && field.at(pos).isDigit() && field.at(pos).unicode() < 128) {
-        ++pos;
-        ++digits;
-    }
-    if (pos < field.size() && field.at(pos) == QLatin1Char('.')) {
-        ++pos;
-        while (pos < field.size() && field.at(pos).isDigit() && field.at(pos).unicode() < 128) {
-            ++pos;
-            ++digits;
-        }
-    }
-    if (digits == 0)
+    qsizetype start = 0;
+    while (start < field.size() && isBlank(field.at(start)))
+        ++start;
+    const int length = LeadingNumberLength(field, start, QStringLiteral("."), false);
+    if (length == 0)
         return 0.0;
     bool ok = false;
-    const double value = QLocale::c().toDouble(QStringView(field).mid(start, pos - start), &ok);
+    const double value = QLocale::c().toDouble(QStringView(field).mid(start, length), &ok);
     return ok ? value : 0.0;
 }
 
