@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     double wl = 546;
     if (!main.instrument().CmdSetWL(wl))
         return 1;
-    main.FrmMainWaveLength = 546;
+    main.instrumentState().FrmMainWaveLength = 546;
     main.settings().write(TsSettingKeys::StartSecond, 0);
     main.settings().write(TsSettingKeys::EndSecond, kPoints / 10); // 10001 planned, 10000 measured
     main.settings().write(TsSettingKeys::IntervalSecond, 0); // 0.1 s

@@ -34,6 +34,12 @@ struct InstrumentState {
     std::array<int32_t, kBaselinePoints> SysBaselineGain{};
     std::array<int32_t, kBaselinePoints> SysBaselineEnergy{};
     QString SysBaselineFileName;
+    // The blank and wavelength the windows share: the last blank's reference (100 %T) energy,
+    // its dark energy and gain index, and the current instrument wavelength (nm).
+    int32_t FrmMainFullEnergy = 0;
+    int32_t FrmMainBaseEnergy = 0;
+    int32_t FrmMainAmp = 0;
+    double FrmMainWaveLength = 0.0;
 };
 
 } // namespace halvex

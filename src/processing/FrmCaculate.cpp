@@ -1,12 +1,17 @@
 #include "processing/FrmCaculate.h"
 
+#include "app/Clock.h"
+#include "app/CommonDialog.h"
 #include "app/PathUtils.h"
+#include "app/Settings.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentExports.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/RgbColor.h"
 #include "documents/common/SheetExport.h"
+#include "documents/common/TextExport.h"
 #include "processing/ArithmeticReport.h"
 #include "processing/FrmWLSCompare.h"
 #include "processing/SpectrumArithmetic.h"
@@ -14,7 +19,6 @@
 #include "processing/SpectrumSlot.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIcons.h"
-#include "shell/FrmMain.h"
 #include "shell/WindowFactories.h"
 
 #include <QDockWidget>
@@ -43,7 +47,7 @@ ProcessedSpectrumPolicy CaculatePolicy(int32_t mode)
 
 } // namespace
 
-FrmCaculate::FrmCaculate(FrmMain &main, int32_t mode, QWidget *parent)
+FrmCaculate::FrmCaculate(DocumentHost &main, int32_t mode, QWidget *parent)
     : ProcessedSpectrumWindow(main, CaculatePolicy(mode), parent)
     , m_mode(mode)
 {
@@ -201,8 +205,8 @@ void FrmCaculate::mmuFileOutputXLS()
 void RegisterSpectrumArithmetic(WindowFactories &factories)
 {
     for (int32_t mode = 1; mode <= 4; ++mode)
-        factories.setCommandWindow(405 + mode, [mode](FrmMain &main) -> QWidget * { return new FrmCaculate(main, mode); });
-    factories.setCommandWindow(404, [](FrmMain &main) -> QWidget * { return new FrmWLSCompare(main); });
+        factories.setCommandWindow(405 + mode, [mode](DocumentHost &main) -> QWidget * { return new FrmCaculate(main, mode); });
+    factories.setCommandWindow(404, [](DocumentHost &main) -> QWidget * { return new FrmWLSCompare(main); });
 }
 
 } // namespace halvex

@@ -18,7 +18,7 @@ struct ArithmeticReport;
 class FrmCaculate final : public ProcessedSpectrumWindow, public CaculateConfigTarget {
     Q_OBJECT
 public:
-    FrmCaculate(FrmMain &main, int32_t mode, QWidget *parent = nullptr);
+    FrmCaculate(DocumentHost &main, int32_t mode, QWidget *parent = nullptr);
 
     // CaculateConfigTarget
     [[nodiscard]] int32_t CACULATE_Mode() const override { return m_mode; }

@@ -1,10 +1,10 @@
 #include "processing/FrmCaculateConfig.h"
 
 #include "documents/common/DialogParts.h"
+#include "documents/common/DocumentHost.h"
 #include "processing/SpectrumOptionFrames.h"
 #include "resources/StringTable.h"
 #include "shell/CommandIcons.h"
-#include "shell/FrmMain.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -34,8 +34,8 @@ W *Named(W *widget, const QString &name)
 
 } // namespace
 
-FrmCaculateConfig::FrmCaculateConfig(FrmMain &main, CaculateConfigTarget *window)
-    : ShellDialog(&main, main.uiFont())
+FrmCaculateConfig::FrmCaculateConfig(DocumentHost &main, CaculateConfigTarget *window)
+    : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
     , m_window(window)
 {

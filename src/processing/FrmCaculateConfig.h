@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 class SpectrumOptionFrames;
 
 // What the arithmetic settings dialog takes from its window: the operation, for the dialog's
@@ -32,7 +32,7 @@ class FrmCaculateConfig final : public ShellDialog {
     Q_OBJECT
 public:
     // window is the active arithmetic window, or null: the dialog then closes as soon as shown.
-    FrmCaculateConfig(FrmMain &main, CaculateConfigTarget *window);
+    FrmCaculateConfig(DocumentHost &main, CaculateConfigTarget *window);
     ~FrmCaculateConfig() override;
 
     int exec() override;
@@ -45,7 +45,7 @@ private:
     void PictureColor_Click(int swatch);
     [[nodiscard]] int32_t &swatchField(int swatch);
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     CaculateConfigTarget *m_window;
     CaculateSettings m_w;
     std::unique_ptr<SpectrumOptionFrames> m_frames;

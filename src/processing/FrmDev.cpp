@@ -1,8 +1,9 @@
 #include "processing/FrmDev.h"
 
+#include "app/Settings.h"
+#include "documents/common/DocumentHost.h"
 #include "processing/DifferenceQuotient.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 #include "shell/WindowFactories.h"
 
 #include <QDockWidget>
@@ -27,7 +28,7 @@ ProcessedSpectrumPolicy DevPolicy()
 
 } // namespace
 
-FrmDevConfig::FrmDevConfig(FrmMain &main, SpectrumDisplaySettings &devDisplaySettings, const QString &sourceFileName)
+FrmDevConfig::FrmDevConfig(DocumentHost &main, SpectrumDisplaySettings &devDisplaySettings, const QString &sourceFileName)
     : SpectrumDisplayDialog(main, devDisplaySettings, sourceFileName, 1178)
 {
     // The same texts as the smoothing dialog's, from other entries of the string table.
@@ -40,7 +41,7 @@ FrmDevConfig::FrmDevConfig(FrmMain &main, SpectrumDisplaySettings &devDisplaySet
     findChild<QLabel *>(QStringLiteral("EndWLLabel"))->setText(ResString(1174));
 }
 
-FrmDev::FrmDev(FrmMain &main, QWidget *parent) : ProcessedSpectrumWindow(main, DevPolicy(), parent)
+FrmDev::FrmDev(DocumentHost &main, QWidget *parent) : ProcessedSpectrumWindow(main, DevPolicy(), parent)
 {
     Form_Load();
     // The pane keeps the title it gets here, "Spectrum Derivative-Result List", whatever the
@@ -75,7 +76,7 @@ void FrmDev::runDisplayDialog(SpectrumDisplaySettings &exchange)
 
 void RegisterDerivative(WindowFactories &factories)
 {
-    factories.setCommandWindow(410, [](FrmMain &main) -> QWidget * { return new FrmDev(main); });
+    factories.setCommandWindow(410, [](DocumentHost &main) -> QWidget * { return new FrmDev(main); });
 }
 
 } // namespace halvex

@@ -12,7 +12,7 @@ class WindowFactories;
 class FrmDevConfig final : public SpectrumDisplayDialog {
     Q_OBJECT
 public:
-    FrmDevConfig(FrmMain &main, SpectrumDisplaySettings &devDisplaySettings, const QString &sourceFileName);
+    FrmDevConfig(DocumentHost &main, SpectrumDisplaySettings &devDisplaySettings, const QString &sourceFileName);
 };
 
 // The derivative window: a handed-over spectrum and its first derivative by wavelength, with
@@ -21,7 +21,7 @@ public:
 class FrmDev final : public ProcessedSpectrumWindow {
     Q_OBJECT
 public:
-    explicit FrmDev(FrmMain &main, QWidget *parent = nullptr);
+    explicit FrmDev(DocumentHost &main, QWidget *parent = nullptr);
 
 protected:
     void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;

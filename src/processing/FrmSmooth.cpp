@@ -1,7 +1,8 @@
 #include "processing/FrmSmooth.h"
 
+#include "app/Settings.h"
+#include "documents/common/DocumentHost.h"
 #include "processing/SavitzkyGolaySmooth.h"
-#include "shell/FrmMain.h"
 #include "shell/WindowFactories.h"
 
 namespace halvex {
@@ -19,12 +20,12 @@ ProcessedSpectrumPolicy SmoothPolicy()
 
 } // namespace
 
-FrmSmoothConfig::FrmSmoothConfig(FrmMain &main, SpectrumDisplaySettings &smoothDisplaySettings, const QString &sourceFileName)
+FrmSmoothConfig::FrmSmoothConfig(DocumentHost &main, SpectrumDisplaySettings &smoothDisplaySettings, const QString &sourceFileName)
     : SpectrumDisplayDialog(main, smoothDisplaySettings, sourceFileName, 1192)
 {
 }
 
-FrmSmooth::FrmSmooth(FrmMain &main, QWidget *parent) : ProcessedSpectrumWindow(main, SmoothPolicy(), parent)
+FrmSmooth::FrmSmooth(DocumentHost &main, QWidget *parent) : ProcessedSpectrumWindow(main, SmoothPolicy(), parent)
 {
     Form_Load();
 }
@@ -54,7 +55,7 @@ void FrmSmooth::runDisplayDialog(SpectrumDisplaySettings &exchange)
 
 void RegisterProcessing(WindowFactories &factories)
 {
-    factories.setCommandWindow(405, [](FrmMain &main) -> QWidget * { return new FrmSmooth(main); });
+    factories.setCommandWindow(405, [](DocumentHost &main) -> QWidget * { return new FrmSmooth(main); });
 }
 
 } // namespace halvex

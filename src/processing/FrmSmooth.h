@@ -11,7 +11,7 @@ class WindowFactories;
 class FrmSmoothConfig final : public SpectrumDisplayDialog {
     Q_OBJECT
 public:
-    FrmSmoothConfig(FrmMain &main, SpectrumDisplaySettings &smoothDisplaySettings, const QString &sourceFileName);
+    FrmSmoothConfig(DocumentHost &main, SpectrumDisplaySettings &smoothDisplaySettings, const QString &sourceFileName);
 };
 
 // The smoothing window: a handed-over spectrum and its five-point smoothed result, with the
@@ -19,7 +19,7 @@ public:
 class FrmSmooth final : public ProcessedSpectrumWindow {
     Q_OBJECT
 public:
-    explicit FrmSmooth(FrmMain &main, QWidget *parent = nullptr);
+    explicit FrmSmooth(DocumentHost &main, QWidget *parent = nullptr);
 
 protected:
     void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;

@@ -1,14 +1,16 @@
 #include "processing/FrmWLSCompare.h"
 
+#include "app/CommonDialog.h"
 #include "app/PathUtils.h"
+#include "app/Settings.h"
 #include "documents/common/CurveScene.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/RgbColor.h"
 #include "processing/CompareScene.h"
 #include "processing/SpectrumOptionFrames.h"
 #include "processing/SpectrumSlot.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <algorithm>
 
@@ -31,7 +33,7 @@ ProcessedSpectrumPolicy ComparePolicy()
 
 } // namespace
 
-FrmWLSCompare::FrmWLSCompare(FrmMain &main, QWidget *parent)
+FrmWLSCompare::FrmWLSCompare(DocumentHost &main, QWidget *parent)
     : ProcessedSpectrumWindow(main, ComparePolicy(), parent)
 {
     Form_Load();

@@ -16,7 +16,7 @@ namespace halvex {
 class FrmWLSCompare final : public ProcessedSpectrumWindow, public CompareConfigTarget {
     Q_OBJECT
 public:
-    explicit FrmWLSCompare(FrmMain &main, QWidget *parent = nullptr);
+    explicit FrmWLSCompare(DocumentHost &main, QWidget *parent = nullptr);
 
     // CompareConfigTarget
     [[nodiscard]] CompareSettings &CompareSettingsCopy() override { return m_copy; }

@@ -1,9 +1,9 @@
 #include "processing/FrmWLSCompareConfig.h"
 
 #include "documents/common/DialogParts.h"
+#include "documents/common/DocumentHost.h"
 #include "processing/SpectrumOptionFrames.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -32,8 +32,8 @@ QString FileFilter()
 
 } // namespace
 
-FrmWLSCompareConfig::FrmWLSCompareConfig(FrmMain &main, CompareConfigTarget *window)
-    : ShellDialog(&main, main.uiFont())
+FrmWLSCompareConfig::FrmWLSCompareConfig(DocumentHost &main, CompareConfigTarget *window)
+    : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
     , m_window(window)
 {

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 class SpectrumOptionFrames;
 
 // What the compare settings dialog takes from its window: the record through which both
@@ -33,7 +33,7 @@ class FrmWLSCompareConfig final : public ShellDialog {
     Q_OBJECT
 public:
     // window is the active compare window, or null: the dialog then closes as soon as shown.
-    FrmWLSCompareConfig(FrmMain &main, CompareConfigTarget *window);
+    FrmWLSCompareConfig(DocumentHost &main, CompareConfigTarget *window);
     ~FrmWLSCompareConfig() override;
 
     int exec() override;
@@ -45,7 +45,7 @@ private:
     void CmdOpen_Click(int index);
     void PictureColor_Click(int index); // 0..9 the rows, kCompareSlots the scale colour
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     CompareConfigTarget *m_window;
     CompareSettings m_w;
     bool m_dataTable = true;

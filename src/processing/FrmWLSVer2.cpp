@@ -1,14 +1,18 @@
 #include "processing/FrmWLSVer2.h"
 
+#include "app/Clock.h"
+#include "app/CommonDialog.h"
 #include "app/PathUtils.h"
+#include "app/Settings.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/SheetExport.h"
 #include "documents/common/SpectrumFiles.h"
+#include "documents/common/TextExport.h"
 #include "documents/common/WlsScale.h"
 #include "processing/ViewerReport.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 #include "shell/WindowFactories.h"
 
 #include <QDockWidget>
@@ -35,7 +39,7 @@ ProcessedSpectrumPolicy ViewerPolicy()
 
 } // namespace
 
-FrmWLSVer2::FrmWLSVer2(FrmMain &main, QWidget *parent) : ProcessedSpectrumWindow(main, ViewerPolicy(), parent)
+FrmWLSVer2::FrmWLSVer2(DocumentHost &main, QWidget *parent) : ProcessedSpectrumWindow(main, ViewerPolicy(), parent)
 {
     Form_Load();
     // Fixed captions; the pane keeps the title of the caption it loads with.
@@ -118,14 +122,14 @@ void FrmWLSVer2::mmuFileOutputTXT()
 void FrmWLSVer2::mmuFileOutputXLS()
 {
     curve().exports().exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
-        const FrmMain &main = mainWindow();
-        return WriteWorkbook(path, Workbook{{ViewerSheet(report(), main.AbsStrFormat, main.TransStrFormat)}}, progress);
+        const DocumentHost &main = mainWindow();
+        return WriteWorkbook(path, Workbook{{ViewerSheet(report(), main.numberFormats().abs, main.numberFormats().trans)}}, progress);
     });
 }
 
 void RegisterViewer(WindowFactories &factories)
 {
-    factories.addDocumentKind({KindProcessedSpectrum, 0, 410, [](FrmMain &main) -> QWidget * { return new FrmWLSVer2(main); }});
+    factories.addDocumentKind({KindProcessedSpectrum, 0, 410, [](DocumentHost &main) -> QWidget * { return new FrmWLSVer2(main); }});
 }
 
 } // namespace halvex

@@ -15,7 +15,7 @@ struct ViewerReport;
 class FrmWLSVer2 final : public ProcessedSpectrumWindow {
     Q_OBJECT
 public:
-    explicit FrmWLSVer2(FrmMain &main, QWidget *parent = nullptr);
+    explicit FrmWLSVer2(DocumentHost &main, QWidget *parent = nullptr);
 
     // The path of the file shown; "" when none, also after a failed read.
     [[nodiscard]] QString OpenFileName() const override { return SourceFileName(); }

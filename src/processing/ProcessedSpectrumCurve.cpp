@@ -2,15 +2,17 @@
 // hand-off to a further processing window.
 #include "processing/ProcessedSpectrumWindow.h"
 
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "app/Settings.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
 #include "documents/common/PeakSearch.h"
 #include "documents/common/RgbColor.h"
 #include "documents/common/TextExport.h"
-#include "shell/FrmMain.h"
 #include "shell/FrmPeakHeight.h"
 
 namespace halvex {
@@ -111,7 +113,7 @@ void ProcessedSpectrumWindow::mmuZoomWindow()
 // The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
 void ProcessedSpectrumWindow::mmuSetPeakHeight()
 {
-    ShowPeakHeightDialog(m_main);
+    m_main.showPeakHeightDialog();
     m_main.settings().write(m_policy.keys->PeakHeight, m_peakHeight);
 }
 
@@ -138,7 +140,7 @@ void ProcessedSpectrumWindow::fillPeakList()
     FrmDataTabel &table = m_curve.dataTable();
     table.selectTab(m_policy.peakTab);
     const SpectrumArrays &spectrum = output();
-    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    const QString absFormat = m_main.numberFormats().abs, transFormat = m_main.numberFormats().trans;
     int number = 0;
     auto rows = [&](const std::vector<int> &points) {
         std::vector<QStringList> list;

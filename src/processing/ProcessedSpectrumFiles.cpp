@@ -1,18 +1,19 @@
 // The processed-spectrum window's save and exports.
 #include "processing/ProcessedSpectrumWindow.h"
 
+#include "app/Clock.h"
 #include "app/PathUtils.h"
 #include "app/Settings.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
 #include "documents/common/SheetExport.h"
 #include "documents/common/SpectrumFiles.h"
 #include "documents/common/TextExport.h"
 #include "documents/common/WlsScale.h"
+#include "documents/wavelength_scan/WlsSettings.h"
 #include "processing/ProcessedSpectrumReport.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
-#include "documents/wavelength_scan/WlsSettings.h"
 
 #include <QImage>
 

@@ -1,14 +1,15 @@
 #include "processing/ProcessedSpectrumWindow.h"
 
+#include "app/CommonDialog.h"
 #include "app/FormFont.h"
 #include "app/NumberText.h"
 #include "documents/common/AxisTicks.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/HoldingScale.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCloseEvent>
 
@@ -82,7 +83,7 @@ QString FiniteText(double value, const QString &pattern)
 
 } // namespace
 
-ProcessedSpectrumWindow::ProcessedSpectrumWindow(FrmMain &main, ProcessedSpectrumPolicy policy, QWidget *parent)
+ProcessedSpectrumWindow::ProcessedSpectrumWindow(DocumentHost &main, ProcessedSpectrumPolicy policy, QWidget *parent)
     : QMainWindow(parent), m_main(main), m_policy(std::move(policy)),
       m_curve(*this, main, ProcessedWavelengthAxis(m_policy.xLadder), ProcessedDisplayModes(), 2), m_source(EmptyPoints()),
       m_result(EmptyPoints())
@@ -193,7 +194,7 @@ void ProcessedSpectrumWindow::fillPointGrid(int grid, const SpectrumArrays &poin
             g.setText(1, c, QString());
         return;
     }
-    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    const QString absFormat = m_main.numberFormats().abs, transFormat = m_main.numberFormats().trans;
     const SpectrumArrays *arrays = &points;
     g.setRowSource(count, [arrays, count, absFormat, transFormat](int i, int col) {
         const size_t k = size_t(i);

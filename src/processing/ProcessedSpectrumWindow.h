@@ -16,7 +16,7 @@ class QImage;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 struct CurveMark;
 struct CurveScene;
 struct ProcessedSpectrumReport;
@@ -49,7 +49,7 @@ struct ProcessedSpectrumPolicy {
 class ProcessedSpectrumWindow : public QMainWindow, public DocumentWindow, public SpectrumReceiver {
     Q_OBJECT
 public:
-    ProcessedSpectrumWindow(FrmMain &main, ProcessedSpectrumPolicy policy, QWidget *parent = nullptr);
+    ProcessedSpectrumWindow(DocumentHost &main, ProcessedSpectrumPolicy policy, QWidget *parent = nullptr);
     ~ProcessedSpectrumWindow() override;
     ProcessedSpectrumWindow(const ProcessedSpectrumWindow &) = delete;
     ProcessedSpectrumWindow &operator=(const ProcessedSpectrumWindow &) = delete;
@@ -127,7 +127,7 @@ protected:
     void clearPeakLists();
     // Rows numbered from 1 below the header; only the header row for no points.
     void fillPointGrid(int grid, const SpectrumArrays &points, int32_t count);
-    [[nodiscard]] FrmMain &mainWindow() { return m_main; }
+    [[nodiscard]] DocumentHost &mainWindow() { return m_main; }
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -146,7 +146,7 @@ private:
     [[nodiscard]] QImage curvePicture();
     [[nodiscard]] ProcessedSpectrumReport report() const;
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     ProcessedSpectrumPolicy m_policy;
     CurveWindowHost m_curve;
     SpectrumDisplaySettings m_display; // colours and flags; the scale lives in m_curve

@@ -1,9 +1,9 @@
 #include "processing/SpectrumDisplayDialog.h"
 
 #include "documents/common/DialogParts.h"
+#include "documents/common/DocumentHost.h"
 #include "processing/SpectrumOptionFrames.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -35,9 +35,9 @@ QGroupBox *Frame(const char *name, int caption)
 
 } // namespace
 
-SpectrumDisplayDialog::SpectrumDisplayDialog(FrmMain &main, SpectrumDisplaySettings &exchange,
+SpectrumDisplayDialog::SpectrumDisplayDialog(DocumentHost &main, SpectrumDisplaySettings &exchange,
                                              const QString &sourceFileName, int titleString)
-    : ShellDialog(&main, main.uiFont()), m_main(main), m_exchange(exchange), m_w(exchange)
+    : ShellDialog(main.dialogParent(), main.uiFont()), m_main(main), m_exchange(exchange), m_w(exchange)
 {
     setWindowTitle(ResString(titleString));
     auto *columns = new QHBoxLayout;

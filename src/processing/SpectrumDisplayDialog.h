@@ -13,7 +13,7 @@ class QVBoxLayout;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 class SpectrumOptionFrames;
 
 // The display options dialog of the processed-spectrum windows: display mode and the scale of
@@ -23,7 +23,7 @@ class SpectrumOptionFrames;
 class SpectrumDisplayDialog : public ShellDialog {
     Q_OBJECT
 public:
-    SpectrumDisplayDialog(FrmMain &main, SpectrumDisplaySettings &exchange, const QString &sourceFileName, int titleString);
+    SpectrumDisplayDialog(DocumentHost &main, SpectrumDisplaySettings &exchange, const QString &sourceFileName, int titleString);
     ~SpectrumDisplayDialog() override;
 
     void OKCmd_Click();
@@ -38,7 +38,7 @@ private:
     [[nodiscard]] int32_t &colour(int swatch);
     [[nodiscard]] bool &flag(int check);
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     SpectrumDisplaySettings &m_exchange;
     SpectrumDisplaySettings m_w;
     std::unique_ptr<SpectrumOptionFrames> m_frames;

@@ -1,12 +1,15 @@
 #include "processing/SpectrumOptionFrames.h"
 
+#include "app/CommonDialog.h"
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "app/Settings.h"
 #include "datafiles/DataFileHeader.h"
 #include "documents/common/DialogParts.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ScaleLimits.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -29,7 +32,7 @@ QGroupBox *Frame(QWidget &parent, const char *name, int caption)
 
 } // namespace
 
-SpectrumOptionFrames::SpectrumOptionFrames(QWidget &dialog, FrmMain &main)
+SpectrumOptionFrames::SpectrumOptionFrames(QWidget &dialog, DocumentHost &main)
     : m_main(main)
 {
     modeFrame = Frame(dialog, "FrameDisplayMode", 1179);
@@ -140,7 +143,7 @@ void SpectrumOptionFrames::WLRangeText_LostFocus(bool start)
     box->setModified(false);
 }
 
-QString ChooseScanFile(FrmMain &main, QWidget *parent, const QString &filter)
+QString ChooseScanFile(DocumentHost &main, QWidget *parent, const QString &filter)
 {
     QString proposed = main.settings().read(WlsSettingKeys::FilePath);
     if (proposed.isEmpty())

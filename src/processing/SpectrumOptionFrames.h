@@ -13,7 +13,7 @@ class QWidget;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 
 // The display mode, scale and wavelength range that every processing window's settings record
 // carries under the same field names.
@@ -47,7 +47,7 @@ struct SpectrumScaleFields {
 // compared. The boxes keep what was typed otherwise. Controls carry their names.
 class SpectrumOptionFrames {
 public:
-    SpectrumOptionFrames(QWidget &dialog, FrmMain &main);
+    SpectrumOptionFrames(QWidget &dialog, DocumentHost &main);
     SpectrumOptionFrames(const SpectrumOptionFrames &) = delete;
     SpectrumOptionFrames &operator=(const SpectrumOptionFrames &) = delete;
 
@@ -70,7 +70,7 @@ private:
     void ScaleText_LostFocus(bool bottom);
     void WLRangeText_LostFocus(bool start);
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     SpectrumScaleFields m_fields;
     std::array<QRadioButton *, 2> m_modes{};
     QLineEdit *m_scaleTop = nullptr, *m_scaleBottom = nullptr;
@@ -81,6 +81,6 @@ private:
 // The file of a row of a settings dialog: the open dialog proposes the last wavelength-scan file
 // (or "WaveLength.wls" in the program's folder); the path of a chosen wavelength-scan file
 // (type 3), else "".
-[[nodiscard]] QString ChooseScanFile(FrmMain &main, QWidget *parent, const QString &filter);
+[[nodiscard]] QString ChooseScanFile(DocumentHost &main, QWidget *parent, const QString &filter);
 
 } // namespace halvex

@@ -1,7 +1,8 @@
 #include "service/FrmAutoSampler.h"
 
+#include "app/InstrumentState.h"
+#include "documents/common/DocumentHost.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,7 +32,7 @@ QWidget *positionBox(QWidget *dialog, const QString &title, const char *frameNam
 
 } // namespace
 
-FrmAutoSampler::FrmAutoSampler(FrmMain &main)
+FrmAutoSampler::FrmAutoSampler(DocumentHost &main)
     : ServiceDialog(main, 1900, kWidth, kButtonTop + 405 + 150)
 {
     QWidget *inUse = positionBox(this, ResString(1900), "FrameSampler", "PictureSampler", 120);

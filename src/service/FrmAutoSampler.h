@@ -17,7 +17,7 @@ class FrmAutoSampler final : public ServiceDialog {
 public:
     static constexpr int kPositions = InstrumentState::kSamplerPositions;
 
-    explicit FrmAutoSampler(FrmMain &main);
+    explicit FrmAutoSampler(DocumentHost &main);
 
     void Form_Load() override;
 

@@ -1,9 +1,14 @@
 #include "service/FrmBaseLine.h"
 
+#include "app/Clock.h"
+#include "app/CommonDialog.h"
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "app/Settings.h"
 #include "app/TempFileCommit.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentExports.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
 #include "documents/common/SheetExport.h"
 #include "documents/common/TextExport.h"
@@ -11,7 +16,6 @@
 #include "service/SystemBaseline.h"
 #include "shell/CommandIcons.h"
 #include "shell/CommandLayout.h"
-#include "shell/FrmMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,7 +56,7 @@ QPushButton *addButton(QWidget *dialog, int textNumber, const char *name, int to
 
 } // namespace
 
-FrmBaseLine::FrmBaseLine(FrmMain &main)
+FrmBaseLine::FrmBaseLine(DocumentHost &main)
     : ServiceDialog(main, 911, kWidth, kHeight)
 {
     auto *icon = new QLabel(this);
@@ -140,7 +144,7 @@ void FrmBaseLine::enableSaving()
 
 void FrmBaseLine::LoadCmd_Click()
 {
-    FrmMain &main = frmMain();
+    DocumentHost &main = frmMain();
     if (main.instrumentState().SysBaselineValid
         && main.commonDialog().question(this, windowTitle(), ResString(1195), CommonDialog::Buttons::YesNo,
                                         CommonDialog::Icon::None)
@@ -156,7 +160,7 @@ void FrmBaseLine::LoadCmd_Click()
 // An existing file is replaced without a question, once the new one is complete.
 void FrmBaseLine::SaveCmd_Click()
 {
-    FrmMain &main = frmMain();
+    DocumentHost &main = frmMain();
     const InstrumentState &state = main.instrumentState();
     if (!state.SysBaselineValid)
         return;
@@ -171,7 +175,7 @@ void FrmBaseLine::SaveCmd_Click()
 // The filter chosen in the save dialog decides the kind of export: the first is the spreadsheet.
 void FrmBaseLine::OutputCmd_Click()
 {
-    FrmMain &main = frmMain();
+    DocumentHost &main = frmMain();
     if (!main.instrumentState().SysBaselineValid)
         return;
     const QString proposed = QDir(StartFolder(main, main.settings().read(kFilePath))).filePath(windowTitle());
@@ -232,7 +236,7 @@ bool FrmBaseLine::ExportBaselineTxt(const QString &filePath)
 // The progress shows in the status bar while the rows go in.
 bool FrmBaseLine::ExportBaselineXls(const QString &filePath)
 {
-    FrmMain &main = frmMain();
+    DocumentHost &main = frmMain();
     if (!MayReplaceFile(filePath))
         return false;
     Workbook book;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "documents/common/SamplingPause.h"
 #include "service/ServiceDialog.h"
-#include "shell/SamplingPause.h"
 
 #include <optional>
 
@@ -19,7 +19,7 @@ class DataGrid;
 class FrmBaseLine final : public ServiceDialog {
     Q_OBJECT
 public:
-    explicit FrmBaseLine(FrmMain &main);
+    explicit FrmBaseLine(DocumentHost &main);
 
     // Runs once for each use of the dialog; the open road's file read may have run it already.
     void Form_Load() override;

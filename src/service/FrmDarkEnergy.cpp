@@ -1,11 +1,12 @@
 #include "service/FrmDarkEnergy.h"
 
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Twips.h"
+#include "documents/common/DocumentHost.h"
+#include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
-#include "shell/SamplingPause.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -36,7 +37,7 @@ int shownLevels(const InstrumentState &state)
 
 } // namespace
 
-FrmDarkEnergy::FrmDarkEnergy(FrmMain &main)
+FrmDarkEnergy::FrmDarkEnergy(DocumentHost &main)
     : ServiceDialog(main, 1117, kFrameWidth + 240, kButtonTop + 405 + 150)
 {
     auto *frame = new QGroupBox(ResString(711), this);
@@ -71,7 +72,7 @@ void FrmDarkEnergy::Form_Load()
     for (int column = 0; column < 3; ++column)
         m_grid->setColumnWidth(column, TwipsToPixels(kColumnWidths[column]));
     fillGrid();
-    if (!frmMain().ConnectFlag)
+    if (!frmMain().connected())
         information(1120);
 }
 
@@ -92,8 +93,8 @@ void FrmDarkEnergy::fillGrid()
 
 void FrmDarkEnergy::CmdTest_Click()
 {
-    FrmMain &main = frmMain();
-    if (!main.ConnectFlag) {
+    DocumentHost &main = frmMain();
+    if (!main.connected()) {
         information(1120);
         return;
     }

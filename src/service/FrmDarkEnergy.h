@@ -12,7 +12,7 @@ namespace halvex {
 class FrmDarkEnergy final : public ServiceDialog {
     Q_OBJECT
 public:
-    explicit FrmDarkEnergy(FrmMain &main);
+    explicit FrmDarkEnergy(DocumentHost &main);
 
     void Form_Load() override;
 

@@ -1,11 +1,11 @@
 #include "service/FrmLampSwitch.h"
 
 #include "app/NumberText.h"
+#include "documents/common/DocumentHost.h"
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
 #include "service/ServiceNumbers.h"
 #include "service/WavelengthEntry.h"
-#include "shell/FrmMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +21,7 @@ constexpr int kButtonWidth = 1215;
 
 } // namespace
 
-FrmLampSwitch::FrmLampSwitch(FrmMain &main)
+FrmLampSwitch::FrmLampSwitch(DocumentHost &main)
     : ServiceDialog(main, 308, kWidth, kButtonTop + 405 + 150)
 {
     const WavelengthEntry entry =

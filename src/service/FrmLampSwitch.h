@@ -1,7 +1,7 @@
 #pragma once
 
+#include "documents/common/SamplingPause.h"
 #include "service/ServiceDialog.h"
-#include "shell/SamplingPause.h"
 
 #include <optional>
 
@@ -18,7 +18,7 @@ public:
     static constexpr double kMinSwitchWL = 300.0; // nm
     static constexpr double kMaxSwitchWL = 400.0; // nm
 
-    explicit FrmLampSwitch(FrmMain &main);
+    explicit FrmLampSwitch(DocumentHost &main);
 
     void Form_Load() override;
     // Every way of closing restarts the sampling, the window's close box included.

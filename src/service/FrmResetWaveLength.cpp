@@ -1,10 +1,11 @@
 #include "service/FrmResetWaveLength.h"
 
+#include "app/InstrumentState.h"
+#include "documents/common/DocumentHost.h"
+#include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
-#include "shell/SamplingPause.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,7 +14,7 @@
 
 namespace halvex {
 
-FrmResetWaveLength::FrmResetWaveLength(FrmMain &main)
+FrmResetWaveLength::FrmResetWaveLength(DocumentHost &main)
     : ServiceDialog(main, 311, 5520, 2160)
     , m_beep([] { QApplication::beep(); })
 {
@@ -35,14 +36,14 @@ FrmResetWaveLength::FrmResetWaveLength(FrmMain &main)
 
 void FrmResetWaveLength::Form_Load()
 {
-    if (!frmMain().ConnectFlag)
+    if (!frmMain().connected())
         information(1120);
 }
 
 void FrmResetWaveLength::CmdStart_Click()
 {
-    FrmMain &main = frmMain();
-    if (!main.ConnectFlag) {
+    DocumentHost &main = frmMain();
+    if (!main.connected()) {
         information(1120);
         return;
     }
@@ -74,11 +75,11 @@ void FrmResetWaveLength::CmdStart_Click()
 // those succeeded: only then do the live readouts resume.
 bool FrmResetWaveLength::refreshAfterReset()
 {
-    FrmMain &main = frmMain();
+    DocumentHost &main = frmMain();
     InstrumentCommands &cmd = commands();
     double wavelength = 0.0;
     if (cmd.CmdGetWL(wavelength)) {
-        main.FrmMainWaveLength = wavelength;
+        main.instrumentState().FrmMainWaveLength = wavelength;
         main.ToolsBarWaveLength(wavelength);
         main.ToolsBarAbsData(0.0);
         main.ToolsBarTransData(100.0);
@@ -89,10 +90,10 @@ bool FrmResetWaveLength::refreshAfterReset()
     if (!cmd.CmdGetDark(state.DarkEnergyTable) || !cmd.CmdRezero(energy, gain))
         return false;
     if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
-        main.FrmMainBaseEnergy = state.DarkEnergyTable[size_t(gain)];
-    main.FrmMainFullEnergy = energy;
-    const int32_t full = main.FrmMainFullEnergy;
-    const int32_t base = main.FrmMainBaseEnergy;
+        main.instrumentState().FrmMainBaseEnergy = state.DarkEnergyTable[size_t(gain)];
+    main.instrumentState().FrmMainFullEnergy = energy;
+    const int32_t full = main.instrumentState().FrmMainFullEnergy;
+    const int32_t base = main.instrumentState().FrmMainBaseEnergy;
     const double trans = CalcTrans(full, full, base);
     const double abs = CalcAbs(full, full, base);
     main.ToolsBarAbsData(abs);

@@ -14,7 +14,7 @@ namespace halvex {
 class FrmResetWaveLength final : public ServiceDialog {
     Q_OBJECT
 public:
-    explicit FrmResetWaveLength(FrmMain &main);
+    explicit FrmResetWaveLength(DocumentHost &main);
 
     void Form_Load() override;
     // What sounds when a reset has ended; the system beep unless replaced.

@@ -18,7 +18,7 @@ constexpr int kButtonTop = 120 + kFrameHeight + 150;
 
 } // namespace
 
-FrmSelectSampler::FrmSelectSampler(FrmMain &main)
+FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
     : ServiceDialog(main, 1900, kFrameWidth + 240, kButtonTop + 405 + 150)
 {
     auto *frame = new QGroupBox(ResString(1900), this);

@@ -12,7 +12,7 @@ namespace halvex {
 class FrmSelectSampler final : public ServiceDialog {
     Q_OBJECT
 public:
-    explicit FrmSelectSampler(FrmMain &main);
+    explicit FrmSelectSampler(DocumentHost &main);
 
     void Form_Load() override;
 

@@ -1,11 +1,12 @@
 #include "service/FrmSetupWL.h"
 
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "documents/common/DocumentHost.h"
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
 #include "service/ServiceNumbers.h"
 #include "service/WavelengthEntry.h"
-#include "shell/FrmMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +23,7 @@ constexpr int kButtonGap = (kWidth - 240 - 3 * kButtonWidth) / 2;
 
 } // namespace
 
-FrmSetupWL::FrmSetupWL(FrmMain &main)
+FrmSetupWL::FrmSetupWL(DocumentHost &main)
     : ServiceDialog(main, 1133, kWidth, kButtonTop + 405 + 150)
 {
     const WavelengthEntry entry =
@@ -65,7 +66,7 @@ void FrmSetupWL::OKCmd_Click()
     if (*entered >= state.InstrumentMinWL && *entered <= state.InstrumentMaxWL) {
         wavelength = RoundToPattern(*entered, kWavelengthPattern);
         if (commands().CmdSetWL(wavelength)) {
-            frmMain().FrmMainWaveLength = wavelength;
+            frmMain().instrumentState().FrmMainWaveLength = wavelength;
             frmMain().ToolsBarWaveLength(wavelength);
         }
     } else {

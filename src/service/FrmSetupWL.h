@@ -1,7 +1,7 @@
 #pragma once
 
+#include "documents/common/SamplingPause.h"
 #include "service/ServiceDialog.h"
-#include "shell/SamplingPause.h"
 
 #include <optional>
 
@@ -15,7 +15,7 @@ namespace halvex {
 class FrmSetupWL final : public ServiceDialog {
     Q_OBJECT
 public:
-    explicit FrmSetupWL(FrmMain &main);
+    explicit FrmSetupWL(DocumentHost &main);
 
     void Form_Load() override;
     void done(int result) override; // every way of closing restarts the sampling

@@ -20,7 +20,7 @@ constexpr int kButtonTop = 120 + kFrameHeight + 150;
 
 } // namespace
 
-FrmSlip::FrmSlip(FrmMain &main)
+FrmSlip::FrmSlip(DocumentHost &main)
     : ServiceDialog(main, 1800, kFrameWidth + 240, kButtonTop + 405 + 150)
 {
     auto *frame = new QGroupBox(ResString(1800), this);

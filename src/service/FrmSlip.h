@@ -16,7 +16,7 @@ class FrmSlip final : public ServiceDialog {
 public:
     static constexpr int kWidthCount = 5;
 
-    explicit FrmSlip(FrmMain &main);
+    explicit FrmSlip(DocumentHost &main);
 
     void Form_Load() override;
 

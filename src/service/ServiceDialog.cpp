@@ -1,9 +1,11 @@
 #include "service/ServiceDialog.h"
 
+#include "app/CommonDialog.h"
 #include "app/Twips.h"
+#include "documents/common/DocumentHost.h"
+#include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -18,8 +20,8 @@ void PlaceControl(QWidget *control, const char *name, TwipsRect place)
                          TwipsToPixels(place.height));
 }
 
-ServiceDialog::ServiceDialog(FrmMain &main, int captionString, int widthTwips, int heightTwips)
-    : ShellDialog(&main, main.uiFont())
+ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwips, int heightTwips)
+    : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
 {
     setWindowTitle(ResString(captionString));

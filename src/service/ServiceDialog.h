@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 class InstrumentCommands;
 
 // A control's place on its parent, in twips.
@@ -40,9 +40,9 @@ public:
     void load();
 
 protected:
-    ServiceDialog(FrmMain &main, int captionString, int widthTwips, int heightTwips);
+    ServiceDialog(DocumentHost &main, int captionString, int widthTwips, int heightTwips);
 
-    [[nodiscard]] FrmMain &frmMain() const { return m_main; }
+    [[nodiscard]] DocumentHost &frmMain() const { return m_main; }
     [[nodiscard]] InstrumentCommands &commands() const;
     // An information box with a text of the string table, titled with the dialog's caption.
     void information(int textNumber);
@@ -69,7 +69,7 @@ protected:
 private:
     static constexpr int kLoadPauseMs = 500;
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     int m_busy = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "service/ServiceDialogs.h"
 
+#include "documents/common/CommandItem.h"
 #include "service/FrmAutoSampler.h"
 #include "service/FrmBaseLine.h"
 #include "service/FrmDarkEnergy.h"
@@ -8,7 +9,6 @@
 #include "service/FrmSelectSampler.h"
 #include "service/FrmSetupWL.h"
 #include "service/FrmSlip.h"
-#include "shell/CommandLayout.h"
 #include "shell/WindowFactories.h"
 
 #include <QPointer>
@@ -20,7 +20,7 @@ namespace halvex {
 namespace {
 
 template <typename Dialog>
-void showNew(FrmMain &main)
+void showNew(DocumentHost &main)
 {
     Dialog dialog(main);
     dialog.showModal();
@@ -37,9 +37,10 @@ void RegisterServiceDialogs(WindowFactories &factories)
     factories.setServiceDialog(CmdSlitWidth, showNew<FrmSlip>);
     factories.setServiceDialog(CmdAutoSampler, showNew<FrmAutoSampler>);
     factories.setServiceDialog(314, showNew<FrmBaseLine>);
+    factories.selectSampler = ShowSelectSampler;
     // The open road uses one baseline dialog, made at its first use and owned by the main window.
     // A refused file shows its message only: the dialog opens for a loaded baseline.
-    factories.baselineFile = [shared = std::make_shared<QPointer<FrmBaseLine>>()](FrmMain &main, const QString &path) {
+    factories.baselineFile = [shared = std::make_shared<QPointer<FrmBaseLine>>()](DocumentHost &main, const QString &path) {
         if (!*shared)
             *shared = new FrmBaseLine(main);
         if ((*shared)->mmuOpenFile(path))
@@ -47,7 +48,7 @@ void RegisterServiceDialogs(WindowFactories &factories)
     };
 }
 
-void ShowSelectSampler(FrmMain &main)
+void ShowSelectSampler(DocumentHost &main)
 {
     showNew<FrmSelectSampler>(main);
 }

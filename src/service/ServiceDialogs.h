@@ -2,7 +2,7 @@
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 class WindowFactories;
 
 // Registers the instrument service dialogs with the main window's commands: set wavelength (309),
@@ -13,6 +13,6 @@ void RegisterServiceDialogs(WindowFactories &factories);
 
 // Shows a new sampler selection dialog modally; returns when the user has closed it. The caller
 // stops the sampling timer before and starts it again after.
-void ShowSelectSampler(FrmMain &main);
+void ShowSelectSampler(DocumentHost &main);
 
 } // namespace halvex

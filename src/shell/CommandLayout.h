@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/common/CommandItem.h"
+
 #include <QKeySequence>
 #include <QList>
 
@@ -7,27 +9,12 @@
 
 namespace halvex {
 
-// Command numbers that are not the string number of their caption.
-enum : int {
-    CmdSlitWidth = 334,     // caption string 1800
-    CmdAutoSampler = 335,   // caption string 1900
-    CmdWindowList = 35000,  // caption "&Window List"
-    CmdToggleBigIcon = 208,
-};
-
 // The caption string of a command number.
 [[nodiscard]] int CaptionString(int command);
 
 // The platform's standard key sequences of a command (new, open, save, print, close, copy,
 // exit); Exit takes Ctrl+Q where the platform has no quit key. Empty for the others.
 [[nodiscard]] QList<QKeySequence> CommandKeys(int command);
-
-// One entry of a menu or toolbar; a submenu has children.
-struct CommandItem {
-    int id;
-    bool beginGroup = false;
-    std::vector<CommandItem> children = {};
-};
 
 struct MenuLayout {
     int titleString;

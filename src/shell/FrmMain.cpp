@@ -14,7 +14,7 @@
 #include "shell/LinkExecuteServer.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
-#include "shell/SamplingPause.h"
+#include "documents/common/SamplingPause.h"
 #include "shell/WidgetCommonDialog.h"
 
 #include <QCloseEvent>

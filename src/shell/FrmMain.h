@@ -66,16 +66,18 @@ public:
 
     [[nodiscard]] Settings &settings() override { return m_settings; }
     [[nodiscard]] CommonDialog &commonDialog() override { return *m_commonDialog; }
-    [[nodiscard]] InstrumentState &instrumentState() { return m_instrument; }
-    [[nodiscard]] SciPort &sciPort() { return *m_port; }
-    [[nodiscard]] InstrumentCommands &instrument() { return *m_commands; }
-    [[nodiscard]] const UiFont &uiFont() const { return m_uiFont; }
+    [[nodiscard]] InstrumentState &instrumentState() override { return m_instrument; }
+    [[nodiscard]] SciPort &sciPort() override { return *m_port; }
+    [[nodiscard]] InstrumentCommands &instrument() override { return *m_commands; }
+    [[nodiscard]] bool connected() const override { return ConnectFlag; }
+    [[nodiscard]] const UiFont &uiFont() const override { return m_uiFont; }
+    [[nodiscard]] QWidget *dialogParent() override { return this; }
     [[nodiscard]] QMdiArea *mdiArea() const { return m_mdiArea; }
     [[nodiscard]] MainStatusBar *mainStatus() const { return m_status; }
     [[nodiscard]] CommandBars &commandBars() const { return *m_commandBars; }
     [[nodiscard]] WindowFactories &windowFactories() { return m_factories; }
-    [[nodiscard]] const Clock &clock() const { return m_clock; }
-    [[nodiscard]] const WaitClock &waitClock() const { return m_waitClock; }
+    [[nodiscard]] const Clock &clock() const override { return m_clock; }
+    [[nodiscard]] const WaitClock &waitClock() const override { return m_waitClock; }
     // The printer set-up choice (a printer or a PDF file) that the next report prints with.
     // Made on first use: a printer loads the print system, which start-up does not need.
     [[nodiscard]] QPrinter &printer() override;
@@ -88,31 +90,35 @@ public:
     [[nodiscard]] DocumentWindow *ActiveForm() const;
     // Adds a document window (a widget implementing DocumentWindow) and shows it; it
     // becomes the active document.
-    void showDocument(QWidget *document);
+    void showDocument(QWidget *document) override;
+    [[nodiscard]] QWidget *createCommandWindow(int command) override;
+    void newDocumentLater(int command) override;
+    void showPeakHeightDialog() override;
+    void showSelectSampler() override;
 
     // Opens a finished export (a spreadsheet) with the desktop's default application.
     void openExportedFile(const QString &path) override;
 
     void SetFrmMainFont();
     void StatusBarPercent(const QString &percentStatus) override;
-    void StatusBarWaveLength(const QString &waveLengthStatus);
+    void StatusBarWaveLength(const QString &waveLengthStatus) override;
 
     // Runs a command as if its menu entry had been chosen.
     void CommandBars_Execute(int command);
     // A right-button menu of command entries for a document window; the choice is
     // dispatched like the menu command.
-    void ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos);
+    void ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos) override;
 
     // Live readouts.
     void mmuSetEnergy(int32_t newEnergy);
-    void ToolsBarWaveLength(double inWaveLength);
-    void ToolsBarClearWaveLength(const QString &inString);
-    void ToolsBarAbsData(double inAbs);
-    void ToolsBarClearAbsData(const QString &inString);
-    void ToolsBarTransData(double inTrans);
-    void ToolsBarClearTransData(const QString &inString);
-    void ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData);
-    void SampleTimerStart();
+    void ToolsBarWaveLength(double inWaveLength) override;
+    void ToolsBarClearWaveLength(const QString &inString) override;
+    void ToolsBarAbsData(double inAbs) override;
+    void ToolsBarClearAbsData(const QString &inString) override;
+    void ToolsBarTransData(double inTrans) override;
+    void ToolsBarClearTransData(const QString &inString) override;
+    void ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData) override;
+    void SampleTimerStart() override;
     void SampleTimerStop();
     [[nodiscard]] bool sampleTimerActive() const;
     // Live readings that fail this many times in a row count as an instrument gone away.
@@ -124,15 +130,11 @@ public:
     void ReleaseCommand();
     void Disconnect();
     void mmuOperationRezero();
-    // The main window's blank; false when "rezero" or its reference reading failed (the previous
-    // blank stays and the communication error is shown).
-    [[nodiscard]] bool mmuRezeroEnergy();
-    // A measurement's reading failed: the instrument is taken as gone, and the lost-instrument
-    // road releases it with its one message once the measurement has ended.
-    void instrumentFailed();
-    // Shows a failed exchange's message, unless the port went away: the lost-instrument road
-    // then says so once.
-    void reportExchangeFailure(QWidget *window, int textNumber);
+    [[nodiscard]] bool mmuRezeroEnergy() override;
+    void instrumentFailed() override;
+    void reportExchangeFailure(QWidget *window, int textNumber) override;
+    void beginSamplingPause() override;
+    void endSamplingPause(bool restart) override;
     void TungstenLampCommand();
     void DeuteriumLampCommand();
 
@@ -197,9 +199,6 @@ private:
     void releaseLostInstrument();
     void liveReadingFailed();
     void instrumentUiHook(int phase);
-    friend class SamplingPause;
-    void beginSamplingPause();
-    void endSamplingPause(bool restart);
     void MDIForm_LinkExecute(const QString &path);
     void writeWindowPlacement();
 

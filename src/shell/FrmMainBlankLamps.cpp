@@ -7,7 +7,7 @@
 #include "shell/CommandBars.h"
 #include "shell/DocumentWindow.h"
 #include "shell/FrmWait.h"
-#include "shell/SamplingPause.h"
+#include "documents/common/SamplingPause.h"
 
 #include <memory>
 #include <optional>
@@ -43,11 +43,11 @@ bool FrmMain::mmuRezeroEnergy()
         reportExchangeFailure(this, 1096);
         return false;
     }
-    FrmMainAmp = gain;
+    m_instrument.FrmMainAmp = gain;
     if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
-        FrmMainBaseEnergy = m_instrument.DarkEnergyTable[size_t(gain)];
-    FrmMainFullEnergy = *reference;
-    mmuSetEnergy(FrmMainFullEnergy);
+        m_instrument.FrmMainBaseEnergy = m_instrument.DarkEnergyTable[size_t(gain)];
+    m_instrument.FrmMainFullEnergy = *reference;
+    mmuSetEnergy(m_instrument.FrmMainFullEnergy);
     showBlankReadouts();
     return true;
 }

@@ -8,7 +8,7 @@
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
-#include "shell/SamplingPause.h"
+#include "documents/common/SamplingPause.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -84,18 +84,18 @@ void FrmMain::mmuOperationConnect()
 
         double wavelength = 0.0;
         if (cmd.CmdGetWL(wavelength)) {
-            FrmMainWaveLength = wavelength;
-            ToolsBarWaveLength(FrmMainWaveLength);
+            m_instrument.FrmMainWaveLength = wavelength;
+            ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
             ToolsBarAbsData(0.0);
             ToolsBarTransData(100.0);
         }
         int32_t energy = 0, gain = 0;
         if (cmd.CmdGetDark(m_instrument.DarkEnergyTable) && cmd.CmdRezero(energy, gain)) {
-            FrmMainAmp = gain;
+            m_instrument.FrmMainAmp = gain;
             if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
-                FrmMainBaseEnergy = m_instrument.DarkEnergyTable[size_t(gain)];
-            FrmMainFullEnergy = energy;
-            mmuSetEnergy(FrmMainFullEnergy);
+                m_instrument.FrmMainBaseEnergy = m_instrument.DarkEnergyTable[size_t(gain)];
+            m_instrument.FrmMainFullEnergy = energy;
+            mmuSetEnergy(m_instrument.FrmMainFullEnergy);
             showBlankReadouts();
         } else {
             pause.keepStopped();
@@ -119,8 +119,8 @@ void FrmMain::mmuOperationConnect()
 
 void FrmMain::showBlankReadouts()
 {
-    ToolsBarAbsData(CalcAbs(FrmMainFullEnergy, FrmMainFullEnergy, FrmMainBaseEnergy));
-    ToolsBarTransData(CalcTrans(FrmMainFullEnergy, FrmMainFullEnergy, FrmMainBaseEnergy));
+    ToolsBarAbsData(CalcAbs(m_instrument.FrmMainFullEnergy, m_instrument.FrmMainFullEnergy, m_instrument.FrmMainBaseEnergy));
+    ToolsBarTransData(CalcTrans(m_instrument.FrmMainFullEnergy, m_instrument.FrmMainFullEnergy, m_instrument.FrmMainBaseEnergy));
 }
 
 void FrmMain::Disconnect()
@@ -253,9 +253,9 @@ void FrmMain::SampleTimer_Timer()
     if (EnergyIdx % 5 != 0)
         return;
     const int32_t mean = TrimmedRingMean(m_energyRing);
-    FrmMainTransValue = CalcTrans(mean, FrmMainFullEnergy, FrmMainBaseEnergy);
+    FrmMainTransValue = CalcTrans(mean, m_instrument.FrmMainFullEnergy, m_instrument.FrmMainBaseEnergy);
     FrmMainAbsValue = TransToAbs(FrmMainTransValue);
-    ToolsBarWaveLength(FrmMainWaveLength);
+    ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
     ToolsBarAbsData(FrmMainAbsValue);
     ToolsBarTransData(FrmMainTransValue);
 }

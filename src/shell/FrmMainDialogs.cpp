@@ -1,10 +1,11 @@
-// The shell dialogs the main window opens: new-file guide, options and about box. Each is
+// The shell dialogs the main window opens: new-file guide, options, peak height and about box. Each is
 // created anew, shown modally and released when it closes.
 #include "shell/FrmMain.h"
 
 #include "shell/FrmAbout.h"
 #include "shell/FrmNew.h"
 #include "shell/FrmOption.h"
+#include "shell/FrmPeakHeight.h"
 
 namespace halvex {
 
@@ -18,6 +19,11 @@ void FrmMain::mmuViewOption()
 {
     FrmOption option(*this);
     option.exec();
+}
+
+void FrmMain::showPeakHeightDialog()
+{
+    ShowPeakHeightDialog(*this);
 }
 
 void FrmMain::showAbout()

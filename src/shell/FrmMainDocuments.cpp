@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -50,9 +51,26 @@ void FrmMain::showDocument(QWidget *document)
     connect(sub, &QObject::destroyed, this, &FrmMain::updateCommandStates, Qt::QueuedConnection);
 }
 
+QWidget *FrmMain::createCommandWindow(int command)
+{
+    const auto create = m_factories.commandWindow(command);
+    return create ? create(*this) : nullptr;
+}
+
+void FrmMain::newDocumentLater(int command)
+{
+    QTimer::singleShot(0, this, [this, command] { newDocument(command); });
+}
+
+void FrmMain::showSelectSampler()
+{
+    if (m_factories.selectSampler)
+        m_factories.selectSampler(*this);
+}
+
 ExportFormats FrmMain::numberFormats() const
 {
-    return {WaveLengthStrFormat, AbsStrFormat, TransStrFormat};
+    return {WaveLengthStrFormat, AbsStrFormat, TransStrFormat, RParaFormat};
 }
 
 // The last folder of a save or export dialog; before the first, the folder of the file opened

@@ -36,15 +36,15 @@ bool FrmMain::sampleTimerActive() const
 
 void FrmMain::mmuSetEnergy(int32_t)
 {
-    m_energyRing.fill(FrmMainFullEnergy);
+    m_energyRing.fill(m_instrument.FrmMainFullEnergy);
     m_failedReadings = 0;
 }
 
 void FrmMain::ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData)
 {
-    FrmMainFullEnergy = fullEnergy;
-    FrmMainBaseEnergy = baseEnergy;
-    FrmMainAmp = ampData;
+    m_instrument.FrmMainFullEnergy = fullEnergy;
+    m_instrument.FrmMainBaseEnergy = baseEnergy;
+    m_instrument.FrmMainAmp = ampData;
 }
 
 void FrmMain::ToolsBarWaveLength(double inWaveLength)

@@ -6,12 +6,8 @@
 
 namespace halvex {
 
-// The main window's public state, read and written by the documents and dialogs.
+// The main window's own state: live readings, connection, display formats and options.
 struct FrmMainState {
-    int32_t FrmMainFullEnergy = 0; // reference (100 %T) energy of the last blank
-    int32_t FrmMainBaseEnergy = 0; // dark energy at the gain of the last blank
-    int32_t FrmMainAmp = 0;        // gain index of the last blank
-    double FrmMainWaveLength = 0.0;  // current instrument wavelength, nm
     double FrmMainAbsValue = 0.0;    // live absorbance
     double FrmMainTransValue = 0.0;  // live transmittance, %T
     bool ConnectFlag = false;

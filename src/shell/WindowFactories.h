@@ -10,7 +10,7 @@ class QWidget;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 
 // A kind of document window: how the main window creates one, empty or for a file.
 struct DocumentFactory {
@@ -18,7 +18,7 @@ struct DocumentFactory {
     int newCommand = 0;    // the command that creates an empty one; 0 for none
     int captionString = 0; // the caption the window gives itself
     // Creates the window (a widget implementing DocumentWindow), not yet shown.
-    std::function<QWidget *(FrmMain &)> create;
+    std::function<QWidget *(DocumentHost &)> create;
 };
 
 // The windows and dialogs that the main window's commands create, registered by the modules
@@ -30,27 +30,29 @@ public:
     [[nodiscard]] const DocumentFactory *kindForCommand(int command) const;
 
     // A modal service dialog shown by a command (308 … 335, 314).
-    void setServiceDialog(int command, std::function<void(FrmMain &)> show) { m_services.insert(command, std::move(show)); }
-    [[nodiscard]] std::function<void(FrmMain &)> serviceDialog(int command) const { return m_services.value(command); }
+    void setServiceDialog(int command, std::function<void(DocumentHost &)> show) { m_services.insert(command, std::move(show)); }
+    [[nodiscard]] std::function<void(DocumentHost &)> serviceDialog(int command) const { return m_services.value(command); }
 
     // The window a command opens (the compare and arithmetic windows 404, 406 … 409, the
     // windows that receive a hand-off). The factory only creates the window; the main window
     // shows it and then its settings dialog, once.
-    void setCommandWindow(int command, std::function<QWidget *(FrmMain &)> create)
+    void setCommandWindow(int command, std::function<QWidget *(DocumentHost &)> create)
     {
         m_commandWindows.insert(command, std::move(create));
     }
-    [[nodiscard]] std::function<QWidget *(FrmMain &)> commandWindow(int command) const
+    [[nodiscard]] std::function<QWidget *(DocumentHost &)> commandWindow(int command) const
     {
         return m_commandWindows.value(command);
     }
     // Loads a system-baseline file into the baseline dialog and shows it modally.
-    std::function<void(FrmMain &, const QString &path)> baselineFile;
+    std::function<void(DocumentHost &, const QString &path)> baselineFile;
+    // Shows the sampler selection dialog modally.
+    std::function<void(DocumentHost &)> selectSampler;
 
 private:
     std::vector<DocumentFactory> m_kinds;
-    QHash<int, std::function<void(FrmMain &)>> m_services;
-    QHash<int, std::function<QWidget *(FrmMain &)>> m_commandWindows;
+    QHash<int, std::function<void(DocumentHost &)>> m_services;
+    QHash<int, std::function<QWidget *(DocumentHost &)>> m_commandWindows;
 };
 
 } // namespace halvex

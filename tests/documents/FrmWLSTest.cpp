@@ -231,7 +231,7 @@ TEST_F(FrmWLSTest, BusyWindowRefusesCloseSecondExportAndInstrumentCommands)
     main->showDocument(doc);
     doc->mmuOpenFile(writeScan("busy.wls", MakeTestScan(41)));
     int serviceShown = 0;
-    main->windowFactories().setServiceDialog(308, [&serviceShown](FrmMain &) { ++serviceShown; });
+    main->windowFactories().setServiceDialog(308, [&serviceShown](DocumentHost &) { ++serviceShown; });
     QPrinter &printer = main->printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
 

@@ -57,9 +57,9 @@ TEST_F(PhotometryMeasurement, BlankMovesSamplerAndWavelengthThenHandsTheEnergies
     EXPECT_EQ(run(&FrmBasic::mmuOperationRezero), (QStringList{"getwl", "setsampler 1", "swl  546", "rezero", "ge 30"}));
     EXPECT_TRUE(doc->BlankDone());
     EXPECT_GT(doc->BlankFullEnergy(), 0);
-    EXPECT_EQ(doc->BlankFullEnergy(), main->FrmMainFullEnergy);
-    EXPECT_EQ(doc->BlankBaseEnergy(), main->FrmMainBaseEnergy);
-    EXPECT_EQ(main->FrmMainWaveLength, 546.0);
+    EXPECT_EQ(doc->BlankFullEnergy(), main->instrumentState().FrmMainFullEnergy);
+    EXPECT_EQ(doc->BlankBaseEnergy(), main->instrumentState().FrmMainBaseEnergy);
+    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 546.0);
     EXPECT_TRUE(dialogs->shown.isEmpty());
     EXPECT_EQ(doc->GetRecordNo(), 0);
 }
@@ -77,9 +77,9 @@ TEST_F(PhotometryMeasurement, SingleReadingAppendsOneRecordWithTheBlank)
     connectWithSampler(false);
     blankAt(546.0);
     const int32_t full = doc->BlankFullEnergy();
-    main->FrmMainFullEnergy = 1; // the start hands the document's blank back to the main window
+    main->instrumentState().FrmMainFullEnergy = 1; // the start hands the document's blank back to the main window
     EXPECT_EQ(run(&FrmBasic::mmuStartTest), (QStringList{"getwl", "ge 10"}));
-    EXPECT_EQ(main->FrmMainFullEnergy, full);
+    EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, full);
     ASSERT_EQ(doc->GetRecordNo(), 1);
     const BasFileRecord &r = doc->record(0);
     EXPECT_EQ(r.WaveLength, 546.0);

@@ -49,9 +49,9 @@ protected:
         EXPECT_TRUE(q.BlankDone);
         const size_t last = size_t(wavelengths - 1);
         EXPECT_GT(q.BlankEnergy[last], 0);
-        EXPECT_EQ(main->FrmMainFullEnergy, q.BlankEnergy[last]);
-        EXPECT_EQ(main->FrmMainAmp, q.BlankGain[last]);
-        EXPECT_EQ(main->FrmMainWaveLength, q.MethodWaveLength[last]);
+        EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, q.BlankEnergy[last]);
+        EXPECT_EQ(main->instrumentState().FrmMainAmp, q.BlankGain[last]);
+        EXPECT_EQ(main->instrumentState().FrmMainWaveLength, q.MethodWaveLength[last]);
         EXPECT_TRUE(main->sampleTimerActive());
         EXPECT_FALSE(q.DataModified);
     }

@@ -32,8 +32,8 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     EXPECT_FALSE(doc->TestRunning());
     EXPECT_TRUE(main->sampleTimerActive());
     EXPECT_TRUE(doc->BlankDone);
-    EXPECT_EQ(main->FrmMainWaveLength, 546.0);
-    EXPECT_EQ(main->FrmMainFullEnergy, doc->BlankFullEnergy);
+    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 546.0);
+    EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, doc->BlankFullEnergy);
 
     ASSERT_EQ(doc->RecordNo(), 3);
     DataGrid &records = doc->dataTable().grid(0);
@@ -185,7 +185,7 @@ TEST_F(TsMeasurementTest, BusyDuringATestAndTheDocumentBlank)
     EXPECT_EQ(sent(), (QStringList{"getwl", "rezero", "ge 30"}));
     EXPECT_TRUE(dialogs->shown.isEmpty()); // no prompt at an unchanged wavelength
     EXPECT_TRUE(doc->BlankDone);
-    EXPECT_EQ(main->FrmMainFullEnergy, doc->BlankFullEnergy);
+    EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, doc->BlankFullEnergy);
 
     plan(0, 1, 0);
     auto *running = new FrmTS(*main);

@@ -62,7 +62,7 @@ protected:
     {
         double wl = wavelength;
         ASSERT_TRUE(main->instrument().CmdSetWL(wl));
-        main->FrmMainWaveLength = wavelength;
+        main->instrumentState().FrmMainWaveLength = wavelength;
         sim.clearLog();
         dialogs->shown.clear();
     }

@@ -40,9 +40,9 @@ TEST_F(ResetWaveLength, FullSequenceRefreshesWavelengthDarkTableAndBlank)
 {
     connectTo({"--fault", "adjustwl:delay=1500"});
     standAt(500.0);
-    main->FrmMainWaveLength = 0.0;
-    main->FrmMainFullEnergy = 1;
-    const int32_t amp = main->FrmMainAmp;
+    main->instrumentState().FrmMainWaveLength = 0.0;
+    main->instrumentState().FrmMainFullEnergy = 1;
+    const int32_t amp = main->instrumentState().FrmMainAmp;
     main->instrumentState().DarkEnergyTable.fill(0);
     auto dialog = openDialog();
     EXPECT_TRUE(dialogs->shown.isEmpty());
@@ -59,12 +59,12 @@ TEST_F(ResetWaveLength, FullSequenceRefreshesWavelengthDarkTableAndBlank)
     }
     EXPECT_EQ(duringReset, QStringList({"------", "------", "------", "stopped"}));
     EXPECT_EQ(sim.commands(), QStringList({"getwl", "adjustwl", "getwl", "getdark", "rezero"}));
-    EXPECT_EQ(main->FrmMainWaveLength, 500.0);
+    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 500.0);
     const InstrumentState &state = main->instrumentState();
     for (int gain = 1; gain <= 8; ++gain)
         EXPECT_EQ(state.DarkEnergyTable[size_t(gain)], simDark(gain)) << gain;
-    EXPECT_GT(main->FrmMainFullEnergy, 1000);
-    EXPECT_EQ(main->FrmMainAmp, amp);
+    EXPECT_GT(main->instrumentState().FrmMainFullEnergy, 1000);
+    EXPECT_EQ(main->instrumentState().FrmMainAmp, amp);
     EXPECT_EQ(readout(701), " 500.0nm");
     EXPECT_EQ(readout(703), " 0.000Abs");
     EXPECT_EQ(readout(705), "100.0%T");
@@ -92,11 +92,11 @@ TEST_F(ResetWaveLength, BlankAnswersSetTheReadouts)
         sim.stop();
         connectTo();
         ASSERT_TRUE(sim.setControl({QStringLiteral("fault rezero:reply=") + row.rezero}));
-        main->FrmMainBaseEnergy = 7;
+        main->instrumentState().FrmMainBaseEnergy = 7;
         auto dialog = openDialog();
         dialog->CmdStart_Click();
-        EXPECT_EQ(main->FrmMainBaseEnergy, row.base < 0 ? 7 : row.base);
-        EXPECT_EQ(main->FrmMainFullEnergy, QString(row.rezero).section('|', 0, 0).toInt());
+        EXPECT_EQ(main->instrumentState().FrmMainBaseEnergy, row.base < 0 ? 7 : row.base);
+        EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, QString(row.rezero).section('|', 0, 0).toInt());
         EXPECT_EQ(readout(703), row.abs);
         EXPECT_EQ(readout(705), row.trans);
         EXPECT_TRUE(main->sampleTimerActive());
@@ -134,7 +134,7 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
             withoutInstrument();
         }
         main->SampleTimerStart(); // as the main window left it
-        const int32_t full = main->FrmMainFullEnergy;
+        const int32_t full = main->instrumentState().FrmMainFullEnergy;
         beeps = 0;
         auto dialog = openDialog();
         dialog->CmdStart_Click();
@@ -147,7 +147,7 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
         EXPECT_TRUE(dialog->isEnabled());
         EXPECT_EQ(main->sampleTimerActive(), row.timer);
         EXPECT_EQ(readout(701), row.wavelengthReadout);
-        EXPECT_EQ(main->FrmMainFullEnergy, full);
+        EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, full);
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(ResetWaveLength, AFailedReadBackSkipsOnlyTheWavelength)
         dialog->CmdStart_Click();
     }
     EXPECT_EQ(sim.commands(), QStringList({"getwl", "adjustwl", "getwl", "getdark", "rezero"}));
-    EXPECT_EQ(main->FrmMainWaveLength, 500.0);
+    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 500.0);
     EXPECT_EQ(readout(701), "------");
     EXPECT_EQ(readout(703), " 0.000Abs");
     EXPECT_TRUE(main->sampleTimerActive());

@@ -40,7 +40,7 @@ protected:
     {
         double wl = wavelength;
         ASSERT_TRUE(main->instrument().CmdSetWL(wl));
-        main->FrmMainWaveLength = wavelength;
+        main->instrumentState().FrmMainWaveLength = wavelength;
         main->ToolsBarWaveLength(wavelength);
         sim.clearLog();
         dialogs->shown.clear();

@@ -89,7 +89,7 @@ TEST_F(SetWavelength, OkChecksTheEntryAsTypedAndMovesToTheRoundedValue)
         dialog.OKCmd_Click();
         EXPECT_EQ(sim.commands(), row.sent);
         EXPECT_EQ(messagesTitled(caption()), row.message ? QStringList{row.message} : QStringList{});
-        EXPECT_EQ(main->FrmMainWaveLength, row.wavelength);
+        EXPECT_EQ(main->instrumentState().FrmMainWaveLength, row.wavelength);
         EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), row.shown);
         EXPECT_TRUE(dialog.isEnabled());
         EXPECT_TRUE(child<QPushButton>(dialog, "OKCmd")->isEnabled());
@@ -110,7 +110,7 @@ TEST_F(SetWavelength, AFailedMoveLeavesTheProgramsWavelength)
     child<QLineEdit>(dialog, "WLText")->setText("546.14");
     dialog.OKCmd_Click();
     EXPECT_EQ(sim.commands(), QStringList({"swl  546.1", "getwl"}));
-    EXPECT_EQ(main->FrmMainWaveLength, 500.0);
+    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 500.0);
     EXPECT_EQ(readout(701), " 500.0nm");
     EXPECT_TRUE(dialogs->shown.isEmpty());
     // The box shows where the instrument says it stands.
@@ -122,11 +122,11 @@ TEST_F(SetWavelength, ZeroBlanksThroughTheMainWindow)
     connectTo();
     FrmSetupWL dialog(*main);
     dialog.Form_Load();
-    main->FrmMainFullEnergy = 1;
+    main->instrumentState().FrmMainFullEnergy = 1;
     sim.clearLog();
     dialog.ZeroCmd_Click();
     EXPECT_EQ(sim.commands(), QStringList({"rezero", "ge 30"}));
-    EXPECT_GT(main->FrmMainFullEnergy, main->FrmMainBaseEnergy);
+    EXPECT_GT(main->instrumentState().FrmMainFullEnergy, main->instrumentState().FrmMainBaseEnergy);
     EXPECT_EQ(readout(703), " 0.000Abs");
     for (const char *name : {"OKCmd", "ZeroCmd", "CloseCmd"})
         EXPECT_TRUE(child<QPushButton>(dialog, name)->isEnabled()) << name;
@@ -206,5 +206,5 @@ TEST_F(SetWavelength, KeysAndClosingWhileBusy)
     }
     EXPECT_FALSE(closedWhileBusy);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(main->FrmMainWaveLength, 600.0);
+    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 600.0);
 }

@@ -141,7 +141,7 @@ TEST_F(CommandDispatch, ServiceAndProcessingWindowsComeFromTheirFactories)
 {
     QStringList shown;
     for (int command : {308, 309, 310, 311, 314, 334, 335})
-        main->windowFactories().setServiceDialog(command, [&shown, command](FrmMain &) { shown << QString::number(command); });
+        main->windowFactories().setServiceDialog(command, [&shown, command](DocumentHost &) { shown << QString::number(command); });
     for (int command : {308, 309, 310, 311, 314, 334, 335})
         main->CommandBars_Execute(command);
     EXPECT_EQ(shown, QStringList({"308", "310", "311", "314", "334", "335"})); // 309 only while connected
@@ -151,7 +151,7 @@ TEST_F(CommandDispatch, ServiceAndProcessingWindowsComeFromTheirFactories)
 
     QList<int> created;
     for (int command : {404, 409})
-        main->windowFactories().setCommandWindow(command, [&created, command, this](FrmMain &) -> QWidget * {
+        main->windowFactories().setCommandWindow(command, [&created, command, this](DocumentHost &) -> QWidget * {
             created << command;
             return new RecordingDocument(command == 404 ? KindCompare : KindArithmetic, &log);
         });

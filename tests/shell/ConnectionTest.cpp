@@ -5,7 +5,7 @@
 #include "instrument/InstrumentCommands.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
-#include "shell/SamplingPause.h"
+#include "documents/common/SamplingPause.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -67,9 +67,9 @@ TEST_F(Connection, FullConnectionTranscriptAndState)
     EXPECT_EQ(sim.commands(),
               QStringList({"check", "connect", "getwl", "getdark", "rezero", "getsampler", "startwl", "endwl"}));
     EXPECT_TRUE(main->ConnectFlag);
-    EXPECT_EQ(main->FrmMainWaveLength, 546.0);
-    EXPECT_GT(main->FrmMainFullEnergy, main->FrmMainBaseEnergy);
-    EXPECT_EQ(main->FrmMainBaseEnergy, main->instrumentState().DarkEnergyTable[size_t(main->FrmMainAmp)]);
+    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 546.0);
+    EXPECT_GT(main->instrumentState().FrmMainFullEnergy, main->instrumentState().FrmMainBaseEnergy);
+    EXPECT_EQ(main->instrumentState().FrmMainBaseEnergy, main->instrumentState().DarkEnergyTable[size_t(main->instrumentState().FrmMainAmp)]);
     EXPECT_EQ(edit(701), " 546.0nm");
     EXPECT_EQ(edit(703), " 0.000Abs");
     EXPECT_EQ(edit(705), "100.0%T");
@@ -335,9 +335,9 @@ TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
         {"ge:short=29", {"rezero", "ge 30"}},
         {"ge:reply=" + zeros, {"rezero", "ge 30"}},
     };
-    const int32_t full = main->FrmMainFullEnergy;
-    const int32_t base = main->FrmMainBaseEnergy;
-    const int32_t amp = main->FrmMainAmp;
+    const int32_t full = main->instrumentState().FrmMainFullEnergy;
+    const int32_t base = main->instrumentState().FrmMainBaseEnergy;
+    const int32_t amp = main->instrumentState().FrmMainAmp;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.fault.toStdString());
         main->SampleTimerStop();
@@ -347,9 +347,9 @@ TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
         EXPECT_FALSE(main->mmuRezeroEnergy());
         EXPECT_EQ(sim.commands(), row.sent);
         EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
-        EXPECT_EQ(main->FrmMainFullEnergy, full);
-        EXPECT_EQ(main->FrmMainBaseEnergy, base);
-        EXPECT_EQ(main->FrmMainAmp, amp);
+        EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, full);
+        EXPECT_EQ(main->instrumentState().FrmMainBaseEnergy, base);
+        EXPECT_EQ(main->instrumentState().FrmMainAmp, amp);
         EXPECT_EQ(edit(703), " 0.000Abs");
         EXPECT_EQ(edit(705), "100.0%T");
     }

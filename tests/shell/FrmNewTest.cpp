@@ -40,7 +40,7 @@ protected:
         for (const auto &k : kinds) {
             const int fileType = k[0];
             main->windowFactories().addDocumentKind(
-                {fileType, k[1], k[2], [this, fileType](FrmMain &) -> QWidget * {
+                {fileType, k[1], k[2], [this, fileType](DocumentHost &) -> QWidget * {
                      bool guideVisible = false;
                      for (QWidget *w : QApplication::topLevelWidgets())
                          guideVisible |= qobject_cast<FrmNew *>(w) && w->isVisible();

@@ -102,7 +102,7 @@ protected:
     {
         main->windowFactories().addDocumentKind(
             {fileType, newCommand, captionString,
-             [this, fileType](halvex::FrmMain &) -> QWidget * { return new RecordingDocument(fileType, &log); }});
+             [this, fileType](halvex::DocumentHost &) -> QWidget * { return new RecordingDocument(fileType, &log); }});
     }
 
     // A data file with a valid header of the given type and some bytes after it.

@@ -84,7 +84,7 @@ TEST_F(OpenRoad, AnOpenDialogBlocksButAHiddenOneDoesNot)
 TEST_F(OpenRoad, SystemBaselineFilesGoToTheBaselineDialog)
 {
     QStringList loaded;
-    main->windowFactories().baselineFile = [&](FrmMain &, const QString &p) { loaded << p; };
+    main->windowFactories().baselineFile = [&](DocumentHost &, const QString &p) { loaded << p; };
     const QString path = writeDataFile("base.bsl", KindSystemBaseline);
     main->OpenFileByName(path);
     EXPECT_EQ(loaded, QStringList{path});

@@ -1,8 +1,9 @@
 #include "documents/common/DialogParts.h"
 
+#include "app/CommonDialog.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/RgbColor.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +59,7 @@ void PaintSwatch(QPushButton *swatch, int32_t rgb)
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(RgbColor(rgb).name()));
 }
 
-bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb)
+bool PickColour(DocumentHost &main, QWidget *parent, int32_t &rgb)
 {
     const QColor chosen = main.commonDialog().color(parent, RgbColor(rgb));
     if (!chosen.isValid())
@@ -67,7 +68,7 @@ bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb)
     return true;
 }
 
-bool CheckRisingPairs(FrmMain &main, QWidget *dialog, std::initializer_list<RisingPair> pairs)
+bool CheckRisingPairs(DocumentHost &main, QWidget *dialog, std::initializer_list<RisingPair> pairs)
 {
     for (const RisingPair &p : pairs) {
         if (p.upper > p.lower) // also false for a NaN end

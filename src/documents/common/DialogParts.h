@@ -17,7 +17,7 @@ class QWidget;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 
 // Building blocks of the curve windows' settings dialogs. Controls carry their names as
 // object names, so that tests and the text-fit walk find them.
@@ -52,7 +52,7 @@ QPushButton *ColorSwatch(const char *name);
 void PaintSwatch(QPushButton *swatch, int32_t rgb);
 
 // Asks for a colour starting from `rgb`; true, and `rgb` replaced, when one was chosen.
-[[nodiscard]] bool PickColour(FrmMain &main, QWidget *parent, int32_t &rgb);
+[[nodiscard]] bool PickColour(DocumentHost &main, QWidget *parent, int32_t &rgb);
 
 // A range or scale of a settings dialog as OK takes it, with the box of its upper end and the
 // message (string number) that box shows.
@@ -69,6 +69,6 @@ constexpr int kScaleTopErrorText = 3201;
 // OK's check of a dialog's ranges and scales: an upper end at or below its lower end cannot be
 // drawn or planned. The first such pair shows its message titled with the dialog's caption and
 // takes the focus; false then, and the dialog writes nothing.
-[[nodiscard]] bool CheckRisingPairs(FrmMain &main, QWidget *dialog, std::initializer_list<RisingPair> pairs);
+[[nodiscard]] bool CheckRisingPairs(DocumentHost &main, QWidget *dialog, std::initializer_list<RisingPair> pairs);
 
 } // namespace halvex

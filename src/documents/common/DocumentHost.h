@@ -1,29 +1,104 @@
 #pragma once
 
+#include "documents/common/CommandItem.h"
+
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
+class QPoint;
 class QPrinter;
+class QWidget;
 
 namespace halvex {
 
+class Clock;
 class CommonDialog;
+class InstrumentCommands;
+class SciPort;
 class Settings;
+class WaitClock;
 struct ExportFormats;
+struct InstrumentState;
+struct UiFont;
 
-// What a document window needs from the program around it; the main window implements it.
-// The shared window code reaches the shell only through this.
+// What the document, processing and service windows need from the program around them; the
+// main window implements it, tests implement a small one. The windows reach the shell only
+// through this.
 class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
 
+    // The services the main window owns: settings, the common dialogs, the printer, the font
+    // and the clocks.
     [[nodiscard]] virtual CommonDialog &commonDialog() = 0;
     [[nodiscard]] virtual Settings &settings() = 0;
     // The printer that reports print on, as the printer set-up left it.
     [[nodiscard]] virtual QPrinter &printer() = 0;
-    // The wavelength, absorbance and %T display formats of the options.
+    [[nodiscard]] virtual const UiFont &uiFont() const = 0;
+    // The time that reports and exports print.
+    [[nodiscard]] virtual const Clock &clock() const = 0;
+    // The clock that timed plans wait on.
+    [[nodiscard]] virtual const WaitClock &waitClock() const = 0;
+    // The window that dialogs are centred over and owned by; null for none.
+    [[nodiscard]] virtual QWidget *dialogParent() = 0;
+
+    // The display formats of the options: wavelength, absorbance, %T and the coefficients.
     [[nodiscard]] virtual ExportFormats numberFormats() const = 0;
+
+    // The instrument: its state (with the blank and wavelength the windows share), its
+    // commands and port, and how a window reports its failures.
+    [[nodiscard]] virtual InstrumentState &instrumentState() = 0;
+    [[nodiscard]] virtual InstrumentCommands &instrument() = 0;
+    [[nodiscard]] virtual SciPort &sciPort() = 0;
+    // Whether the instrument is connected.
+    [[nodiscard]] virtual bool connected() const = 0;
+    // The main window's blank; false when "rezero" or its reference reading failed (the previous
+    // blank stays and the communication error is shown).
+    [[nodiscard]] virtual bool mmuRezeroEnergy() = 0;
+    // A measurement's reading failed: the instrument is taken as gone, and the lost-instrument
+    // road releases it with its one message once the measurement has ended.
+    virtual void instrumentFailed() = 0;
+    // Shows a failed exchange's message, unless the port went away: the lost-instrument road
+    // then says so once.
+    virtual void reportExchangeFailure(QWidget *window, int textNumber) = 0;
+
+    // The live readings of the main window, stopped for the length of an instrument action (see
+    // SamplingPause, which pairs these); pauses nest. The end restarts the readings when
+    // `restart` holds and the instrument is still connected.
+    virtual void beginSamplingPause() = 0;
+    virtual void endSamplingPause(bool restart) = 0;
+    // Starts the live readings (also without an instrument).
+    virtual void SampleTimerStart() = 0;
+
+    // The readouts of the tool bar and status bar.
+    virtual void StatusBarWaveLength(const QString &waveLengthStatus) = 0;
     // The progress text of a long export in the status bar ("" clears it).
     virtual void StatusBarPercent(const QString &percentStatus) = 0;
+    virtual void ToolsBarWaveLength(double inWaveLength) = 0;
+    virtual void ToolsBarClearWaveLength(const QString &inString) = 0;
+    virtual void ToolsBarAbsData(double inAbs) = 0;
+    virtual void ToolsBarClearAbsData(const QString &inString) = 0;
+    virtual void ToolsBarTransData(double inTrans) = 0;
+    virtual void ToolsBarClearTransData(const QString &inString) = 0;
+    virtual void ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData) = 0;
+
+    // Windows and commands.
+    // A right-button menu of command entries; the choice is dispatched like the menu command.
+    virtual void ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos) = 0;
+    // Adds a document window (a widget implementing DocumentWindow) and shows it; it becomes the
+    // active document.
+    virtual void showDocument(QWidget *document) = 0;
+    // Creates the window registered for a command (a window that receives a hand-off), not yet
+    // shown; null when none is registered.
+    [[nodiscard]] virtual QWidget *createCommandWindow(int command) = 0;
+    // Creates a new empty document of a new-document command once the present event is handled.
+    virtual void newDocumentLater(int command) = 0;
+    // Edits the least peak height of the active document window in a modal dialog.
+    virtual void showPeakHeightDialog() = 0;
+    // Shows the sampler selection modally; returns when the user has closed it.
+    virtual void showSelectSampler() = 0;
     // Opens a finished export (a spreadsheet) with the desktop's default application.
     virtual void openExportedFile(const QString &path) = 0;
     // The folder a save or export dialog starts in when its document has no folder of its own:

@@ -1,7 +1,7 @@
 #include "documents/common/SpectrumHandOff.h"
 
+#include "documents/common/DocumentHost.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QWidget>
 
@@ -45,10 +45,9 @@ bool HandSpectrumTo(SpectrumReceiver &receiver, const QString &receiverCaption, 
     return true;
 }
 
-void SpectrumHandOff(FrmMain &main, int command, const HandOffSource &source)
+void SpectrumHandOff(DocumentHost &main, int command, const HandOffSource &source)
 {
-    const auto create = main.windowFactories().commandWindow(command);
-    QWidget *window = create ? create(main) : nullptr;
+    QWidget *window = main.createCommandWindow(command);
     auto *receiver = dynamic_cast<SpectrumReceiver *>(window);
     if (!receiver) {
         delete window;

@@ -9,7 +9,7 @@
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 
 // The receiving end of a spectrum hand-off: a processing window that takes a source spectrum
 // point by point, computes its result and shows it.
@@ -57,6 +57,6 @@ struct HandOffSource {
 
 // Creates the window that the command (405 smoothing, 410 derivative) registered, shows it as a
 // new document and hands the spectrum to it. Nothing when no such window is registered.
-void SpectrumHandOff(FrmMain &main, int command, const HandOffSource &source);
+void SpectrumHandOff(DocumentHost &main, int command, const HandOffSource &source);
 
 } // namespace halvex

@@ -23,6 +23,7 @@ struct ExportFormats {
     QString x = QStringLiteral("0.0");
     QString abs = QStringLiteral("0.000");
     QString trans = QStringLiteral("0.0");
+    QString coefficient = QStringLiteral("0.000000"); // the curve coefficients of a quantitation
 };
 
 // A number's default text: integers in plain decimal, other values with at most 15 significant

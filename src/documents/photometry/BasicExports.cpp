@@ -2,10 +2,10 @@
 #include "documents/photometry/FrmBasic.h"
 
 #include "app/NumberText.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/TextExport.h"
 #include "documents/photometry/GridSheet.h"
 #include "instrument/PhotometricConversion.h"
-#include "shell/FrmMain.h"
 
 namespace halvex {
 

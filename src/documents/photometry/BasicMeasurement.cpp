@@ -3,9 +3,10 @@
 
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "documents/common/DocumentHost.h"
+#include "documents/common/SamplingPause.h"
+#include "documents/common/TextExport.h"
 #include "instrument/InstrumentCommands.h"
-#include "shell/FrmMain.h"
-#include "shell/SamplingPause.h"
 
 #include <QCoreApplication>
 
@@ -28,7 +29,7 @@ constexpr int kSamplerError = 1912;
 // (the main window reports a failure).
 void FrmBasic::mmuOperationRezero()
 {
-    if (!m_main.ConnectFlag) {
+    if (!m_main.connected()) {
         information(kNotConnected);
         return;
     }
@@ -47,8 +48,8 @@ void FrmBasic::mmuOperationRezero()
     }
     if (!moveToWaveLength(current) || !m_main.mmuRezeroEnergy())
         return;
-    m_blankFullEnergy = m_main.FrmMainFullEnergy;
-    m_blankBaseEnergy = m_main.FrmMainBaseEnergy;
+    m_blankFullEnergy = m_main.instrumentState().FrmMainFullEnergy;
+    m_blankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
     m_blankDone = true;
 }
 
@@ -56,7 +57,7 @@ void FrmBasic::mmuOperationRezero()
 // main window's live readings take this document's blank from here on.
 void FrmBasic::mmuStartTest()
 {
-    if (!m_main.ConnectFlag) {
+    if (!m_main.connected()) {
         information(kNotConnected);
         return;
     }
@@ -72,8 +73,8 @@ void FrmBasic::mmuStartTest()
     if (!m_main.instrument().CmdGetWL(current) || !moveToWaveLength(current))
         return;
     const double waveLength = WaveLength;
-    m_main.FrmMainFullEnergy = m_blankFullEnergy;
-    m_main.FrmMainBaseEnergy = m_blankBaseEnergy;
+    m_main.instrumentState().FrmMainFullEnergy = m_blankFullEnergy;
+    m_main.instrumentState().FrmMainBaseEnergy = m_blankBaseEnergy;
     const bool complete = m_main.instrumentState().SamplerPresent ? runSeries(waveLength) : takeReading(waveLength, nullptr);
     if (complete)
         setModified(); // also a series with no position in use
@@ -85,9 +86,9 @@ bool FrmBasic::moveToWaveLength(double current)
 {
     if (WaveLength != current && !m_main.instrument().CmdSetWL(WaveLength))
         return false;
-    m_main.FrmMainWaveLength = WaveLength;
+    m_main.instrumentState().FrmMainWaveLength = WaveLength;
     m_main.ToolsBarWaveLength(WaveLength);
-    m_main.StatusBarWaveLength(FormatPattern(WaveLength, m_main.WaveLengthStrFormat) + QStringLiteral("nm"));
+    m_main.StatusBarWaveLength(FormatPattern(WaveLength, m_main.numberFormats().x) + QStringLiteral("nm"));
     return true;
 }
 

@@ -7,7 +7,7 @@ namespace halvex {
 
 void RegisterPhotometry(WindowFactories &factories)
 {
-    factories.addDocumentKind({KindPhotometry, 121, 121, [](FrmMain &main) -> QWidget * { return new FrmBasic(main); }});
+    factories.addDocumentKind({KindPhotometry, 121, 121, [](DocumentHost &main) -> QWidget * { return new FrmBasic(main); }});
 }
 
 } // namespace halvex

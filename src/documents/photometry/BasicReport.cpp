@@ -1,12 +1,16 @@
 // The printed report of the photometry document: the head box and the record table.
 #include "documents/photometry/FrmBasic.h"
 
+#include "app/Clock.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
+#include "app/Settings.h"
+#include "app/UiFont.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
+#include "documents/common/TextExport.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCoreApplication>
 
@@ -60,8 +64,8 @@ void FrmBasic::PrintDataTable(PageSurface &page)
     for (int i = 0; i < m_recordNo; ++i) {
         const BasFileRecord &r = m_records[size_t(i)];
         table.rows.push_back({FormatWhole(i + 1), FormatPattern(r.WaveLength, QStringLiteral("0.0")),
-                              FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.AbsStrFormat),
-                              FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.TransStrFormat),
+                              FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.numberFormats().abs),
+                              FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.numberFormats().trans),
                               r.Note});
     }
     (void)PrintTable(page, top, table);

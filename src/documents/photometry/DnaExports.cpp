@@ -2,9 +2,9 @@
 #include "documents/photometry/FrmDNA.h"
 
 #include "app/NumberText.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/TextExport.h"
 #include "documents/photometry/GridSheet.h"
-#include "shell/FrmMain.h"
 
 namespace halvex {
 namespace {

@@ -4,8 +4,9 @@
 
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
-#include "shell/FrmMain.h"
+#include "documents/common/TextExport.h"
 
 #include <array>
 
@@ -66,8 +67,8 @@ void FrmDNA::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
     std::vector<QStringList> rows;
     for (int r = 0; r < m_recordNo; ++r) {
         const DnaFileRecord &d = m_records[size_t(r)];
-        rows.push_back({FormatWhole(r + 1), d.Name, FormatPattern(d.Abs[0], m_main.AbsStrFormat),
-                        FormatPattern(d.Abs[1], m_main.AbsStrFormat), FormatPattern(d.Abs[2], m_main.AbsStrFormat),
+        rows.push_back({FormatWhole(r + 1), d.Name, FormatPattern(d.Abs[0], m_main.numberFormats().abs),
+                        FormatPattern(d.Abs[1], m_main.numberFormats().abs), FormatPattern(d.Abs[2], m_main.numberFormats().abs),
                         FormatAutoPrecision(d.DNA), FormatAutoPrecision(d.Protein), FormatAutoPrecision(d.Ratio), d.Note});
     }
     FitReportFont(page, right - StartX, titles, true, rows, 7);

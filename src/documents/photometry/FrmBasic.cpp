@@ -1,11 +1,13 @@
 #include "documents/photometry/FrmBasic.h"
 
+#include "app/Clock.h"
 #include "app/NumberText.h"
+#include "app/Settings.h"
 #include "datafiles/BasicFile.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/TextExport.h"
 #include "documents/photometry/FrmBasicConfig.h"
 #include "instrument/PhotometricConversion.h"
-#include "shell/FrmMain.h"
 
 #include <QDateTime>
 
@@ -30,7 +32,7 @@ RecordGridKind PhotometryKind()
 
 } // namespace
 
-FrmBasic::FrmBasic(FrmMain &main, QWidget *parent)
+FrmBasic::FrmBasic(DocumentHost &main, QWidget *parent)
     : RecordGridWindow(main, PhotometryKind(), parent)
 {
     Form_Load();

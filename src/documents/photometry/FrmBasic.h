@@ -22,7 +22,7 @@ inline constexpr PlainKey FilePath{kBasicSection, "File Path"};
 class FrmBasic final : public RecordGridWindow {
     Q_OBJECT
 public:
-    explicit FrmBasic(FrmMain &main, QWidget *parent = nullptr);
+    explicit FrmBasic(DocumentHost &main, QWidget *parent = nullptr);
 
     double WaveLength = 0.0; // nm; the settings dialog sets it
 

@@ -1,14 +1,16 @@
 #include "documents/photometry/FrmBasicConfig.h"
 
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "app/Twips.h"
+#include "documents/common/DocumentHost.h"
+#include "documents/common/TextExport.h"
 #include "documents/photometry/FrmBasic.h"
 #include "resources/StringTable.h"
 #include "service/ServiceDialog.h"
 #include "service/ServiceNumbers.h"
 #include "service/WavelengthEntry.h"
-#include "shell/FrmMain.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -28,8 +30,8 @@ constexpr int kButtonHeight = 405;
 
 } // namespace
 
-FrmBasicConfig::FrmBasicConfig(FrmMain &main, FrmBasic *doc)
-    : ShellDialog(&main, main.uiFont()), m_main(main), m_doc(doc)
+FrmBasicConfig::FrmBasicConfig(DocumentHost &main, FrmBasic *doc)
+    : ShellDialog(main.dialogParent(), main.uiFont()), m_main(main), m_doc(doc)
 {
     setWindowTitle(ResString(1318));
     const WavelengthEntry entry =
@@ -49,7 +51,7 @@ FrmBasicConfig::FrmBasicConfig(FrmMain &main, FrmBasic *doc)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     if (m_doc)
-        m_wavelengthText->setText(FormatPattern(m_doc->WaveLength, m_main.WaveLengthStrFormat));
+        m_wavelengthText->setText(FormatPattern(m_doc->WaveLength, m_main.numberFormats().x));
 }
 
 // A value outside the instrument's range, or a text that is no number, becomes the nearest
@@ -63,7 +65,7 @@ void FrmBasicConfig::WavelengthText_LostFocus()
         shown = state.InstrumentMinWL;
     else if (shown > state.InstrumentMaxWL)
         shown = state.InstrumentMaxWL;
-    m_wavelengthText->setText(FormatPattern(shown, m_main.WaveLengthStrFormat));
+    m_wavelengthText->setText(FormatPattern(shown, m_main.numberFormats().x));
 }
 
 void FrmBasicConfig::OKCmd_Click()

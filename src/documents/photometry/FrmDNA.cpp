@@ -1,10 +1,11 @@
 #include "documents/photometry/FrmDNA.h"
 
 #include "app/NumberText.h"
+#include "app/Settings.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/TextExport.h"
 #include "documents/photometry/DnaDocumentFile.h"
 #include "documents/photometry/FrmDNAConfig.h"
-#include "shell/FrmMain.h"
 
 #include <utility>
 
@@ -35,7 +36,7 @@ QString AbsHeader(double wl)
 
 } // namespace
 
-FrmDNA::FrmDNA(FrmMain &main, QWidget *parent)
+FrmDNA::FrmDNA(DocumentHost &main, QWidget *parent)
     : RecordGridWindow(main, DnaProteinKind(), parent), m_configWindow(new FrmDNAConfig(main, *this))
 {
     Form_Load();

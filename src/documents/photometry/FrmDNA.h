@@ -18,7 +18,7 @@ class FrmDNAConfig;
 class FrmDNA final : public RecordGridWindow {
     Q_OBJECT
 public:
-    explicit FrmDNA(FrmMain &main, QWidget *parent = nullptr);
+    explicit FrmDNA(DocumentHost &main, QWidget *parent = nullptr);
 
     double DNA_F1 = 0, DNA_F2 = 0, DNA_F3 = 0, DNA_F4 = 0;
     double DNA_Option = 0; // 1 Mode 1, 2 Mode 2, 3 Custom Mode

@@ -1,9 +1,12 @@
 #include "documents/photometry/FrmDNAConfig.h"
 
 #include "app/CommonDialog.h"
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "app/Settings.h"
 #include "app/Twips.h"
 #include "documents/common/CurveRenderer.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/RetainedPicture.h"
 #include "documents/common/TwipsImage.h"
 #include "documents/photometry/DnaSetup.h"
@@ -11,7 +14,6 @@
 #include "resources/StringTable.h"
 #include "service/ServiceDialog.h"
 #include "service/ServiceNumbers.h"
-#include "shell/FrmMain.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -67,7 +69,7 @@ QFont FormulaFace(const QFont &dialogFont)
 
 } // namespace
 
-FrmDNAConfig::FrmDNAConfig(FrmMain &main, FrmDNA &doc)
+FrmDNAConfig::FrmDNAConfig(DocumentHost &main, FrmDNA &doc)
     : ShellDialog(&doc, main.uiFont()), m_main(main), m_doc(doc)
 {
     setWindowTitle(ResString(1041));

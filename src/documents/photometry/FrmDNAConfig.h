@@ -12,7 +12,7 @@ class QRadioButton;
 namespace halvex {
 
 class FrmDNA;
-class FrmMain;
+class DocumentHost;
 class RetainedPicture;
 
 // The settings dialog of a DNA/protein document: the analysis mode (two presets or custom),
@@ -22,7 +22,7 @@ class RetainedPicture;
 class FrmDNAConfig final : public ShellDialog {
     Q_OBJECT
 public:
-    FrmDNAConfig(FrmMain &main, FrmDNA &doc);
+    FrmDNAConfig(DocumentHost &main, FrmDNA &doc);
 
     // Runs the opening steps and shows the dialog modally; returns when it has closed.
     void showModal();
@@ -46,7 +46,7 @@ private:
     void ApplyPreset(int32_t mode, const std::array<double, 3> &wavelengths, const std::array<double, 4> &factors);
     [[nodiscard]] std::array<QLineEdit *, 7> boxes() const;
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     FrmDNA &m_doc;
     int32_t m_selectedMode = 0; // 0 until a mode is chosen in this dialog
     RetainedPicture *m_picFormular = nullptr;

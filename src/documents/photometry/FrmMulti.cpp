@@ -1,11 +1,12 @@
 #include "documents/photometry/FrmMulti.h"
 
 #include "app/NumberText.h"
+#include "app/Settings.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/TextExport.h"
 #include "documents/photometry/FrmMultiConfig.h"
 #include "documents/photometry/MultiDocumentFile.h"
 #include "documents/photometry/MultiRules.h"
-#include "shell/FrmMain.h"
 
 #include <algorithm>
 #include <utility>
@@ -34,7 +35,7 @@ bool ValidSlot(int id) { return id >= 0 && id < kMultiSlots; }
 
 } // namespace
 
-FrmMulti::FrmMulti(FrmMain &main, QWidget *parent)
+FrmMulti::FrmMulti(DocumentHost &main, QWidget *parent)
     : RecordGridWindow(main, MultiWavelengthKind(), parent), m_configWindow(new FrmMultiConfig(main, *this))
 {
     Form_Load();

@@ -18,7 +18,7 @@ class FrmMultiConfig;
 class FrmMulti final : public RecordGridWindow {
     Q_OBJECT
 public:
-    explicit FrmMulti(FrmMain &main, QWidget *parent = nullptr);
+    explicit FrmMulti(DocumentHost &main, QWidget *parent = nullptr);
 
     [[nodiscard]] int32_t MULTI_WorkWLNo() const { return m_setup.MULTI_WorkWLNo; }
     // Limited to 0..15, the working slots there are.

@@ -1,14 +1,16 @@
 #include "documents/photometry/FrmMultiConfig.h"
 
 #include "app/CommonDialog.h"
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "app/Settings.h"
 #include "app/Twips.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/photometry/FrmMulti.h"
 #include "documents/photometry/MultiRules.h"
 #include "resources/StringTable.h"
 #include "service/ServiceDialog.h"
 #include "service/ServiceNumbers.h"
-#include "shell/FrmMain.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,7 +33,7 @@ QByteArray RowName(const char *control, int row) { return QByteArray(control) + 
 
 } // namespace
 
-FrmMultiConfig::FrmMultiConfig(FrmMain &main, FrmMulti &doc)
+FrmMultiConfig::FrmMultiConfig(DocumentHost &main, FrmMulti &doc)
     : ShellDialog(&doc, main.uiFont()), m_main(main), m_doc(doc)
 {
     setWindowTitle(ResString(1021));

@@ -11,7 +11,7 @@ class QLineEdit;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 class FrmMulti;
 
 // The settings dialog of a multi-wavelength document: the number of working wavelengths and,
@@ -21,7 +21,7 @@ class FrmMulti;
 class FrmMultiConfig final : public ShellDialog {
     Q_OBJECT
 public:
-    FrmMultiConfig(FrmMain &main, FrmMulti &doc);
+    FrmMultiConfig(DocumentHost &main, FrmMulti &doc);
 
     // Runs the opening steps and shows the dialog modally; returns when it has closed.
     void showModal();
@@ -46,7 +46,7 @@ private:
     void BuildControls();
     void BuildRow(QWidget *panel, int row);
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     FrmMulti &m_doc;
     MultiSetup m_table; // the working count and the rows' values as read when the dialog opened
     QComboBox *m_wlNoCombo = nullptr;

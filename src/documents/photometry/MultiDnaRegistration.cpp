@@ -8,12 +8,12 @@ namespace halvex {
 
 void RegisterMultiWavelength(WindowFactories &factories)
 {
-    factories.addDocumentKind({KindMultiWavelength, 107, 107, [](FrmMain &main) -> QWidget * { return new FrmMulti(main); }});
+    factories.addDocumentKind({KindMultiWavelength, 107, 107, [](DocumentHost &main) -> QWidget * { return new FrmMulti(main); }});
 }
 
 void RegisterDnaProtein(WindowFactories &factories)
 {
-    factories.addDocumentKind({KindDnaProtein, 108, 108, [](FrmMain &main) -> QWidget * { return new FrmDNA(main); }});
+    factories.addDocumentKind({KindDnaProtein, 108, 108, [](DocumentHost &main) -> QWidget * { return new FrmDNA(main); }});
 }
 
 } // namespace halvex

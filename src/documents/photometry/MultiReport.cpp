@@ -4,9 +4,10 @@
 
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
+#include "documents/common/TextExport.h"
 #include "documents/photometry/MultiRules.h"
-#include "shell/FrmMain.h"
 
 namespace halvex {
 namespace {
@@ -112,8 +113,8 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
         const MulFileRecord &record = m_records[size_t(r)];
         QStringList cells = {FormatWhole(r + 1), record.Name};
         for (size_t j = 0; j < size_t(n); ++j)
-            cells << FormatPattern(record.Abs[j], m_main.AbsStrFormat);
-        cells << FormatResultValue(record.Result, m_main.AbsStrFormat);
+            cells << FormatPattern(record.Abs[j], m_main.numberFormats().abs);
+        cells << FormatResultValue(record.Result, m_main.numberFormats().abs);
         // The row ends a text height below its last line, 5/4 text height below y.
         int32_t lastLine = PageTwips(y + 1.25 * th);
         printRow(cells, lastLine, false);

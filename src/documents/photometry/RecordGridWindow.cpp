@@ -1,19 +1,22 @@
 #include "documents/photometry/RecordGridWindow.h"
 
+#include "app/Clock.h"
 #include "app/CommonDialog.h"
 #include "app/FormFont.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
 #include "app/PathUtils.h"
+#include "app/Settings.h"
+#include "app/UiFont.h"
 #include "datafiles/BasicFile.h"
 #include "documents/common/DataGrid.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
 #include "documents/common/ReportPrinting.h"
 #include "documents/common/SheetExport.h"
 #include "documents/common/TextExport.h"
 #include "documents/photometry/GridSheet.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -47,7 +50,7 @@ QString StoredText(const QString &field)
     return text;
 }
 
-RecordGridWindow::RecordGridWindow(FrmMain &main, RecordGridKind kind, QWidget *parent)
+RecordGridWindow::RecordGridWindow(DocumentHost &main, RecordGridKind kind, QWidget *parent)
     : QWidget(parent), m_main(main), m_kind(std::move(kind)), m_grid(new DataGrid(this)), m_exports(main, *this, m_busy)
 {
     auto *layout = new QVBoxLayout(this);

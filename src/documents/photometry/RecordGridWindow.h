@@ -17,7 +17,7 @@ class QCloseEvent;
 namespace halvex {
 
 class DataGrid;
-class FrmMain;
+class DocumentHost;
 class PageSurface;
 struct ExportFormats;
 struct GridSheetReport;
@@ -62,7 +62,7 @@ inline constexpr Qt::Alignment kLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 class RecordGridWindow : public QWidget, public DocumentWindow {
     Q_OBJECT
 public:
-    RecordGridWindow(FrmMain &main, RecordGridKind kind, QWidget *parent = nullptr);
+    RecordGridWindow(DocumentHost &main, RecordGridKind kind, QWidget *parent = nullptr);
     ~RecordGridWindow() override;
     RecordGridWindow(const RecordGridWindow &) = delete;
     RecordGridWindow &operator=(const RecordGridWindow &) = delete;
@@ -130,7 +130,7 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
 
 private:
     void DataGrid_DblClick(int row, int col);

@@ -1,14 +1,18 @@
 #include "documents/quantitation/FrmQua.h"
 
+#include "app/CommonDialog.h"
 #include "app/FormFont.h"
+#include "app/Settings.h"
+#include "app/UiFont.h"
 #include "documents/common/DataGrid.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/RetainedPicture.h"
+#include "documents/common/TextExport.h"
 #include "documents/quantitation/FrmQuaConfig.h"
 #include "documents/quantitation/QuaCurvePicture.h"
 #include "documents/quantitation/QuaNumberText.h"
 #include "documents/quantitation/QuaSettings.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -25,7 +29,7 @@ constexpr double kTwipsPerPixel = 15.0;
 
 } // namespace
 
-FrmQua::FrmQua(FrmMain &main, QWidget *parent)
+FrmQua::FrmQua(DocumentHost &main, QWidget *parent)
     : QWidget(parent)
     , m_main(main)
     , m_exports(main, *this, m_busy)
@@ -81,7 +85,7 @@ double FrmQua::GetWaveLength(int32_t wavelegnthID) const
 
 QString FrmQua::Get5BitString(double inData) const
 {
-    return halvex::Get5BitString(inData, m_main.AbsStrFormat);
+    return halvex::Get5BitString(inData, m_main.numberFormats().abs);
 }
 
 // The method dialog, then the standards in use, the picture and both grids again. A method
@@ -182,8 +186,8 @@ void FrmQua::paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bo
 {
     QuaPictureStyle style;
     style.fontFamily = m_main.uiFont().UiFontName;
-    style.absFormat = m_main.AbsStrFormat;
-    style.rFormat = m_main.RParaFormat;
+    style.absFormat = m_main.numberFormats().abs;
+    style.rFormat = m_main.numberFormats().coefficient;
     style.background = m_pictureBox->background();
     style.buttonText = palette().color(QPalette::ButtonText);
     style.highlight = palette().color(QPalette::Highlight);

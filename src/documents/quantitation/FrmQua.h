@@ -15,7 +15,7 @@ namespace halvex {
 
 class DataGrid;
 class PageSurface;
-class FrmMain;
+class DocumentHost;
 class QuaCurvePicture;
 class RetainedPicture;
 
@@ -25,7 +25,7 @@ class RetainedPicture;
 class FrmQua final : public QWidget, public DocumentWindow, public QuaDocumentState {
     Q_OBJECT
 public:
-    explicit FrmQua(FrmMain &main, QWidget *parent = nullptr);
+    explicit FrmQua(DocumentHost &main, QWidget *parent = nullptr);
     ~FrmQua() override;
     FrmQua(const FrmQua &) = delete;
     FrmQua &operator=(const FrmQua &) = delete;
@@ -118,7 +118,7 @@ private:
     [[nodiscard]] bool ReadAbsorbanceAt(int index, double &absorbance);
     [[nodiscard]] bool MeasureSample(int position);
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     BusyState m_busy;
     DocumentExports m_exports; // holds the document's file path
     int EditRow = 0, EditCol = 0;

@@ -1,12 +1,14 @@
 #include "documents/quantitation/FrmQuaConfig.h"
 
+#include "app/CommonDialog.h"
 #include "app/FormFont.h"
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/quantitation/FrmQua.h"
 #include "documents/quantitation/QuaSettings.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -17,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -56,7 +57,7 @@ void SelectIndex(QComboBox *combo, int index)
 
 } // namespace
 
-FrmQuaConfig::FrmQuaConfig(FrmMain &main, FrmQua &doc)
+FrmQuaConfig::FrmQuaConfig(DocumentHost &main, FrmQua &doc)
     : ShellDialog(&doc, main.uiFont()), m_main(main), m_doc(doc)
 {
     BuildControls();
@@ -273,8 +274,7 @@ void FrmQuaConfig::OKCmd_Click()
             return;
         reject();
         // The new document opens once this dialog is gone.
-        FrmMain *main = &m_main;
-        QTimer::singleShot(0, main, [main] { main->mmuNewFileQua(); });
+        m_main.newDocumentLater(104); // a new quantitation
         return;
     }
     ApplyToDocument();

@@ -11,7 +11,7 @@ class QRadioButton;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 class FrmQua;
 
 // The method dialog of a quantitation document: calibration by standards or coefficients,
@@ -22,7 +22,7 @@ class FrmQua;
 class FrmQuaConfig final : public ShellDialog {
     Q_OBJECT
 public:
-    FrmQuaConfig(FrmMain &main, FrmQua &doc);
+    FrmQuaConfig(DocumentHost &main, FrmQua &doc);
 
     void OKCmd_Click();
 
@@ -40,7 +40,7 @@ private:
     void ApplyToDocument();
     void WriteSection();
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     FrmQua &m_doc;
 
     QComboBox *m_formular = nullptr, *m_concUnit = nullptr, *m_sampleNo = nullptr, *m_waveLengthNo = nullptr;

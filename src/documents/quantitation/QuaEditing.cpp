@@ -1,10 +1,11 @@
 // Cell editing on the quantitation document's grids, its pop-up menu and record deletion.
 #include "documents/quantitation/FrmQua.h"
 
+#include "app/CommonDialog.h"
 #include "app/NumberText.h"
 #include "documents/common/DataGrid.h"
+#include "documents/common/DocumentHost.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 namespace halvex {
 namespace {

@@ -1,15 +1,17 @@
 // Opening and saving the quantitation document's ".qua" file.
 #include "documents/quantitation/FrmQua.h"
 
+#include "app/Clock.h"
 #include "app/PathUtils.h"
 #include "app/Settings.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
 #include "documents/common/SheetExport.h"
+#include "documents/common/TextExport.h"
 #include "documents/quantitation/QuaDocumentFile.h"
 #include "documents/quantitation/QuaExportText.h"
 #include "documents/quantitation/QuaSettings.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QFileInfo>
 
@@ -82,7 +84,7 @@ void FrmQua::mmuFileOutputBMP()
 void FrmQua::mmuFileOutputXLS()
 {
     m_exports.exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
-        const QuaExportFormats formats{m_main.WaveLengthStrFormat, m_main.AbsStrFormat, m_main.RParaFormat};
+        const QuaExportFormats formats{m_main.numberFormats().x, m_main.numberFormats().abs, m_main.numberFormats().coefficient};
         Workbook book;
         book.sheets.push_back(QuaSheet(*this, windowTitle(), m_main.clock().now(), formats, SheetPicturePng(picture())));
         return WriteWorkbook(path, book, progress);
@@ -92,7 +94,7 @@ void FrmQua::mmuFileOutputXLS()
 void FrmQua::mmuFileOutputTXT()
 {
     m_exports.exportText([this] {
-        const QuaExportFormats formats{m_main.WaveLengthStrFormat, m_main.AbsStrFormat, m_main.RParaFormat};
+        const QuaExportFormats formats{m_main.numberFormats().x, m_main.numberFormats().abs, m_main.numberFormats().coefficient};
         return BuildTextFile(QuaTextSections(*this, windowTitle(), m_main.clock().now(), formats));
     });
 }

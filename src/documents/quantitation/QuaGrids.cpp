@@ -3,8 +3,9 @@
 
 #include "app/NumberText.h"
 #include "documents/common/DataGrid.h"
+#include "documents/common/DocumentHost.h"
+#include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ QString TwoWavelengthHeader(const QuaDocumentState &doc, const QString &waveleng
 
 void FrmQua::SetupRecordGrid()
 {
-    const QString wl = m_main.WaveLengthStrFormat;
+    const QString wl = m_main.numberFormats().x;
     const QString wl1 = WavelengthHeader(MethodWaveLength[0], wl);
     if (QUA_WaveLength_No == 1) {
         Apply(*m_recordGrid, {{ResString(706), 1200, true}, {ResString(1042), 2000, false}, {wl1, 2000, true},
@@ -71,7 +72,7 @@ void FrmQua::FillRecordGrid()
             m_recordGrid->setText(1, c, QString());
         return;
     }
-    const QString absFormat = m_main.AbsStrFormat;
+    const QString absFormat = m_main.numberFormats().abs;
     const bool two = twoWavelengths();
     m_recordGrid->setRows(count + 1);
     for (int i = 0; i < count; ++i) {
@@ -87,7 +88,7 @@ void FrmQua::FillRecordGrid()
 
 void FrmQua::SetupStandardGrid()
 {
-    const QString wl = m_main.WaveLengthStrFormat;
+    const QString wl = m_main.numberFormats().x;
     if (QUA_WaveLength_No == 1) {
         Apply(*m_standardGrid, {{ResString(706), 1200, true}, {ResString(1042), 1500, false},
                                 {ResString(703), 2000, true}, {ResString(1043), 1300, true},
@@ -117,7 +118,7 @@ void FrmQua::FillStandardGrid()
             m_standardGrid->setText(1, c, c == 1 ? QStringLiteral("Curve Data Error!") : QString());
         return;
     }
-    const QString absFormat = m_main.AbsStrFormat;
+    const QString absFormat = m_main.numberFormats().abs;
     m_standardGrid->setRows(count + 1);
     for (int j = 0; j < count; ++j) {
         const size_t k = size_t(j);

@@ -1,15 +1,18 @@
 // The quantitation document's blank, standard and sample measurements.
 #include "documents/quantitation/FrmQua.h"
 
+#include "app/CommonDialog.h"
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "documents/common/DataGrid.h"
+#include "documents/common/DocumentHost.h"
+#include "documents/common/SamplingPause.h"
+#include "documents/common/TextExport.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/PhotometricConversion.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 #include "service/ServiceDialogs.h"
-#include "shell/FrmMain.h"
-#include "shell/SamplingPause.h"
 
 #include <QCoreApplication>
 
@@ -41,7 +44,7 @@ bool FrmQua::probeInstrument()
 
 void FrmQua::mmuOperationRezero()
 {
-    if (!m_main.ConnectFlag) {
+    if (!m_main.connected()) {
         information(kNoInstrument);
         return;
     }
@@ -78,13 +81,13 @@ void FrmQua::mmuOperationRezero()
 bool FrmQua::BlankAt(int index)
 {
     const size_t i = size_t(index);
-    const QString format = m_main.WaveLengthStrFormat;
+    const QString format = m_main.numberFormats().x;
     m_main.StatusBarWaveLength(ResString(931) + WavelengthText(MethodWaveLength[i], format));
     if (!m_main.instrument().CmdSetWL(MethodWaveLength[i]))
         return false;
     m_main.StatusBarWaveLength(WavelengthText(MethodWaveLength[i], format));
     m_main.ToolsBarWaveLength(MethodWaveLength[i]);
-    m_main.FrmMainWaveLength = MethodWaveLength[i];
+    m_main.instrumentState().FrmMainWaveLength = MethodWaveLength[i];
     int32_t energy = 0, gain = 0;
     if (!m_main.instrument().CmdRezero(energy, gain))
         return false;
@@ -117,7 +120,7 @@ void FrmQua::MeasureStandardAt(int row)
         return;
     const size_t k = size_t(j);
     InstrumentCommands &cmd = m_main.instrument();
-    const QString absFormat = m_main.AbsStrFormat;
+    const QString absFormat = m_main.numberFormats().abs;
     std::optional<SamplingPause> pause(std::in_place, m_main);
     if (!BlankDone) {
         pause.reset();
@@ -127,12 +130,12 @@ void FrmQua::MeasureStandardAt(int row)
     if (!probeInstrument())
         return;
     if (m_main.instrumentState().SamplerPresent)
-        ShowSelectSampler(m_main);
+        m_main.showSelectSampler();
     const auto read = [&](int index, int32_t count, double &absorbance) {
         const size_t i = size_t(index);
         if (!cmd.CmdSetWL(MethodWaveLength[i]))
             return false;
-        m_main.FrmMainWaveLength = MethodWaveLength[i];
+        m_main.instrumentState().FrmMainWaveLength = MethodWaveLength[i];
         if (count == 30 && !cmd.CmdSetAmp(BlankGain[i]))
             return false;
         const std::optional<int32_t> reading = cmd.ReadEnergy(count);
@@ -175,7 +178,7 @@ void FrmQua::MeasureStandardAt(int row)
 
 void FrmQua::mmuStartTest()
 {
-    if (!m_main.ConnectFlag) {
+    if (!m_main.connected()) {
         information(kNoInstrument);
         return;
     }
@@ -230,7 +233,7 @@ bool FrmQua::ReadAbsorbanceAt(int index, double &absorbance)
     }
     m_main.StatusBarWaveLength(WavelengthText(MethodWaveLength[i], QStringLiteral("0.0")));
     m_main.ToolsBarWaveLength(MethodWaveLength[i]);
-    m_main.FrmMainWaveLength = MethodWaveLength[i];
+    m_main.instrumentState().FrmMainWaveLength = MethodWaveLength[i];
     m_main.ToolsBarFullEnergyData(BlankEnergy[i], DarkEnergy[i], BlankGain[i]);
     m_main.sciPort().SciDelay(20);
     int32_t count = 10;
@@ -261,7 +264,7 @@ bool FrmQua::MeasureSample(int position)
         }
     }
     const QString note = position > 0 ? QStringLiteral("Sampler Position ") + FormatWhole(position) : QString();
-    const QString absFormat = m_main.AbsStrFormat;
+    const QString absFormat = m_main.numberFormats().abs;
     m_recordGrid->setRows(n + 2);
     m_recordGrid->setText(row, 0, FormatWhole(n + 1));
     double a1 = 0, a2 = 0;

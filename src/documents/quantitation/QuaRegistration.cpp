@@ -7,7 +7,7 @@ namespace halvex {
 
 void RegisterQuantitation(WindowFactories &factories)
 {
-    factories.addDocumentKind({KindQuantitation, 104, 104, [](FrmMain &main) -> QWidget * { return new FrmQua(main); }});
+    factories.addDocumentKind({KindQuantitation, 104, 104, [](DocumentHost &main) -> QWidget * { return new FrmQua(main); }});
 }
 
 } // namespace halvex

@@ -1,14 +1,17 @@
 // The printed quantitation report.
 #include "documents/quantitation/FrmQua.h"
 
+#include "app/Clock.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
 #include "app/Settings.h"
+#include "app/UiFont.h"
 #include "datafiles/ProgramVersion.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
 #include "documents/common/RetainedPicture.h"
+#include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -169,15 +172,15 @@ QString FrmQua::CoefficientLine() const
 void FrmQua::PrintStandardTable(PageSurface &page)
 {
     const double left = page.pageWidth() / 15;
-    const QString wl0 = FormatPattern(MethodWaveLength[0], m_main.WaveLengthStrFormat);
-    const QString wl1 = FormatPattern(MethodWaveLength[1], m_main.WaveLengthStrFormat);
+    const QString wl0 = FormatPattern(MethodWaveLength[0], m_main.numberFormats().x);
+    const QString wl1 = FormatPattern(MethodWaveLength[1], m_main.numberFormats().x);
     const QString conc = QStringLiteral("Conc(") + QUA_ConcUnit + QLatin1Char(')');
     const bool two = twoWavelengths();
     QStringList headers{QStringLiteral("No."), ResString(1042), "Abs(" + wl0 + ")"};
     if (two)
         headers << "Abs(" + wl1 + ")" << "Abs(" + wl0 + "-" + wl1 + ")";
     headers << conc;
-    const QString absFormat = m_main.AbsStrFormat;
+    const QString absFormat = m_main.numberFormats().abs;
     std::vector<QStringList> rows;
     for (int j = 0; j < standardsInUse(); ++j) {
         const size_t s = size_t(j);
@@ -201,15 +204,15 @@ void FrmQua::PrintStandardTable(PageSurface &page)
 void FrmQua::PrintRecordList(PageSurface &page)
 {
     const double left = page.pageWidth() / 15;
-    const QString wl0 = FormatPattern(MethodWaveLength[0], m_main.WaveLengthStrFormat);
-    const QString wl1 = FormatPattern(MethodWaveLength[1], m_main.WaveLengthStrFormat);
+    const QString wl0 = FormatPattern(MethodWaveLength[0], m_main.numberFormats().x);
+    const QString wl1 = FormatPattern(MethodWaveLength[1], m_main.numberFormats().x);
     const bool two = twoWavelengths();
     QStringList headers{QStringLiteral("No."), ResString(1042), "Abs(" + wl0 + ")"};
     if (two)
         headers << "Abs(" + wl1 + ")" << "Abs(" + wl0 + "-" + wl1 + ")";
     headers << QStringLiteral("Conc(") + QUA_ConcUnit + QLatin1Char(')') << ResString(709);
     const int count = std::clamp<int>(QUA_RecordNo, 0, int(SampleRecords.size()));
-    const QString absFormat = m_main.AbsStrFormat;
+    const QString absFormat = m_main.numberFormats().abs;
     std::vector<QStringList> rows;
     for (int i = 0; i < count; ++i) {
         const QuaSampleRecord &r = SampleRecords[size_t(i)];

@@ -1,16 +1,19 @@
 #include "documents/time_scan/FrmTS.h"
 
+#include "app/CommonDialog.h"
 #include "app/FormFont.h"
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "app/Settings.h"
 #include "documents/common/AxisTicks.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/time_scan/FrmTSConfig.h"
 #include "documents/time_scan/TsAxes.h"
 #include "documents/time_scan/TsPlan.h"
 #include "documents/time_scan/TsSettings.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCloseEvent>
 
@@ -35,7 +38,7 @@ CurveXAxis TimeAxis()
 
 } // namespace
 
-FrmTS::FrmTS(FrmMain &main, QWidget *parent)
+FrmTS::FrmTS(DocumentHost &main, QWidget *parent)
     : QMainWindow(parent), m_main(main), m_curve(*this, main, TimeAxis(), TsDisplayModes(), 2)
 {
     m_curve.setRedraw([this] { RedrawCurveView(); });
@@ -51,10 +54,10 @@ void FrmTS::Form_Load()
     setWindowTitle(ResString(105));
     LoadSettings();
     m_curve.keepDisplayedAsConfigured();
-    if (m_main.ConnectFlag) {
-        BlankFullEnergy = m_main.FrmMainFullEnergy;
-        BlankBaseEnergy = m_main.FrmMainBaseEnergy;
-        BlankAmp = m_main.FrmMainAmp;
+    if (m_main.connected()) {
+        BlankFullEnergy = m_main.instrumentState().FrmMainFullEnergy;
+        BlankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
+        BlankAmp = m_main.instrumentState().FrmMainAmp;
     } else {
         BlankAmp = kPlaceholderAmp;
         BlankBaseEnergy = kPlaceholderDark;

@@ -15,7 +15,7 @@ namespace halvex {
 
 class CurveView;
 class FrmDataTabel;
-class FrmMain;
+class DocumentHost;
 class PageSurface;
 struct CurveScene;
 struct ReportCurveRect;
@@ -27,7 +27,7 @@ struct TsTestPlan;
 class FrmTS : public QMainWindow, public DocumentWindow {
     Q_OBJECT
 public:
-    explicit FrmTS(FrmMain &main, QWidget *parent = nullptr);
+    explicit FrmTS(DocumentHost &main, QWidget *parent = nullptr);
     ~FrmTS() override;
     FrmTS(const FrmTS &) = delete;
     FrmTS &operator=(const FrmTS &) = delete;
@@ -149,7 +149,7 @@ private:
     [[nodiscard]] bool SaveDocument(bool saveAs);
     [[nodiscard]] bool WriteDocumentFile(const QString &path);
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     CurveWindowHost m_curve;
 
     double m_peakHeight = 0.001;

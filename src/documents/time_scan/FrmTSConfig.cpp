@@ -1,9 +1,12 @@
 #include "documents/time_scan/FrmTSConfig.h"
 
+#include "app/CommonDialog.h"
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DisplayModes.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/TextExport.h"
 #include "documents/time_scan/FrmTS.h"
 #include "documents/time_scan/TsAxes.h"
@@ -11,7 +14,6 @@
 #include "documents/time_scan/TsPlan.h"
 #include "documents/time_scan/TsSettings.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -47,8 +49,8 @@ int32_t WholeSeconds(double seconds)
 
 } // namespace
 
-FrmTSConfig::FrmTSConfig(FrmMain &main, FrmTS &doc)
-    : ShellDialog(&main, main.uiFont())
+FrmTSConfig::FrmTSConfig(DocumentHost &main, FrmTS &doc)
+    : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
     , m_doc(doc)
 {

@@ -15,7 +15,7 @@ class QRadioButton;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 class FrmTS;
 
 // The settings dialog of a time-scan document: work wavelength, time plan and interval, display
@@ -25,7 +25,7 @@ class FrmTS;
 class FrmTSConfig final : public ShellDialog {
     Q_OBJECT
 public:
-    FrmTSConfig(FrmMain &main, FrmTS &doc);
+    FrmTSConfig(DocumentHost &main, FrmTS &doc);
 
     void OKCmd_Click();
 
@@ -52,7 +52,7 @@ private:
     void WriteSection();
     void information(int textNumber);
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     FrmTS &m_doc;
     Working m_w;
 

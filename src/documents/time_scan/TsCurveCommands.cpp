@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
 #include "documents/common/PeakMarks.h"
@@ -15,7 +16,6 @@
 #include "documents/time_scan/TsSettings.h"
 #include "resources/StringTable.h"
 #include "shell/CommandLayout.h"
-#include "shell/FrmMain.h"
 #include "shell/FrmPeakHeight.h"
 
 #include <algorithm>
@@ -93,7 +93,7 @@ void FrmTS::mmuZoomWindow()
 // The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
 void FrmTS::mmuSetPeakHeight()
 {
-    ShowPeakHeightDialog(m_main);
+    m_main.showPeakHeightDialog();
     m_main.settings().write(TsSettingKeys::Marks.PeakHeight, m_peakHeight);
 }
 

@@ -1,11 +1,12 @@
 // The time-scan document's exports: clipboard picture, bitmap, text and spreadsheet files.
 #include "documents/time_scan/FrmTS.h"
 
+#include "app/Clock.h"
 #include "app/NumberText.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/SheetExport.h"
 #include "documents/common/TextExport.h"
-#include "shell/FrmMain.h"
 
 #include <QImage>
 
@@ -61,7 +62,7 @@ void FrmTS::mmuFileOutputTXT()
         auto row = [this](int number, int p) {
             const size_t k = size_t(p);
             return JoinFields({FormatWhole(number), FormatPattern(m_testTime[k], QStringLiteral("0.0")),
-                               FormatPattern(AbsOf(p), m_main.AbsStrFormat), FormatPattern(TransOf(p), m_main.TransStrFormat),
+                               FormatPattern(AbsOf(p), m_main.numberFormats().abs), FormatPattern(TransOf(p), m_main.numberFormats().trans),
                                FormatWhole(m_testEnergy[k]), FormatWhole(BlankFullEnergy), FormatWhole(BlankBaseEnergy)},
                               RowSeparators());
         };
@@ -95,8 +96,8 @@ bool FrmTS::WriteSheet(const QString &path, const DocumentExports::Progress &pro
     r.dataTitle = kDataTitle;
     r.noDataText = kNoDataText;
     const QStringList &t = ColumnTitles();
-    r.columns = {{t[0], QStringLiteral("@"), 5},         {t[1], QStringLiteral("0.0"), 17}, {t[2], m_main.AbsStrFormat, 8},
-                 {t[3], m_main.TransStrFormat, 13},       {t[4], QStringLiteral("0"), 15},   {t[5], QStringLiteral("0"), 15},
+    r.columns = {{t[0], QStringLiteral("@"), 5},         {t[1], QStringLiteral("0.0"), 17}, {t[2], m_main.numberFormats().abs, 8},
+                 {t[3], m_main.numberFormats().trans, 13},       {t[4], QStringLiteral("0"), 15},   {t[5], QStringLiteral("0"), 15},
                  {t[6], QStringLiteral("0"), 15}};
     auto row = [this](int number, int p) {
         const size_t k = size_t(p);

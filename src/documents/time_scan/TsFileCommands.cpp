@@ -4,14 +4,15 @@
 #include "app/NumberText.h"
 #include "app/PathUtils.h"
 #include "app/Settings.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
 #include "documents/common/FrmDataTabel.h"
+#include "documents/common/TextExport.h"
 #include "documents/time_scan/TsDocumentFile.h"
 #include "documents/time_scan/TsPlan.h"
 #include "documents/time_scan/TsSettings.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <algorithm>
 
@@ -30,8 +31,8 @@ QStringList FrmTS::RecordRow(int i) const
     const size_t k = size_t(i);
     return {FormatWhole(i + 1),
             FormatPattern(m_testTime[k], QStringLiteral("0.0")) + QStringLiteral(" s"),
-            FormatPattern(AbsOf(i), m_main.AbsStrFormat),
-            FormatPattern(TransOf(i), m_main.TransStrFormat),
+            FormatPattern(AbsOf(i), m_main.numberFormats().abs),
+            FormatPattern(TransOf(i), m_main.numberFormats().trans),
             FormatWhole(m_testEnergy[k]),
             FormatWhole(BlankFullEnergy),
             FormatWhole(BlankBaseEnergy),
@@ -69,7 +70,7 @@ void FrmTS::FillRecordList()
         grid.setRows(1);
         return;
     }
-    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    const QString absFormat = m_main.numberFormats().abs, transFormat = m_main.numberFormats().trans;
     const int32_t full = BlankFullEnergy, dark = BlankBaseEnergy, amp = BlankAmp;
     grid.setRowSource(m_recordNo, [this, absFormat, transFormat, full, dark, amp](int i, int col) {
         if (i >= m_recordNo)

@@ -1,16 +1,20 @@
 // The time-scan document's measurement: the test, its stop, and the document's blank.
 #include "documents/time_scan/FrmTS.h"
 
+#include "app/CommonDialog.h"
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "app/WaitClock.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
+#include "documents/common/SamplingPause.h"
+#include "documents/common/TextExport.h"
 #include "documents/time_scan/TsPlan.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/PhotometricConversion.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
-#include "shell/SamplingPause.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -40,7 +44,7 @@ int32_t WholeSeconds(double seconds)
 // document's points; they go when measuring begins.
 void FrmTS::mmuStartTest()
 {
-    if (!m_main.ConnectFlag) {
+    if (!m_main.connected()) {
         information(976);
         return;
     }
@@ -50,7 +54,7 @@ void FrmTS::mmuStartTest()
     const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd),
                                      m_intervalMs, m_curve.configured.xStart);
     m_testRunning = true;
-    if (m_main.FrmMainWaveLength != WorkWL) {
+    if (m_main.instrumentState().FrmMainWaveLength != WorkWL) {
         if (!MoveToWorkWL()) {
             m_testRunning = false;
             return;
@@ -68,9 +72,9 @@ void FrmTS::mmuStartTest()
         m_testRunning = false;
         return;
     }
-    BlankAmp = m_main.FrmMainAmp;
-    BlankFullEnergy = m_main.FrmMainFullEnergy;
-    BlankBaseEnergy = m_main.FrmMainBaseEnergy;
+    BlankAmp = m_main.instrumentState().FrmMainAmp;
+    BlankFullEnergy = m_main.instrumentState().FrmMainFullEnergy;
+    BlankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
     BeginMeasuring(plan);
     if (!WaitWhileRunning(m_main.waitClock().elapsedMs() + plan.startWaitMs)) {
         m_testRunning = false;
@@ -106,7 +110,7 @@ void FrmTS::BeginMeasuring(const TsTestPlan &plan)
 bool FrmTS::MeasurePoints(const TsTestPlan &plan)
 {
     for (int i = 0; i < plan.points; ++i) {
-        if (!m_main.ConnectFlag || !m_main.sciPort().isOpen())
+        if (!m_main.connected() || !m_main.sciPort().isOpen())
             return false; // the instrument went away: no reading can follow
         if (!MeasurePoint(plan, i))
             return false;
@@ -180,7 +184,7 @@ void FrmTS::mmuOperationRezero()
     double wl = 0;
     if (!m_main.instrument().CmdGetWL(wl))
         return;
-    if (m_main.FrmMainWaveLength != WorkWL) {
+    if (m_main.instrumentState().FrmMainWaveLength != WorkWL) {
         if (!MoveToWorkWL())
             return;
         information(977);
@@ -220,7 +224,7 @@ bool FrmTS::MoveToWorkWL()
     ShowMovingTo();
     if (!m_main.instrument().CmdSetWL(WorkWL))
         return false;
-    m_main.FrmMainWaveLength = WorkWL;
+    m_main.instrumentState().FrmMainWaveLength = WorkWL;
     ShowWorkWL();
     return true;
 }
@@ -228,13 +232,13 @@ bool FrmTS::MoveToWorkWL()
 void FrmTS::ShowMovingTo()
 {
     m_main.ToolsBarClearWaveLength(QStringLiteral("Moving"));
-    m_main.StatusBarWaveLength(ResString(931) + FormatPattern(WorkWL, m_main.WaveLengthStrFormat) + QStringLiteral("nm"));
+    m_main.StatusBarWaveLength(ResString(931) + FormatPattern(WorkWL, m_main.numberFormats().x) + QStringLiteral("nm"));
 }
 
 void FrmTS::ShowWorkWL()
 {
     m_main.ToolsBarWaveLength(WorkWL);
-    m_main.StatusBarWaveLength(FormatPattern(WorkWL, m_main.WaveLengthStrFormat) + QStringLiteral("nm"));
+    m_main.StatusBarWaveLength(FormatPattern(WorkWL, m_main.numberFormats().x) + QStringLiteral("nm"));
 }
 
 } // namespace halvex

@@ -7,7 +7,7 @@ namespace halvex {
 
 void RegisterTimeScan(WindowFactories &factories)
 {
-    factories.addDocumentKind({KindTimeScan, 105, 105, [](FrmMain &main) -> QWidget * { return new FrmTS(main); }});
+    factories.addDocumentKind({KindTimeScan, 105, 105, [](DocumentHost &main) -> QWidget * { return new FrmTS(main); }});
 }
 
 } // namespace halvex

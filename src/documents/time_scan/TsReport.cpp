@@ -1,13 +1,16 @@
 // The printed report of the time-scan document: head, curve with marks and the two tables.
 #include "documents/time_scan/FrmTS.h"
 
+#include "app/Clock.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
 #include "app/Settings.h"
+#include "app/UiFont.h"
 #include "documents/common/CurveScene.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
+#include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCoreApplication>
 
@@ -65,11 +68,11 @@ void FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
                                   ResString(988) + FormatPattern(m_intervalMs / 1000.0, QStringLiteral("0.0"))};
     QString scanMode = ResString(989);
     if (m_curve.displayMode == 1)
-        scanMode += QStringLiteral("Abs(") + FormatPattern(shown.absBottom, m_main.AbsStrFormat) + QStringLiteral("Abs - ")
-            + FormatPattern(shown.absTop, m_main.AbsStrFormat) + QStringLiteral("Abs)");
+        scanMode += QStringLiteral("Abs(") + FormatPattern(shown.absBottom, m_main.numberFormats().abs) + QStringLiteral("Abs - ")
+            + FormatPattern(shown.absTop, m_main.numberFormats().abs) + QStringLiteral("Abs)");
     else // any other mode is drawn as transmittance
-        scanMode += QStringLiteral("Trans%(") + FormatPattern(shown.transBottom, m_main.TransStrFormat) + QStringLiteral("%T - ")
-            + FormatPattern(shown.transTop, m_main.TransStrFormat) + QStringLiteral("%T)");
+        scanMode += QStringLiteral("Trans%(") + FormatPattern(shown.transBottom, m_main.numberFormats().trans) + QStringLiteral("%T - ")
+            + FormatPattern(shown.transTop, m_main.numberFormats().trans) + QStringLiteral("%T)");
     Settings &settings = m_main.settings();
     const std::vector<ReportHeadRow> rows = {
         {ResString(982) + windowTitle(), ResString(983) + ReportTimeText(m_main.clock().now())},
@@ -98,7 +101,7 @@ void FrmTS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool mark
 std::array<QString, 4> FrmTS::PrintedRow(int number, int p) const
 {
     return {FormatWhole(number), FormatPattern(m_testTime[size_t(p)], QStringLiteral("0.0")) + QStringLiteral(" s"),
-            FormatPattern(AbsOf(p), m_main.AbsStrFormat), FormatPattern(TransOf(p), m_main.TransStrFormat)};
+            FormatPattern(AbsOf(p), m_main.numberFormats().abs), FormatPattern(TransOf(p), m_main.numberFormats().trans)};
 }
 
 int32_t FrmTS::PrintPeakDataTable(PageSurface &page, int32_t topY)

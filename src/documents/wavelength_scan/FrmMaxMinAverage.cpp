@@ -4,9 +4,10 @@
 #include "app/FormFont.h"
 #include "app/NumberText.h"
 #include "app/Twips.h"
+#include "documents/common/DocumentHost.h"
+#include "documents/common/TextExport.h"
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,23 +65,23 @@ QLabel *FrmMaxMinAverage::addLabel(const QString &text, int left, int top, int w
 
 void FrmMaxMinAverage::ShowResult()
 {
-    const FrmMain &main = m_document.mainWindow();
+    const DocumentHost &main = m_document.mainWindow();
     const QString nm = QStringLiteral(" nm  "), abs = QStringLiteral(" Abs  "), trans = QStringLiteral("%T");
-    m_max->setText(FormatPattern(m_document.WLS_MaxWavelengthData, main.WaveLengthStrFormat) + nm
-                   + FormatPattern(m_document.WLS_MaxAbsData, main.AbsStrFormat) + abs
-                   + FormatPattern(m_document.WLS_MaxTransData, main.TransStrFormat) + trans);
-    m_min->setText(FormatPattern(m_document.WLS_MinWavelengthData, main.WaveLengthStrFormat) + nm
-                   + FormatPattern(m_document.WLS_MinAbsData, main.AbsStrFormat) + abs
-                   + FormatPattern(m_document.WLS_MinTransData, main.TransStrFormat) + trans);
-    m_average->setText(FormatPattern(m_document.WLS_AverageAbsData, main.AbsStrFormat) + abs
-                       + FormatPattern(m_document.WLS_AverageTransData, main.TransStrFormat) + trans);
+    m_max->setText(FormatPattern(m_document.WLS_MaxWavelengthData, main.numberFormats().x) + nm
+                   + FormatPattern(m_document.WLS_MaxAbsData, main.numberFormats().abs) + abs
+                   + FormatPattern(m_document.WLS_MaxTransData, main.numberFormats().trans) + trans);
+    m_min->setText(FormatPattern(m_document.WLS_MinWavelengthData, main.numberFormats().x) + nm
+                   + FormatPattern(m_document.WLS_MinAbsData, main.numberFormats().abs) + abs
+                   + FormatPattern(m_document.WLS_MinTransData, main.numberFormats().trans) + trans);
+    m_average->setText(FormatPattern(m_document.WLS_AverageAbsData, main.numberFormats().abs) + abs
+                       + FormatPattern(m_document.WLS_AverageTransData, main.numberFormats().trans) + trans);
     showRange(m_document.MaxStartWavelength, m_document.MaxEndWavelength);
     FitFormTexts(this); // the results are as wide as the numbers they show
 }
 
 void FrmMaxMinAverage::showRange(double start, double end)
 {
-    const QString &format = m_document.mainWindow().WaveLengthStrFormat;
+    const QString &format = m_document.mainWindow().numberFormats().x;
     m_start->setText(FormatPattern(start, format));
     m_end->setText(FormatPattern(end, format));
 }

@@ -1,16 +1,18 @@
 #include "documents/wavelength_scan/FrmWLS.h"
 
+#include "app/CommonDialog.h"
 #include "app/FormFont.h"
 #include "app/NumberText.h"
+#include "app/Settings.h"
 #include "documents/common/AxisTicks.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/TextExport.h"
-#include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/common/WlsScale.h"
+#include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCloseEvent>
 
@@ -30,7 +32,7 @@ CurveXAxis WavelengthAxis()
 
 } // namespace
 
-FrmWLS::FrmWLS(FrmMain &main, QWidget *parent)
+FrmWLS::FrmWLS(DocumentHost &main, QWidget *parent)
     : QMainWindow(parent), m_main(main), m_curve(*this, main, WavelengthAxis(), SpectrumDisplayModes())
 {
     m_curve.setRedraw([this] { RedrawCurveView(); });
@@ -137,7 +139,7 @@ void FrmWLS::DisplayRecordTable()
             grid.setText(1, c, QString());
         return;
     }
-    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    const QString absFormat = m_main.numberFormats().abs, transFormat = m_main.numberFormats().trans;
     grid.setRowSource(m_recordNo, [this, absFormat, transFormat](int i, int col) {
         const size_t k = size_t(i);
         if (i >= m_recordNo || k >= m_wavelength.size() || k >= m_abs.size() || k >= m_trans.size())

@@ -16,7 +16,7 @@ namespace halvex {
 
 class CurveView;
 class FrmDataTabel;
-class FrmMain;
+class DocumentHost;
 class PageSurface;
 struct ExportPoint;
 struct ReportCurveRect;
@@ -27,7 +27,7 @@ struct CurveScene;
 class FrmWLS : public QMainWindow, public DocumentWindow {
     Q_OBJECT
 public:
-    explicit FrmWLS(FrmMain &main, QWidget *parent = nullptr);
+    explicit FrmWLS(DocumentHost &main, QWidget *parent = nullptr);
     ~FrmWLS() override;
     FrmWLS(const FrmWLS &) = delete;
     FrmWLS &operator=(const FrmWLS &) = delete;
@@ -98,7 +98,7 @@ public:
     [[nodiscard]] const std::vector<int> &ValleyIndex() const { return m_valleyIndex; }
     [[nodiscard]] const std::vector<double> &TransData() const { return m_trans; }
     [[nodiscard]] const std::vector<double> &AbsData() const { return m_abs; }
-    [[nodiscard]] FrmMain &mainWindow() { return m_main; }
+    [[nodiscard]] DocumentHost &mainWindow() { return m_main; }
     [[nodiscard]] CurveWindowHost &curve() { return m_curve; }
     [[nodiscard]] CurveView &curveView() { return m_curve.view(); }
     [[nodiscard]] FrmDataTabel &dataTable() { return m_curve.dataTable(); }
@@ -140,7 +140,7 @@ private:
     [[nodiscard]] QImage curvePicture();
     [[nodiscard]] bool writeSheet(const QString &path, const DocumentExports::Progress &progress);
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     CurveWindowHost m_curve;
 
     double m_peakHeight = 0.001; // PeakHeight

@@ -1,15 +1,16 @@
 #include "documents/wavelength_scan/FrmWLSConfig.h"
 
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DisplayModes.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ScaleLimits.h"
 #include "documents/common/TextExport.h"
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -45,8 +46,8 @@ void Order(double &low, double &high)
 
 } // namespace
 
-FrmWLSConfig::FrmWLSConfig(FrmMain &main, FrmWLS *doc)
-    : ShellDialog(&main, main.uiFont())
+FrmWLSConfig::FrmWLSConfig(DocumentHost &main, FrmWLS *doc)
+    : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
     , m_doc(doc)
 {

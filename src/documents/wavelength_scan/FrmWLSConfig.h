@@ -15,7 +15,7 @@ class QRadioButton;
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 class FrmWLS;
 
 // The settings dialog of a wavelength-scan document: display mode and scales, wavelength
@@ -26,7 +26,7 @@ class FrmWLSConfig final : public ShellDialog {
     Q_OBJECT
 public:
     // doc is the document to edit, or null when there is none (OK then writes nothing).
-    FrmWLSConfig(FrmMain &main, FrmWLS *doc);
+    FrmWLSConfig(DocumentHost &main, FrmWLS *doc);
 
     void OKCmd_Click();
 
@@ -51,7 +51,7 @@ private:
     void WriteDocument();
     void WriteSection();
 
-    FrmMain &m_main;
+    DocumentHost &m_main;
     FrmWLS *m_doc;
     Working m_w;
 

@@ -5,8 +5,10 @@
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "shell/FrmPeakHeight.h"
 
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "documents/common/CurveScene.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
 #include "documents/common/PeakMarks.h"
@@ -16,7 +18,6 @@
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 #include "shell/CommandLayout.h"
-#include "shell/FrmMain.h"
 
 #include <algorithm>
 
@@ -73,7 +74,7 @@ void FrmWLS::mmuZoomIn()
 // The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
 void FrmWLS::mmuSetPeakHeight()
 {
-    ShowPeakHeightDialog(m_main);
+    m_main.showPeakHeightDialog();
     m_main.settings().write(WlsSettingKeys::Marks.PeakHeight, m_peakHeight);
 }
 
@@ -107,7 +108,7 @@ void FrmWLS::FindPeak()
 void FrmWLS::FillPeakList()
 {
     m_curve.dataTable().selectTab(2);
-    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    const QString absFormat = m_main.numberFormats().abs, transFormat = m_main.numberFormats().trans;
     int number = 0;
     auto rows = [&](const std::vector<int> &points) {
         std::vector<QStringList> list;

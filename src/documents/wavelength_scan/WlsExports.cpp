@@ -1,12 +1,13 @@
 // The wavelength-scan document's exports: clipboard picture, bitmap, text and spreadsheet files.
 #include "documents/wavelength_scan/FrmWLS.h"
 
+#include "app/Clock.h"
 #include "app/NumberText.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/SheetExport.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QImage>
 
@@ -84,8 +85,8 @@ bool FrmWLS::writeSheet(const QString &path, const DocumentExports::Progress &pr
     r.noDataText = QStringLiteral("Error: No Wavelength Scan Data Record!");
     r.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},
                  {QStringLiteral("Wavelength(nm)"), QStringLiteral("0.0"), 17},
-                 {QStringLiteral("Abs"), m_main.AbsStrFormat, 8},
-                 {QStringLiteral("Trans(%T)"), m_main.TransStrFormat, 13},
+                 {QStringLiteral("Abs"), m_main.numberFormats().abs, 8},
+                 {QStringLiteral("Trans(%T)"), m_main.numberFormats().trans, 13},
                  {QStringLiteral("Energy"), QStringLiteral("0"), 15},
                  {QStringLiteral("Energy(100%T)"), QStringLiteral("0"), 15},
                  {QStringLiteral("Energy(0%T)"), QStringLiteral("0"), 15}};

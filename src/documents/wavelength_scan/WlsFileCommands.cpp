@@ -5,13 +5,13 @@
 #include "app/PathUtils.h"
 #include "app/Settings.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
 #include "documents/common/PhotometricArrays.h"
 #include "documents/common/SpectrumFiles.h"
 #include "documents/common/WlsScale.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QFileInfo>
 

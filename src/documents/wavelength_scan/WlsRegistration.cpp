@@ -7,7 +7,7 @@ namespace halvex {
 
 void RegisterWavelengthScan(WindowFactories &factories)
 {
-    factories.addDocumentKind({KindWavelengthScan, 106, 106, [](FrmMain &main) -> QWidget * { return new FrmWLS(main); }});
+    factories.addDocumentKind({KindWavelengthScan, 106, 106, [](DocumentHost &main) -> QWidget * { return new FrmWLS(main); }});
 }
 
 } // namespace halvex

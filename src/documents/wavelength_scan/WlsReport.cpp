@@ -1,13 +1,17 @@
 // The printed report of the wavelength-scan document: head, curve with marks and the tables.
 #include "documents/wavelength_scan/FrmWLS.h"
 
+#include "app/Clock.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
+#include "app/Settings.h"
+#include "app/UiFont.h"
 #include "documents/common/CurveScene.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
+#include "documents/common/TextExport.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
-#include "shell/FrmMain.h"
 
 #include <QCoreApplication>
 
@@ -94,7 +98,7 @@ void FrmWLS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool mar
 int32_t FrmWLS::PrintPeakDataTable(PageSurface &page, int32_t topY)
 {
     ListTable table{ResString(925), TableHeaders(), {}, QStringLiteral("No Peak Data!")};
-    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    const QString absFormat = m_main.numberFormats().abs, transFormat = m_main.numberFormats().trans;
     int number = 0;
     for (const std::vector<int> *list : {&m_peakIndex, &m_valleyIndex}) {
         for (int p : *list) {
@@ -109,7 +113,7 @@ int32_t FrmWLS::PrintPeakDataTable(PageSurface &page, int32_t topY)
 void FrmWLS::PrintAllDataTable(PageSurface &page, int32_t topY)
 {
     ListTable table{ResString(924), TableHeaders(), {}, QStringLiteral("No Data!")};
-    const QString absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    const QString absFormat = m_main.numberFormats().abs, transFormat = m_main.numberFormats().trans;
     if (PrintDataIntervalIndex < 0 || PrintDataIntervalIndex >= int(kPrintIntervals.size())) {
         table.headerOnly = true;
     } else {
@@ -125,7 +129,7 @@ void FrmWLS::PrintAllDataTable(PageSurface &page, int32_t topY)
 
 int32_t FrmWLS::PrintMaxMinAverageTable(PageSurface &page, int32_t topY)
 {
-    const QString wl = m_main.WaveLengthStrFormat, absFormat = m_main.AbsStrFormat, transFormat = m_main.TransStrFormat;
+    const QString wl = m_main.numberFormats().x, absFormat = m_main.numberFormats().abs, transFormat = m_main.numberFormats().trans;
     const QString range = FormatPattern(MaxStartWavelength, wl) + QStringLiteral(" nm - ")
         + FormatPattern(MaxEndWavelength, wl) + QStringLiteral(" nm");
     const QString one = QStringLiteral("1"), tenth = QStringLiteral("0.0");

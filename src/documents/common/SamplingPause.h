@@ -2,15 +2,15 @@
 
 namespace halvex {
 
-class FrmMain;
+class DocumentHost;
 
-// Holds the main window's live readings stopped for the length of one instrument action and
+// Holds the host's live readings stopped for the length of one instrument action and
 // starts them again on every way out. Pauses nest: only the outermost one restarts the
 // readings, and only while the instrument is still connected. When the instrument went away
-// during the action, its end leads to the main window's lost-instrument road instead.
+// during the action, its end leads to the host's lost-instrument road instead.
 class SamplingPause {
 public:
-    explicit SamplingPause(FrmMain &main);
+    explicit SamplingPause(DocumentHost &main);
     ~SamplingPause();
     SamplingPause(const SamplingPause &) = delete;
     SamplingPause &operator=(const SamplingPause &) = delete;
@@ -19,7 +19,7 @@ public:
     void keepStopped() { m_restart = false; }
 
 private:
-    FrmMain &m_main;
+    DocumentHost &m_main;
     bool m_restart = true;
 };
 

@@ -1,10 +1,10 @@
-#include "shell/SamplingPause.h"
+#include "documents/common/SamplingPause.h"
 
-#include "shell/FrmMain.h"
+#include "documents/common/DocumentHost.h"
 
 namespace halvex {
 
-SamplingPause::SamplingPause(FrmMain &main)
+SamplingPause::SamplingPause(DocumentHost &main)
     : m_main(main)
 {
     m_main.beginSamplingPause();
