@@ -7,8 +7,8 @@
 // name contains it.
 #include "BenchDocuments.h"
 
+#include "documents/common/DocumentWindow.h"
 #include "documents/wavelength_scan/FrmWLS.h"
-#include "shell/DocumentWindow.h"
 #include "shell/FrmMain.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "BenchDocuments.h"
 #include "ScriptedCommonDialog.h"
 
-#include "shell/DocumentWindow.h"
+#include "documents/common/DocumentWindow.h"
 #include "shell/FrmMain.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "app/CommonDialog.h"
 #include "app/PathUtils.h"
 #include "app/Settings.h"
+#include "documents/common/CommandIcons.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentExports.h"
@@ -18,7 +19,6 @@
 #include "processing/SpectrumOptionFrames.h"
 #include "processing/SpectrumSlot.h"
 #include "resources/StringTable.h"
-#include "shell/CommandIcons.h"
 #include "shell/WindowFactories.h"
 
 #include <QDockWidget>

@@ -1,10 +1,10 @@
 #include "processing/FrmCaculateConfig.h"
 
+#include "documents/common/CommandIcons.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
 #include "processing/SpectrumOptionFrames.h"
 #include "resources/StringTable.h"
-#include "shell/CommandIcons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "documents/common/ShellDialog.h"
 #include "processing/CaculateSettings.h"
-#include "shell/ShellDialog.h"
 
 #include <array>
 #include <memory>

@@ -13,7 +13,6 @@
 #include "documents/common/PeakSearch.h"
 #include "documents/common/RgbColor.h"
 #include "documents/common/TextExport.h"
-#include "shell/FrmPeakHeight.h"
 
 namespace halvex {
 

@@ -11,7 +11,6 @@
 #include "documents/common/SpectrumFiles.h"
 #include "documents/common/TextExport.h"
 #include "documents/common/WlsScale.h"
-#include "documents/wavelength_scan/WlsSettings.h"
 #include "processing/ProcessedSpectrumReport.h"
 #include "resources/StringTable.h"
 
@@ -24,7 +23,7 @@ namespace halvex {
 void ProcessedSpectrumWindow::mmuSaveAsFile()
 {
     const QString path = ChooseSaveAsPath(m_main, this, m_sourceFileName, QStringLiteral(".wls"), ResString(928),
-                                          WlsSettingKeys::FilePath, ProcessedFilePathKey);
+                                          WlsFilePathKey, ProcessedFilePathKey);
     if (path.isEmpty())
         return;
     ProcessedSpectrum file;

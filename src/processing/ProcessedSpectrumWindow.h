@@ -1,12 +1,12 @@
 #pragma once
 
+#include "documents/common/CommandItem.h"
 #include "documents/common/CurveWindowHost.h"
+#include "documents/common/DocumentWindow.h"
 #include "documents/common/PeakList.h"
 #include "documents/common/SpectrumHandOff.h"
 #include "processing/SpectrumArrays.h"
 #include "processing/SpectrumDisplaySettings.h"
-#include "shell/CommandLayout.h"
-#include "shell/DocumentWindow.h"
 
 #include <QMainWindow>
 

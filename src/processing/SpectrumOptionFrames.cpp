@@ -8,7 +8,7 @@
 #include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ScaleLimits.h"
-#include "documents/wavelength_scan/WlsSettings.h"
+#include "documents/common/SpectrumFiles.h"
 #include "resources/StringTable.h"
 
 #include <QButtonGroup>
@@ -145,7 +145,7 @@ void SpectrumOptionFrames::WLRangeText_LostFocus(bool start)
 
 QString ChooseScanFile(DocumentHost &main, QWidget *parent, const QString &filter)
 {
-    QString proposed = main.settings().read(WlsSettingKeys::FilePath);
+    QString proposed = main.settings().read(WlsFilePathKey);
     if (proposed.isEmpty())
         proposed = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("WaveLength.wls"));
     const QString path = main.commonDialog().openFileName(parent, QString(), filter, proposed);

@@ -6,6 +6,7 @@
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "app/TempFileCommit.h"
+#include "documents/common/CommandIcons.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentExports.h"
 #include "documents/common/DocumentHost.h"
@@ -14,8 +15,6 @@
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 #include "service/SystemBaseline.h"
-#include "shell/CommandIcons.h"
-#include "shell/CommandLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>

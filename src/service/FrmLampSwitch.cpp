@@ -2,10 +2,10 @@
 
 #include "app/NumberText.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/ServiceNumbers.h"
+#include "documents/common/WavelengthEntry.h"
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
-#include "service/ServiceNumbers.h"
-#include "service/WavelengthEntry.h"
 
 #include <QLineEdit>
 #include <QPushButton>

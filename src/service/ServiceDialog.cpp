@@ -13,13 +13,6 @@
 
 namespace halvex {
 
-void PlaceControl(QWidget *control, const char *name, TwipsRect place)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
-                         TwipsToPixels(place.height));
-}
-
 ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwips, int heightTwips)
     : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)

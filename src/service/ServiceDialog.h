@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/ShellDialog.h"
+#include "documents/common/DialogParts.h"
+#include "documents/common/ShellDialog.h"
 
 #include <functional>
 #include <initializer_list>
@@ -11,17 +12,6 @@ namespace halvex {
 
 class DocumentHost;
 class InstrumentCommands;
-
-// A control's place on its parent, in twips.
-struct TwipsRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// Puts a control at a place given in twips and names it.
-void PlaceControl(QWidget *control, const char *name, TwipsRect place);
 
 // The frame every instrument service dialog shares: the shell's dialog frame over the main
 // window with a caption from the string table and the instrument at hand. While an action runs

@@ -1,7 +1,7 @@
 #include "shell/CommandBars.h"
 
+#include "documents/common/CommandIcons.h"
 #include "resources/StringTable.h"
-#include "shell/CommandIcons.h"
 
 #include <QAction>
 #include <QLabel>

@@ -30,9 +30,4 @@ struct ToolbarLayout {
 [[nodiscard]] const std::vector<MenuLayout> &MenuBarLayout();
 // The Main, Spectrum and Operate toolbars, in order (the Data View bar is built apart).
 [[nodiscard]] const std::vector<ToolbarLayout> &ToolbarLayouts();
-// The image numbers of the large icon list in its order (0 marks an image without number).
-[[nodiscard]] const std::vector<int> &ImageListBig();
-// The image numbers of the small icon list.
-[[nodiscard]] const std::vector<int> &ImageListSmall();
-
 } // namespace halvex

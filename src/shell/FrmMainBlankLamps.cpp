@@ -1,13 +1,13 @@
 // The main window's blank and the lamp switches.
 #include "shell/FrmMain.h"
 
+#include "documents/common/DocumentWindow.h"
+#include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
-#include "shell/DocumentWindow.h"
 #include "shell/FrmWait.h"
-#include "documents/common/SamplingPause.h"
 
 #include <memory>
 #include <optional>

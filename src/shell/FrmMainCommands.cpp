@@ -2,9 +2,9 @@
 #include "shell/FrmMain.h"
 
 #include "app/Settings.h"
+#include "documents/common/DocumentWindow.h"
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
-#include "shell/DocumentWindow.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
 #include "shell/Themes.h"

@@ -3,9 +3,9 @@
 
 #include "app/PathUtils.h"
 #include "datafiles/DataFileHeader.h"
+#include "documents/common/DocumentWindow.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
-#include "shell/DocumentWindow.h"
 
 #include <QApplication>
 #include <QDialog>

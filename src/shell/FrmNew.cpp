@@ -2,8 +2,8 @@
 
 #include "app/NumberText.h"
 #include "app/Twips.h"
+#include "documents/common/CommandIcons.h"
 #include "resources/StringTable.h"
-#include "shell/CommandIcons.h"
 #include "shell/CommandLayout.h"
 #include "shell/FrmMain.h"
 

@@ -1,8 +1,8 @@
 #include "shell/FrmPeakHeight.h"
 
 #include "app/NumberText.h"
+#include "documents/common/DocumentWindow.h"
 #include "resources/StringTable.h"
-#include "shell/DocumentWindow.h"
 #include "shell/FrmMain.h"
 
 #include <QGroupBox>

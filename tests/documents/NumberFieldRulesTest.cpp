@@ -1,8 +1,8 @@
 #include "documents/common/ScaleLimits.h"
+#include "documents/common/ServiceNumbers.h"
 #include "documents/photometry/DnaSetup.h"
 #include "documents/photometry/MultiRules.h"
 #include "documents/time_scan/TsConfigRules.h"
-#include "service/ServiceNumbers.h"
 #include "TestLocale.h"
 
 #include <QLocale>

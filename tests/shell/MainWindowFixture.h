@@ -1,10 +1,10 @@
 #pragma once
 
-#include "QtPrinters.h"
-#include "ScriptedCommonDialog.h"
+#include "documents/common/DocumentWindow.h"
 #include "instrument/SciPort.h"
 #include "instrument/SerialIo.h"
-#include "shell/DocumentWindow.h"
+#include "QtPrinters.h"
+#include "ScriptedCommonDialog.h"
 #include "shell/FrmMain.h"
 
 #include <QFile>

@@ -23,8 +23,8 @@
 
 // A document host for tests that build one document or dialog without the main window:
 // settings in a folder of the test, scripted common dialogs, a PDF printer made on first use,
-// options' display formats, a fixed clock and no instrument. What the windows ask of the shell
-// is recorded.
+// options' display formats, a fixed clock and no instrument (live readings and readouts do
+// nothing).
 class TestHost final : public halvex::DocumentHost {
 public:
     explicit TestHost(const QString &folder)
@@ -48,11 +48,7 @@ public:
     halvex::Clock now{[] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); }};
     halvex::WaitClock waits;
     bool connectedFlag = false;
-    int samplingPauses = 0;                  // pauses begun and not yet ended
     std::vector<QPointer<QWidget>> documents; // shown by the windows; the host deletes them
-    QList<int> newDocumentCommands;
-    QStringList openedExports;
-    QString statusPercent;
 
     halvex::CommonDialog &commonDialog() override { return dialogs; }
     halvex::Settings &settings() override { return m_settings; }
@@ -81,12 +77,12 @@ public:
     {
         static_cast<halvex::CommonDialog &>(dialogs).information(window, window->windowTitle(), halvex::ResString(textNumber));
     }
-    void beginSamplingPause() override { ++samplingPauses; }
-    void endSamplingPause(bool) override { --samplingPauses; }
+    void beginSamplingPause() override {}
+    void endSamplingPause(bool) override {}
     void SampleTimerStart() override {}
 
     void StatusBarWaveLength(const QString &) override {}
-    void StatusBarPercent(const QString &percentStatus) override { statusPercent = percentStatus; }
+    void StatusBarPercent(const QString &) override {}
     void ToolsBarWaveLength(double) override {}
     void ToolsBarClearWaveLength(const QString &) override {}
     void ToolsBarAbsData(double) override {}
@@ -102,10 +98,10 @@ public:
         document->show();
     }
     QWidget *createCommandWindow(int) override { return nullptr; }
-    void newDocumentLater(int command) override { newDocumentCommands << command; }
+    void newDocumentLater(int) override {}
     void showPeakHeightDialog() override {}
     void showSelectSampler() override {}
-    void openExportedFile(const QString &path) override { openedExports << path; }
+    void openExportedFile(const QString &) override {}
     QString lastUsedFolder() const override { return m_lastUsedFolder.isEmpty() ? m_folder : m_lastUsedFolder; }
     void setLastUsedFolder(const QString &folder) override { m_lastUsedFolder = folder; }
     bool anyDocumentBusy() const override { return false; }

@@ -1,4 +1,4 @@
-#include "shell/CommandIcons.h"
+#include "documents/common/CommandIcons.h"
 #include "shell/CommandLayout.h"
 
 #include <QImage>

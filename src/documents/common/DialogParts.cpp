@@ -1,6 +1,7 @@
 #include "documents/common/DialogParts.h"
 
 #include "app/CommonDialog.h"
+#include "app/Twips.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/RgbColor.h"
 #include "resources/StringTable.h"
@@ -57,6 +58,13 @@ void PaintSwatch(QPushButton *swatch, int32_t rgb)
     palette.setColor(QPalette::Button, RgbColor(rgb));
     swatch->setPalette(palette);
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(RgbColor(rgb).name()));
+}
+
+void PlaceControl(QWidget *control, const char *name, TwipsRect place)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
+                         TwipsToPixels(place.height));
 }
 
 bool PickColour(DocumentHost &main, QWidget *parent, int32_t &rgb)

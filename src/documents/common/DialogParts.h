@@ -22,6 +22,17 @@ class DocumentHost;
 // Building blocks of the curve windows' settings dialogs. Controls carry their names as
 // object names, so that tests and the text-fit walk find them.
 
+// A control's place on its parent, in twips.
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Puts a control at a place given in twips and names it.
+void PlaceControl(QWidget *control, const char *name, TwipsRect place);
+
 // A frame with a caption from the string table at a fixed place.
 QGroupBox *DialogFrame(QWidget *parent, const char *name, int caption, const QRect &rect);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings.h"
 #include "datafiles/TsFile.h"
 #include "datafiles/WlsFile.h"
 #include "datafiles/WlsFile2.h"
@@ -13,6 +14,10 @@ using WlsScan = WlsFileContents;
 
 // A processed-spectrum file in memory: the same parameter block, points with %T and Abs.
 using ProcessedSpectrum = WlsFile2Contents;
+
+// The last wavelength-scan file opened or saved: the wavelength-scan window writes it, the
+// processing windows' file dialogs start there.
+inline constexpr PlainKey WlsFilePathKey{"WaveLength Scanning", "File Path"};
 
 // A curve window holds at most this many points.
 constexpr int kMaxSpectrumPoints = 10001;

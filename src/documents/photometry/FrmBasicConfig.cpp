@@ -4,13 +4,13 @@
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "app/Twips.h"
+#include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/ServiceNumbers.h"
 #include "documents/common/TextExport.h"
+#include "documents/common/WavelengthEntry.h"
 #include "documents/photometry/FrmBasic.h"
 #include "resources/StringTable.h"
-#include "service/ServiceDialog.h"
-#include "service/ServiceNumbers.h"
-#include "service/WavelengthEntry.h"
 
 #include <QGroupBox>
 #include <QLabel>

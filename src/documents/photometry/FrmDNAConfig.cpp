@@ -6,14 +6,14 @@
 #include "app/Settings.h"
 #include "app/Twips.h"
 #include "documents/common/CurveRenderer.h"
+#include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/RetainedPicture.h"
+#include "documents/common/ServiceNumbers.h"
 #include "documents/common/TwipsImage.h"
 #include "documents/photometry/DnaSetup.h"
 #include "documents/photometry/FrmDNA.h"
 #include "resources/StringTable.h"
-#include "service/ServiceDialog.h"
-#include "service/ServiceNumbers.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>

@@ -5,12 +5,12 @@
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "app/Twips.h"
+#include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/ServiceNumbers.h"
 #include "documents/photometry/FrmMulti.h"
 #include "documents/photometry/MultiRules.h"
 #include "resources/StringTable.h"
-#include "service/ServiceDialog.h"
-#include "service/ServiceNumbers.h"
 
 #include <QComboBox>
 #include <QGroupBox>

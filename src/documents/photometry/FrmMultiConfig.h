@@ -1,7 +1,7 @@
 #pragma once
 
+#include "documents/common/ShellDialog.h"
 #include "documents/photometry/MultiSetup.h"
-#include "shell/ShellDialog.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "app/Settings.h"
 #include "documents/common/BusyGuard.h"
 #include "documents/common/DocumentExports.h"
-#include "shell/DocumentWindow.h"
+#include "documents/common/DocumentWindow.h"
 
 #include <QString>
 #include <QWidget>

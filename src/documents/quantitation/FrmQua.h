@@ -2,8 +2,8 @@
 
 #include "documents/common/BusyGuard.h"
 #include "documents/common/DocumentExports.h"
+#include "documents/common/DocumentWindow.h"
 #include "documents/quantitation/QuaDocumentState.h"
-#include "shell/DocumentWindow.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellDialog.h"
+#include "documents/common/ShellDialog.h"
 
 #include <array>
 

@@ -12,7 +12,6 @@
 #include "instrument/PhotometricConversion.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
-#include "service/ServiceDialogs.h"
 
 #include <QCoreApplication>
 

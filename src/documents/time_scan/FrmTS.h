@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/common/CurveWindowHost.h"
-#include "shell/DocumentWindow.h"
+#include "documents/common/DocumentWindow.h"
 
 #include <QMainWindow>
 

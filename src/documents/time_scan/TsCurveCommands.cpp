@@ -3,6 +3,7 @@
 
 #include "app/NumberText.h"
 #include "app/Settings.h"
+#include "documents/common/CommandItem.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
@@ -15,8 +16,6 @@
 #include "documents/time_scan/TsAxes.h"
 #include "documents/time_scan/TsSettings.h"
 #include "resources/StringTable.h"
-#include "shell/CommandLayout.h"
-#include "shell/FrmPeakHeight.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/common/CurveScale.h"
-#include "shell/ShellDialog.h"
+#include "documents/common/ShellDialog.h"
 
 #include <array>
 #include <cstdint>

@@ -3,10 +3,10 @@
 
 #include "app/Settings.h"
 #include "documents/wavelength_scan/WlsSettings.h"
-#include "shell/FrmPeakHeight.h"
 
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "documents/common/CommandItem.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
@@ -17,7 +17,6 @@
 #include "documents/common/SpectrumHandOff.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
-#include "shell/CommandLayout.h"
 
 #include <algorithm>
 

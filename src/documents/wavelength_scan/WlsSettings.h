@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "documents/common/CurveMarkSettings.h"
+#include "documents/common/SpectrumFiles.h"
 
 #include <cstdint>
 
@@ -34,7 +35,7 @@ inline constexpr PlainKey PrintCurve{kWlsSection, "Print Curve"};
 inline constexpr PlainKey PrintPeakValley{kWlsSection, "Print Peak Valley"};
 inline constexpr PlainKey PrintDataList{kWlsSection, "Print Data List"};
 // The last wavelength-scan file opened or saved; the processing windows' dialogs start there.
-inline constexpr PlainKey FilePath{kWlsSection, "File Path"};
+inline constexpr PlainKey FilePath = WlsFilePathKey;
 
 } // namespace WlsSettingKeys
 

@@ -1,4 +1,4 @@
-#include "shell/ShellDialog.h"
+#include "documents/common/ShellDialog.h"
 
 #include "app/FormFit.h"
 #include "app/FormFont.h"

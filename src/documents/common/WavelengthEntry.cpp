@@ -1,6 +1,6 @@
-#include "service/WavelengthEntry.h"
+#include "documents/common/WavelengthEntry.h"
 
-#include "service/ServiceDialog.h"
+#include "documents/common/DialogParts.h"
 
 #include <QGroupBox>
 #include <QLabel>

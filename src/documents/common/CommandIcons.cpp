@@ -1,6 +1,4 @@
-#include "shell/CommandIcons.h"
-
-#include "shell/CommandLayout.h"
+#include "documents/common/CommandIcons.h"
 
 #include <QFile>
 #include <QHash>
@@ -13,6 +11,24 @@
 #include <algorithm>
 
 namespace halvex {
+
+const std::vector<int> &ImageListBig()
+{
+    static const std::vector<int> images = {121, 102, 104, 105, 106, 107, 108, 110, 109, 116, 302, 0,   303, 304, 330,
+                                            331, 332, 306, 317, 305, 318, 307, 308, 0,   312, 316, 313, 314, 315, 402,
+                                            403, 404, 405, 406, 407, 408, 409, 410, 602, 603, 502, 503, 504, 604};
+    return images;
+}
+
+const std::vector<int> &ImageListSmall()
+{
+    static const std::vector<int> images = {102, 104, 105, 121, 107, 108, 109, 110, 116, 118, 119, 120,
+                                            106, 302, 303, 304, 305, 307, 319, 306, 318, 308, 309, 310,
+                                            312, 313, 314, 315, 317, 316, 330, 331, 332, 402, 403, 405,
+                                            404, 406, 407, 408, 409, 410, 502, 504, 503, 602, 603};
+    return images;
+}
+
 namespace {
 
 // Installed by the scripts; it carries full-colour pictures of the standard names.

@@ -1,4 +1,4 @@
-#include "service/ServiceNumbers.h"
+#include "documents/common/ServiceNumbers.h"
 
 #include "app/NumberText.h"
 
