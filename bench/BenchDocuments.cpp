@@ -1,20 +1,14 @@
 #include "BenchDocuments.h"
 
-#include "ScriptedCommonDialog.h"
+#include "AllWindows.h"
 #include "datafiles/BasicFile.h"
 #include "datafiles/QuaFile.h"
 #include "documents/common/SpectrumFiles.h"
-#include "documents/photometry/BasicRegistration.h"
 #include "documents/photometry/DnaDocumentFile.h"
-#include "documents/photometry/MultiDnaRegistration.h"
 #include "documents/photometry/MultiDocumentFile.h"
-#include "documents/quantitation/QuaRegistration.h"
 #include "documents/time_scan/TsDocumentFile.h"
-#include "documents/time_scan/TsRegistration.h"
-#include "documents/wavelength_scan/WlsRegistration.h"
 #include "instrument/SciPort.h"
-#include "processing/FrmDev.h"
-#include "processing/FrmSmooth.h"
+#include "ScriptedCommonDialog.h"
 #include "shell/FrmMain.h"
 
 #include <QApplication>
@@ -166,14 +160,7 @@ std::unique_ptr<FrmMain> MakeBenchMainWindow(const QTemporaryDir &dir)
     setup.openExportedFiles = false;
     setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath(QStringLiteral("sci.lock")));
     auto main = std::make_unique<FrmMain>(std::move(setup));
-    RegisterWavelengthScan(main->windowFactories());
-    RegisterTimeScan(main->windowFactories());
-    RegisterPhotometry(main->windowFactories());
-    RegisterMultiWavelength(main->windowFactories());
-    RegisterDnaProtein(main->windowFactories());
-    RegisterQuantitation(main->windowFactories());
-    RegisterProcessing(main->windowFactories());
-    RegisterDerivative(main->windowFactories());
+    RegisterAllWindows(main->windowFactories());
     main->resize(1200, 800);
     main->show();
     return main;

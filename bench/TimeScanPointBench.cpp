@@ -5,8 +5,8 @@
 // record-list row, the curve segment, the toolbar readouts and the painting in its wait), i.e.
 // the wall time minus the time the event loop sleeps. Points 10..109 are set against points
 // 9900..9999. Goal: the ratio 10000 / 10 stays at most 1.2.
+#include "AllWindows.h"
 #include "documents/time_scan/FrmTS.h"
-#include "documents/time_scan/TsRegistration.h"
 #include "documents/time_scan/TsSettings.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     setup.openExportedFiles = false;
     setup.waitClock = WaitClock(25);
     FrmMain main(std::move(setup));
-    RegisterTimeScan(main.windowFactories());
+    RegisterAllWindows(main.windowFactories());
     main.resize(1200, 800);
     main.show();
     main.mmuOperationConnect();

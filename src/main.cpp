@@ -1,16 +1,7 @@
+#include "AllWindows.h"
 #include "app/FileTypeRegistration.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
-#include "documents/photometry/BasicRegistration.h"
-#include "documents/photometry/MultiDnaRegistration.h"
-#include "documents/quantitation/QuaRegistration.h"
-#include "documents/time_scan/TsRegistration.h"
-#include "documents/wavelength_scan/WlsRegistration.h"
-#include "processing/FrmCaculate.h"
-#include "processing/FrmDev.h"
-#include "processing/FrmSmooth.h"
-#include "processing/FrmWLSVer2.h"
-#include "service/ServiceDialogs.h"
 #include "shell/FrmMain.h"
 #include "shell/LinkExecuteServer.h"
 
@@ -42,17 +33,7 @@ int main(int argc, char *argv[])
     setup.uiFont = uiFont;
     setup.linkServerName = LinkExecuteServer::defaultServerName();
     FrmMain frmMain(std::move(setup));
-    RegisterTimeScan(frmMain.windowFactories());
-    RegisterWavelengthScan(frmMain.windowFactories());
-    RegisterQuantitation(frmMain.windowFactories());
-    RegisterPhotometry(frmMain.windowFactories());
-    RegisterMultiWavelength(frmMain.windowFactories());
-    RegisterDnaProtein(frmMain.windowFactories());
-    RegisterServiceDialogs(frmMain.windowFactories());
-    RegisterProcessing(frmMain.windowFactories());
-    RegisterDerivative(frmMain.windowFactories());
-    RegisterViewer(frmMain.windowFactories());
-    RegisterSpectrumArithmetic(frmMain.windowFactories());
+    RegisterAllWindows(frmMain.windowFactories());
     // A file named on the command line opens first; the guide follows only when no
     // document window is open afterwards.
     QObject::connect(&frmMain, &FrmMain::startupFileHandled, &frmMain, [&frmMain] {

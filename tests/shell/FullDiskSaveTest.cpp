@@ -1,6 +1,7 @@
 // Every road by which a window writes a file, run out of room (a full disk; here the process's
 // file-size limit): the old file stays byte for byte, no temporary file is left and the window
 // says so once, with its own message.
+#include "AllWindows.h"
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 
@@ -11,12 +12,6 @@
 #include "datafiles/TsFile.h"
 #include "datafiles/WlsFile.h"
 #include "datafiles/WlsFile2.h"
-#include "documents/photometry/BasicRegistration.h"
-#include "documents/photometry/MultiDnaRegistration.h"
-#include "documents/quantitation/QuaRegistration.h"
-#include "documents/time_scan/TsRegistration.h"
-#include "documents/wavelength_scan/WlsRegistration.h"
-#include "processing/FrmWLSVer2.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -55,14 +50,7 @@ protected:
     {
         autoConnectDelayMs = 1;
         MainWindowFixture::SetUp();
-        WindowFactories &f = main->windowFactories();
-        RegisterTimeScan(f);
-        RegisterWavelengthScan(f);
-        RegisterQuantitation(f);
-        RegisterPhotometry(f);
-        RegisterMultiWavelength(f);
-        RegisterDnaProtein(f);
-        RegisterViewer(f);
+        RegisterAllWindows(main->windowFactories());
         // The start-up connection attempt (and its message) happens now, not inside an export
         // that lets events run.
         ASSERT_TRUE(QTest::qWaitFor([this] { return !main->fileOpenTimerActive() && !main->connectTimerActive(); }, 10000));
