@@ -121,6 +121,20 @@ TEST_F(QuaMeasure, StandardAtTwoWavelengths)
     EXPECT_TRUE(main->sampleTimerActive());
 }
 
+// With a sampler the user picks the position first: the main window shows the registered
+// selection once, before the first reading.
+TEST_F(QuaMeasure, StandardWithSamplerAsksForThePositionFirst)
+{
+    FrmQua &q = connected({}, 1);
+    blank(q);
+    QList<QStringList> sentWhenAsked;
+    main->windowFactories().selectSampler = [&](DocumentHost &) { sentWhenAsked << sentWithoutReadings(); };
+    q.MeasureStandard(2, 1);
+    EXPECT_EQ(sentWhenAsked, (QList<QStringList>{{"getwl"}}));
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "swl  546", "ge 10"}));
+    EXPECT_TRUE(q.StdAbsMeasured[0]);
+}
+
 TEST_F(QuaMeasure, StandardNeedsABlank)
 {
     FrmQua &q = connected({"--no-sampler"}, 1);
