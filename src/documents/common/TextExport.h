@@ -18,12 +18,13 @@ struct ExportPoint {
     int32_t sample = 0, reference = 0, dark = 0;
 };
 
-// The number formats of the point rows: x, absorbance and %T patterns.
+// The display formats of the options: the x, absorbance and %T patterns of the point rows, and
+// the pattern of a calibration curve's coefficients.
 struct ExportFormats {
     QString x = QStringLiteral("0.0");
     QString abs = QStringLiteral("0.000");
     QString trans = QStringLiteral("0.0");
-    QString coefficient = QStringLiteral("0.000000"); // the curve coefficients of a quantitation
+    QString coefficient = QStringLiteral("0.000000");
 };
 
 // A number's default text: integers in plain decimal, other values with at most 15 significant
