@@ -82,63 +82,133 @@ std::vector<QWidget *> PlacedChildren(const QWidget *w)
     return children;
 }
 
-void SetWidth(QWidget *c, int left, int width)
+// One direction of a placed control: its start and extent along the axis, and across it.
+struct Span {
+    int start, extent, crossStart, crossExtent;
+};
+
+Span SpanOf(const QWidget *c, Qt::Orientation axis)
 {
-    if (c->minimumWidth() == c->maximumWidth())
-        c->setFixedWidth(width);
-    else if (c->maximumWidth() < width)
-        c->setMaximumWidth(width);
-    c->setGeometry(left, c->y(), width, c->height());
+    const QRect g = c->geometry();
+    return axis == Qt::Horizontal ? Span{g.x(), g.width(), g.y(), g.height()}
+                                  : Span{g.y(), g.height(), g.x(), g.width()};
 }
 
-int WantedWidth(QWidget *w);
+// Sets a control's start and extent along the axis; a fixed extent stays fixed at its new value.
+void SetSpan(QWidget *c, Qt::Orientation axis, int start, int extent)
+{
+    if (axis == Qt::Horizontal) {
+        if (c->minimumWidth() == c->maximumWidth())
+            c->setFixedWidth(extent);
+        else if (c->maximumWidth() < extent)
+            c->setMaximumWidth(extent);
+        if (c->isWindow())
+            c->resize(extent, c->height());
+        else
+            c->setGeometry(start, c->y(), extent, c->height());
+    } else {
+        if (c->minimumHeight() == c->maximumHeight())
+            c->setFixedHeight(extent);
+        else if (c->maximumHeight() < extent)
+            c->setMaximumHeight(extent);
+        if (c->isWindow())
+            c->resize(c->width(), extent);
+        else
+            c->setGeometry(c->x(), start, c->width(), extent);
+    }
+}
 
-// Places the children of a container without a layout: a child too narrow grows, whatever
-// starts at or right of its old right edge moves right by as much (so columns stay aligned),
-// and a child spanning a grown one grows with it. Returns the container's new width.
-int FitPlacedChildren(QWidget *w)
+int Wanted(QWidget *w, Qt::Orientation axis);
+
+// A label, check box or radio button: a control that draws its text from its left edge.
+bool IsTextControl(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w)
+        || (qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QPushButton *>(w));
+}
+
+// The width a text control's text takes from its left edge.
+int TextReach(const QWidget *w)
+{
+    return std::min(w->width(), w->sizeHint().width());
+}
+
+// A text control with a box placed over its end (the forms overlap them by a pixel or more)
+// ends where the box starts, so that a text reaching under the box grows the text control
+// and moves the box on.
+void EndTextsAtTheirBoxes(const std::vector<QWidget *> &children)
+{
+    for (QWidget *text : children) {
+        if (!IsTextControl(text))
+            continue;
+        for (const QWidget *box : children) {
+            const QRect t = text->geometry(), b = box->geometry();
+            const bool sameRow = b.top() <= t.bottom() && t.top() <= b.bottom();
+            if (box != text && !IsPlainContainer(box) && sameRow && t.left() < b.left() && b.left() <= t.right())
+                SetSpan(text, Qt::Horizontal, t.left(), b.left() - t.left());
+        }
+    }
+}
+
+// Places the children of a container without a layout along one axis: a child too small
+// grows, whatever starts at or beyond its old far edge moves on by as much (so columns and rows
+// stay aligned), and a child spanning a grown one grows with it (downwards, frames only).
+// The container reaches at least to the end of every text in it. Returns its new extent.
+int FitPlacedChildren(QWidget *w, Qt::Orientation axis)
 {
     struct Grown {
-        int left, right, delta;
+        int start, end, delta;
     };
     std::vector<Grown> grown;
     const std::vector<QWidget *> children = PlacedChildren(w);
+    if (axis == Qt::Horizontal)
+        EndTextsAtTheirBoxes(children);
     std::vector<int> wanted;
     for (QWidget *c : children) {
-        wanted.push_back(WantedWidth(c));
-        if (wanted.back() > c->width())
-            grown.push_back({c->x(), c->x() + c->width(), wanted.back() - c->width()});
+        wanted.push_back(Wanted(c, axis));
+        const Span s = SpanOf(c, axis);
+        if (wanted.back() > s.extent)
+            grown.push_back({s.start, s.start + s.extent, wanted.back() - s.extent});
     }
-    // The shift of a point: the most any grown control left of it pushes it.
+    // The shift of a point: the most any grown control before it pushes it.
     std::function<int(int)> shift = [&](int x) {
         int s = 0;
         for (const Grown &g : grown)
-            if (g.right <= x)
-                s = std::max(s, shift(g.left) + g.delta);
+            if (g.end <= x)
+                s = std::max(s, shift(g.start) + g.delta);
         return s;
     };
-    if (grown.empty())
-        return w->width();
-    for (size_t i = 0; i < children.size(); ++i) {
+    for (size_t i = 0; i < children.size() && !grown.empty(); ++i) {
         QWidget *c = children[i];
-        const int left = c->x() + shift(c->x());
-        const int right = c->x() + c->width() + shift(c->x() + c->width());
-        SetWidth(c, left, std::max(right - left, wanted[i]));
+        const Span s = SpanOf(c, axis);
+        const int start = s.start + shift(s.start);
+        // A control moved down keeps its height: only frames stretch to what they span.
+        const bool stretches = axis == Qt::Horizontal || IsPlainContainer(c);
+        const int end = stretches ? s.start + s.extent + shift(s.start + s.extent) : start + s.extent;
+        SetSpan(c, axis, start, std::max(end - start, wanted[i]));
     }
-    return w->width() + shift(w->width());
+    const int extent = SpanOf(w, axis).extent;
+    int reach = extent + shift(extent);
+    if (axis == Qt::Horizontal)
+        for (const QWidget *c : children)
+            if (IsTextControl(c))
+                reach = std::max(reach, c->x() + TextReach(c));
+    return reach;
 }
 
-// Fits a control's inside and returns the width it needs.
-int WantedWidth(QWidget *w)
+// Fits a control's inside along one axis and returns the extent it needs there: texts set its
+// width, a layout its width and height.
+int Wanted(QWidget *w, Qt::Orientation axis)
 {
+    const bool across = axis == Qt::Horizontal;
     if (auto *table = qobject_cast<QTableView *>(w))
-        return w->width() + FitColumnsToHeaders(table);
-    int width = w->width();
+        return across ? w->width() + FitColumnsToHeaders(table) : w->height();
+    int extent = across ? w->width() : w->height();
     if (!w->layout() && IsPlainContainer(w))
-        width = FitPlacedChildren(w);
+        extent = FitPlacedChildren(w, axis);
     else if (w->layout())
-        width = std::max(width, w->minimumSizeHint().width());
-    return std::max(width, w->width() + TextOverflow(w));
+        extent = std::max(extent, across ? w->minimumSizeHint().width() : w->minimumSizeHint().height());
+    return across ? std::max(extent, w->width() + TextOverflow(w)) : extent;
 }
 
 } // namespace
@@ -197,15 +267,15 @@ void FitFormTexts(QWidget *form)
 {
     if (!form)
         return;
-    int width = WantedWidth(form);
+    int width = Wanted(form, Qt::Horizontal);
     if (form->isWindow())
         width = std::max(width, form->width() + TitleOverflow(form));
-    if (width <= form->width())
-        return;
-    if (form->minimumWidth() == form->maximumWidth())
-        form->setFixedWidth(width);
-    else
-        form->resize(width, form->height());
+    // Heights after widths: a layout wrapped narrower needs more lines.
+    if (width > form->width())
+        SetSpan(form, Qt::Horizontal, form->x(), width);
+    const int height = Wanted(form, Qt::Vertical);
+    if (height > form->height())
+        SetSpan(form, Qt::Vertical, form->y(), height);
 }
 
 } // namespace halvex

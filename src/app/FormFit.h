@@ -15,8 +15,10 @@ namespace halvex {
 
 // Widens what is too narrow for its text, after the controls are placed: a control keeps its
 // size where its text fits; otherwise it grows, the controls right of it move along, and its
-// frame and the window grow by as much. Frames with a layout grow to the layout's minimum;
-// table columns grow to their header's text. Only widens, never shrinks.
+// frame and the window grow by as much. A label placed under the start of a box ends where the
+// box starts, so the box moves on when the label's text needs the room. Frames with a layout grow
+// to the layout's minimum width and height, the controls below them moving down as much; table
+// columns grow to their header's text. Only grows, never shrinks.
 void FitFormTexts(QWidget *form);
 
 // Widens each column whose header text does not show whole; returns the pixels added in total.

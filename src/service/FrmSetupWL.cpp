@@ -18,7 +18,7 @@ namespace {
 constexpr int kLabelWidth = 1200; // twips
 constexpr int kWidth = WavelengthEntryWidthTwips(kLabelWidth);
 constexpr int kButtonTop = kWavelengthEntryBottomTwips + 120;
-constexpr int kButtonWidth = 1215;
+constexpr int kButtonWidth = 1140; // leaves a gap between the three buttons
 constexpr int kButtonGap = (kWidth - 240 - 3 * kButtonWidth) / 2;
 
 } // namespace

@@ -1,6 +1,14 @@
 #include "ScriptedCommonDialog.h"
 #include "app/FormFit.h"
 #include "documents/wavelength_scan/FrmMaxMinAverage.h"
+#include "documents/photometry/FrmBasic.h"
+#include "documents/photometry/FrmBasicConfig.h"
+#include "documents/photometry/FrmDNA.h"
+#include "documents/photometry/FrmDNAConfig.h"
+#include "documents/photometry/FrmMulti.h"
+#include "documents/photometry/FrmMultiConfig.h"
+#include "documents/quantitation/FrmQua.h"
+#include "documents/quantitation/FrmQuaConfig.h"
 #include "documents/time_scan/FrmTS.h"
 #include "documents/time_scan/FrmTSConfig.h"
 #include "documents/wavelength_scan/FrmWLS.h"
@@ -26,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -36,14 +45,45 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 namespace halvex {
 namespace {
+
+// Where a control draws: a label, check box or radio button only its text's size, from the
+// left and centred in height.
+QRect DrawnRect(const QWidget *w)
+{
+    QRect rect = w->geometry();
+    if (qobject_cast<const QLabel *>(w) || (qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QPushButton *>(w))) {
+        const QSize need(std::min(rect.width(), w->sizeHint().width()), std::min(rect.height(), w->fontMetrics().height()));
+        rect = QRect(rect.x(), rect.y() + (rect.height() - need.height()) / 2, need.width(), need.height());
+    }
+    return rect;
+}
+
+// A label or button whose text lies partly under a control placed beside it (frames and
+// panels drawn behind controls do not count).
+bool CoveringSibling(const QWidget *w, const QString &text)
+{
+    if (text.isEmpty() || !(qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w))
+        || !w->parentWidget())
+        return false;
+    for (const QWidget *other : w->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const bool behind = qobject_cast<const QGroupBox *>(other) || other->metaObject() == &QWidget::staticMetaObject
+            || other->metaObject() == &QFrame::staticMetaObject;
+        if (other != w && !other->isWindow() && other->isVisibleTo(w->window()) && !behind
+            && DrawnRect(other).intersects(DrawnRect(w)))
+            return true;
+    }
+    return false;
+}
 
 // Every text of a window that does not show whole, with the control's name and text.
 QStringList CutTexts(QWidget &window)
@@ -61,12 +101,16 @@ QStringList CutTexts(QWidget &window)
             text = button->text();
         else if (auto *box = qobject_cast<QGroupBox *>(w))
             text = box->title();
-        const bool clipped = w->parentWidget() && !w->parentWidget()->rect().contains(w->geometry())
+        const bool clipped = w->parentWidget() && !w->parentWidget()->rect().contains(DrawnRect(w))
             && !text.isEmpty() && !qobject_cast<QHeaderView *>(w);
-        if (TextOverflow(w) > 0 || clipped)
-            cut << QStringLiteral("%1 %2 \"%3\" (%4 px wide)")
+        // A frame squeezed below its layout's height overlaps or cuts its rows.
+        const bool squeezed = w->layout() && !w->isWindow() && w->height() < w->minimumSizeHint().height();
+        const bool covered = CoveringSibling(w, text);
+        if (TextOverflow(w) > 0 || clipped || squeezed || covered)
+            cut << QStringLiteral("%1 %2 \"%3\" (%4 px wide%5)")
                        .arg(QLatin1String(w->metaObject()->className()), w->objectName(), text)
-                       .arg(w->width());
+                       .arg(w->width())
+                       .arg(QLatin1String(clipped ? ", outside its frame" : covered ? ", under another control" : ""));
     }
     return cut;
 }
@@ -144,6 +188,50 @@ TEST_P(TextFitTest, PlacedControlsRightOfAGrownColumnMoveAlong)
     EXPECT_EQ(leftOfIt->geometry(), QRect(10, 50, 40 + grow, 20));
     EXPECT_EQ(form.size(), QSize(300 + grow, 100));
     EXPECT_TRUE(CutTexts(form).isEmpty());
+}
+
+// A box placed over the end of its label moves along when the label grows, and is no
+// longer over it.
+TEST_P(TextFitTest, BoxOverTheEndOfAGrownLabelMovesAlong)
+{
+    QWidget form;
+    form.setFixedSize(200, 60);
+    auto *label = new QLabel(QStringLiteral("Wavelength No:"), &form);
+    label->setGeometry(10, 16, 40, 13);
+    auto *box = new QComboBox(&form);
+    box->setGeometry(49, 12, 80, 21);
+    ASSERT_GT(TextOverflow(label), 0);
+
+    FitFormTexts(&form);
+
+    EXPECT_GE(box->x(), label->x() + label->width());
+    EXPECT_EQ(box->width(), 80);
+    EXPECT_TRUE(CutTexts(form).isEmpty()) << CutTexts(form).join(", ").toStdString();
+}
+
+// A frame whose layout needs more height than it was placed with grows; what lies below it
+// moves down (keeping its own height) and the form grows by as much.
+TEST_P(TextFitTest, FrameShorterThanItsLayoutGrowsAndPushesWhatIsBelow)
+{
+    QWidget form;
+    form.setFixedSize(200, 100);
+    auto *frame = new QGroupBox(QStringLiteral("Test Mode( Y direction)"), &form);
+    frame->setGeometry(8, 8, 180, 30);
+    auto *rows = new QVBoxLayout(frame);
+    rows->addWidget(new QCheckBox(QStringLiteral("Absorbance(Abs)")));
+    rows->addWidget(new QCheckBox(QStringLiteral("Transmittance(%T)")));
+    auto *ok = new QPushButton(QStringLiteral("OK"), &form);
+    ok->setGeometry(100, 60, 80, 25);
+    const int grow = frame->minimumSizeHint().height() - 30;
+    ASSERT_GT(grow, 0);
+    form.show(); // dialogs fit when they show
+
+    FitFormTexts(&form);
+
+    EXPECT_EQ(frame->height(), 30 + grow);
+    EXPECT_EQ(ok->geometry(), QRect(100, 60 + grow, 80, 25));
+    EXPECT_EQ(form.height(), 100 + grow);
+    EXPECT_TRUE(CutTexts(form).isEmpty()) << CutTexts(form).join(", ").toStdString();
 }
 
 TEST_P(TextFitTest, ShellDialogsShowEveryText)
@@ -235,6 +323,31 @@ TEST_P(TextFitTest, TimeScanWindowAndItsDialogShowEveryText)
     FrmTSConfig config(*main, *doc);
     config.show();
     expectWhole(config);
+}
+
+TEST_P(TextFitTest, PhotometryAndQuantitationDialogsShowEveryText)
+{
+    FrmBasic basic(*main);
+    FrmBasicConfig basicConfig(*main, &basic);
+    basicConfig.show();
+    expectWhole(basicConfig);
+
+    FrmMulti multi(*main);
+    FrmMultiConfig multiConfig(*main, multi);
+    multiConfig.Form_Load();
+    multiConfig.show();
+    expectWhole(multiConfig);
+
+    FrmDNA dna(*main);
+    FrmDNAConfig dnaConfig(*main, dna);
+    dnaConfig.Form_Load();
+    dnaConfig.show();
+    expectWhole(dnaConfig);
+
+    FrmQua qua(*main);
+    FrmQuaConfig quaConfig(*main, qua);
+    quaConfig.show();
+    expectWhole(quaConfig);
 }
 
 TEST_P(TextFitTest, MainWindowBarsShowEveryText)
