@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -184,6 +185,17 @@ TEST(CurveRenderer, LegendEntriesKeepTheirSlotsInTheRightMargin)
         for (int x = int(7450 * 2 / 15); x < image.width(); ++x)
             title |= image.pixelColor(x, y).blue() > 150 && image.pixelColor(x, y).red() < 100;
     EXPECT_TRUE(title);
+
+    // A title longer than the margin ends in an ellipsis short of the picture's right edge.
+    s.legend = {{0, QColor(0, 160, 0), QStringLiteral("diluted-dye-spectrum-of-a-long-afternoon.wls")}};
+    const QImage longTitle = RenderAt2x(s);
+    int rightmost = 0;
+    for (int y = int(400 * 2 / 15); y < int(650 * 2 / 15); ++y)
+        for (int x = int(7450 * 2 / 15); x < longTitle.width(); ++x)
+            if (longTitle.pixelColor(x, y).blue() > 150 && longTitle.pixelColor(x, y).red() < 100)
+                rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, int(8700 * 2 / 15)); // the margin is used
+    EXPECT_LT(rightmost, int((9000 - 45) * 2 / 15));
 
     // Too small for curves in both directions: no legend either.
     s.mapping.width = 2600;

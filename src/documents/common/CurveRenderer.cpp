@@ -26,6 +26,7 @@ constexpr double kLegendBarLeft = 1900;
 constexpr double kLegendBarWidth = 300;
 constexpr double kLegendBarHeight = 200;
 constexpr double kLegendTextLeft = 1550;
+constexpr double kLegendTextRight = 60; // the gap a title keeps to the picture's edge
 constexpr double kLegendTop = 400;
 constexpr double kLegendStep = 500;
 
@@ -297,12 +298,15 @@ void RenderLegend(QPainter &p, const CurveScene &s)
     if (s.legend.empty() || !CurvesFit(s))
         return;
     p.setFont(SceneFont(s, 10));
+    const QFontMetricsF fm(p.font());
     const double width = s.mapping.width;
     for (const CurveLegendEntry &entry : s.legend) {
         const double top = kLegendTop + kLegendStep * entry.slot;
         p.fillRect(QRectF(width - kLegendBarLeft, top, kLegendBarWidth, kLegendBarHeight), entry.color);
         p.setPen(s.scaleColor);
-        DrawTextAt(p, width - kLegendTextLeft, top, entry.title);
+        // A title longer than the margin ends in an ellipsis rather than at the picture's edge.
+        DrawTextAt(p, width - kLegendTextLeft, top,
+                   fm.elidedText(entry.title, Qt::ElideRight, kLegendTextLeft - kLegendTextRight));
     }
 }
 
