@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -385,6 +387,33 @@ TEST_F(QuaReport, StandardsModeReport)
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->bold);
     EXPECT_EQ(header->x, std::round(page.width / 15 + 5 * page.width / 10));
+}
+
+// A window that was never shown has no picture of its own size: the report draws the curve
+// afresh at the page's size.
+TEST_F(QuaReport, WindowNeverShownPrintsItsCurveAcrossThePage)
+{
+    RegisterQuantitation(main->windowFactories());
+    FrmQua q(*main);
+    fill(q);
+    RecordingPageSurface page;
+    q.PrintReportOn(page, "Halvex");
+    ASSERT_EQ(page.pictures.size(), 1u);
+
+    QImage image(int(page.width / 10), int(page.height / 10), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(0.1, 0.1);
+    painter.drawPicture(0, 0, page.pictures[0]);
+    painter.end();
+    int redLeft = image.width(), redRight = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == QColor(255, 0, 0)) {
+                redLeft = std::min(redLeft, x);
+                redRight = std::max(redRight, x);
+            }
+    EXPECT_GT(redRight - redLeft, image.width() / 2); // the curve runs across the plot
 }
 
 TEST_F(QuaReport, CoefficientModeWithoutRecordsAndALongList)

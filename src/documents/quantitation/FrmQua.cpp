@@ -182,7 +182,7 @@ bool FrmQua::eventFilter(QObject *watched, QEvent *event)
 
 // --- picture ---
 
-void FrmQua::paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear)
+QuaPictureStyle FrmQua::pictureStyle() const
 {
     QuaPictureStyle style;
     style.fontFamily = m_main.uiFont().UiFontName;
@@ -191,6 +191,12 @@ void FrmQua::paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bo
     style.background = m_pictureBox->background();
     style.buttonText = palette().color(QPalette::ButtonText);
     style.highlight = palette().color(QPalette::Highlight);
+    return style;
+}
+
+void FrmQua::paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear)
+{
+    const QuaPictureStyle style = pictureStyle();
     const double w = m_pictureBox->width() * kTwipsPerPixel, h = m_pictureBox->height() * kTwipsPerPixel;
     if (clear)
         m_pictureBox->clear();
@@ -237,10 +243,23 @@ void FrmQua::RedrawCurve()
 
 void FrmQua::RefreshPicture()
 {
-    DrawCurveAxes();
-    ShowCoefficientEquation();
-    if (QUA_Sample_Enabled)
-        RedrawCurve();
+    paintPicture([this](QuaCurvePicture &p) { DrawWholePicture(p); }, true);
+}
+
+// With a fitted curve whose axes can be set: the axes for it, its equation, the standards and
+// the curve; otherwise the axes as they are and an entered equation.
+void FrmQua::DrawWholePicture(QuaCurvePicture &picture)
+{
+    const bool curve = QUA_Sample_Enabled && UpdateCurveAxes();
+    picture.DrawCurveAxes(*this);
+    if (curve) {
+        picture.DrawEquation(QUA_FittingLine, QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R);
+        if (QUA_Curve_Item != 2)
+            picture.DrawStandards(*this);
+        picture.DrawCurve(*this);
+    } else if (QUA_Curve_Item == 2) {
+        picture.DrawEquation(QUA_FittingLine, QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3, 1.0);
+    }
 }
 
 void FrmQua::CopyPicture()

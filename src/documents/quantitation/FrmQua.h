@@ -17,6 +17,7 @@ class DataGrid;
 class PageSurface;
 class DocumentHost;
 class QuaCurvePicture;
+struct QuaPictureStyle;
 class RetainedPicture;
 
 // The quantitation document: a method, up to 20 standards with the curve fitted to them (or
@@ -100,6 +101,10 @@ private:
     void Form_Load();
     void LayoutPanes();
     void RefreshPicture();
+    // The whole picture as the window shows it: axes, and the equation, standards and curve
+    // the document has.
+    void DrawWholePicture(QuaCurvePicture &picture);
+    [[nodiscard]] QuaPictureStyle pictureStyle() const;
     // Draws into the retained picture and shows the result.
     void paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear);
     void information(int textNumber);

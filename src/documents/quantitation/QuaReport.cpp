@@ -10,6 +10,7 @@
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
 #include "documents/common/RetainedPicture.h"
+#include "documents/quantitation/QuaCurvePicture.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 
@@ -20,8 +21,6 @@
 
 namespace halvex {
 namespace {
-
-constexpr double kTwipsPerPixel = 15.0;
 
 double Whole(double v)
 {
@@ -124,21 +123,29 @@ void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
     font.setPointSizeF(12);
     page.setFont(font);
     PrintHeadInfor(page, productName);
-    const QImage image = picture();
-    const double picW = m_pictureBox->width() * kTwipsPerPixel, picH = m_pictureBox->height() * kTwipsPerPixel;
-    if (page.failed() || image.isNull() || picW <= 0)
+    if (page.failed())
         return;
+    // The window's picture shape; one never laid out takes the shape of its opening size.
+    const bool laidOut = m_pictureBox->testAttribute(Qt::WA_Resized) && !m_pictureBox->size().isEmpty();
+    const double picW = laidOut ? m_pictureBox->width() : 5, picH = laidOut ? m_pictureBox->height() : 4;
     const double w = page.pageWidth(), left = w / 15;
     const double top = page.CurrentY + page.textHeight(QStringLiteral("A"));
-    // The picture keeps its aspect; on a wide page it is made smaller to end three lines above
-    // the page's end.
+    // The picture keeps its shape; on a wide page it is made smaller to end three lines above
+    // the page's end. It is drawn afresh at its printed size, so its texts keep their sizes.
     double pw = w - 2 * (left - 200), ph = picH * pw / picW;
     const double room = page.pageHeight() - top - 3 * page.textHeight(QStringLiteral("A"));
     if (ph > room && room > 0) {
         pw *= room / ph;
         ph = room;
     }
-    page.paintInTwips([&](QPainter &p) { p.drawImage(QRectF(left - 200, top, pw, ph), image); });
+    QuaPictureStyle style = pictureStyle();
+    style.pixelTwips = page.twipsPerPixelX();
+    page.paintInTwips([&](QPainter &p) {
+        p.translate(left - 200, top);
+        p.setClipRect(QRectF(0, 0, pw, ph));
+        QuaCurvePicture picture(p, pw, ph, style);
+        DrawWholePicture(picture);
+    });
     page.CurrentX = left;
     page.CurrentY += ph + 2 * page.textHeight(QStringLiteral("A"));
     page.setFontSize(10);
