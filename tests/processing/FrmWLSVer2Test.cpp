@@ -7,8 +7,10 @@
 #include "processing/FrmSmooth.h"
 #include "processing/FrmWLSVer2.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QProcess>
+#include <QTabBar>
 
 namespace halvex {
 namespace {
@@ -119,6 +121,27 @@ TEST_F(FrmWLSVer2Test, SmoothedFileOpensWithItsModeAndScaleAndSavesUnchangedAfte
     EXPECT_EQ(ReadAll(copy), ReadAll(saved));
     EXPECT_EQ(viewer->windowTitle(), "copy.wls");
     EXPECT_EQ(viewer->OpenFileName(), copy);
+}
+
+// The list pane widens for a long file name in its tab: every caption shows whole, none behind
+// the tab bar's scroll arrows.
+TEST_F(FrmWLSVer2Test, LongFileNameShowsWholeInItsTab)
+{
+    const QString path = write(QStringLiteral("dye-spectrum-diluted-twice-second-afternoon-run.wls"),
+                               Spectrum(Peaked(30)));
+    FrmWLSVer2 *viewer = open(path);
+    ASSERT_NE(viewer, nullptr);
+    main->resize(1400, 800);
+    main->show();
+    viewer->parentWidget()->showMaximized(); // its child window
+    QCoreApplication::processEvents();
+    const QTabBar *tabs = viewer->curve().dataTable().findChild<QTabBar *>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(tabs->tabText(i).toStdString());
+        EXPECT_GE(tabs->tabRect(i).left(), 0);
+        EXPECT_LE(tabs->tabRect(i).right(), tabs->width() - 1);
+    }
 }
 
 TEST_F(FrmWLSVer2Test, FilesThatCannotBeReadLeaveAnEmptyViewer)

@@ -75,6 +75,16 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
     m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
     m_window.resizeDocks({m_dock}, {kPaneHeight}, Qt::Vertical);
+    // Captions set later (file names) widen the pane so that they show whole, as far as the
+    // curve keeps half the program's window (of the window itself when it stands alone).
+    QObject::connect(m_dataTable, &FrmDataTabel::tabsChanged, m_dock, [this] {
+        const int readable = std::min(m_dataTable->readableWidth(), m_window.window()->width() / 2);
+        if (readable <= m_paneWidth)
+            return;
+        m_paneWidth = readable;
+        if (!m_dock->isFloating())
+            m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
+    });
     // The width is given again once the window shows at its size: a small window squeezes it.
     QObject::connect(m_dock, &QDockWidget::visibilityChanged, m_dock, [this](bool visible) {
         if (visible && !m_paneSized) {

@@ -36,11 +36,16 @@ void FrmDataTabel::SetTabNo(int tabNo)
         m_tabs->addTab(QString());
     while (m_tabs->count() > tabNo)
         m_tabs->removeTab(m_tabs->count() - 1);
+    Q_EMIT tabsChanged();
 }
 
 int FrmDataTabel::tabCount() const { return m_tabs->count(); }
 
-void FrmDataTabel::setTabCaption(int tab, const QString &caption) { m_tabs->setTabText(tab - 1, caption); }
+void FrmDataTabel::setTabCaption(int tab, const QString &caption)
+{
+    m_tabs->setTabText(tab - 1, caption);
+    Q_EMIT tabsChanged();
+}
 
 QString FrmDataTabel::tabCaption(int tab) const { return m_tabs->tabText(tab - 1); }
 

@@ -36,6 +36,10 @@ public:
     // The width that shows every tab caption whole and every column of the first grid.
     [[nodiscard]] int readableWidth() const;
 
+Q_SIGNALS:
+    // The tabs or their captions changed: the pane may need another width.
+    void tabsChanged();
+
 private:
     void onTabChanged(int index);
 
