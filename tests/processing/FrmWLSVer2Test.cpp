@@ -129,10 +129,10 @@ TEST_F(FrmWLSVer2Test, LongFileNameShowsWholeInItsTab)
 {
     const QString path = write(QStringLiteral("dye-spectrum-diluted-twice-second-afternoon-run.wls"),
                                Spectrum(Peaked(30)));
-    FrmWLSVer2 *viewer = open(path);
-    ASSERT_NE(viewer, nullptr);
     main->resize(1400, 800);
     main->show();
+    FrmWLSVer2 *viewer = open(path);
+    ASSERT_NE(viewer, nullptr);
     viewer->parentWidget()->showMaximized(); // its child window
     QCoreApplication::processEvents();
     const QTabBar *tabs = viewer->curve().dataTable().findChild<QTabBar *>();
