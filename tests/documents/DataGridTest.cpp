@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTest>
 
@@ -251,6 +252,45 @@ TEST_F(GridFixture, ColumnsFitTheirTextsAndTheLastFillsTheGrid)
     const int given = grid.columnWidth(1);
     QTRY_VERIFY(grid.columnWidth(0) > grid.fontMetrics().horizontalAdvance(longText));
     EXPECT_EQ(grid.columnWidth(1), given);
+}
+
+// Cells the grid draws itself look and measure exactly as the style draws and measures them:
+// aligned, coloured, empty, too long for their cell, on two lines, selected.
+TEST(DataGrid, CellsLookAndMeasureAsTheStyleMakesThem)
+{
+    struct MeasuredGrid : DataGrid {
+        using DataGrid::sizeHintForColumn;
+    } grid;
+    grid.resize(520, 260);
+    grid.setCols(4);
+    const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter,
+                                    Qt::AlignRight | Qt::AlignTop};
+    for (int c = 0; c < 4; ++c) {
+        grid.setColWidth(c, 1200);
+        grid.setColAlignment(c, aligns[c]);
+    }
+    const QString texts[] = {"0.123", "-12345.6789", "", "Sampler 8, second reading of a long name", "two\nlines",
+                             "1.0E-05", "Abs", "  blank edges  "};
+    grid.setRows(int(std::size(texts)) + 1);
+    for (int r = 1; r <= int(std::size(texts)); ++r)
+        for (int c = 0; c < 4; ++c)
+            grid.setText(r, c, texts[(r + c) % std::size(texts)]);
+    grid.setCellBackColor(2, 1, QColor(255, 200, 0));
+    grid.setCellForeColor(3, 0, Qt::red);
+    grid.setCellForeColor(4, 2, Qt::blue);
+    grid.setCellBackColor(4, 2, Qt::gray);
+    grid.show();
+    QApplication::processEvents(); // the columns fit their texts
+    grid.selectionModel()->select(grid.model()->index(5, 3), QItemSelectionModel::Select);
+
+    std::vector<int> hints;
+    for (int c = 0; c < 4; ++c)
+        hints.push_back(grid.sizeHintForColumn(c));
+    const QImage own = grid.grab().toImage();
+    grid.setItemDelegate(new QStyledItemDelegate(&grid));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(grid.sizeHintForColumn(c), hints[size_t(c)]) << c;
+    EXPECT_EQ(own, grid.grab().toImage());
 }
 
 // The list pane is wide enough for every tab caption and every column of its grid.

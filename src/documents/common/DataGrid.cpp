@@ -2,12 +2,11 @@
 
 #include "app/FormFit.h"
 #include "documents/common/DataGridModel.h"
+#include "documents/common/GridCellDelegate.h"
 #include "documents/common/PlotMapping.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
@@ -19,26 +18,12 @@ int TwipsToPixels(int twips) { return int(std::lround(twips / kTwipsPerScreenPix
 
 int PixelsToTwips(int pixels) { return int(std::lround(pixels * kTwipsPerScreenPixel)); }
 
-// The in-place editor commits on Enter and when it loses the focus; Escape does not cancel.
-class CommitOnlyDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    bool eventFilter(QObject *editor, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            return true;
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-};
-
 } // namespace
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridModel(this))
 {
     setModel(m_model);
-    setItemDelegate(new CommitOnlyDelegate(this));
+    setItemDelegate(new GridCellDelegate(*m_model, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
