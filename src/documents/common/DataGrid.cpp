@@ -18,6 +18,8 @@ int TwipsToPixels(int twips) { return int(std::lround(twips / kTwipsPerScreenPix
 
 int PixelsToTwips(int pixels) { return int(std::lround(pixels * kTwipsPerScreenPixel)); }
 
+constexpr int kMostRowsMeasured = 200; // of a hidden grid, or of one whose screen shows no end
+
 } // namespace
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridModel(this))
@@ -29,7 +31,6 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridMo
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setResizeContentsPrecision(200); // rows measured when fitting a hidden grid
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleFit);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::scheduleFit);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::scheduleFit);
@@ -192,10 +193,28 @@ void DataGrid::scheduleFit()
 void DataGrid::fitColumnsToTexts()
 {
     m_fitPending = false;
+    const int rows = m_model->rowCount();
+    int first = 0, last = rows - 1;
+    if (isVisible()) {
+        first = std::max(0, rowAt(0));
+        const int bottom = rowAt(viewport()->height() - 1);
+        if (bottom >= 0)
+            last = bottom;
+    }
+    last = std::min(last, first + kMostRowsMeasured - 1);
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
     const QHeaderView *h = horizontalHeader();
     for (int col = 0; col < h->count(); ++col) {
-        const int need = sizeHintForColumn(col);
-        if (!h->isSectionHidden(col) && columnWidth(col) < need)
+        if (h->isSectionHidden(col))
+            continue;
+        int need = 0;
+        for (int row = first; row <= last; ++row)
+            need = std::max(need, itemDelegate()->sizeHint(option, m_model->index(row, col)).width());
+        if (showGrid())
+            ++need;
+        if (columnWidth(col) < need)
             setColumnWidth(col, need);
     }
 }
