@@ -7,11 +7,14 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace halvex {
 namespace {
@@ -291,6 +294,48 @@ TEST(DataGrid, CellsLookAndMeasureAsTheStyleMakesThem)
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(grid.sizeHintForColumn(c), hints[size_t(c)]) << c;
     EXPECT_EQ(own, grid.grab().toImage());
+}
+
+// The grid draws the same pixels as a plain table view over the same cells, in every style,
+// at the top of a long list and scrolled to its end, and when its rows end above its bottom.
+TEST(DataGrid, LinesAndCellsAsAPlainTableViewDrawsThem)
+{
+    for (const QString &styleName : QStyleFactory::keys()) {
+        for (const int rows : {4, 60}) {
+            SCOPED_TRACE(qPrintable(QStringLiteral("%1, %2 rows").arg(styleName).arg(rows)));
+            std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+            DataGrid grid;
+            grid.setStyle(style.get());
+            grid.resize(360, 240);
+            grid.setCols(3);
+            grid.setRows(rows);
+            for (int r = 1; r < rows; ++r)
+                for (int c = 0; c < 3; ++c)
+                    grid.setText(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+            grid.setCellBackColor(2, 1, Qt::yellow);
+            grid.show();
+            QApplication::processEvents();
+
+            QTableView plain;
+            plain.setStyle(style.get());
+            plain.setModel(grid.model());
+            plain.setItemDelegate(new QStyledItemDelegate(&plain));
+            plain.verticalHeader()->setVisible(false);
+            plain.verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
+            plain.horizontalHeader()->setHighlightSections(false);
+            plain.horizontalHeader()->setStretchLastSection(true);
+            for (int c = 0; c < 3; ++c)
+                plain.setColumnWidth(c, grid.columnWidth(c));
+            plain.resize(grid.size());
+            plain.show();
+            QApplication::processEvents();
+            EXPECT_EQ(grid.grab().toImage(), plain.grab().toImage());
+            grid.scrollToBottom();
+            plain.scrollToBottom();
+            QApplication::processEvents();
+            EXPECT_EQ(grid.grab().toImage(), plain.grab().toImage());
+        }
+    }
 }
 
 // The list pane is wide enough for every tab caption and every column of its grid.

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridMo
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
+    setGridStyle(Qt::NoPen); // the lines are drawn by paintEvent
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleFit);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::scheduleFit);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::scheduleFit);
@@ -67,6 +69,32 @@ void DataGrid::doItemsLayout()
     updateGeometries();
     const int top = rowViewportPosition(from);
     viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+}
+
+// Under each row and right of each column, up to the end of the last row and column.
+void DataGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    const QHeaderView *h = horizontalHeader(), *v = verticalHeader();
+    if (!showGrid() || h->count() == 0 || v->count() == 0)
+        return;
+    const QRect cells(0, 0, h->length() - h->offset(), v->length() - v->offset());
+    const QRect area = event->region().boundingRect() & cells;
+    if (area.isEmpty())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QPainter painter(viewport());
+    painter.setClipRegion(event->region() & cells);
+    const int lastRow = rowAt(area.bottom()) < 0 ? m_model->rowCount() - 1 : rowAt(area.bottom());
+    for (int row = std::max(0, rowAt(area.top())); row <= lastRow; ++row)
+        painter.fillRect(area.left(), rowViewportPosition(row) + rowHeight(row) - 1, area.width(), 1, color);
+    const int lastCol = columnAt(area.right()) < 0 ? h->count() - 1 : columnAt(area.right());
+    for (int col = std::max(0, columnAt(area.left())); col <= lastCol; ++col) {
+        if (!isColumnHidden(col))
+            painter.fillRect(columnViewportPosition(col) + columnWidth(col) - 1, area.top(), 1, area.height(), color);
+    }
 }
 
 int DataGrid::rows() const { return m_model->rowCount() + 1; }

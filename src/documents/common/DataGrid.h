@@ -81,6 +81,9 @@ protected:
     // After rows were only appended, only the new rows are drawn: the rows above stay as
     // they are on the screen, so a growing list costs the same per row at any length.
     void doItemsLayout() override;
+    // The grid lines are filled as one-pixel bands where the view would stroke them pixel by
+    // pixel: the same pixels at a fraction of the cost.
+    void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
