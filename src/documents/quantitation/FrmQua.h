@@ -110,6 +110,7 @@ private:
     void PrintStandardTable(PageSurface &page);
     void PrintRecordList(PageSurface &page);
     [[nodiscard]] int recordColumns() const { return twoWavelengths() ? 7 : 5; }
+    [[nodiscard]] QString recordCellText(const QuaSampleRecord &r, int record, int col, const QString &absFormat) const;
 
     // Measurements (QuaMeasure.cpp).
     [[nodiscard]] bool probeInstrument();
