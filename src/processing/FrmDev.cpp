@@ -23,6 +23,8 @@ ProcessedSpectrumPolicy DevPolicy()
     p.marksOnRedraw = true;
     p.titleBarFrame = true;
     p.emptyListKeepsARow = true;
+    p.transform = &DifferenceQuotient;
+    p.displayDialog = &RunDisplayDialog<FrmDevConfig>;
     return p;
 }
 
@@ -59,19 +61,6 @@ void FrmDev::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
 void FrmDev::writeSettings(const SpectrumDisplaySettings &s)
 {
     WriteDevSettings(mainWindow().settings(), s);
-}
-
-SpectrumArrays FrmDev::computeResult(const SpectrumArrays &source, int32_t n) const
-{
-    const auto end = long(n);
-    return DifferenceQuotient({source.wavelength.begin(), source.wavelength.begin() + end},
-                              {source.abs.begin(), source.abs.begin() + end});
-}
-
-void FrmDev::runDisplayDialog(SpectrumDisplaySettings &exchange)
-{
-    FrmDevConfig dialog(mainWindow(), exchange, SourceFileName());
-    dialog.exec();
 }
 
 void RegisterDerivative(WindowFactories &factories)

@@ -26,8 +26,6 @@ public:
 protected:
     void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
     void writeSettings(const SpectrumDisplaySettings &s) override;
-    [[nodiscard]] SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const override;
-    void runDisplayDialog(SpectrumDisplaySettings &exchange) override;
 };
 
 // Registers command 410: the derivative window that a hand-off fills.

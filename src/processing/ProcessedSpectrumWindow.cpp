@@ -158,6 +158,21 @@ void ProcessedSpectrumWindow::GetResultData()
     setResult(computeResult(m_source, m_sourceCount));
 }
 
+SpectrumArrays ProcessedSpectrumWindow::computeResult(const SpectrumArrays &source, int32_t n) const
+{
+    if (!m_policy.transform)
+        return {};
+    const auto end = long(n);
+    return m_policy.transform({source.wavelength.begin(), source.wavelength.begin() + end},
+                              {source.abs.begin(), source.abs.begin() + end});
+}
+
+void ProcessedSpectrumWindow::runDisplayDialog(SpectrumDisplaySettings &exchange)
+{
+    if (m_policy.displayDialog)
+        m_policy.displayDialog(m_main, exchange, m_sourceFileName);
+}
+
 void ProcessedSpectrumWindow::setResult(SpectrumArrays result)
 {
     m_resultCount = int32_t(std::min<size_t>(result.size(), size_t(kMaxPoints)));

@@ -21,6 +21,19 @@ struct CurveMark;
 struct CurveScene;
 struct ProcessedSpectrumReport;
 
+// A computation of a processed spectrum from the source's wavelengths and absorbances.
+using SpectrumTransform = SpectrumArrays (*)(const std::vector<double> &wavelength, const std::vector<double> &abs);
+// Shows a kind's display options dialog modally over the exchange record.
+using DisplayDialogRun = void (*)(DocumentHost &main, SpectrumDisplaySettings &exchange, const QString &sourceFileName);
+
+// The display options dialog run of a dialog class constructed from the same three values.
+template <typename Dialog>
+void RunDisplayDialog(DocumentHost &main, SpectrumDisplaySettings &exchange, const QString &sourceFileName)
+{
+    Dialog dialog(main, exchange, sourceFileName);
+    dialog.exec();
+}
+
 // What the kinds of processed-spectrum window choose differently.
 struct ProcessedSpectrumPolicy {
     int captionString = 0;                // the empty window's caption and the hand-off's
@@ -39,6 +52,8 @@ struct ProcessedSpectrumPolicy {
     const TickLadder &(*xLadder)() = nullptr; // the frame's wavelength ladder; null: the processed spectra's
     // Greyed while the window is active: print, measurement, delete, blank, max/min/average.
     std::vector<int> commandsNotCarriedOut = {116, 304, 305, 313, 315, 412};
+    SpectrumTransform transform = nullptr; // the result of the source; null: none, or the kind's own
+    DisplayDialogRun displayDialog = nullptr; // null: no dialog, or the kind's own
 };
 
 // The template of the processing windows: a source spectrum handed over point by point, a
@@ -111,10 +126,12 @@ protected:
     // display options dialog: it keeps the empty defaults of the last three.
     virtual void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) = 0;
     virtual void writeSettings(const SpectrumDisplaySettings &) {}
-    // The result of the first n source points (the arrays hold kMaxPoints entries).
-    [[nodiscard]] virtual SpectrumArrays computeResult(const SpectrumArrays &, int32_t) const { return {}; }
-    // Shows the kind's display options dialog modally over the exchange record.
-    virtual void runDisplayDialog(SpectrumDisplaySettings &) {}
+    // The result of the first n source points (the arrays hold kMaxPoints entries): the
+    // policy's transform over them, or none.
+    [[nodiscard]] virtual SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const;
+    // Shows the kind's display options dialog modally over the exchange record: the policy's,
+    // or none.
+    virtual void runDisplayDialog(SpectrumDisplaySettings &exchange);
 
     // Frame, then the source curve (when the window has a source) and the result over it.
     [[nodiscard]] virtual CurveScene buildScene() const;
