@@ -1,0 +1,64 @@
+#pragma once
+
+#include "documents/common/ShellDialog.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QGroupBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace halvex {
+
+class DocumentHost;
+class SpectrumOptionFrames;
+struct SpectrumScaleFields;
+
+// The settings dialog of a window that reads the wavelength-scan files named in it: numbered
+// file rows with a name box, a colour swatch and an open button, the display frames, OK and
+// Cancel. It edits a working copy of its window's exchange record; OK takes the names and the
+// scale and hands the copy back whole, Cancel leaves the record. Without a window it closes as
+// soon as shown. Controls carry their names.
+class ScanFilesDialog : public ShellDialog {
+    Q_OBJECT
+public:
+    ~ScanFilesDialog() override;
+    ScanFilesDialog(const ScanFilesDialog &) = delete;
+    ScanFilesDialog &operator=(const ScanFilesDialog &) = delete;
+
+    int exec() override;
+    void OKCmd_Click();
+
+protected:
+    // fileFilter is the open dialog's filter.
+    ScanFilesDialog(DocumentHost &main, bool hasWindow, QString fileFilter);
+
+    // The frame of `rows` file rows; swatch(k) makes row k's colour swatch.
+    [[nodiscard]] QGroupBox *fileSelectFrame(int rows, const std::function<QPushButton *(int)> &swatch);
+    // OK and Cancel, right-aligned, OK the default button.
+    [[nodiscard]] QHBoxLayout *okCancelRow();
+    // Shows the working copy's file names in their rows.
+    void showFileNames();
+
+    // File name k of the working copy.
+    [[nodiscard]] virtual QString &fileName(int k) = 0;
+    // Stores the taken scale in the working copy and hands the copy to the window.
+    virtual void storeAccepted(const SpectrumScaleFields &fields) = 0;
+
+    DocumentHost &m_main;
+    std::unique_ptr<SpectrumOptionFrames> m_frames;
+
+private:
+    void CmdOpen_Click(int index);
+
+    bool m_hasWindow;
+    QString m_fileFilter;
+    std::vector<QLineEdit *> m_fileNames;
+};
+
+} // namespace halvex
