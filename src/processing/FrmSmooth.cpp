@@ -15,6 +15,10 @@ ProcessedSpectrumPolicy SmoothPolicy()
     p.keys = &SmoothSettingKeys;
     p.pane = {1191, {924, 1311, 925}, {706, 702, 703, 705}, {900, 900, 1100, 1100}, 300};
     p.popup = {{316}, {317, true}, {104, true}, {105}, {106}, {107}, {108}};
+    p.loadSettings = [](Settings &settings, SpectrumDisplaySettings &s, QString &, double &peakHeight) {
+        LoadSmoothSettings(settings, s, peakHeight);
+    };
+    p.writeSettings = &WriteSmoothSettings;
     p.transform = &SavitzkyGolaySmooth;
     p.displayDialog = &RunDisplayDialog<FrmSmoothConfig>;
     return p;
@@ -30,16 +34,6 @@ FrmSmoothConfig::FrmSmoothConfig(DocumentHost &main, SpectrumDisplaySettings &sm
 FrmSmooth::FrmSmooth(DocumentHost &main, QWidget *parent) : ProcessedSpectrumWindow(main, SmoothPolicy(), parent)
 {
     Form_Load();
-}
-
-void FrmSmooth::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
-{
-    LoadSmoothSettings(mainWindow().settings(), s, peakHeight);
-}
-
-void FrmSmooth::writeSettings(const SpectrumDisplaySettings &s)
-{
-    WriteSmoothSettings(mainWindow().settings(), s);
 }
 
 void RegisterProcessing(WindowFactories &factories)

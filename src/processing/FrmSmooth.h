@@ -20,10 +20,6 @@ class FrmSmooth final : public ProcessedSpectrumWindow {
     Q_OBJECT
 public:
     explicit FrmSmooth(DocumentHost &main, QWidget *parent = nullptr);
-
-protected:
-    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
-    void writeSettings(const SpectrumDisplaySettings &s) override;
 };
 
 // Registers the windows of the processing commands: 405 makes the smoothing window that a

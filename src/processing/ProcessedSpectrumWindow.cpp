@@ -12,6 +12,7 @@
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,20 @@ void ProcessedSpectrumWindow::Form_Load()
     m_curve.attachDataPane(m_policy.pane);
     DisplayRecordTable();
     ShowPicture();
+    if (m_policy.paneTitleWithCaption)
+        m_curve.dataDock().setWindowTitle(windowTitle() + QLatin1Char('-') + ResString(m_policy.pane.titleString));
+}
+
+void ProcessedSpectrumWindow::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
+{
+    if (m_policy.loadSettings)
+        m_policy.loadSettings(m_main.settings(), s, m_sourceFileName, peakHeight);
+}
+
+void ProcessedSpectrumWindow::writeSettings(const SpectrumDisplaySettings &s)
+{
+    if (m_policy.writeSettings)
+        m_policy.writeSettings(m_main.settings(), s);
 }
 
 SpectrumDisplaySettings ProcessedSpectrumWindow::DisplaySettings() const

@@ -17,12 +17,18 @@ class QImage;
 namespace halvex {
 
 class DocumentHost;
+class Settings;
 struct CurveMark;
 struct CurveScene;
 struct ProcessedSpectrumReport;
 
 // A computation of a processed spectrum from the source's wavelengths and absorbances.
 using SpectrumTransform = SpectrumArrays (*)(const std::vector<double> &wavelength, const std::vector<double> &abs);
+// Reads a kind's settings section: the display record, "Peak Height" and, where the section
+// keeps one, the source file name.
+using DisplaySettingsLoad = void (*)(Settings &settings, SpectrumDisplaySettings &s, QString &sourceFileName,
+                                     double &peakHeight);
+using DisplaySettingsWrite = void (*)(Settings &settings, const SpectrumDisplaySettings &s);
 // Shows a kind's display options dialog modally over the exchange record.
 using DisplayDialogRun = void (*)(DocumentHost &main, SpectrumDisplaySettings &exchange, const QString &sourceFileName);
 
@@ -52,8 +58,14 @@ struct ProcessedSpectrumPolicy {
     const TickLadder &(*xLadder)() = nullptr; // the frame's wavelength ladder; null: the processed spectra's
     // Greyed while the window is active: print, measurement, delete, blank, max/min/average.
     std::vector<int> commandsNotCarriedOut = {116, 304, 305, 313, 315, 412};
-    SpectrumTransform transform = nullptr; // the result of the source; null: none, or the kind's own
-    DisplayDialogRun displayDialog = nullptr; // null: no dialog, or the kind's own
+    // The pane's title is the caption the window loads with, "-" and the pane's title string,
+    // and stays so whatever the caption becomes.
+    bool paneTitleWithCaption = false;
+    // The kind's parts that need no code of their own; null: none, or the kind's own.
+    DisplaySettingsLoad loadSettings = nullptr;
+    DisplaySettingsWrite writeSettings = nullptr;
+    SpectrumTransform transform = nullptr; // the result of the source
+    DisplayDialogRun displayDialog = nullptr;
 };
 
 // The template of the processing windows: a source spectrum handed over point by point, a
@@ -122,10 +134,10 @@ public:
     void DrawAllPeakData();
 
 protected:
-    // The kind's own parts. A kind that shows a single spectrum computes nothing and has no
-    // display options dialog: it keeps the empty defaults of the last three.
-    virtual void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) = 0;
-    virtual void writeSettings(const SpectrumDisplaySettings &) {}
+    // The kind's parts, by default those its policy names. A kind that shows a single spectrum
+    // computes nothing and has no display options dialog.
+    virtual void loadSettings(SpectrumDisplaySettings &s, double &peakHeight);
+    virtual void writeSettings(const SpectrumDisplaySettings &s);
     // The result of the first n source points (the arrays hold kMaxPoints entries): the
     // policy's transform over them, or none.
     [[nodiscard]] virtual SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const;
