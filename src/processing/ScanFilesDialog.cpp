@@ -39,11 +39,9 @@ QGroupBox *ScanFilesDialog::fileSelectFrame(int rows, const std::function<QPushB
     auto *grid = new QGridLayout(files);
     for (int k = 0; k < rows; ++k) {
         const QString index = QString::number(k);
-        auto *name = new QLineEdit;
-        name->setObjectName(QStringLiteral("TextFileName") + index);
+        auto *name = Named(new QLineEdit, QStringLiteral("TextFileName") + index);
         name->setMinimumWidth(320);
-        auto *open = new QPushButton(ResString(915));
-        open->setObjectName(QStringLiteral("CmdOpen") + index);
+        auto *open = Named(new QPushButton(ResString(915)), QStringLiteral("CmdOpen") + index);
         open->setAutoDefault(false);
         grid->addWidget(new QLabel(QStringLiteral("%1.").arg(k + 1)), k, 0);
         grid->addWidget(name, k, 1);

@@ -5,6 +5,7 @@
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
+#include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/quantitation/FrmQua.h"
 #include "documents/quantitation/QuaSettings.h"
@@ -37,22 +38,9 @@ const QStringList &PresetUnits()
     return units;
 }
 
-template <typename W>
-W *Named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 QGroupBox *Frame(const char *name, int caption)
 {
-    return Named(new QGroupBox(ResString(caption)), QLatin1String(name));
-}
-
-void SelectIndex(QComboBox *combo, int index)
-{
-    if (index >= 0 && index < combo->count())
-        combo->setCurrentIndex(index);
+    return Named(new QGroupBox(ResString(caption)), name);
 }
 
 } // namespace
