@@ -38,7 +38,7 @@ FrmCaculateConfig::FrmCaculateConfig(DocumentHost &main, CaculateConfigTarget *w
 
 void FrmCaculateConfig::BuildControls()
 {
-    QGroupBox *files = fileSelectFrame(2, [this](int k) {
+    QGroupBox *files = fileSelectFrame(m_w.FileName.data(), 2, [this](int k) {
         const size_t s = size_t(kCurveSwatch + k);
         return m_swatches[s] = ColorSwatch(kSwatchNames[s]);
     });

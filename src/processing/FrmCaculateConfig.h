@@ -31,7 +31,6 @@ public:
     FrmCaculateConfig(DocumentHost &main, CaculateConfigTarget *window);
 
 protected:
-    [[nodiscard]] QString &fileName(int k) override { return m_w.FileName[size_t(k)]; }
     void storeAccepted(const SpectrumScaleFields &fields) override;
 
 private:

@@ -36,7 +36,7 @@ FrmWLSCompareConfig::FrmWLSCompareConfig(DocumentHost &main, CompareConfigTarget
 
 void FrmWLSCompareConfig::BuildControls()
 {
-    QGroupBox *files = fileSelectFrame(kCompareSlots, [this](int k) {
+    QGroupBox *files = fileSelectFrame(m_w.FileName.data(), kCompareSlots, [this](int k) {
         QPushButton *swatch = m_swatches[size_t(k)] = ColorSwatch("PicColor");
         swatch->setObjectName(QStringLiteral("PicColor") + QString::number(k));
         connect(swatch, &QPushButton::clicked, this, [this, k] { PictureColor_Click(k); });

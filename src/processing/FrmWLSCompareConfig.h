@@ -32,7 +32,6 @@ public:
     FrmWLSCompareConfig(DocumentHost &main, CompareConfigTarget *window);
 
 protected:
-    [[nodiscard]] QString &fileName(int k) override { return m_w.FileName[size_t(k)]; }
     void storeAccepted(const SpectrumScaleFields &fields) override;
 
 private:

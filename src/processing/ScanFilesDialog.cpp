@@ -33,8 +33,10 @@ int ScanFilesDialog::exec()
     return ShellDialog::exec();
 }
 
-QGroupBox *ScanFilesDialog::fileSelectFrame(int rows, const std::function<QPushButton *(int)> &swatch)
+QGroupBox *ScanFilesDialog::fileSelectFrame(QString *fileNames, int rows,
+                                            const std::function<QPushButton *(int)> &swatch)
 {
+    m_fileNameFields = fileNames;
     auto *files = Named(new QGroupBox(ResString(1206), this), "FrameFileSelect");
     auto *grid = new QGridLayout(files);
     for (int k = 0; k < rows; ++k) {
@@ -47,7 +49,7 @@ QGroupBox *ScanFilesDialog::fileSelectFrame(int rows, const std::function<QPushB
         grid->addWidget(name, k, 1);
         grid->addWidget(swatch(k), k, 2);
         grid->addWidget(open, k, 3);
-        connect(name, &QLineEdit::editingFinished, this, [this, k, name] { fileName(k) = name->text(); });
+        connect(name, &QLineEdit::editingFinished, this, [this, k, name] { m_fileNameFields[k] = name->text(); });
         connect(open, &QPushButton::clicked, this, [this, k] { CmdOpen_Click(k); });
         m_fileNames.push_back(name);
     }
@@ -71,7 +73,7 @@ QHBoxLayout *ScanFilesDialog::okCancelRow()
 void ScanFilesDialog::showFileNames()
 {
     for (size_t k = 0; k < m_fileNames.size(); ++k)
-        m_fileNames[k]->setText(fileName(int(k)));
+        m_fileNames[k]->setText(m_fileNameFields[k]);
 }
 
 // Only a wavelength-scan file is taken; anything else leaves the row as it was.
@@ -81,13 +83,13 @@ void ScanFilesDialog::CmdOpen_Click(int index)
     if (path.isEmpty())
         return;
     m_fileNames[size_t(index)]->setText(path);
-    fileName(index) = path;
+    m_fileNameFields[index] = path;
 }
 
 void ScanFilesDialog::OKCmd_Click()
 {
     for (size_t k = 0; k < m_fileNames.size(); ++k)
-        fileName(int(k)) = m_fileNames[k]->text();
+        m_fileNameFields[k] = m_fileNames[k]->text();
     const SpectrumScaleFields fields = m_frames->take();
     if (!m_frames->rangesRise(this))
         return;

@@ -38,15 +38,15 @@ protected:
     // fileFilter is the open dialog's filter.
     ScanFilesDialog(DocumentHost &main, bool hasWindow, QString fileFilter);
 
-    // The frame of `rows` file rows; swatch(k) makes row k's colour swatch.
-    [[nodiscard]] QGroupBox *fileSelectFrame(int rows, const std::function<QPushButton *(int)> &swatch);
+    // The frame of `rows` file rows over the working copy's file names `fileNames`, which the
+    // rows edit; swatch(k) makes row k's colour swatch.
+    [[nodiscard]] QGroupBox *fileSelectFrame(QString *fileNames, int rows,
+                                             const std::function<QPushButton *(int)> &swatch);
     // OK and Cancel, right-aligned, OK the default button.
     [[nodiscard]] QHBoxLayout *okCancelRow();
     // Shows the working copy's file names in their rows.
     void showFileNames();
 
-    // File name k of the working copy.
-    [[nodiscard]] virtual QString &fileName(int k) = 0;
     // Stores the taken scale in the working copy and hands the copy to the window.
     virtual void storeAccepted(const SpectrumScaleFields &fields) = 0;
 
@@ -58,6 +58,7 @@ private:
 
     bool m_hasWindow;
     QString m_fileFilter;
+    QString *m_fileNameFields = nullptr;
     std::vector<QLineEdit *> m_fileNames;
 };
 
