@@ -73,7 +73,7 @@ void FrmCaculateConfig::BuildControls()
     auto *table = Named(new QGroupBox(ResString(1208), this), "FrameDataTable");
     (new QVBoxLayout(table))->addWidget(m_checks[5]);
 
-    QHBoxLayout *buttons = okCancelRow();
+    QHBoxLayout *buttons = okCancelRow([this] { OKCmd_Click(); });
 
     // Three columns of frames: scale, mode and grid; wavelength and peaks; table and colours.
     auto *layout = new QGridLayout(this);

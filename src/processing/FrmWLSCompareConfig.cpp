@@ -62,7 +62,7 @@ void FrmWLSCompareConfig::BuildControls()
     (new QVBoxLayout(table))->addWidget(m_table);
     connect(m_table, &QCheckBox::toggled, this, [this](bool on) { m_dataTable = on; });
 
-    QHBoxLayout *buttons = okCancelRow();
+    QHBoxLayout *buttons = okCancelRow([this] { OKCmd_Click(); });
 
     // The file rows on the left, the display frames in a column on the right.
     auto *right = new QVBoxLayout;

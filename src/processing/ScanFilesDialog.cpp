@@ -7,7 +7,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,20 +53,6 @@ QGroupBox *ScanFilesDialog::fileSelectFrame(QString *fileNames, int rows,
         m_fileNames.push_back(name);
     }
     return files;
-}
-
-QHBoxLayout *ScanFilesDialog::okCancelRow()
-{
-    auto *okCmd = Named(new QPushButton(ResString(712)), "OKCmd");
-    auto *cancelCmd = Named(new QPushButton(ResString(713)), "CancelCmd");
-    setDefaultButton(okCmd);
-    connect(okCmd, &QPushButton::clicked, this, &ScanFilesDialog::OKCmd_Click);
-    connect(cancelCmd, &QPushButton::clicked, this, &ScanFilesDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okCmd);
-    buttons->addWidget(cancelCmd);
-    return buttons;
 }
 
 void ScanFilesDialog::showFileNames()

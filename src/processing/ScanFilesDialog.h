@@ -9,7 +9,6 @@
 #include <vector>
 
 class QGroupBox;
-class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -42,8 +41,6 @@ protected:
     // rows edit; swatch(k) makes row k's colour swatch.
     [[nodiscard]] QGroupBox *fileSelectFrame(QString *fileNames, int rows,
                                              const std::function<QPushButton *(int)> &swatch);
-    // OK and Cancel, right-aligned, OK the default button.
-    [[nodiscard]] QHBoxLayout *okCancelRow();
     // Shows the working copy's file names in their rows.
     void showFileNames();
 

@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -109,11 +108,7 @@ void FrmQuaConfig::BuildControls()
         wlGrid->addWidget(m_textPara[i], n, 3);
     }
 
-    auto *ok = Named(new QPushButton(ResString(712)), QStringLiteral("OKCmd"));
-    auto *cancel = Named(new QPushButton(ResString(713)), QStringLiteral("CancelCmd"));
-    setDefaultButton(ok);
-    connect(ok, &QPushButton::clicked, this, &FrmQuaConfig::OKCmd_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout *buttons = okCancelRow([this] { OKCmd_Click(); });
 
     auto *left = new QVBoxLayout;
     left->addWidget(fitting);
@@ -122,10 +117,6 @@ void FrmQuaConfig::BuildControls()
     auto *right = new QVBoxLayout;
     right->addWidget(count);
     right->addWidget(wavelengths);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     right->addStretch();
     right->addLayout(buttons);
     auto *top = new QHBoxLayout(this);
