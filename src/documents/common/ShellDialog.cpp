@@ -3,6 +3,7 @@
 #include "app/FormFit.h"
 #include "app/FormFont.h"
 #include "app/ScreenFit.h"
+#include "documents/common/DialogParts.h"
 #include "resources/StringTable.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,17 @@ QHBoxLayout *ShellDialog::okCancelRow(const std::function<void()> &ok)
     buttons->addWidget(okCmd);
     buttons->addWidget(cancelCmd);
     return buttons;
+}
+
+void ShellDialog::placeOkCancel(const TwipsRect &okPlace, const TwipsRect &cancelPlace, const std::function<void()> &ok)
+{
+    auto *okCmd = new QPushButton(ResString(712), this);
+    PlaceControl(okCmd, "OKCmd", okPlace);
+    auto *cancelCmd = new QPushButton(ResString(713), this);
+    PlaceControl(cancelCmd, "CancelCmd", cancelPlace);
+    setDefaultButton(okCmd);
+    connect(okCmd, &QPushButton::clicked, this, ok);
+    connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);
 }
 
 void ShellDialog::fixSizeAndCentre()

@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <optional>
 
@@ -39,16 +38,11 @@ FrmBasicConfig::FrmBasicConfig(DocumentHost &main, FrmBasic *doc)
     entry.label->setObjectName(QStringLiteral("WavelengthLabel"));
     m_wavelengthText = entry.text;
     m_wavelengthText->setObjectName(QStringLiteral("WavelengthText"));
-    auto *ok = new QPushButton(ResString(712), this);
-    PlaceControl(ok, "OKCmd", {kWidth - 2 * kButtonWidth - 240, kButtonTop, kButtonWidth, kButtonHeight});
-    auto *cancel = new QPushButton(ResString(713), this);
-    PlaceControl(cancel, "CancelCmd", {kWidth - kButtonWidth - 120, kButtonTop, kButtonWidth, kButtonHeight});
-    setDefaultButton(ok);
+    placeOkCancel({kWidth - 2 * kButtonWidth - 240, kButtonTop, kButtonWidth, kButtonHeight},
+                  {kWidth - kButtonWidth - 120, kButtonTop, kButtonWidth, kButtonHeight}, [this] { OKCmd_Click(); });
     setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kButtonTop + kButtonHeight + 150));
 
     connect(m_wavelengthText, &QLineEdit::editingFinished, this, &FrmBasicConfig::WavelengthText_LostFocus);
-    connect(ok, &QPushButton::clicked, this, &FrmBasicConfig::OKCmd_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     if (m_doc)
         m_wavelengthText->setText(FormatPattern(m_doc->WaveLength, m_main.numberFormats().x));
