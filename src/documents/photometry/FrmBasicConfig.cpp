@@ -23,9 +23,6 @@ namespace {
 
 constexpr int kLabelWidth = 1200; // twips
 constexpr int kWidth = WavelengthEntryWidthTwips(kLabelWidth);
-constexpr int kButtonTop = kWavelengthEntryBottomTwips + 120;
-constexpr int kButtonWidth = 1215;
-constexpr int kButtonHeight = 405;
 
 } // namespace
 
@@ -38,9 +35,9 @@ FrmBasicConfig::FrmBasicConfig(DocumentHost &main, FrmBasic *doc)
     entry.label->setObjectName(QStringLiteral("WavelengthLabel"));
     m_wavelengthText = entry.text;
     m_wavelengthText->setObjectName(QStringLiteral("WavelengthText"));
-    placeOkCancel({kWidth - 2 * kButtonWidth - 240, kButtonTop, kButtonWidth, kButtonHeight},
-                  {kWidth - kButtonWidth - 120, kButtonTop, kButtonWidth, kButtonHeight}, [this] { OKCmd_Click(); });
-    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kButtonTop + kButtonHeight + 150));
+    placeOkCancel(WavelengthEntryButton(kWidth - 2 * kWavelengthEntryButtonWidthTwips - 240),
+                  WavelengthEntryButton(kWidth - kWavelengthEntryButtonWidthTwips - 120), [this] { OKCmd_Click(); });
+    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kWavelengthEntryDialogHeightTwips));
 
     connect(m_wavelengthText, &QLineEdit::editingFinished, this, &FrmBasicConfig::WavelengthText_LostFocus);
 
