@@ -83,17 +83,7 @@ void FrmTS::LoadSettings()
     shown.transTop = s.TransTop;
     IntervalSecond = s.IntervalSecond;
     m_curve.displayMode = s.DisplayMode;
-    m_peakHeight = s.marks.PeakHeight;
-    ScaleColor = s.marks.ScaleColor;
-    CurveColor = s.marks.CurveColor;
-    MarkColor = s.marks.MarkColor;
-    PeakColor = s.marks.PeakColor;
-    ValleyColor = s.marks.ValleyColor;
-    PeakEnable = s.marks.PeakEnable;
-    ValleyEnable = s.marks.ValleyEnable;
-    PeakDetailEnable = s.marks.PeakDetailEnable;
-    ValleyDetailEnable = s.marks.ValleyDetailEnable;
-    GridEnable = s.marks.GridEnable;
+    marks = s.marks;
     PrintCurvePicture = s.PrintCurvePicture;
     PrintPeakValleyData = s.PrintPeakValleyData;
     PrintAllData = s.PrintAllData;
@@ -121,9 +111,9 @@ void FrmTS::ShowConfigWindow()
     dialog.exec();
     ShowConfiguredScale();
     SetIntervalStep();
-    if (!PeakEnable)
+    if (!marks.PeakEnable)
         m_peakIndex.clear();
-    if (!ValleyEnable)
+    if (!marks.ValleyEnable)
         m_valleyIndex.clear();
     m_curve.showDataPane(DataTableEnable);
     RedrawCurveView();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/common/CurveMarkSettings.h"
 #include "documents/common/CurveWindowHost.h"
 #include "documents/common/DocumentWindow.h"
 
@@ -36,10 +37,7 @@ public:
     // displayed scales and the display mode are the curve host's.
     double WorkWL = 0;          // nm
     int32_t IntervalSecond = 0; // interval index 0..9
-    int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
-    bool PeakEnable = false, ValleyEnable = false;
-    bool PeakDetailEnable = false, ValleyDetailEnable = false;
-    bool GridEnable = false;
+    CurveMarkSettings marks; // peak height, colours, search and grid switches
     bool DataTableEnable = true;
     bool PrintCurvePicture = false, PrintPeakValleyData = false, PrintAllData = false;
 
@@ -59,8 +57,8 @@ public:
     // A running test counts as busy: no other instrument action starts meanwhile.
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy() || m_testRunning; }
     [[nodiscard]] bool offersPeakHeight() const override { return true; }
-    [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
-    void setPeakHeight(double height) override { m_peakHeight = height; }
+    [[nodiscard]] double PeakHeight() const override { return marks.PeakHeight; }
+    void setPeakHeight(double height) override { marks.PeakHeight = height; }
     void mmuStartTest() override;
     void mmuStopTest() override;
     void mmuOperationRezero() override;
@@ -152,7 +150,6 @@ private:
     DocumentHost &m_main;
     CurveWindowHost m_curve;
 
-    double m_peakHeight = 0.001;
     int32_t m_intervalMs = 1000;
     int m_recordNo = 0;
     int m_planPointNo = 0;

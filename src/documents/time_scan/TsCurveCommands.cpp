@@ -39,7 +39,7 @@ const std::vector<CommandItem> &PopupEntries()
 // without points, so that a test can grow it.
 CurveScene FrmTS::BuildScene() const
 {
-    CurveScene scene = m_curve.frameScene(RgbColor(ScaleColor), GridEnable);
+    CurveScene scene = m_curve.frameScene(RgbColor(marks.ScaleColor), marks.GridEnable);
     scene.mapping.margins = kTsPlotMargins;
     scene.minFrameWidth = 1700;
     scene.minFrameHeight = 1200;
@@ -54,8 +54,8 @@ CurveScene FrmTS::BuildScene() const
     std::vector<double> values(static_cast<size_t>(m_recordNo));
     for (int i = 0; i < m_recordNo; ++i)
         values[size_t(i)] = mode->number == 1 ? AbsOf(i) : TransOf(i);
-    scene.series.push_back(CurveSeries::Copy(m_testTime.data(), values.data(), count, RgbColor(CurveColor)));
-    const PeakMarkStyle style{RgbColor(PeakColor), RgbColor(ValleyColor), PeakDetailEnable, ValleyDetailEnable,
+    scene.series.push_back(CurveSeries::Copy(m_testTime.data(), values.data(), count, RgbColor(marks.CurveColor)));
+    const PeakMarkStyle style{RgbColor(marks.PeakColor), RgbColor(marks.ValleyColor), marks.PeakDetailEnable, marks.ValleyDetailEnable,
                               QStringLiteral("s-")};
     scene.marks = PeakValleyMarks(m_testTime.data(), values.data(), m_peakIndex, m_valleyIndex, *mode,
                                   m_main.numberFormats(), m_curve.displayed, style);
@@ -93,7 +93,7 @@ void FrmTS::mmuZoomWindow()
 void FrmTS::mmuSetPeakHeight()
 {
     m_main.showPeakHeightDialog();
-    m_main.settings().write(TsSettingKeys::Marks.PeakHeight, m_peakHeight);
+    m_main.settings().write(TsSettingKeys::Marks.PeakHeight, marks.PeakHeight);
 }
 
 void FrmTS::ShowPopupMenu(const QPoint &globalPos)
@@ -110,9 +110,9 @@ void FrmTS::FindPeak()
     for (int i = 0; i < m_recordNo; ++i)
         abs[size_t(i)] = AbsOf(i);
     PeakSearchParams params;
-    params.minHeight = m_peakHeight;
-    params.peaks = PeakEnable;
-    params.valleys = ValleyEnable;
+    params.minHeight = marks.PeakHeight;
+    params.peaks = marks.PeakEnable;
+    params.valleys = marks.ValleyEnable;
     params.leftWalkLimit = 0;
     const PeakSearchResult found = FindPeaks(abs.data(), m_recordNo, params);
     m_peakIndex = found.peaks;

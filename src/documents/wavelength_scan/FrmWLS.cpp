@@ -66,17 +66,7 @@ void FrmWLS::LoadSettings()
     Energy_Filter = s.Energy_Filter;
     Energy_Lamp = s.Energy_Lamp;
     WLS_Speed = s.WLS_Speed;
-    m_peakHeight = s.marks.PeakHeight;
-    ScaleColor = s.marks.ScaleColor;
-    CurveColor = s.marks.CurveColor;
-    MarkColor = s.marks.MarkColor;
-    PeakColor = s.marks.PeakColor;
-    ValleyColor = s.marks.ValleyColor;
-    PeakEnable = s.marks.PeakEnable;
-    ValleyEnable = s.marks.ValleyEnable;
-    PeakDetailEnable = s.marks.PeakDetailEnable;
-    ValleyDetailEnable = s.marks.ValleyDetailEnable;
-    GridEnable = s.marks.GridEnable;
+    marks = s.marks;
     SmoothEnable = s.SmoothEnable;
 }
 
@@ -97,9 +87,9 @@ void FrmWLS::ShowConfigWindow()
     m_curve.view().hideCursor();
     dialog.exec();
     m_curve.showConfigured();
-    if (!PeakEnable)
+    if (!marks.PeakEnable)
         m_peakIndex.clear();
-    if (!ValleyEnable)
+    if (!marks.ValleyEnable)
         m_valleyIndex.clear();
     m_curve.showDataPane(DataTableEnable);
     SetIntervalStep();

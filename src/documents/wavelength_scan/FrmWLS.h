@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/common/CurveMarkSettings.h"
 #include "documents/common/CurveWindowHost.h"
 #include "documents/common/DocumentWindow.h"
 
@@ -36,10 +37,7 @@ public:
     // scales and the display mode are the curve host's.
     int32_t Energy_Amp = 0, Energy_Filter = 0, Energy_Lamp = 0;
     int32_t IntervalWL = 0;
-    int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
-    bool PeakEnable = false, ValleyEnable = false;
-    bool PeakDetailEnable = false, ValleyDetailEnable = false;
-    bool GridEnable = false;
+    CurveMarkSettings marks; // peak height, colours, search and grid switches
     bool DataTableEnable = true;
     bool SmoothEnable = false;
     int32_t WLS_Speed = 0;
@@ -60,8 +58,8 @@ public:
     }
     [[nodiscard]] QString OpenFileName() const override { return m_curve.exports().documentPath(); }
     [[nodiscard]] bool offersPeakHeight() const override { return true; }
-    [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
-    void setPeakHeight(double height) override { m_peakHeight = height; }
+    [[nodiscard]] double PeakHeight() const override { return marks.PeakHeight; }
+    void setPeakHeight(double height) override { marks.PeakHeight = height; }
     void ShowConfigWindow() override;
     bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
@@ -143,7 +141,6 @@ private:
     DocumentHost &m_main;
     CurveWindowHost m_curve;
 
-    double m_peakHeight = 0.001; // PeakHeight
     int m_recordNo = 0;
     int m_plannedRecordNo = 0;
     int32_t m_intervalStep = 1000; // thousandths of a nm

@@ -38,16 +38,16 @@ const std::vector<CommandItem> &PopupEntries()
 
 CurveScene FrmWLS::BuildScene() const
 {
-    CurveScene scene = m_curve.frameScene(RgbColor(ScaleColor), GridEnable);
+    CurveScene scene = m_curve.frameScene(RgbColor(marks.ScaleColor), marks.GridEnable);
     const DisplayMode *mode = m_curve.mode();
     if (!mode)
         return scene; // frame only
     const double *values = mode->number == 1 ? m_abs.data() : mode->number == 2 ? m_trans.data() : m_sampleEnergyValue.data();
     const int count = std::min(m_recordNo, m_plannedRecordNo);
     if (count > 0)
-        scene.series.push_back(CurveSeries::Copy(m_wavelength.data(), values, count, RgbColor(CurveColor)));
+        scene.series.push_back(CurveSeries::Copy(m_wavelength.data(), values, count, RgbColor(marks.CurveColor)));
 
-    const PeakMarkStyle style{RgbColor(PeakColor), RgbColor(ValleyColor), PeakDetailEnable, ValleyDetailEnable,
+    const PeakMarkStyle style{RgbColor(marks.PeakColor), RgbColor(marks.ValleyColor), marks.PeakDetailEnable, marks.ValleyDetailEnable,
                               QStringLiteral("nm-")};
     scene.marks = PeakValleyMarks(m_wavelength.data(), values, m_peakIndex, m_valleyIndex, *mode, m_main.numberFormats(),
                                   m_curve.displayed, style);
@@ -74,7 +74,7 @@ void FrmWLS::mmuZoomIn()
 void FrmWLS::mmuSetPeakHeight()
 {
     m_main.showPeakHeightDialog();
-    m_main.settings().write(WlsSettingKeys::Marks.PeakHeight, m_peakHeight);
+    m_main.settings().write(WlsSettingKeys::Marks.PeakHeight, marks.PeakHeight);
 }
 
 void FrmWLS::mmuZoomWindow()
@@ -91,9 +91,9 @@ void FrmWLS::ShowPopupMenu(const QPoint &globalPos)
 void FrmWLS::FindPeak()
 {
     PeakSearchParams params;
-    params.minHeight = m_peakHeight;
-    params.peaks = PeakEnable;
-    params.valleys = ValleyEnable;
+    params.minHeight = marks.PeakHeight;
+    params.peaks = marks.PeakEnable;
+    params.valleys = marks.ValleyEnable;
     params.leftWalkLimit = 1;
     const PeakSearchResult found = FindPeaks(m_abs.data(), m_recordNo, params);
     m_peakIndex = found.peaks;
@@ -122,7 +122,7 @@ void FrmWLS::FillPeakList()
     };
     const std::vector<QStringList> peaks = rows(m_peakIndex);
     const std::vector<QStringList> valleys = rows(m_valleyIndex);
-    const PeakListColours colours{0, PeakCellColour::Background, RgbColor(PeakColor), RgbColor(ValleyColor), Qt::white};
+    const PeakListColours colours{0, PeakCellColour::Background, RgbColor(marks.PeakColor), RgbColor(marks.ValleyColor), Qt::white};
     halvex::FillPeakList(m_curve.dataTable().grid(1), peaks, valleys, 8, colours);
 }
 
