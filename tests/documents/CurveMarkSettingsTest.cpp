@@ -1,7 +1,7 @@
 #include "app/Settings.h"
 #include "documents/common/CurveMarkSettings.h"
+#include "IniSectionLines.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -11,24 +11,6 @@
 
 namespace halvex {
 namespace {
-
-// The "key=value" lines of one section, in file order.
-QStringList SectionLines(const QString &path, const char *section)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    bool inside = false;
-    for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inside = line == QStringLiteral("[%1]").arg(QLatin1String(section));
-        else if (inside && !line.isEmpty())
-            lines << line;
-    }
-    return lines;
-}
 
 auto Fields(const CurveMarkSettings &m)
 {

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "documents/common/CurveMarkSettings.h"
-#include "documents/common/CurveWindowHost.h"
-#include "documents/common/DocumentWindow.h"
-
-#include <QMainWindow>
+#include "documents/common/ScanDocumentWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -15,8 +11,6 @@ class QImage;
 
 namespace halvex {
 
-class CurveView;
-class FrmDataTabel;
 class DocumentHost;
 class PageSurface;
 struct ExportPoint;
@@ -25,23 +19,19 @@ struct CurveScene;
 
 // The wavelength-scan document: one spectrum read from a file, shown as a curve with axes,
 // cursor readout, zoom, peak and valley marks and a docked data-table pane. It does not measure.
-class FrmWLS : public QMainWindow, public DocumentWindow {
+class FrmWLS : public ScanDocumentWindow {
     Q_OBJECT
 public:
     explicit FrmWLS(DocumentHost &main, QWidget *parent = nullptr);
     ~FrmWLS() override;
-    FrmWLS(const FrmWLS &) = delete;
-    FrmWLS &operator=(const FrmWLS &) = delete;
 
     // Public state, read and written by the settings and maximum/minimum/average dialogs; the
     // scales and the display mode are the curve host's.
     int32_t Energy_Amp = 0, Energy_Filter = 0, Energy_Lamp = 0;
     int32_t IntervalWL = 0;
-    CurveMarkSettings marks; // peak height, colours, search and grid switches
-    bool DataTableEnable = true;
     bool SmoothEnable = false;
     int32_t WLS_Speed = 0;
-    bool PrintCurvePicture = false, PrintPeakValleyData = false, PrintMaxMinAverage = false, PrintAllData = false;
+    bool PrintMaxMinAverage = false;
     int32_t PrintDataIntervalIndex = 0;
     double MaxStartWavelength = 0, MaxEndWavelength = 0;
     double WLS_MaxWavelengthData = 0, WLS_MaxAbsData = 0, WLS_MaxTransData = 0;
@@ -56,19 +46,13 @@ public:
         static const std::vector<int> commands = {304, 305, 313, 315};
         return commands;
     }
-    [[nodiscard]] QString OpenFileName() const override { return m_curve.exports().documentPath(); }
-    [[nodiscard]] bool offersPeakHeight() const override { return true; }
-    [[nodiscard]] double PeakHeight() const override { return marks.PeakHeight; }
-    void setPeakHeight(double height) override { marks.PeakHeight = height; }
     void ShowConfigWindow() override;
     bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
-    void mmuZoomOut() override;
     void mmuZoomIn() override;
     void mmuZoomWindow() override;
     void FindPeak() override;
-    void mmuSetPeakHeight() override;
     void ShowMaxMinAverageWindow() override;
     void PrintReport() override;
     void mmuFileOutputBMP() override;
@@ -92,20 +76,14 @@ public:
 
     [[nodiscard]] int GetRecordNo() const { return m_recordNo; }
     [[nodiscard]] int PlannedRecordNo() const { return m_plannedRecordNo; }
-    [[nodiscard]] const std::vector<int> &PeakIndex() const { return m_peakIndex; }
-    [[nodiscard]] const std::vector<int> &ValleyIndex() const { return m_valleyIndex; }
     [[nodiscard]] const std::vector<double> &TransData() const { return m_trans; }
     [[nodiscard]] const std::vector<double> &AbsData() const { return m_abs; }
     [[nodiscard]] DocumentHost &mainWindow() { return m_main; }
-    [[nodiscard]] CurveWindowHost &curve() { return m_curve; }
-    [[nodiscard]] CurveView &curveView() { return m_curve.view(); }
-    [[nodiscard]] FrmDataTabel &dataTable() { return m_curve.dataTable(); }
     [[nodiscard]] QDockWidget &dataDock() { return m_curve.dataDock(); }
 
     // Transmittance and absorbance of every point from the three energies.
     void CalcTransAbsData();
-    // Lays out and redraws the curve view: frame, curve, marks.
-    void RedrawCurveView();
+    void RedrawCurveView() override;
     void DisplayRecordTable();
 
 protected:
@@ -121,10 +99,8 @@ private:
     void WriteDocumentFile(const QString &path);
     [[nodiscard]] CurveScene BuildScene() const;
     void FillPeakList();
-    void ShowPopupMenu(const QPoint &globalPos);
     // Hands the spectrum to a new window of a processing command (405, 410).
     void HandOffSpectrum(int command);
-    void information(int textNumber);
 
     // Report blocks (WlsReport.cpp).
     void PrintHeadInfor(PageSurface &page, const QString &productName);
@@ -138,9 +114,6 @@ private:
     [[nodiscard]] QImage curvePicture();
     [[nodiscard]] bool writeSheet(const QString &path, const DocumentExports::Progress &progress);
 
-    DocumentHost &m_main;
-    CurveWindowHost m_curve;
-
     int m_recordNo = 0;
     int m_plannedRecordNo = 0;
     int32_t m_intervalStep = 1000; // thousandths of a nm
@@ -148,7 +121,6 @@ private:
     std::vector<int32_t> m_sampleEnergy, m_refEnergy, m_darkEnergy, m_gain;
     std::vector<double> m_sampleEnergyValue; // the sample energies as drawn values
     std::vector<double> m_trans, m_abs;
-    std::vector<int> m_peakIndex, m_valleyIndex;
 };
 
 } // namespace halvex
