@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "documents/common/CommandItem.h"
 #include "documents/common/CurveScene.h"
+#include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/PeakMarks.h"
 #include "documents/common/PeakSearch.h"
@@ -37,6 +38,27 @@ void ScanDocumentWindow::mmuSetPeakHeight()
 void ScanDocumentWindow::mmuZoomOut()
 {
     m_curve.zoomOut();
+}
+
+void ScanDocumentWindow::PrintReport()
+{
+    m_curve.exports().print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
+}
+
+void ScanDocumentWindow::CopyPicture()
+{
+    m_curve.exports().copyPicture(m_curve.view().image());
+}
+
+void ScanDocumentWindow::mmuFileOutputBMP()
+{
+    m_curve.exports().exportBitmap(m_curve.view().image());
+}
+
+void ScanDocumentWindow::mmuFileOutputXLS()
+{
+    m_curve.exports().exportSpreadsheet(
+        [this](const QString &path, const DocumentExports::Progress &progress) { return writeSheet(path, progress); });
 }
 
 void ScanDocumentWindow::applyMarkSwitches()

@@ -15,6 +15,7 @@ namespace halvex {
 class CurveView;
 class DocumentHost;
 class FrmDataTabel;
+class PageSurface;
 struct CommandItem;
 struct CurveScene;
 struct PeakMarkStyle;
@@ -42,6 +43,14 @@ public:
     // The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
     void mmuSetPeakHeight() override;
     void mmuZoomOut() override;
+    void PrintReport() override;
+    void CopyPicture() override;
+    void mmuFileOutputBMP() override;
+    void mmuFileOutputXLS() override;
+
+    // The whole report on a page surface (PrintReport gives it the printer's); the product
+    // name is the program's title. Stops when the printer fails.
+    virtual void PrintReportOn(PageSurface &page, const QString &productName) = 0;
 
     [[nodiscard]] const std::vector<int> &PeakIndex() const { return m_peakIndex; }
     [[nodiscard]] const std::vector<int> &ValleyIndex() const { return m_valleyIndex; }
@@ -73,6 +82,8 @@ protected:
     [[nodiscard]] CurveScene markedFrame() const;
     // The peak and valley mark colours and detail switches; `xSuffix` follows a detail's x.
     [[nodiscard]] PeakMarkStyle markStyle(const QString &xSuffix) const;
+    // The spreadsheet export's file at `path`; false when it could not be written.
+    [[nodiscard]] virtual bool writeSheet(const QString &path, const DocumentExports::Progress &progress) = 0;
     // Finds the peaks and valleys of `abs` as the switches and the peak height say; the flank
     // walks stop at `leftWalkLimit`.
     void searchPeaks(const double *abs, int count, int leftWalkLimit);

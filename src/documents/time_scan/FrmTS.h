@@ -54,15 +54,8 @@ public:
     void mmuZoomIn() override;
     void mmuZoomWindow() override;
     void FindPeak() override;
-    void PrintReport() override;
-    void CopyPicture() override;
-    void mmuFileOutputBMP() override;
-    void mmuFileOutputXLS() override;
     void mmuFileOutputTXT() override;
-
-    // The whole report on a page surface (PrintReport gives it the printer's); the product
-    // name is the program's title. Stops when the printer fails.
-    void PrintReportOn(PageSurface &page, const QString &productName);
+    void PrintReportOn(PageSurface &page, const QString &productName) override;
 
     [[nodiscard]] bool TestRunning() const { return m_testRunning; }
     [[nodiscard]] bool DataModified() const { return m_dataModified; }
@@ -112,7 +105,7 @@ private:
 
     // Exports (TsExports.cpp).
     [[nodiscard]] QString ExportInformationLine() const;
-    [[nodiscard]] bool WriteSheet(const QString &path, const DocumentExports::Progress &progress);
+    [[nodiscard]] bool writeSheet(const QString &path, const DocumentExports::Progress &progress) override;
 
     // Records and files (TsFileCommands.cpp).
     [[nodiscard]] QStringList RecordRow(int i) const;

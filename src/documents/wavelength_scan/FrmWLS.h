@@ -7,7 +7,6 @@
 #include <vector>
 
 class QDockWidget;
-class QImage;
 
 namespace halvex {
 
@@ -54,18 +53,14 @@ public:
     void mmuZoomWindow() override;
     void FindPeak() override;
     void ShowMaxMinAverageWindow() override;
-    void PrintReport() override;
-    void mmuFileOutputBMP() override;
-    void mmuFileOutputXLS() override;
     void mmuFileOutputTXT() override;
-    void CopyPicture() override;
     void mmuSpectrumSmooth() override;
     void mmuSpectrumDev() override;
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy(); }
 
     // The whole report on a page surface (PrintReport gives it the printer's); the product
     // name is the program's title, the file-name cell the window's. Stops when the printer fails.
-    void PrintReportOn(PageSurface &page, const QString &productName);
+    void PrintReportOn(PageSurface &page, const QString &productName) override;
 
     // Maximum, minimum and average over a wavelength range (indices of the points).
     [[nodiscard]] int FindRecordIndexByWavelength(double waveLength) const;
@@ -111,8 +106,7 @@ private:
 
     // Exports (WlsExports.cpp).
     [[nodiscard]] ExportPoint exportPoint(int index) const;
-    [[nodiscard]] QImage curvePicture();
-    [[nodiscard]] bool writeSheet(const QString &path, const DocumentExports::Progress &progress);
+    [[nodiscard]] bool writeSheet(const QString &path, const DocumentExports::Progress &progress) override;
 
     int m_recordNo = 0;
     int m_plannedRecordNo = 0;
