@@ -29,6 +29,8 @@ namespace {
 constexpr std::array<const char *, 4> kCheckNames = {"CheckDataTable", "CheckPrintPicture", "CheckPrintPeakData",
                                                      "CheckPrintAllData"};
 constexpr std::array<int, 4> kCheckCaptions = {1205, 1305, 1306, 1307};
+// Indices of the boxes in kCheckNames.
+constexpr size_t kDataTable = 0, kPrintPicture = 1, kPrintPeakData = 2, kPrintAllData = 3;
 constexpr int kDefaultInterval = 3; // " 1 Second"
 
 const QString kWavelengthFormat = QStringLiteral("0.0");
@@ -108,7 +110,7 @@ void FrmTSConfig::BuildOptionFrames()
 {
     buildMarkControls({1000, {376, 8, 177, 153}, {1002, 1003, 1197, 1198, 1199},
                        {"LableScale", "LabelCurve", "LabelMark", "LabelPeak", "LabelValley"}, 1001});
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < m_checks.size(); ++k) {
         m_checks[k] = CaptionCheck(kCheckCaptions[k], kCheckNames[k]);
         connect(m_checks[k], &QCheckBox::toggled, this, [this, k](bool on) { m_w.flags[k] = on; });
     }
@@ -117,9 +119,9 @@ void FrmTSConfig::BuildOptionFrames()
         peak->addWidget(markCheck(which));
     auto *grid = Tight(new QVBoxLayout(DialogFrame(this, "FrameGrid", 1207, {192, 163, 177, 81})));
     grid->addWidget(markCheck(GridSwitch));
-    grid->addWidget(m_checks[0]);
+    grid->addWidget(m_checks[kDataTable]);
     auto *print = Tight(new QVBoxLayout(DialogFrame(this, "FramePrint", 1304, {376, 168, 177, 100})));
-    for (size_t k = 1; k < 4; ++k)
+    for (size_t k : {kPrintPicture, kPrintPeakData, kPrintAllData})
         print->addWidget(m_checks[k]);
 
     addOkCancel({384, 276}, {472, 276});
@@ -137,7 +139,7 @@ void FrmTSConfig::Form_Load()
     loadMarks(m_doc.marks);
     const std::array<bool, 4> flags = {m_doc.DataTableEnable, m_doc.PrintCurvePicture, m_doc.PrintPeakValleyData,
                                        m_doc.PrintAllData};
-    for (size_t k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < flags.size(); ++k) {
         m_checks[k]->setChecked(flags[k]);
         m_w.flags[k] = flags[k];
     }
@@ -220,10 +222,10 @@ void FrmTSConfig::WriteDocument()
     d.curve().displayMode = m_w.DisplayMode;
     d.marks = marks();
     const std::array<bool, 4> &f = m_w.flags;
-    d.DataTableEnable = f[0];
-    d.PrintCurvePicture = f[1];
-    d.PrintPeakValleyData = f[2];
-    d.PrintAllData = f[3];
+    d.DataTableEnable = f[kDataTable];
+    d.PrintCurvePicture = f[kPrintPicture];
+    d.PrintPeakValleyData = f[kPrintPeakData];
+    d.PrintAllData = f[kPrintAllData];
 }
 
 void FrmTSConfig::WriteSection()
@@ -242,9 +244,9 @@ void FrmTSConfig::WriteSection()
     s.write(K::TransBottom, m_w.scale.transBottom);
     s.write(K::TransTop, m_w.scale.transTop);
     WriteCurveMarkSettings(s, K::Marks, marks());
-    s.write(K::PrintCurve, f[1]);
-    s.write(K::PrintPeakValley, f[2]);
-    s.write(K::PrintDataList, f[3]);
+    s.write(K::PrintCurve, f[kPrintPicture]);
+    s.write(K::PrintPeakValley, f[kPrintPeakData]);
+    s.write(K::PrintDataList, f[kPrintAllData]);
 }
 
 } // namespace halvex
