@@ -15,9 +15,7 @@ ProcessedSpectrumPolicy SmoothPolicy()
     p.keys = &SmoothSettingKeys;
     p.pane = {1191, {924, 1311, 925}, {706, 702, 703, 705}, {900, 900, 1100, 1100}, 300};
     p.popup = {{316}, {317, true}, {104, true}, {105}, {106}, {107}, {108}};
-    p.loadSettings = [](Settings &settings, SpectrumDisplaySettings &s, QString &, double &peakHeight) {
-        LoadSmoothSettings(settings, s, peakHeight);
-    };
+    p.loadSettings = [](Settings &settings, SpectrumDisplaySettings &s, QString &) { LoadSmoothSettings(settings, s); };
     p.writeSettings = &WriteSmoothSettings;
     p.transform = &SavitzkyGolaySmooth;
     p.displayDialog = &RunDisplayDialog<FrmSmoothConfig>;

@@ -38,7 +38,7 @@ public:
     void FindPeak() override {}
 
 protected:
-    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
+    void loadSettings(SpectrumDisplaySettings &s) override;
     void writeSettings(const SpectrumDisplaySettings &s) override;
     void runDisplayDialog(SpectrumDisplaySettings &exchange) override;
     [[nodiscard]] CurveScene buildScene() const override;

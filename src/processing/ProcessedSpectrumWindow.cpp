@@ -101,7 +101,7 @@ void ProcessedSpectrumWindow::Form_Load()
     m_display.DataTableEnable = true;
     setWindowTitle(ResString(m_policy.captionString));
     SpectrumDisplaySettings s;
-    loadSettings(s, m_peakHeight);
+    loadSettings(s);
     applyDisplaySettings(s);
     m_curve.keepDisplayedAsConfigured();
     m_curve.attachDataPane(m_policy.pane);
@@ -111,10 +111,10 @@ void ProcessedSpectrumWindow::Form_Load()
         m_curve.dataDock().setWindowTitle(windowTitle() + QLatin1Char('-') + ResString(m_policy.pane.titleString));
 }
 
-void ProcessedSpectrumWindow::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
+void ProcessedSpectrumWindow::loadSettings(SpectrumDisplaySettings &s)
 {
     if (m_policy.loadSettings)
-        m_policy.loadSettings(m_main.settings(), s, m_sourceFileName, peakHeight);
+        m_policy.loadSettings(m_main.settings(), s, m_sourceFileName);
 }
 
 void ProcessedSpectrumWindow::writeSettings(const SpectrumDisplaySettings &s)
@@ -252,6 +252,7 @@ void ProcessedSpectrumWindow::ShowConfigWindow()
     m_curve.showConfigured();
     SpectrumDisplaySettings exchange = DisplaySettings();
     runDisplayDialog(exchange);
+    exchange.marks.PeakHeight = m_display.marks.PeakHeight; // not the dialog's to change
     SetDisplayScale(m_curve.configured, ScaleOf(exchange));
     const SpectrumDisplaySettings ordered = Ordered(exchange);
     applyDisplaySettings(ordered);

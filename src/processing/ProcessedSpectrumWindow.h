@@ -24,10 +24,9 @@ struct ProcessedSpectrumReport;
 
 // A computation of a processed spectrum from the source's wavelengths and absorbances.
 using SpectrumTransform = SpectrumArrays (*)(const std::vector<double> &wavelength, const std::vector<double> &abs);
-// Reads a kind's settings section: the display record, "Peak Height" and, where the section
-// keeps one, the source file name.
-using DisplaySettingsLoad = void (*)(Settings &settings, SpectrumDisplaySettings &s, QString &sourceFileName,
-                                     double &peakHeight);
+// Reads a kind's settings section: the display record and, where the section keeps one, the
+// source file name.
+using DisplaySettingsLoad = void (*)(Settings &settings, SpectrumDisplaySettings &s, QString &sourceFileName);
 using DisplaySettingsWrite = void (*)(Settings &settings, const SpectrumDisplaySettings &s);
 // Shows a kind's display options dialog modally over the exchange record.
 using DisplayDialogRun = void (*)(DocumentHost &main, SpectrumDisplaySettings &exchange, const QString &sourceFileName);
@@ -113,8 +112,8 @@ public:
     [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override { return m_policy.commandsNotCarriedOut; }
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy(); }
     [[nodiscard]] bool offersPeakHeight() const override { return true; }
-    [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
-    void setPeakHeight(double height) override { m_peakHeight = height; }
+    [[nodiscard]] double PeakHeight() const override { return m_display.marks.PeakHeight; }
+    void setPeakHeight(double height) override { m_display.marks.PeakHeight = height; }
     void ShowConfigWindow() override;
     void mmuSaveFile() override { mmuSaveAsFile(); }
     void mmuSaveAsFile() override;
@@ -136,7 +135,7 @@ public:
 protected:
     // The kind's parts, by default those its policy names. A kind that shows a single spectrum
     // computes nothing and has no display options dialog.
-    virtual void loadSettings(SpectrumDisplaySettings &s, double &peakHeight);
+    virtual void loadSettings(SpectrumDisplaySettings &s);
     virtual void writeSettings(const SpectrumDisplaySettings &s);
     // The result of the first n source points (the arrays hold kMaxPoints entries): the
     // policy's transform over them, or none.
@@ -178,8 +177,7 @@ private:
     DocumentHost &m_main;
     ProcessedSpectrumPolicy m_policy;
     CurveWindowHost m_curve;
-    SpectrumDisplaySettings m_display; // colours and flags; the scale lives in m_curve
-    double m_peakHeight = 0;
+    SpectrumDisplaySettings m_display; // colours, marks and pane switch; the scale lives in m_curve
     bool m_openingScaleSet = false; // a spectrum came with its scale, or the first dialog closed
     QString m_sourceFileName;
     SpectrumArrays m_source, m_result;
