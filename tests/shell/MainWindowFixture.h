@@ -79,6 +79,8 @@ protected:
     halvex::Clock clock;
     // The wait before the automatic connection: the program's own unless a test shortens it.
     int autoConnectDelayMs = halvex::FrmMainSetup().autoConnectDelayMs;
+    // The period of the live readings: the program's own unless a test shortens it.
+    int sampleIntervalMs = halvex::FrmMainSetup().sampleIntervalMs;
 
     std::unique_ptr<halvex::FrmMain> makeMain(const QString &commandLine = {})
     {
@@ -93,6 +95,7 @@ protected:
         setup.port = std::make_unique<halvex::SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.clock = clock;
         setup.autoConnectDelayMs = autoConnectDelayMs;
+        setup.sampleIntervalMs = sampleIntervalMs;
         setup.openExportedFiles = false;
         return std::make_unique<halvex::FrmMain>(std::move(setup));
     }
