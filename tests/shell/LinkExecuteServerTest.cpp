@@ -175,7 +175,7 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
     EXPECT_GE(answered, LinkExecuteServer::kMaxQueuedRequests);
     EXPECT_LT(answered, count);
     EXPECT_TRUE(std::all_of(replies.begin() + answered, replies.end(), [](const QByteArray &r) { return r == "BUSY\n"; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() >= answered; }, 30000));
+    EXPECT_TRUE(SpinUntil([&] { return handled.size() >= answered; }, 30000));
     QStringList expected;
     for (int i = 0; i < answered; ++i)
         expected << QStringLiteral("/data/request%1.wls").arg(i);
@@ -300,7 +300,7 @@ TEST(LinkExecuteServer, TheMainWindowClosesEachRequestsBoxBeforeTheNext)
     boxes.until = [&] { return client.sent.load(); };
     client.start();
     ASSERT_TRUE(client.finish());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown == count && boxes.depth == 0; }, 30000));
+    EXPECT_TRUE(SpinUntil([&] { return boxes.shown == count && boxes.depth == 0; }, 30000));
     EXPECT_EQ(boxes.shown, count);
     EXPECT_EQ(boxes.maxDepth, 1);
 }
