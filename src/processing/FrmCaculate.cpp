@@ -70,20 +70,23 @@ SpectrumDisplaySettings FrmCaculate::displayRecord() const
     s.AbsTop = c.AbsTop, s.AbsBottom = c.AbsBottom, s.TransTop = c.TransTop, s.TransBottom = c.TransBottom;
     s.StartWL = c.StartWL, s.EndWL = c.EndWL;
     s.ResultColor = c.ResultColor;
-    s.ScaleColor = c.ScaleColor;
-    s.CurveColor = c.CurveColor[0];
-    s.MarkColor = c.MarkColor, s.PeakColor = c.PeakColor, s.ValleyColor = c.ValleyColor;
-    s.PeakEnable = c.PeakEnable, s.ValleyEnable = c.ValleyEnable;
-    s.PeakDetailEnable = c.PeakDetailEnable, s.ValleyDetailEnable = c.ValleyDetailEnable;
-    s.GridEnable = c.GridEnable;
+    CurveMarkSettings &m = s.marks;
+    m.ScaleColor = c.ScaleColor;
+    m.CurveColor = c.CurveColor[0];
+    m.MarkColor = c.MarkColor, m.PeakColor = c.PeakColor, m.ValleyColor = c.ValleyColor;
+    m.PeakEnable = c.PeakEnable, m.ValleyEnable = c.ValleyEnable;
+    m.PeakDetailEnable = c.PeakDetailEnable, m.ValleyDetailEnable = c.ValleyDetailEnable;
+    m.GridEnable = c.GridEnable;
     s.DataTableEnable = c.DataTableEnable;
     return s;
 }
 
-void FrmCaculate::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
+void FrmCaculate::loadSettings(SpectrumDisplaySettings &s)
 {
+    double peakHeight = 0;
     LoadCaculateSettings(mainWindow().settings(), m_settings, peakHeight);
     s = displayRecord();
+    s.marks.PeakHeight = peakHeight;
 }
 
 // The dialog starts from the configured scale (a zoom is dropped). Whichever button closed

@@ -49,10 +49,10 @@ FrmDev::FrmDev(DocumentHost &main, QWidget *parent) : ProcessedSpectrumWindow(ma
     curve().dataDock().setWindowTitle(windowTitle() + QLatin1Char('-') + ResString(1164));
 }
 
-void FrmDev::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
+void FrmDev::loadSettings(SpectrumDisplaySettings &s)
 {
     QString sourceFileName;
-    LoadDevSettings(mainWindow().settings(), s, sourceFileName, peakHeight);
+    LoadDevSettings(mainWindow().settings(), s, sourceFileName);
     setSourceFileName(sourceFileName);
 }
 

@@ -30,9 +30,9 @@ FrmSmooth::FrmSmooth(DocumentHost &main, QWidget *parent) : ProcessedSpectrumWin
     Form_Load();
 }
 
-void FrmSmooth::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
+void FrmSmooth::loadSettings(SpectrumDisplaySettings &s)
 {
-    LoadSmoothSettings(mainWindow().settings(), s, peakHeight);
+    LoadSmoothSettings(mainWindow().settings(), s);
 }
 
 void FrmSmooth::writeSettings(const SpectrumDisplaySettings &s)

@@ -48,10 +48,10 @@ FrmWLSVer2::FrmWLSVer2(DocumentHost &main, QWidget *parent) : ProcessedSpectrumW
     curve().dataDock().setWindowTitle(windowTitle() + QLatin1Char('-') + ResString(1164));
 }
 
-void FrmWLSVer2::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
+void FrmWLSVer2::loadSettings(SpectrumDisplaySettings &s)
 {
     QString openFileName;
-    LoadDevSettings(mainWindow().settings(), s, openFileName, peakHeight);
+    LoadDevSettings(mainWindow().settings(), s, openFileName);
     setSourceFileName(openFileName);
 }
 

@@ -28,7 +28,7 @@ public:
     void mmuFileOutputXLS() override;
 
 protected:
-    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
+    void loadSettings(SpectrumDisplaySettings &s) override;
 
 private:
     enum class FileRead { Whole, EndsEarly, Refused };

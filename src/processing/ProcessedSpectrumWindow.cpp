@@ -100,7 +100,7 @@ void ProcessedSpectrumWindow::Form_Load()
     m_display.DataTableEnable = true;
     setWindowTitle(ResString(m_policy.captionString));
     SpectrumDisplaySettings s;
-    loadSettings(s, m_peakHeight);
+    loadSettings(s);
     applyDisplaySettings(s);
     m_curve.keepDisplayedAsConfigured();
     m_curve.attachDataPane(m_policy.pane);
@@ -222,6 +222,7 @@ void ProcessedSpectrumWindow::ShowConfigWindow()
     m_curve.showConfigured();
     SpectrumDisplaySettings exchange = DisplaySettings();
     runDisplayDialog(exchange);
+    exchange.marks.PeakHeight = m_display.marks.PeakHeight; // not the dialog's to change
     SetDisplayScale(m_curve.configured, ScaleOf(exchange));
     const SpectrumDisplaySettings ordered = Ordered(exchange);
     applyDisplaySettings(ordered);

@@ -86,8 +86,8 @@ public:
     [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override { return m_policy.commandsNotCarriedOut; }
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy(); }
     [[nodiscard]] bool offersPeakHeight() const override { return true; }
-    [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
-    void setPeakHeight(double height) override { m_peakHeight = height; }
+    [[nodiscard]] double PeakHeight() const override { return m_display.marks.PeakHeight; }
+    void setPeakHeight(double height) override { m_display.marks.PeakHeight = height; }
     void ShowConfigWindow() override;
     void mmuSaveFile() override { mmuSaveAsFile(); }
     void mmuSaveAsFile() override;
@@ -109,7 +109,7 @@ public:
 protected:
     // The kind's own parts. A kind that shows a single spectrum computes nothing and has no
     // display options dialog: it keeps the empty defaults of the last three.
-    virtual void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) = 0;
+    virtual void loadSettings(SpectrumDisplaySettings &s) = 0;
     virtual void writeSettings(const SpectrumDisplaySettings &) {}
     // The result of the first n source points (the arrays hold kMaxPoints entries).
     [[nodiscard]] virtual SpectrumArrays computeResult(const SpectrumArrays &, int32_t) const { return {}; }
@@ -149,8 +149,7 @@ private:
     DocumentHost &m_main;
     ProcessedSpectrumPolicy m_policy;
     CurveWindowHost m_curve;
-    SpectrumDisplaySettings m_display; // colours and flags; the scale lives in m_curve
-    double m_peakHeight = 0;
+    SpectrumDisplaySettings m_display; // colours, marks and pane switch; the scale lives in m_curve
     bool m_openingScaleSet = false; // a spectrum came with its scale, or the first dialog closed
     QString m_sourceFileName;
     SpectrumArrays m_source, m_result;
