@@ -115,7 +115,7 @@ QString LinkExecuteServer::defaultServerName()
 bool LinkExecuteServer::listen()
 {
     const StartTurn turn(socketPath(m_name) + QStringLiteral(".lock"));
-    if (!turn.take(kTurnWaitMs))
+    if (!turn.take(m_turnWaitMs))
         return false;
     switch (presenceOf(m_name)) {
     case Presence::Answering: return false;
