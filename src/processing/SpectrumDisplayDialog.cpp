@@ -156,22 +156,22 @@ int32_t &SpectrumDisplayDialog::colour(int swatch)
 {
     switch (swatch) {
     case 0: return m_w.ResultColor;
-    case 1: return m_w.ScaleColor;
-    case 2: return m_w.MarkColor;
-    case 3: return m_w.PeakColor;
-    case 4: return m_w.ValleyColor;
-    default: return m_w.CurveColor;
+    case 1: return m_w.marks.ScaleColor;
+    case 2: return m_w.marks.MarkColor;
+    case 3: return m_w.marks.PeakColor;
+    case 4: return m_w.marks.ValleyColor;
+    default: return m_w.marks.CurveColor;
     }
 }
 
 bool &SpectrumDisplayDialog::flag(int check)
 {
     switch (check) {
-    case 0: return m_w.PeakEnable;
-    case 1: return m_w.ValleyEnable;
-    case 2: return m_w.PeakDetailEnable;
-    case 3: return m_w.ValleyDetailEnable;
-    case 4: return m_w.GridEnable;
+    case 0: return m_w.marks.PeakEnable;
+    case 1: return m_w.marks.ValleyEnable;
+    case 2: return m_w.marks.PeakDetailEnable;
+    case 3: return m_w.marks.ValleyDetailEnable;
+    case 4: return m_w.marks.GridEnable;
     default: return m_w.DataTableEnable;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/CommonDialog.h"
 #include "app/Twips.h"
+#include "app/WaitClock.h"
 #include "documents/common/DocumentHost.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
@@ -56,7 +57,7 @@ bool ServiceDialog::readAtLoad(const std::function<bool()> &read)
     {
         Busy busy(*this);
         setEnabled(false);
-        m_main.sciPort().SciDelay(kLoadPauseMs);
+        m_main.sciPort().SciDelay(m_main.waitClock().realMs(kLoadPauseMs));
         setEnabled(true);
     }
     return read();

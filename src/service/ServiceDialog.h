@@ -57,7 +57,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    static constexpr int kLoadPauseMs = 500;
+    static constexpr int kLoadPauseMs = 500; // on the host's wait clock
 
     DocumentHost &m_main;
     int m_busy = 0;

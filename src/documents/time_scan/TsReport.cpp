@@ -29,11 +29,6 @@ std::array<QString, 4> TableHeaders()
 
 } // namespace
 
-void FrmTS::PrintReport()
-{
-    m_curve.exports().print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
-}
-
 // The head, then as the print flags choose the curve (with its marks), the peak and valley
 // table and the table of every point; each block starts a text line below the one before.
 void FrmTS::PrintReportOn(PageSurface &page, const QString &productName)

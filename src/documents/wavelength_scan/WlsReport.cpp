@@ -29,11 +29,6 @@ std::array<QString, 4> TableHeaders()
 
 } // namespace
 
-void FrmWLS::PrintReport()
-{
-    m_curve.exports().print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
-}
-
 void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
 {
     QFont font(m_main.uiFont().UiFontName);
