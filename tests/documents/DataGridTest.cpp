@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace halvex {
@@ -335,6 +337,73 @@ TEST(DataGrid, LinesAndCellsAsAPlainTableViewDrawsThem)
             QApplication::processEvents();
             EXPECT_EQ(grid.grab().toImage(), plain.grab().toImage());
         }
+    }
+}
+
+// A grid repainted without a change copies its last drawing and makes no text; after each
+// change it shows what a grid built in the changed state shows.
+TEST(DataGrid, RepaintsCopyTheLastDrawingUntilTheGridChanges)
+{
+    struct Change {
+        const char *name;
+        std::function<void(DataGrid &)> apply;
+    };
+    const Change changes[] = {
+        {"a cell written", [](DataGrid &g) { g.setText(2, 1, "written"); }},
+        {"a cell coloured", [](DataGrid &g) { g.setCellBackColor(3, 0, Qt::yellow); }},
+        {"scrolled", [](DataGrid &g) { g.verticalScrollBar()->setValue(4); }},
+        {"current cell", [](DataGrid &g) { g.setCurrentCell(7, 2); }},
+        {"column widened", [](DataGrid &g) { g.setColWidth(0, 2200); }},
+        {"rows cut", [](DataGrid &g) { g.setRows(12); }},
+        {"disabled", [](DataGrid &g) { g.setEnabled(false); }},
+    };
+    QWidget window;
+    window.resize(620, 220);
+    int calls = 0;
+    const auto make = [&](int left) {
+        auto *grid = new DataGrid(&window);
+        grid->setFocusPolicy(Qt::NoFocus);
+        grid->setGeometry(left, 0, 300, 220);
+        grid->setCols(3);
+        grid->setRowSource(100, [&calls](int record, int col) {
+            ++calls;
+            return QStringLiteral("r%1c%2").arg(record).arg(col);
+        });
+        return grid;
+    };
+    const auto settle = [] { // the work posted by the work posted, and its painting
+        for (int i = 0; i < 3; ++i) {
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    };
+    DataGrid *kept = make(0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    const auto shown = [&window](const DataGrid &grid) {
+        const QImage all = window.screen()->grabWindow(window.winId()).toImage();
+        const qreal ratio = all.devicePixelRatio();
+        return all.copy(QRect(grid.pos() * ratio, grid.size() * ratio));
+    };
+
+    const int made = calls;
+    kept->viewport()->update();
+    settle();
+    EXPECT_EQ(calls, made);
+
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].name);
+        changes[i].apply(*kept);
+        std::unique_ptr<DataGrid> fresh(make(310));
+        fresh->show();
+        settle();
+        for (size_t j = 0; j <= i; ++j)
+            changes[j].apply(*fresh);
+        settle();
+        kept->viewport()->update();
+        settle();
+        EXPECT_EQ(shown(*kept), shown(*fresh));
     }
 }
 

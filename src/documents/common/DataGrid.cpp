@@ -5,6 +5,7 @@
 #include "documents/common/GridCellDelegate.h"
 #include "documents/common/PlotMapping.h"
 
+#include <QCursor>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,6 +39,18 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridMo
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::scheduleFit);
     connect(m_model, &QAbstractItemModel::columnsInserted, this, &DataGrid::scheduleFit);
     horizontalHeader()->viewport()->installEventFilter(this);
+    const auto changed = [this] { ++m_changes; };
+    connect(m_model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(m_model, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, changed);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, changed);
+    connect(m_model, &QAbstractItemModel::columnsMoved, this, changed);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, changed);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, changed);
     m_model->setEditedHandler([this](int row, int col, const QString &text) { Q_EMIT cellEdited(row + 1, col, text); });
 }
 
@@ -71,22 +84,59 @@ void DataGrid::doItemsLayout()
     viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
 }
 
-// Under each row and right of each column, up to the end of the last row and column.
 void DataGrid::paintEvent(QPaintEvent *event)
 {
+    const ViewportPicture::State state = pictureState();
+    if (m_picture.paintKept(*viewport(), event->region(), state))
+        return;
     QTableView::paintEvent(event);
+    paintGridLines(*event);
+    m_picture.keepDrawn(*viewport(), event->region(), state);
+}
+
+void DataGrid::hideEvent(QHideEvent *event)
+{
+    m_picture.clear();
+    QTableView::hideEvent(event);
+}
+
+// Everything the viewport's pixels depend on besides the cells' texts: its size and scroll
+// position, the columns and rows, the changes of the cells, the current cell and the
+// selection, the focus, the window's activation and the look.
+ViewportPicture::State DataGrid::pictureState() const
+{
+    const QHeaderView *h = horizontalHeader(), *v = verticalHeader();
+    const QModelIndex current = currentIndex();
+    ViewportPicture::State shown{viewport()->width(), viewport()->height(), qRound64(devicePixelRatioF() * 1000),
+                                 h->offset(), v->offset(), v->count(), v->length(), v->defaultSectionSize(),
+                                 m_changes, current.row(), current.column(), hasFocus(), isActiveWindow(),
+                                 isEnabled(), qint64(state()), showGrid(), layoutDirection(), qint64(palette().cacheKey()),
+                                 qint64(qHash(font().key())), qint64(reinterpret_cast<quintptr>(style()))};
+    for (int col = 0; col < h->count(); ++col)
+        shown.push_back(h->isSectionHidden(col) ? -1 : h->sectionSize(col));
+    if (viewport()->testAttribute(Qt::WA_Hover) && viewport()->underMouse()) {
+        const QModelIndex hovered = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
+        shown.insert(shown.end(), {hovered.row(), hovered.column()});
+    }
+    return shown;
+}
+
+// Under each row and right of each column, up to the end of the last row and column: filled
+// as one-pixel bands where the view would stroke them pixel by pixel.
+void DataGrid::paintGridLines(const QPaintEvent &event)
+{
     const QHeaderView *h = horizontalHeader(), *v = verticalHeader();
     if (!showGrid() || h->count() == 0 || v->count() == 0)
         return;
     const QRect cells(0, 0, h->length() - h->offset(), v->length() - v->offset());
-    const QRect area = event->region().boundingRect() & cells;
+    const QRect area = event.region().boundingRect() & cells;
     if (area.isEmpty())
         return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
     QPainter painter(viewport());
-    painter.setClipRegion(event->region() & cells);
+    painter.setClipRegion(event.region() & cells);
     const int lastRow = rowAt(area.bottom()) < 0 ? m_model->rowCount() - 1 : rowAt(area.bottom());
     for (int row = std::max(0, rowAt(area.top())); row <= lastRow; ++row)
         painter.fillRect(area.left(), rowViewportPosition(row) + rowHeight(row) - 1, area.width(), 1, color);
