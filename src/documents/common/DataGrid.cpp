@@ -100,6 +100,12 @@ void DataGrid::hideEvent(QHideEvent *event)
     QTableView::hideEvent(event);
 }
 
+void DataGrid::changeEvent(QEvent *event)
+{
+    ++m_changes;
+    QTableView::changeEvent(event);
+}
+
 // Everything the viewport's pixels depend on besides the cells' texts: its size and scroll
 // position, the columns and rows, the changes of the cells, the current cell and the
 // selection, the focus, the window's activation and the look.

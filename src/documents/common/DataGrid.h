@@ -88,6 +88,8 @@ protected:
     // drawing (a window raised or activated, a picture grabbed) copies that drawing.
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // A change of style, palette, font, enabled state or activation: no kept drawing is reused.
+    void changeEvent(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,7 +106,7 @@ private:
     QColor m_headerBack;
     int m_appendedFrom = -1; // first data row appended since the last layout; -1: any other change
     ViewportPicture m_picture;
-    qint64 m_changes = 0; // of the cells, the current cell and the selection
+    qint64 m_changes = 0; // of the cells, the current cell, the selection and the look
 };
 
 } // namespace halvex
