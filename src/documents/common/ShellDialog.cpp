@@ -43,12 +43,12 @@ QHBoxLayout *ShellDialog::okCancelRow(const std::function<void()> &ok)
     return buttons;
 }
 
-void ShellDialog::placeOkCancel(const TwipsRect &okPlace, const TwipsRect &cancelPlace, const std::function<void()> &ok)
+void ShellDialog::placeOkCancel(const QRect &okPlace, const QRect &cancelPlace, const std::function<void()> &ok)
 {
-    auto *okCmd = new QPushButton(ResString(712), this);
-    PlaceControl(okCmd, "OKCmd", okPlace);
-    auto *cancelCmd = new QPushButton(ResString(713), this);
-    PlaceControl(cancelCmd, "CancelCmd", cancelPlace);
+    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
+    okCmd->setGeometry(okPlace);
+    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
+    cancelCmd->setGeometry(cancelPlace);
     setDefaultButton(okCmd);
     connect(okCmd, &QPushButton::clicked, this, ok);
     connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);
