@@ -1,6 +1,7 @@
 #include "documents/common/ReportPrinting.h"
 
 #include "app/NumberText.h"
+#include "app/OptionKeys.h"
 #include "app/TempFileCommit.h"
 #include "app/PageSurface.h"
 #include "datafiles/ProgramVersion.h"
@@ -135,6 +136,16 @@ bool BreakPageBeforeRow(PageSurface &page, int32_t &y, double rowHeight)
         return false;
     y = PageTwips(h / 30);
     return true;
+}
+
+QString ReportOperatorText(const Settings &settings)
+{
+    return ResString(1053) + settings.read(OptionKeys::Operator);
+}
+
+QString ReportDepartmentText(const Settings &settings)
+{
+    return ResString(1054) + settings.read(OptionKeys::Department);
 }
 
 QString ReportTimeText(const QDateTime &when)

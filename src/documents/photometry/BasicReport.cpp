@@ -30,12 +30,12 @@ void FrmBasic::PrintReportOn(PageSurface &page, const QString &productName)
 // department, one empty row.
 void FrmBasic::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
-    Settings &settings = m_main.settings();
+    const Settings &settings = m_main.settings();
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(), ResString(938) + ReportTimeText(m_main.clock().now())},
         {ResString(939) + ReportProgramText(productName), QCoreApplication::organizationName()},
-        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {ReportOperatorText(settings),
+         ReportDepartmentText(settings)},
         {},
     };
     PrintReportHead(page, ResString(1317), rows);

@@ -269,12 +269,12 @@ void RecordGridWindow::PrintCountedReport(PageSurface &page, const QString &prod
     font.setPointSizeF(12);
     page.setFont(font);
     const int32_t x = PageTwips(page.pageWidth() / 20), y = PageTwips(page.pageHeight() / 30);
-    Settings &settings = m_main.settings();
+    const Settings &settings = m_main.settings();
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(),
-         ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator"))},
+         ReportOperatorText(settings)},
         {ResString(938) + ReportTimeTextPadded(m_main.clock().now()),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+         ReportDepartmentText(settings)},
         {ResString(939) + ReportProgramText(productName), {}},
         {QStringLiteral("Record No:") + FormatWhole(head.recordCount), {}},
     };

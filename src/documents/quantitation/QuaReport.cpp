@@ -103,14 +103,14 @@ void FrmQua::PrintReport()
 
 void FrmQua::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
-    Settings &settings = m_main.settings();
+    const Settings &settings = m_main.settings();
     const QString time = m_main.clock().now().toString(QStringLiteral("yyyy/M/dd hh:mm"));
     // The version and the wavelength are drawn a gap after their labels.
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(), ResString(1050) + QLatin1Char(':') + time},
         {{ResString(1052), productName + QStringLiteral(": V") + ProgramVersionText()}, QCoreApplication::organizationName()},
-        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {ReportOperatorText(settings),
+         ReportDepartmentText(settings)},
         {{ResString(1055), FormatPattern(MethodWaveLength[0], QStringLiteral("0.0")) + QStringLiteral("nm")}, QString()},
     };
     PrintReportHead(page, ResString(1049), rows);

@@ -68,12 +68,12 @@ void FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
     else // any other mode is drawn as transmittance
         scanMode += QStringLiteral("Trans%(") + FormatPattern(shown.transBottom, m_main.numberFormats().trans) + QStringLiteral("%T - ")
             + FormatPattern(shown.transTop, m_main.numberFormats().trans) + QStringLiteral("%T)");
-    Settings &settings = m_main.settings();
+    const Settings &settings = m_main.settings();
     const std::vector<ReportHeadRow> rows = {
         {ResString(982) + windowTitle(), ResString(983) + ReportTimeText(m_main.clock().now())},
         {ResString(984) + ReportProgramText(productName), QCoreApplication::organizationName()},
-        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {ReportOperatorText(settings),
+         ReportDepartmentText(settings)},
         {scanTime, scanMode},
     };
     PrintReportHead(page, ResString(981), rows);

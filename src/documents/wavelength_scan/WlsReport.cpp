@@ -61,12 +61,12 @@ void FrmWLS::PrintHeadInfor(PageSurface &page, const QString &productName)
     const QString mode = displayMode ? ResString(displayMode->titleString) : QString();
     const QString range = FormatPattern(m_curve.displayed.xStart, QStringLiteral("0.0")) + QStringLiteral("nm - ")
         + FormatPattern(m_curve.displayed.xEnd, QStringLiteral("0.0")) + QStringLiteral("nm");
-    Settings &settings = m_main.settings();
+    const Settings &settings = m_main.settings();
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(), ResString(938) + ReportTimeText(m_main.clock().now())},
         {ResString(939) + ReportProgramText(productName), QCoreApplication::organizationName()},
-        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {ReportOperatorText(settings),
+         ReportDepartmentText(settings)},
         {ResString(942) + range, ResString(943) + mode},
     };
     PrintReportHead(page, ResString(936), rows);
