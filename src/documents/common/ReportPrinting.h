@@ -19,6 +19,7 @@ struct CurveScene;
 class DocumentHost;
 class PageSurface;
 class Settings;
+struct UiFont;
 
 // Positions on a printed page are whole twips, taken to the nearest one with halves to even
 // from their single-precision value.
@@ -54,6 +55,14 @@ void PrintReportHead(PageSurface &page, const QString &title, const std::vector<
 // twips high from y, would end below the page, a new page is begun and y becomes its top
 // margin. False when the printer failed to start the page.
 [[nodiscard]] bool BreakPageBeforeRow(PageSurface &page, int32_t &y, double rowHeight = 0);
+
+// The report's text font: the user-interface font's face at 12 points.
+void SetReportFont(PageSurface &page, const UiFont &font);
+
+// The rows a report head starts with: file name and test time, program version and company,
+// operator and department; `captions` are the string numbers of the first three labels.
+[[nodiscard]] std::vector<ReportHeadRow> ReportHeadStart(DocumentHost &main, const std::array<int, 3> &captions,
+                                                         const QString &fileTitle, const QString &productName);
 
 // "Operator:" and "Department:" texts of a report head, with the names the options store.
 [[nodiscard]] QString ReportOperatorText(const Settings &settings);

@@ -5,7 +5,6 @@
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
 #include "app/Settings.h"
-#include "app/UiFont.h"
 #include "datafiles/ProgramVersion.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
@@ -109,8 +108,7 @@ void FrmQua::PrintHeadInfor(PageSurface &page, const QString &productName)
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(), ResString(1050) + QLatin1Char(':') + time},
         {{ResString(1052), productName + QStringLiteral(": V") + ProgramVersionText()}, QCoreApplication::organizationName()},
-        {ReportOperatorText(settings),
-         ReportDepartmentText(settings)},
+        {ReportOperatorText(settings), ReportDepartmentText(settings)},
         {{ResString(1055), FormatPattern(MethodWaveLength[0], QStringLiteral("0.0")) + QStringLiteral("nm")}, QString()},
     };
     PrintReportHead(page, ResString(1049), rows);
@@ -120,9 +118,7 @@ void FrmQua::PrintHeadInfor(PageSurface &page, const QString &productName)
 // records run on over further pages.
 void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
 {
-    QFont font(m_main.uiFont().UiFontName);
-    font.setPointSizeF(12);
-    page.setFont(font);
+    SetReportFont(page, m_main.uiFont());
     PrintHeadInfor(page, productName);
     const QImage image = picture();
     const double picW = m_pictureBox->width() * kTwipsPerPixel, picH = m_pictureBox->height() * kTwipsPerPixel;
