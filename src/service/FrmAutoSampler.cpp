@@ -47,13 +47,10 @@ FrmAutoSampler::FrmAutoSampler(DocumentHost &main)
         PlaceControl(m_zero[size_t(n - 1)], QStringLiteral("Option_%1_Position").arg(n).toLatin1().constData(), place);
         zeroGroup->addButton(m_zero[size_t(n - 1)], n);
     }
-    auto *setup = new QPushButton(ResString(1900), this);
-    PlaceControl(setup, "CommandSetup", {120, kButtonTop, 2775, 405});
-    auto *close = new QPushButton(ResString(1910), this);
-    PlaceControl(close, "CommandClose", {kWidth - 120 - 1335, kButtonTop, 1335, 405});
-    setDefaultButton(setup);
-    connect(setup, &QPushButton::clicked, this, &FrmAutoSampler::CommandSetup_Click);
-    connect(close, &QPushButton::clicked, this, &FrmAutoSampler::CommandClose_Click);
+    const CommandButtons buttons = placeCommandButtons(1900, "CommandSetup", {120, kButtonTop, 2775, 405}, 1910,
+                                                       "CommandClose", {kWidth - 120 - 1335, kButtonTop, 1335, 405});
+    connect(buttons.action, &QPushButton::clicked, this, &FrmAutoSampler::CommandSetup_Click);
+    connect(buttons.close, &QPushButton::clicked, this, &FrmAutoSampler::CommandClose_Click);
 }
 
 void FrmAutoSampler::Form_Load()

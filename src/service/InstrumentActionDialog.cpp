@@ -3,7 +3,6 @@
 #include "documents/common/DocumentHost.h"
 #include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
-#include "resources/StringTable.h"
 
 #include <QPushButton>
 
@@ -18,11 +17,10 @@ constexpr int kNotConnectedText = 1120;
 QPushButton *InstrumentActionDialog::placeButtons(int actionCaption, const char *actionName, TwipsRect actionPlace,
                                                   int closeCaption, TwipsRect closePlace)
 {
-    m_action = new QPushButton(ResString(actionCaption), this);
-    PlaceControl(m_action, actionName, actionPlace);
-    m_close = new QPushButton(ResString(closeCaption), this);
-    PlaceControl(m_close, "CmdClose", closePlace);
-    setDefaultButton(m_action);
+    const CommandButtons buttons =
+        placeCommandButtons(actionCaption, actionName, actionPlace, closeCaption, "CmdClose", closePlace);
+    m_action = buttons.action;
+    m_close = buttons.close;
     connect(m_close, &QPushButton::clicked, this, &InstrumentActionDialog::CmdClose_Click);
     return m_action;
 }

@@ -50,6 +50,18 @@ void ServiceDialog::setControlsEnabled(std::initializer_list<QWidget *> controls
         c->setEnabled(enabled);
 }
 
+ServiceDialog::CommandButtons ServiceDialog::placeCommandButtons(int actionCaption, const char *actionName,
+                                                                TwipsRect actionPlace, int closeCaption,
+                                                                const char *closeName, TwipsRect closePlace)
+{
+    CommandButtons buttons{new QPushButton(ResString(actionCaption), this), nullptr};
+    PlaceControl(buttons.action, actionName, actionPlace);
+    buttons.close = new QPushButton(ResString(closeCaption), this);
+    PlaceControl(buttons.close, closeName, closePlace);
+    setDefaultButton(buttons.action);
+    return buttons;
+}
+
 bool ServiceDialog::readAtLoad(const std::function<bool()> &read)
 {
     if (read())
