@@ -5,7 +5,6 @@
 #include "resources/StringTable.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QPushButton>
 
 namespace halvex {
@@ -21,10 +20,8 @@ constexpr int kButtonTop = 120 + kFrameHeight + 150;
 FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
     : ServiceDialog(main, 1900, kFrameWidth + 240, kButtonTop + 405 + 150)
 {
-    auto *frame = new QGroupBox(ResString(1900), this);
-    PlaceControl(frame, "FrameSampler", {120, 120, kFrameWidth, kFrameHeight});
-    auto *picture = new QWidget(frame);
-    PlaceControl(picture, "PictureSampler", {120, 330, kFrameWidth - 240, 660});
+    QWidget *picture =
+        placeFramedBox(ResString(1900), "FrameSampler", {120, 120, kFrameWidth, kFrameHeight}, "PictureSampler", 660);
     m_positions = new QComboBox(picture);
     PlaceControl(m_positions, "ComboSelectSampler", {120, 120, kFrameWidth - 480, 360});
     for (int n = 1; n <= InstrumentState::kSamplerPositions; ++n)

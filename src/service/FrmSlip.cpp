@@ -3,7 +3,6 @@
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
 
-#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,10 +22,8 @@ constexpr int kButtonTop = 120 + kFrameHeight + 150;
 FrmSlip::FrmSlip(DocumentHost &main)
     : ServiceDialog(main, 1800, kFrameWidth + 240, kButtonTop + 405 + 150)
 {
-    auto *frame = new QGroupBox(ResString(1800), this);
-    PlaceControl(frame, "FrameSlip", {120, 120, kFrameWidth, kFrameHeight});
-    auto *picture = new QWidget(frame);
-    PlaceControl(picture, "PictureSlip", {120, 330, kFrameWidth - 240, kWidthCount * kOptionStep});
+    QWidget *picture = placeFramedBox(ResString(1800), "FrameSlip", {120, 120, kFrameWidth, kFrameHeight},
+                                      "PictureSlip", kWidthCount * kOptionStep);
     for (int i = 0; i < kWidthCount; ++i) {
         m_options[size_t(i)] = new QRadioButton(ResString(1801 + i), picture);
         PlaceControl(m_options[size_t(i)], kOptionNames[i], {120, i * kOptionStep, kFrameWidth - 480, 330});
