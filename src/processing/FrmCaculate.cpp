@@ -21,7 +21,6 @@
 #include "resources/StringTable.h"
 #include "shell/WindowFactories.h"
 
-#include <QDockWidget>
 
 #include <algorithm>
 
@@ -42,6 +41,7 @@ ProcessedSpectrumPolicy CaculatePolicy(int32_t mode)
     p.peakTab = 4;
     p.peakCell = PeakCellColour::Background;
     p.emptyListKeepsARow = true;
+    p.paneTitleWithCaption = true;
     return p;
 }
 
@@ -54,7 +54,6 @@ FrmCaculate::FrmCaculate(DocumentHost &main, int32_t mode, QWidget *parent)
     Form_Load();
     if (mode >= 1 && mode <= 4)
         setWindowIcon(CommandIcon(405 + mode, false));
-    curve().dataDock().setWindowTitle(windowTitle() + QLatin1Char('-') + ResString(1164));
     FrmDataTabel &table = curve().dataTable();
     table.setTabCaption(1, ResString(924) + QStringLiteral(" 1"));
     table.setTabCaption(2, ResString(924) + QStringLiteral(" 2"));

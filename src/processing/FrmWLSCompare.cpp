@@ -88,11 +88,6 @@ void FrmWLSCompare::writeSettings(const SpectrumDisplaySettings &s)
     WriteCompareSettings(mainWindow().settings(), m_settings);
 }
 
-SpectrumArrays FrmWLSCompare::computeResult(const SpectrumArrays &, int32_t) const
-{
-    return {};
-}
-
 CurveScene FrmWLSCompare::buildScene() const
 {
     CurveScene scene = ProcessedSpectrumWindow::buildScene();

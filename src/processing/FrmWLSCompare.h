@@ -40,7 +40,6 @@ public:
 protected:
     void loadSettings(SpectrumDisplaySettings &s) override;
     void writeSettings(const SpectrumDisplaySettings &s) override;
-    [[nodiscard]] SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const override;
     void runDisplayDialog(SpectrumDisplaySettings &exchange) override;
     [[nodiscard]] CurveScene buildScene() const override;
 

@@ -16,21 +16,19 @@ namespace {
 
 constexpr int kLabelWidth = 2400; // twips
 constexpr int kWidth = WavelengthEntryWidthTwips(kLabelWidth);
-constexpr int kButtonTop = kWavelengthEntryBottomTwips + 120;
-constexpr int kButtonWidth = 1215;
 
 } // namespace
 
 FrmLampSwitch::FrmLampSwitch(DocumentHost &main)
-    : ServiceDialog(main, 308, kWidth, kButtonTop + 405 + 150)
+    : ServiceDialog(main, 308, kWidth, kWavelengthEntryDialogHeightTwips)
 {
     const WavelengthEntry entry =
         BuildWavelengthEntry(this, "FrameLampSwitchWavelength", ResString(308), ResString(333), kLabelWidth);
     m_wlText = entry.text;
     m_ok = new QPushButton(ResString(1127), this);
-    PlaceControl(m_ok, "OKCmd", {kWidth / 2 - 120 - kButtonWidth, kButtonTop, kButtonWidth, 405});
+    PlaceControl(m_ok, "OKCmd", WavelengthEntryButton(kWidth / 2 - 120 - kWavelengthEntryButtonWidthTwips));
     m_close = new QPushButton(ResString(1128), this);
-    PlaceControl(m_close, "CloseCmd", {kWidth / 2 + 120, kButtonTop, kButtonWidth, 405});
+    PlaceControl(m_close, "CloseCmd", WavelengthEntryButton(kWidth / 2 + 120));
     setDefaultButton(m_ok);
     connect(m_ok, &QPushButton::clicked, this, &FrmLampSwitch::OKCmd_Click);
     connect(m_close, &QPushButton::clicked, this, &FrmLampSwitch::CloseCmd_Click);

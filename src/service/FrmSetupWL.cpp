@@ -17,24 +17,22 @@ namespace {
 
 constexpr int kLabelWidth = 1200; // twips
 constexpr int kWidth = WavelengthEntryWidthTwips(kLabelWidth);
-constexpr int kButtonTop = kWavelengthEntryBottomTwips + 120;
-constexpr int kButtonWidth = 1215;
-constexpr int kButtonGap = (kWidth - 240 - 3 * kButtonWidth) / 2;
+constexpr int kButtonPitch = kWavelengthEntryButtonWidthTwips + (kWidth - 240 - 3 * kWavelengthEntryButtonWidthTwips) / 2;
 
 } // namespace
 
 FrmSetupWL::FrmSetupWL(DocumentHost &main)
-    : ServiceDialog(main, 1133, kWidth, kButtonTop + 405 + 150)
+    : ServiceDialog(main, 1133, kWidth, kWavelengthEntryDialogHeightTwips)
 {
     const WavelengthEntry entry =
         BuildWavelengthEntry(this, "FrameWavelength", ResString(1134), ResString(1134), kLabelWidth);
     m_wlText = entry.text;
     m_ok = new QPushButton(ResString(1136), this);
-    PlaceControl(m_ok, "OKCmd", {120, kButtonTop, kButtonWidth, 405});
+    PlaceControl(m_ok, "OKCmd", WavelengthEntryButton(120));
     m_zero = new QPushButton(ResString(1135), this);
-    PlaceControl(m_zero, "ZeroCmd", {120 + kButtonWidth + kButtonGap, kButtonTop, kButtonWidth, 405});
+    PlaceControl(m_zero, "ZeroCmd", WavelengthEntryButton(120 + kButtonPitch));
     m_close = new QPushButton(ResString(1137), this);
-    PlaceControl(m_close, "CloseCmd", {120 + 2 * (kButtonWidth + kButtonGap), kButtonTop, kButtonWidth, 405});
+    PlaceControl(m_close, "CloseCmd", WavelengthEntryButton(120 + 2 * kButtonPitch));
     setDefaultButton(m_ok);
     connect(m_ok, &QPushButton::clicked, this, &FrmSetupWL::OKCmd_Click);
     connect(m_zero, &QPushButton::clicked, this, &FrmSetupWL::ZeroCmd_Click);

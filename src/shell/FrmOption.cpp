@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -54,15 +53,7 @@ FrmOption::FrmOption(FrmMain &main)
         m_tabStrip->addTab(ResString(caption));
     m_tabStrip->setExpanding(false);
 
-    auto *cmdOK = new QPushButton(ResString(712));
-    auto *cmdCancel = new QPushButton(ResString(713));
-    setDefaultButton(cmdOK);
-    connect(cmdOK, &QPushButton::clicked, this, &FrmOption::CmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &FrmOption::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = okCancelRow([this] { CmdOK_Click(); });
     auto *top = new QVBoxLayout(this);
     top->addWidget(m_tabStrip);
     top->addLayout(pageArea, 1);

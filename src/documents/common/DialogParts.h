@@ -52,6 +52,13 @@ W *Named(W *widget, const char *name)
     return widget;
 }
 
+template <typename W>
+W *Named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
 QComboBox *NamedList(const char *name, const QStringList &entries);
 // Selects the entry of an index that the list has; any other index leaves the list as it is.
 void SelectIndex(QComboBox *combo, int index);

@@ -3,7 +3,10 @@
 #include "app/FormFit.h"
 #include "app/FormFont.h"
 #include "app/ScreenFit.h"
+#include "documents/common/DialogParts.h"
+#include "resources/StringTable.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -22,6 +25,33 @@ void ShellDialog::setDefaultButton(QPushButton *button)
         b->setAutoDefault(false);
     button->setAutoDefault(true);
     button->setDefault(true);
+}
+
+QHBoxLayout *ShellDialog::okCancelRow(const std::function<void()> &ok)
+{
+    auto *okCmd = new QPushButton(ResString(712));
+    okCmd->setObjectName(QStringLiteral("OKCmd"));
+    auto *cancelCmd = new QPushButton(ResString(713));
+    cancelCmd->setObjectName(QStringLiteral("CancelCmd"));
+    setDefaultButton(okCmd);
+    connect(okCmd, &QPushButton::clicked, this, ok);
+    connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okCmd);
+    buttons->addWidget(cancelCmd);
+    return buttons;
+}
+
+void ShellDialog::placeOkCancel(const TwipsRect &okPlace, const TwipsRect &cancelPlace, const std::function<void()> &ok)
+{
+    auto *okCmd = new QPushButton(ResString(712), this);
+    PlaceControl(okCmd, "OKCmd", okPlace);
+    auto *cancelCmd = new QPushButton(ResString(713), this);
+    PlaceControl(cancelCmd, "CancelCmd", cancelPlace);
+    setDefaultButton(okCmd);
+    connect(okCmd, &QPushButton::clicked, this, ok);
+    connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);
 }
 
 void ShellDialog::fixSizeAndCentre()

@@ -16,11 +16,6 @@
 
 namespace halvex {
 
-void FrmBasic::PrintReport()
-{
-    printReport([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
-}
-
 void FrmBasic::PrintReportOn(PageSurface &page, const QString &productName)
 {
     QFont font(m_main.uiFont().UiFontName);
@@ -61,8 +56,8 @@ void FrmBasic::PrintDataTable(PageSurface &page)
     table.headers = {QStringLiteral("No."), QStringLiteral("Wavelength(nm)"), QStringLiteral("Abs"),
                      QStringLiteral("Trans(%T)"), QStringLiteral("Note.")};
     table.emptyMessage = QStringLiteral("No Test Data");
-    for (int i = 0; i < m_recordNo; ++i) {
-        const BasFileRecord &r = m_records[size_t(i)];
+    for (int i = 0; i < recordCount(); ++i) {
+        const BasFileRecord &r = record(i);
         table.rows.push_back({FormatWhole(i + 1), FormatPattern(r.WaveLength, QStringLiteral("0.0")),
                               FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.numberFormats().abs),
                               FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.numberFormats().trans),

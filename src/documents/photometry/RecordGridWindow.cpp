@@ -245,9 +245,21 @@ void RecordGridWindow::exportTextFile(const std::function<std::vector<TextSectio
     });
 }
 
-void RecordGridWindow::printReport(const std::function<void(PageSurface &, const QString &)> &body)
+QStringList RecordGridWindow::recordTextLines(const ExportFormats &formats, const QStringList &separators) const
 {
-    m_exports.print(body);
+    QStringList lines;
+    for (int i = 0; i < recordCount(); ++i) {
+        QStringList fields;
+        for (int col = 0; col <= separators.size(); ++col)
+            fields << cellText(i, col, formats);
+        lines << JoinFields(fields, separators);
+    }
+    return lines;
+}
+
+void RecordGridWindow::PrintReport()
+{
+    m_exports.print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
 }
 
 void RecordGridWindow::PrintCountedReport(PageSurface &page, const QString &productName, const CountedReportHead &head,

@@ -72,18 +72,23 @@ void FrmQua::FillRecordGrid()
             m_recordGrid->setText(1, c, QString());
         return;
     }
-    const QString absFormat = m_main.numberFormats().abs;
-    const bool two = twoWavelengths();
     m_recordGrid->setRows(count + 1);
     for (int i = 0; i < count; ++i) {
-        const QuaSampleRecord &r = SampleRecords[size_t(i)];
-        QStringList cells{FormatWhole(i + 1), r.Name, FormatPattern(r.Abs[0], absFormat)};
-        if (two)
-            cells << FormatPattern(r.Abs[1], absFormat) << FormatPattern(r.Abs[2], absFormat);
-        cells << FormatAutoPrecision(r.Conc) << r.Note;
+        const QStringList cells = sampleCells(i);
         for (int c = 0; c < cells.size(); ++c)
             m_recordGrid->setText(i + 1, c, cells[c]);
     }
+}
+
+QStringList FrmQua::sampleCells(int i) const
+{
+    const QString absFormat = m_main.numberFormats().abs;
+    const QuaSampleRecord &r = SampleRecords[size_t(i)];
+    QStringList cells{FormatWhole(i + 1), r.Name, FormatPattern(r.Abs[0], absFormat)};
+    if (twoWavelengths())
+        cells << FormatPattern(r.Abs[1], absFormat) << FormatPattern(r.Abs[2], absFormat);
+    cells << FormatAutoPrecision(r.Conc) << r.Note;
+    return cells;
 }
 
 void FrmQua::SetupStandardGrid()

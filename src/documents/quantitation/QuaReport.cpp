@@ -212,16 +212,9 @@ void FrmQua::PrintRecordList(PageSurface &page)
         headers << "Abs(" + wl1 + ")" << "Abs(" + wl0 + "-" + wl1 + ")";
     headers << QStringLiteral("Conc(") + QUA_ConcUnit + QLatin1Char(')') << ResString(709);
     const int count = std::clamp<int>(QUA_RecordNo, 0, int(SampleRecords.size()));
-    const QString absFormat = m_main.numberFormats().abs;
     std::vector<QStringList> rows;
-    for (int i = 0; i < count; ++i) {
-        const QuaSampleRecord &r = SampleRecords[size_t(i)];
-        QStringList cells{FormatWhole(i + 1), r.Name, FormatPattern(r.Abs[0], absFormat)};
-        if (two)
-            cells << FormatPattern(r.Abs[1], absFormat) << FormatPattern(r.Abs[2], absFormat);
-        cells << FormatAutoPrecision(r.Conc) << r.Note;
-        rows.push_back(cells);
-    }
+    for (int i = 0; i < count; ++i)
+        rows.push_back(sampleCells(i));
     const ReportColumns columns =
         FitColumns(page, left, two ? std::vector<int>{0, 1, 3, 4, 5, 7, 8} : std::vector<int>{0, 1, 3, 5, 6}, headers, rows);
     if (page.failed())
