@@ -3,26 +3,23 @@
 #include "documents/common/CommandIcons.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
+#include "processing/DisplaySwitchFrames.h"
 #include "processing/SpectrumOptionFrames.h"
 #include "resources/StringTable.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace halvex {
 namespace {
 
-constexpr std::array<const char *, 6> kCheckNames = {"CheckPeak",         "CheckValley", "CheckDetailPeak",
-                                                     "CheckDetailValley", "CheckGrid",   "CheckDataTable"};
-constexpr std::array<int, 6> kCheckCaptions = {1201, 1202, 1203, 1204, 959, 1205};
-constexpr std::array<const char *, 7> kSwatchNames = {"PictureResult", "PictureScale", "PictureCurve0", "PictureCurve1",
-                                                      "PictureMark",   "PicturePeak",  "PictureValley"};
+constexpr std::array<const char *, 2> kCurveSwatchNames = {"PictureCurve0", "PictureCurve1"};
+// Places in m_swatches: the colour frame's result and scale, the operands' curves, the frame's
+// mark, peak and valley.
 constexpr int kCurveSwatch = 2;
+constexpr std::array<size_t, 5> kFrameSwatches = {0, 1, 4, 5, 6};
 
 } // namespace
 
@@ -39,39 +36,23 @@ FrmCaculateConfig::FrmCaculateConfig(DocumentHost &main, CaculateConfigTarget *w
 void FrmCaculateConfig::BuildControls()
 {
     QGroupBox *files = fileSelectFrame(m_w.FileName.data(), 2, [this](int k) {
-        const size_t s = size_t(kCurveSwatch + k);
-        return m_swatches[s] = ColorSwatch(kSwatchNames[s]);
+        return m_swatches[size_t(kCurveSwatch + k)] = ColorSwatch(kCurveSwatchNames[size_t(k)]);
     });
 
     m_frames = std::make_unique<SpectrumOptionFrames>(*this, m_main);
 
-    auto *colours = Named(new QGroupBox(ResString(958), this), "FrameColor");
-    auto *colourRows = new QGridLayout(colours);
-    const std::array<std::pair<int, int>, 5> colourRowsOf = {{{0, 1168}, {1, 960}, {4, 1197}, {5, 1198}, {6, 1199}}};
-    int row = 0;
-    for (const auto &[swatch, caption] : colourRowsOf) {
-        colourRows->addWidget(new QLabel(ResString(caption)), row, 0);
-        colourRows->addWidget(m_swatches[size_t(swatch)] = ColorSwatch(kSwatchNames[size_t(swatch)]), row++, 1);
-    }
+    const DisplayColourFrame colours = BuildDisplayColourFrame(*this);
+    for (size_t k = 0; k < kFrameSwatches.size(); ++k)
+        m_swatches[kFrameSwatches[k]] = colours.swatches[k];
     for (int s = 0; s < 7; ++s)
         connect(m_swatches[size_t(s)], &QPushButton::clicked, this, [this, s] { PictureColor_Click(s); });
 
-    for (int i = 0; i < 6; ++i) {
-        m_checks[size_t(i)] = Named(new QCheckBox(ResString(kCheckCaptions[size_t(i)])), kCheckNames[size_t(i)]);
-        connect(m_checks[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
-            bool *fields[] = {&m_w.PeakEnable,         &m_w.ValleyEnable, &m_w.PeakDetailEnable,
-                              &m_w.ValleyDetailEnable, &m_w.GridEnable,   &m_w.DataTableEnable};
-            *fields[i] = on;
-        });
-    }
-    auto *peak = Named(new QGroupBox(ResString(1200), this), "FramePeak");
-    auto *peakRows = new QVBoxLayout(peak);
-    for (int i = 0; i < 4; ++i)
-        peakRows->addWidget(m_checks[size_t(i)]);
-    auto *grid = Named(new QGroupBox(ResString(1207), this), "FrameGrid");
-    (new QVBoxLayout(grid))->addWidget(m_checks[4]);
-    auto *table = Named(new QGroupBox(ResString(1208), this), "FrameDataTable");
-    (new QVBoxLayout(table))->addWidget(m_checks[5]);
+    m_checks = DisplaySwitchChecks(this, switchFields());
+    QGroupBox *peak = SwitchFrame(*this, "FramePeak", 1200,
+                                  {m_checks[PeakSwitch], m_checks[ValleySwitch], m_checks[PeakDetailSwitch],
+                                   m_checks[ValleyDetailSwitch]});
+    QGroupBox *grid = SwitchFrame(*this, "FrameGrid", 1207, {m_checks[GridSwitch]});
+    QGroupBox *table = SwitchFrame(*this, "FrameDataTable", 1208, {m_checks[DataTableSwitch]});
 
     QHBoxLayout *buttons = okCancelRow([this] { OKCmd_Click(); });
 
@@ -83,7 +64,7 @@ void FrmCaculateConfig::BuildControls()
     layout->addWidget(m_frames->wavelengthFrame, 0, 1);
     layout->addWidget(peak, 1, 1, 2, 1);
     layout->addWidget(table, 0, 2);
-    layout->addWidget(colours, 1, 2, 2, 1);
+    layout->addWidget(colours.frame, 1, 2, 2, 1);
     layout->addWidget(files, 3, 0, 1, 3);
     layout->addLayout(buttons, 4, 0, 1, 3);
 }
@@ -98,10 +79,13 @@ void FrmCaculateConfig::Form_Load()
     m_frames->load(SpectrumScaleFields::Of(m_w));
     for (int s = 0; s < 7; ++s)
         PaintSwatch(m_swatches[size_t(s)], swatchField(s));
-    const std::array<bool, 6> flags = {m_w.PeakEnable,         m_w.ValleyEnable, m_w.PeakDetailEnable,
-                                       m_w.ValleyDetailEnable, m_w.GridEnable,   m_w.DataTableEnable};
-    for (int i = 0; i < 6; ++i)
-        m_checks[size_t(i)]->setChecked(flags[size_t(i)]);
+    ShowDisplaySwitches(m_checks, switchFields());
+}
+
+std::array<bool *, kDisplaySwitchCount> FrmCaculateConfig::switchFields()
+{
+    return {&m_w.PeakEnable,         &m_w.ValleyEnable, &m_w.PeakDetailEnable,
+            &m_w.ValleyDetailEnable, &m_w.GridEnable,   &m_w.DataTableEnable};
 }
 
 int32_t &FrmCaculateConfig::swatchField(int swatch)

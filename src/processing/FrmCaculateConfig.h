@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processing/CaculateSettings.h"
+#include "processing/DisplaySwitchFrames.h"
 #include "processing/ScanFilesDialog.h"
 
 #include <array>
@@ -37,12 +38,13 @@ private:
     void BuildControls();
     void Form_Load();
     void PictureColor_Click(int swatch);
+    [[nodiscard]] std::array<bool *, kDisplaySwitchCount> switchFields();
     [[nodiscard]] int32_t &swatchField(int swatch);
 
     CaculateConfigTarget *m_window;
     CaculateSettings m_w;
     std::array<QPushButton *, 7> m_swatches{}; // result, scale, curve 0, curve 1, mark, peak, valley
-    std::array<QCheckBox *, 6> m_checks{};
+    std::array<QCheckBox *, kDisplaySwitchCount> m_checks{};
 };
 
 } // namespace halvex

@@ -2,6 +2,7 @@
 
 #include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
+#include "processing/DisplaySwitchFrames.h"
 #include "processing/SpectrumOptionFrames.h"
 #include "resources/StringTable.h"
 
@@ -53,14 +54,12 @@ void FrmWLSCompareConfig::BuildControls()
     colourRow->addWidget(m_swatches[kCompareSlots]);
     connect(m_swatches[kCompareSlots], &QPushButton::clicked, this, [this] { PictureColor_Click(kCompareSlots); });
 
-    auto *grid = Named(new QGroupBox(ResString(1207), this), "FrameGrid");
-    m_grid = Named(new QCheckBox(ResString(959)), "CheckGrid");
-    (new QVBoxLayout(grid))->addWidget(m_grid);
+    m_grid = CaptionCheck(959, "CheckGrid");
     connect(m_grid, &QCheckBox::toggled, this, [this](bool on) { m_w.GridEnable = on; });
-    auto *table = Named(new QGroupBox(ResString(1208), this), "FrameDataTable");
-    m_table = Named(new QCheckBox(ResString(1205)), "CheckDataTable");
-    (new QVBoxLayout(table))->addWidget(m_table);
+    QGroupBox *grid = SwitchFrame(*this, "FrameGrid", 1207, {m_grid});
+    m_table = CaptionCheck(1205, "CheckDataTable");
     connect(m_table, &QCheckBox::toggled, this, [this](bool on) { m_dataTable = on; });
+    QGroupBox *table = SwitchFrame(*this, "FrameDataTable", 1208, {m_table});
 
     QHBoxLayout *buttons = okCancelRow([this] { OKCmd_Click(); });
 

@@ -9,6 +9,7 @@
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -48,6 +49,28 @@ void ServiceDialog::setControlsEnabled(std::initializer_list<QWidget *> controls
 {
     for (QWidget *c : controls)
         c->setEnabled(enabled);
+}
+
+QWidget *ServiceDialog::placeFramedBox(const QString &title, const char *frameName, TwipsRect frame,
+                                       const char *boxName, int boxHeight)
+{
+    auto *box = new QGroupBox(title, this);
+    PlaceControl(box, frameName, frame);
+    auto *inside = new QWidget(box);
+    PlaceControl(inside, boxName, {120, 330, frame.width - 240, boxHeight});
+    return inside;
+}
+
+ServiceDialog::CommandButtons ServiceDialog::placeCommandButtons(int actionCaption, const char *actionName,
+                                                                TwipsRect actionPlace, int closeCaption,
+                                                                const char *closeName, TwipsRect closePlace)
+{
+    CommandButtons buttons{new QPushButton(ResString(actionCaption), this), nullptr};
+    PlaceControl(buttons.action, actionName, actionPlace);
+    buttons.close = new QPushButton(ResString(closeCaption), this);
+    PlaceControl(buttons.close, closeName, closePlace);
+    setDefaultButton(buttons.action);
+    return buttons;
 }
 
 bool ServiceDialog::readAtLoad(const std::function<bool()> &read)

@@ -14,14 +14,6 @@
 namespace halvex {
 namespace {
 
-QStringList Keys(const QStringList &lines)
-{
-    QStringList keys;
-    for (const QString &line : lines)
-        keys << line.section(QLatin1Char('='), 0, 0).trimmed();
-    return keys;
-}
-
 QStringList Split(const char *text) { return QString::fromLatin1(text).split(QLatin1Char('|')); }
 
 class ProcessingSettings : public ::testing::Test {
@@ -69,8 +61,8 @@ TEST_F(ProcessingSettings, OptionsWriteOrdersCurveAndResultColourBySection)
     const char *head = "Display Mode|Abs Top|Abs Bottom|Trans Top|Trans Bottom|Start Wavelength|End Wavelength|";
     const char *tail = "|Scale Color|Mark Color|Peak Color|Valley Color|Peak Enable|Valley Enable|Peak Detail Enable|"
                        "Valley Detail Enable|Grid Enable|Data Table Enable";
-    EXPECT_EQ(Keys(SectionLines(m_path, kSmoothSection)), Split((std::string(head) + "Curve Color|Result Color" + tail).c_str()));
-    EXPECT_EQ(Keys(SectionLines(m_path, kDevSection)), Split((std::string(head) + "Result Color|Curve Color" + tail).c_str()));
+    EXPECT_EQ(SectionKeys(m_path, kSmoothSection), Split((std::string(head) + "Curve Color|Result Color" + tail).c_str()));
+    EXPECT_EQ(SectionKeys(m_path, kDevSection), Split((std::string(head) + "Result Color|Curve Color" + tail).c_str()));
 }
 
 TEST_F(ProcessingSettings, DisplaySettingsRoundTripAsStoredAndBadTextsChangeNothing)
@@ -145,7 +137,7 @@ TEST_F(ProcessingSettings, CaculateSectionDefaultsOrderAndRoundTrip)
     s.EndWL = 300;
     s.DataTableEnable = false;
     WriteCaculateSettings(m_settings, s);
-    EXPECT_EQ(Keys(SectionLines(m_path, kCaculateSection)).last(), QStringLiteral("Data Table Enable"));
+    EXPECT_EQ(SectionKeys(m_path, kCaculateSection).last(), QStringLiteral("Data Table Enable"));
     EXPECT_EQ(m_settings.ReadSetting(QLatin1String(kCaculateSection), QStringLiteral("Data Table Enable")), QStringLiteral("False"));
 
     CaculateSettings read;
@@ -185,7 +177,7 @@ TEST_F(ProcessingSettings, CompareSectionDefaultsOrderAndRoundTrip)
     s.TransBottom = 80;
     s.GridEnable = false;
     WriteCompareSettings(m_settings, s);
-    EXPECT_EQ(Keys(SectionLines(m_path, kCompareSection)), Keys(expected));
+    EXPECT_EQ(SectionKeys(m_path, kCompareSection), LineKeys(expected));
 
     CompareSettings read;
     LoadCompareSettings(m_settings, read);

@@ -24,4 +24,19 @@ inline QStringList SectionLines(const QString &path, const char *section)
     return lines;
 }
 
+// The keys of "key=value" lines, in their order.
+inline QStringList LineKeys(const QStringList &lines)
+{
+    QStringList keys;
+    for (const QString &line : lines)
+        keys << line.section(QLatin1Char('='), 0, 0).trimmed();
+    return keys;
+}
+
+// The keys of one section of a settings file, in file order.
+inline QStringList SectionKeys(const QString &path, const char *section)
+{
+    return LineKeys(SectionLines(path, section));
+}
+
 } // namespace halvex

@@ -1,8 +1,9 @@
 #include "documents/common/CommandIcons.h"
 
+#include "documents/common/LazyIcon.h"
+
 #include <QFile>
 #include <QHash>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -70,60 +71,14 @@ QIcon renderedIcon(const QString &path, int size)
     return icon;
 }
 
-// A drawing rendered when it is first asked for: the main window makes every command's
-// action at start-up, and most of their pictures are not shown then (menus, hidden bars).
-class DrawnIconEngine final : public QIconEngine {
-public:
-    DrawnIconEngine(QString path, int size)
-        : m_path(std::move(path))
-        , m_size(size)
-    {
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().pixmap(size, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().availableSizes(mode, state);
-    }
-    bool isNull() override { return false; } // made only for a drawing that exists
-    QString key() const override { return QStringLiteral("HalvexDrawnIcon"); }
-    QIconEngine *clone() const override { return new DrawnIconEngine(*this); }
-
-private:
-    DrawnIconEngine(const DrawnIconEngine &) = default;
-
-    const QIcon &icon()
-    {
-        if (!m_rendered) {
-            m_icon = renderedIcon(m_path, m_size);
-            m_rendered = true;
-        }
-        return m_icon;
-    }
-
-    QString m_path;
-    int m_size;
-    QIcon m_icon;
-    bool m_rendered = false;
-};
-
 QIcon drawnIcon(int number, int size)
 {
     QString path = QStringLiteral(":/icons/command-%1.svg").arg(number);
     if (!QFile::exists(path))
         return {};
-    return QIcon(new DrawnIconEngine(std::move(path), size));
+    // Rendered when first shown: the main window makes every command's action at start-up,
+    // and most of their pictures are not shown then (menus, hidden bars).
+    return LazyIcon([path = std::move(path), size] { return renderedIcon(path, size); }, true);
 }
 
 } // namespace

@@ -76,17 +76,6 @@ void CurveSettingsDialog::showModeScale(const DisplayMode &mode, const CurveScal
     boxes.bottomUnit->setText(mode.unit);
 }
 
-void CurveSettingsDialog::addOkCancel(const QPoint &ok, const QPoint &cancel)
-{
-    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
-    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
-    okCmd->setGeometry(QRect(ok, QSize(81, 25)));
-    cancelCmd->setGeometry(QRect(cancel, QSize(81, 25)));
-    setDefaultButton(okCmd);
-    connect(okCmd, &QPushButton::clicked, this, &CurveSettingsDialog::OKCmd_Click);
-    connect(cancelCmd, &QPushButton::clicked, this, &CurveSettingsDialog::reject);
-}
-
 void CurveSettingsDialog::information(int textNumber)
 {
     m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));

@@ -10,7 +10,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPoint;
 class QPushButton;
 
 namespace halvex {
@@ -21,13 +20,9 @@ struct DisplayMode;
 
 // What the settings dialogs of the scan windows share: the colour frame and the five mark
 // switches, which edit a working copy of the window's marks; the scale boxes of the display
-// mode; OK and Cancel. Controls carry their names as object names.
+// mode. Controls carry their names as object names.
 class CurveSettingsDialog : public ShellDialog {
     Q_OBJECT
-public:
-    // Checks the boxes as they stand; writes the window and its section when they hold.
-    virtual void OKCmd_Click() = 0;
-
 protected:
     // Where the colour frame stands and what its swatches and the grid switch are called.
     struct MarkControls {
@@ -55,8 +50,6 @@ protected:
     [[nodiscard]] const CurveMarkSettings &marks() const { return m_marks; }
     // The scale boxes show the working pair of a mode, with its unit.
     void showModeScale(const DisplayMode &mode, const CurveScale &scale, const ScaleBoxes &boxes) const;
-    // OK and Cancel at their places (pixels); OK is the default button.
-    void addOkCancel(const QPoint &ok, const QPoint &cancel);
     void information(int textNumber);
 
     DocumentHost &m_main;

@@ -30,6 +30,9 @@ struct TwipsRect {
     int height = 0;
 };
 
+// The place on screen, in pixels, of a place given in twips.
+[[nodiscard]] QRect TwipsPlace(TwipsRect place);
+
 // Puts a control at a place given in twips and names it.
 void PlaceControl(QWidget *control, const char *name, TwipsRect place);
 

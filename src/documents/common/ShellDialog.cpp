@@ -29,10 +29,9 @@ void ShellDialog::setDefaultButton(QPushButton *button)
 
 QHBoxLayout *ShellDialog::okCancelRow(const std::function<void()> &ok)
 {
-    auto *okCmd = new QPushButton(ResString(712));
-    okCmd->setObjectName(QStringLiteral("OKCmd"));
-    auto *cancelCmd = new QPushButton(ResString(713));
-    cancelCmd->setObjectName(QStringLiteral("CancelCmd"));
+    // Made as the dialog's children at once, so that Cancel, too, loses its auto-default.
+    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
+    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
     setDefaultButton(okCmd);
     connect(okCmd, &QPushButton::clicked, this, ok);
     connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);
@@ -43,12 +42,12 @@ QHBoxLayout *ShellDialog::okCancelRow(const std::function<void()> &ok)
     return buttons;
 }
 
-void ShellDialog::placeOkCancel(const TwipsRect &okPlace, const TwipsRect &cancelPlace, const std::function<void()> &ok)
+void ShellDialog::placeOkCancel(const QRect &okPlace, const QRect &cancelPlace, const std::function<void()> &ok)
 {
-    auto *okCmd = new QPushButton(ResString(712), this);
-    PlaceControl(okCmd, "OKCmd", okPlace);
-    auto *cancelCmd = new QPushButton(ResString(713), this);
-    PlaceControl(cancelCmd, "CancelCmd", cancelPlace);
+    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
+    okCmd->setGeometry(okPlace);
+    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
+    cancelCmd->setGeometry(cancelPlace);
     setDefaultButton(okCmd);
     connect(okCmd, &QPushButton::clicked, this, ok);
     connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);

@@ -6,10 +6,10 @@
 
 class QHBoxLayout;
 class QPushButton;
+class QRect;
 
 namespace halvex {
 
-struct TwipsRect;
 struct UiFont;
 
 // The frame the small modal dialogs of the main window share: a fixed border without
@@ -27,8 +27,8 @@ protected:
     // "OK" and "Cancel" at the right of a row, OK the default button running `ok`, Cancel
     // rejecting the dialog.
     [[nodiscard]] QHBoxLayout *okCancelRow(const std::function<void()> &ok);
-    // The same two buttons at fixed places on the dialog.
-    void placeOkCancel(const TwipsRect &okPlace, const TwipsRect &cancelPlace, const std::function<void()> &ok);
+    // The same two buttons at fixed places on the dialog (pixels; `TwipsPlace` converts twips).
+    void placeOkCancel(const QRect &okPlace, const QRect &cancelPlace, const std::function<void()> &ok);
     // Fixes the size at the present layout's size and centres the dialog over its parent.
     void fixSizeAndCentre();
     // Widens whatever is too narrow for its text in the font in use (the dialog too, for its

@@ -1,26 +1,19 @@
 // The printed report of the photometry document: the head box and the record table.
 #include "documents/photometry/FrmBasic.h"
 
-#include "app/Clock.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
-#include "app/Settings.h"
-#include "app/UiFont.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
 #include "documents/common/TextExport.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
 
-#include <QCoreApplication>
-
 namespace halvex {
 
 void FrmBasic::PrintReportOn(PageSurface &page, const QString &productName)
 {
-    QFont font(m_main.uiFont().UiFontName);
-    font.setPointSizeF(12);
-    page.setFont(font);
+    SetReportFont(page, m_main.uiFont());
     PrintHeadInfor(page, productName);
     if (!page.failed())
         PrintDataTable(page);
@@ -30,14 +23,8 @@ void FrmBasic::PrintReportOn(PageSurface &page, const QString &productName)
 // department, one empty row.
 void FrmBasic::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
-    Settings &settings = m_main.settings();
-    const std::vector<ReportHeadRow> rows = {
-        {ResString(937) + windowTitle(), ResString(938) + ReportTimeText(m_main.clock().now())},
-        {ResString(939) + ReportProgramText(productName), QCoreApplication::organizationName()},
-        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
-        {},
-    };
+    std::vector<ReportHeadRow> rows = ReportHeadStart(m_main, {937, 938, 939}, windowTitle(), productName);
+    rows.push_back({});
     PrintReportHead(page, ResString(1317), rows);
 }
 

@@ -35,8 +35,9 @@ FrmBasicConfig::FrmBasicConfig(DocumentHost &main, FrmBasic *doc)
     entry.label->setObjectName(QStringLiteral("WavelengthLabel"));
     m_wavelengthText = entry.text;
     m_wavelengthText->setObjectName(QStringLiteral("WavelengthText"));
-    placeOkCancel(WavelengthEntryButton(kWidth - 2 * kWavelengthEntryButtonWidthTwips - 240),
-                  WavelengthEntryButton(kWidth - kWavelengthEntryButtonWidthTwips - 120), [this] { OKCmd_Click(); });
+    placeOkCancel(TwipsPlace(WavelengthEntryButton(kWidth - 2 * kWavelengthEntryButtonWidthTwips - 240)),
+                  TwipsPlace(WavelengthEntryButton(kWidth - kWavelengthEntryButtonWidthTwips - 120)),
+                  [this] { OKCmd_Click(); });
     setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kWavelengthEntryDialogHeightTwips));
 
     connect(m_wavelengthText, &QLineEdit::editingFinished, this, &FrmBasicConfig::WavelengthText_LostFocus);

@@ -102,7 +102,7 @@ void FrmDNAConfig::BuildControls()
     BuildWavelengthFrame();
     BuildParameterFrame();
 
-    placeOkCancel({4080, 3120, 1335, 375}, {5760, 3120, 1335, 375}, [this] { OKCmd_Click(); });
+    placeOkCancel(TwipsPlace({4080, 3120, 1335, 375}), TwipsPlace({5760, 3120, 1335, 375}), [this] { OKCmd_Click(); });
 }
 
 void FrmDNAConfig::BuildWavelengthFrame()

@@ -56,7 +56,7 @@ void FrmMultiConfig::BuildControls()
     for (int i = 0; i < kMultiMaxWorkWavelengths; ++i)
         BuildRow(panel, i);
 
-    placeOkCancel({1680, 6600, 1335, 375}, {3240, 6600, 1335, 375}, [this] { OKCmd_Click(); });
+    placeOkCancel(TwipsPlace({1680, 6600, 1335, 375}), TwipsPlace({3240, 6600, 1335, 375}), [this] { OKCmd_Click(); });
 }
 
 void FrmMultiConfig::BuildRow(QWidget *panel, int i)

@@ -5,7 +5,6 @@
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
 #include "app/Settings.h"
-#include "app/UiFont.h"
 #include "datafiles/ProgramVersion.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
@@ -103,14 +102,13 @@ void FrmQua::PrintReport()
 
 void FrmQua::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
-    Settings &settings = m_main.settings();
+    const Settings &settings = m_main.settings();
     const QString time = m_main.clock().now().toString(QStringLiteral("yyyy/M/dd hh:mm"));
     // The version and the wavelength are drawn a gap after their labels.
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(), ResString(1050) + QLatin1Char(':') + time},
         {{ResString(1052), productName + QStringLiteral(": V") + ProgramVersionText()}, QCoreApplication::organizationName()},
-        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {ReportOperatorText(settings), ReportDepartmentText(settings)},
         {{ResString(1055), FormatPattern(MethodWaveLength[0], QStringLiteral("0.0")) + QStringLiteral("nm")}, QString()},
     };
     PrintReportHead(page, ResString(1049), rows);
@@ -120,9 +118,7 @@ void FrmQua::PrintHeadInfor(PageSurface &page, const QString &productName)
 // records run on over further pages.
 void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
 {
-    QFont font(m_main.uiFont().UiFontName);
-    font.setPointSizeF(12);
-    page.setFont(font);
+    SetReportFont(page, m_main.uiFont());
     PrintHeadInfor(page, productName);
     const QImage image = picture();
     const double picW = m_pictureBox->width() * kTwipsPerPixel, picH = m_pictureBox->height() * kTwipsPerPixel;

@@ -124,7 +124,7 @@ void FrmTSConfig::BuildOptionFrames()
     for (size_t k : {kPrintPicture, kPrintPeakData, kPrintAllData})
         print->addWidget(m_checks[k]);
 
-    addOkCancel({384, 276}, {472, 276});
+    placeOkCancel(QRect(384, 276, 81, 25), QRect(472, 276, 81, 25), [this] { OKCmd_Click(); });
 }
 
 // The working copy from the document; a mode other than absorbance opens in %T.

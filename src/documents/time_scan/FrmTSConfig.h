@@ -25,7 +25,8 @@ class FrmTSConfig final : public CurveSettingsDialog {
 public:
     FrmTSConfig(DocumentHost &main, FrmTS &doc);
 
-    void OKCmd_Click() override;
+    // Checks the boxes as they stand; writes the window and its section when they hold.
+    void OKCmd_Click();
 
 private:
     struct Working {

@@ -150,7 +150,7 @@ void FrmWLSConfig::BuildOptionFrames()
     print->addWidget(intervalLabel, 4, 0);
     print->addWidget(m_printInterval, 4, 1);
 
-    addOkCancel({512, 280}, {608, 280});
+    placeOkCancel(QRect(512, 280, 81, 25), QRect(608, 280, 81, 25), [this] { OKCmd_Click(); });
 }
 
 void FrmWLSConfig::Form_Load()

@@ -27,7 +27,8 @@ public:
     // doc is the document to edit, or null when there is none (OK then writes nothing).
     FrmWLSConfig(DocumentHost &main, FrmWLS *doc);
 
-    void OKCmd_Click() override;
+    // Checks the boxes as they stand; writes the window and its section when they hold.
+    void OKCmd_Click();
 
 private:
     struct Working {
