@@ -1,7 +1,8 @@
 // Round trip of "ge 10" and "getwl" against the simulator on a pseudo-terminal: SciTransact
 // with the program's own UI hook (the event-loop call each transaction makes) against a plain C
 // write/poll/read loop on the same terminal. The two run in alternating blocks, so that load on
-// the machine falls on both alike; the ratio link / loop is the figure the goal is stated in.
+// the machine falls on both alike; the figure the goal is stated in (at most 1.15) is the median
+// of the blocks' ratios link / loop, which a burst of load on one block does not move.
 #include "instrument/SciPort.h"
 
 #include "SimulatorProcess.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace halvex;
 
@@ -95,9 +97,10 @@ int main(int argc, char **argv)
     }
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int perBlock = std::max(1, rounds / kBlocks);
-    std::printf("%-8s %12s %12s %14s\n", "command", "link us", "loop us", "link / loop");
+    std::printf("%-8s %12s %12s %14s\n", "command", "link us", "loop us", "median ratio");
     for (const QString &command : {QStringLiteral("ge 10"), QStringLiteral("getwl")}) {
         qint64 linkNs = 0, loopNs = 0;
+        std::vector<double> ratios;
         int failed = 0;
         for (int block = 0; block < kBlocks; ++block) {
             const qint64 link = linkBlock(sim, command, perBlock, failed);
@@ -108,12 +111,14 @@ int main(int argc, char **argv)
             }
             linkNs += link;
             loopNs += loop;
+            ratios.push_back(double(link) / double(loop));
         }
         if (failed > 0)
             std::fprintf(stderr, "warning: %d transactions of \"%s\" failed\n", failed, qPrintable(command));
         const double n = double(perBlock) * kBlocks;
+        std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
         std::printf("%-8s %12.1f %12.1f %13.3fx\n", qPrintable(command), double(linkNs) / 1000.0 / n,
-                    double(loopNs) / 1000.0 / n, double(linkNs) / double(loopNs));
+                    double(loopNs) / 1000.0 / n, ratios[ratios.size() / 2]);
     }
     return 0;
 }

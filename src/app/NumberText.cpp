@@ -2,9 +2,12 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace halvex {
 namespace {
@@ -18,39 +21,40 @@ QLocale numberLocale()
 
 // Decimal digits of |value| rounded half away from zero to `decimals` places, as an integer
 // text without a point, from the value's 15-significant-digit form.
-QString roundedDigits(double value, int decimals)
+std::string roundedDigits(double value, int decimals)
 {
+    constexpr int kSignificant = 15;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    const char *end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kSignificant - 1).ptr;
     // buf: d.dddddddddddddde[+-]XX
-    QByteArray mant;
-    mant.append(buf[0]);
-    mant.append(buf + 2, 14);
-    const int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
+    char mant[kSignificant];
+    mant[0] = buf[0];
+    std::memcpy(mant + 1, buf + 2, kSignificant - 1);
+    const char *e = std::find(static_cast<const char *>(buf), end, 'e');
+    int exp10 = 0;
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exp10);
     // value = 0.mant * 10^(exp10 + 1); keep digits up to 10^-decimals.
     const int keep = exp10 + 1 + decimals; // number of mantissa digits that stay
     if (keep < 0)
-        return QStringLiteral("0");
-    QByteArray kept = mant.left(keep);
-    while (kept.size() < keep)
-        kept.append('0');
-    const bool roundUp = keep < mant.size() && mant.at(keep) >= '5';
-    if (roundUp) {
-        int i = int(kept.size()) - 1;
+        return "0";
+    std::string kept(mant, size_t(std::min(keep, kSignificant)));
+    kept.resize(size_t(keep), '0');
+    if (keep < kSignificant && mant[keep] >= '5') {
+        int i = keep - 1;
         for (; i >= 0; --i) {
-            if (kept[i] == '9') {
-                kept[i] = '0';
+            if (kept[size_t(i)] == '9') {
+                kept[size_t(i)] = '0';
             } else {
-                kept[i] = char(kept[i] + 1);
+                ++kept[size_t(i)];
                 break;
             }
         }
         if (i < 0)
-            kept.prepend('1');
+            kept.insert(kept.begin(), '1');
     }
-    if (kept.isEmpty())
+    if (kept.empty())
         kept = "0";
-    return QString::fromLatin1(kept);
+    return kept;
 }
 
 } // namespace
@@ -171,15 +175,20 @@ QString FormatFixed(double value, int decimals, QChar decimalPoint)
 {
     if (!std::isfinite(value))
         return std::isnan(value) ? QStringLiteral("NaN") : (value > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf"));
-    QString digits = roundedDigits(value, decimals);
-    while (digits.size() < decimals + 1)
-        digits.prepend(QLatin1Char('0'));
-    const bool allZero = digits.count(QLatin1Char('0')) == digits.size();
-    QString out = digits.left(digits.size() - decimals);
-    if (decimals > 0)
-        out += decimalPoint + digits.right(decimals);
+    std::string digits = roundedDigits(value, decimals);
+    if (int(digits.size()) < decimals + 1)
+        digits.insert(0, size_t(decimals + 1) - digits.size(), '0');
+    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
+    const qsizetype whole = qsizetype(digits.size()) - decimals;
+    QString out;
+    out.reserve(qsizetype(digits.size()) + 2);
     if (value < 0 && !allZero)
-        out.prepend(QLatin1Char('-'));
+        out += QLatin1Char('-');
+    out += QLatin1String(digits.data(), whole);
+    if (decimals > 0) {
+        out += decimalPoint;
+        out += QLatin1String(digits.data() + whole, decimals);
+    }
     return out;
 }
 

@@ -8,9 +8,10 @@
 
 namespace halvex {
 
-// The monotonic clock that timed plans wait on (the intervals of a time scan). It runs at real
-// speed in the program; tests run it faster so that a plan of whole seconds passes in
-// milliseconds: at speed N it passes N of its milliseconds per real one.
+// The monotonic clock that timed waits run on (the intervals of a time scan, the service
+// dialogs' pause before a second reading). It runs at real speed in the program; tests run it
+// faster so that a plan of whole seconds passes in milliseconds: at speed N it passes N of its
+// milliseconds per real one.
 class WaitClock {
 public:
     explicit WaitClock(double speed = 1.0) : m_speed(std::max(1.0, speed)) { m_timer.start(); }

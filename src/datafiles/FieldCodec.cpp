@@ -2,6 +2,9 @@
 
 #include <QList>
 
+#include <cstdint>
+#include <cstring>
+
 namespace halvex {
 namespace {
 
@@ -16,6 +19,22 @@ QByteArray Latin1Bytes(const QString &text, int maxBytes)
         bytes += c < 0x100 ? char(c) : '?';
     }
     return bytes;
+}
+
+// The field's length less its trailing blanks; wide fields of blanks are passed eight bytes at a time.
+int TrimmedLength(const char *field, int length)
+{
+    constexpr uint64_t kEightBlanks = 0x2020202020202020ULL;
+    while (length >= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, field + length - 8, 8);
+        if (word != kEightBlanks)
+            break;
+        length -= 8;
+    }
+    while (length > 0 && field[length - 1] == ' ')
+        --length;
+    return length;
 }
 
 } // namespace
@@ -38,10 +57,7 @@ void FieldReader::Text(QString &text, int width)
         m_pos = m_size + 1;
         return;
     }
-    int length = width;
-    while (length > 0 && m_data[m_pos + length - 1] == ' ')
-        --length;
-    text = QString::fromLatin1(m_data + m_pos, length);
+    text = QString::fromLatin1(m_data + m_pos, TrimmedLength(m_data + m_pos, width));
     m_pos += width;
 }
 

@@ -1,12 +1,11 @@
 #include "instrument/InstrumentCommands.h"
 
 #include "app/NumberText.h"
-#include "app/Settings.h"
+#include "app/OptionKeys.h"
 #include "instrument/SciPort.h"
 
 namespace halvex {
 namespace {
-const PlainKey kPortIdKey{"Option", "Port ID"};
 constexpr int16_t kSearchedPorts = 16;
 constexpr int16_t kStoredPortMax = 8;
 } // namespace
@@ -32,14 +31,14 @@ bool InstrumentCommands::FindInstrumentPort(int32_t autoSearch, Settings &settin
                 found = port;
         }
     } else {
-        const std::optional<int64_t> stored = ParseWhole(settings.read(kPortIdKey), 1, kStoredPortMax);
+        const std::optional<int64_t> stored = ParseWhole(settings.read(OptionKeys::PortId), 1, kStoredPortMax);
         if (stored && probePort(int16_t(*stored)))
             found = int16_t(*stored);
     }
     if (found == 0)
         return false;
     m_state.PortId = found;
-    settings.write(kPortIdKey, QString::number(found));
+    settings.write(OptionKeys::PortId, QString::number(found));
     return true;
 }
 

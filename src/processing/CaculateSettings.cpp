@@ -14,15 +14,15 @@ void VisitInOrder(Record &s, Visit &&visit)
     visit(K::Display.ResultColor, s.ResultColor);
     visit(K::CurveColor[0], s.CurveColor[0]);
     visit(K::CurveColor[1], s.CurveColor[1]);
-    visit(K::Display.ScaleColor, s.ScaleColor);
-    visit(K::Display.MarkColor, s.MarkColor);
-    visit(K::Display.PeakColor, s.PeakColor);
-    visit(K::Display.ValleyColor, s.ValleyColor);
-    visit(K::Display.PeakEnable, s.PeakEnable);
-    visit(K::Display.ValleyEnable, s.ValleyEnable);
-    visit(K::Display.PeakDetailEnable, s.PeakDetailEnable);
-    visit(K::Display.ValleyDetailEnable, s.ValleyDetailEnable);
-    visit(K::Display.GridEnable, s.GridEnable);
+    visit(K::Display.marks.ScaleColor, s.ScaleColor);
+    visit(K::Display.marks.MarkColor, s.MarkColor);
+    visit(K::Display.marks.PeakColor, s.PeakColor);
+    visit(K::Display.marks.ValleyColor, s.ValleyColor);
+    visit(K::Display.marks.PeakEnable, s.PeakEnable);
+    visit(K::Display.marks.ValleyEnable, s.ValleyEnable);
+    visit(K::Display.marks.PeakDetailEnable, s.PeakDetailEnable);
+    visit(K::Display.marks.ValleyDetailEnable, s.ValleyDetailEnable);
+    visit(K::Display.marks.GridEnable, s.GridEnable);
 }
 
 } // namespace
@@ -31,7 +31,7 @@ void LoadCaculateSettings(Settings &settings, CaculateSettings &s, double &peakH
 {
     s.DataTableEnable = true;
     VisitInOrder(s, [&settings](const auto &key, auto &field) { (void)settings.load(key, field); });
-    (void)settings.load(CaculateSettingKeys::Display.PeakHeight, peakHeight);
+    (void)settings.load(CaculateSettingKeys::Display.marks.PeakHeight, peakHeight);
 }
 
 void WriteCaculateSettings(Settings &settings, const CaculateSettings &s)

@@ -13,8 +13,8 @@ void VisitInOrder(Record &s, Visit &&visit)
         visit(K::FileName[k], s.FileName[k]);
     for (int k = 0; k < kCompareSlots; ++k)
         visit(K::CurveColor[k], s.CurveColor[k]);
-    visit(K::Display.ScaleColor, s.ScaleColor);
-    visit(K::Display.GridEnable, s.GridEnable);
+    visit(K::Display.marks.ScaleColor, s.ScaleColor);
+    visit(K::Display.marks.GridEnable, s.GridEnable);
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include "resources/StringTable.h"
 #include "shell/WindowFactories.h"
 
-#include <QDockWidget>
 
 #include <algorithm>
 
@@ -42,6 +41,7 @@ ProcessedSpectrumPolicy CaculatePolicy(int32_t mode)
     p.peakTab = 4;
     p.peakCell = PeakCellColour::Background;
     p.emptyListKeepsARow = true;
+    p.paneTitleWithCaption = true;
     return p;
 }
 
@@ -54,7 +54,6 @@ FrmCaculate::FrmCaculate(DocumentHost &main, int32_t mode, QWidget *parent)
     Form_Load();
     if (mode >= 1 && mode <= 4)
         setWindowIcon(CommandIcon(405 + mode, false));
-    curve().dataDock().setWindowTitle(windowTitle() + QLatin1Char('-') + ResString(1164));
     FrmDataTabel &table = curve().dataTable();
     table.setTabCaption(1, ResString(924) + QStringLiteral(" 1"));
     table.setTabCaption(2, ResString(924) + QStringLiteral(" 2"));
@@ -70,20 +69,23 @@ SpectrumDisplaySettings FrmCaculate::displayRecord() const
     s.AbsTop = c.AbsTop, s.AbsBottom = c.AbsBottom, s.TransTop = c.TransTop, s.TransBottom = c.TransBottom;
     s.StartWL = c.StartWL, s.EndWL = c.EndWL;
     s.ResultColor = c.ResultColor;
-    s.ScaleColor = c.ScaleColor;
-    s.CurveColor = c.CurveColor[0];
-    s.MarkColor = c.MarkColor, s.PeakColor = c.PeakColor, s.ValleyColor = c.ValleyColor;
-    s.PeakEnable = c.PeakEnable, s.ValleyEnable = c.ValleyEnable;
-    s.PeakDetailEnable = c.PeakDetailEnable, s.ValleyDetailEnable = c.ValleyDetailEnable;
-    s.GridEnable = c.GridEnable;
+    CurveMarkSettings &m = s.marks;
+    m.ScaleColor = c.ScaleColor;
+    m.CurveColor = c.CurveColor[0];
+    m.MarkColor = c.MarkColor, m.PeakColor = c.PeakColor, m.ValleyColor = c.ValleyColor;
+    m.PeakEnable = c.PeakEnable, m.ValleyEnable = c.ValleyEnable;
+    m.PeakDetailEnable = c.PeakDetailEnable, m.ValleyDetailEnable = c.ValleyDetailEnable;
+    m.GridEnable = c.GridEnable;
     s.DataTableEnable = c.DataTableEnable;
     return s;
 }
 
-void FrmCaculate::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
+void FrmCaculate::loadSettings(SpectrumDisplaySettings &s)
 {
+    double peakHeight = 0;
     LoadCaculateSettings(mainWindow().settings(), m_settings, peakHeight);
     s = displayRecord();
+    s.marks.PeakHeight = peakHeight;
 }
 
 // The dialog starts from the configured scale (a zoom is dropped). Whichever button closed

@@ -1,12 +1,10 @@
 #include "processing/FrmDev.h"
 
-#include "app/Settings.h"
 #include "documents/common/DocumentHost.h"
 #include "processing/DifferenceQuotient.h"
 #include "resources/StringTable.h"
 #include "shell/WindowFactories.h"
 
-#include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -23,6 +21,11 @@ ProcessedSpectrumPolicy DevPolicy()
     p.marksOnRedraw = true;
     p.titleBarFrame = true;
     p.emptyListKeepsARow = true;
+    p.paneTitleWithCaption = true; // "Spectrum Derivative-Result List"
+    p.loadSettings = &LoadDevSettings;
+    p.writeSettings = &WriteDevSettings;
+    p.transform = &DifferenceQuotient;
+    p.displayDialog = &RunDisplayDialog<FrmDevConfig>;
     return p;
 }
 
@@ -44,34 +47,6 @@ FrmDevConfig::FrmDevConfig(DocumentHost &main, SpectrumDisplaySettings &devDispl
 FrmDev::FrmDev(DocumentHost &main, QWidget *parent) : ProcessedSpectrumWindow(main, DevPolicy(), parent)
 {
     Form_Load();
-    // The pane keeps the title it gets here, "Spectrum Derivative-Result List", whatever the
-    // caption becomes later.
-    curve().dataDock().setWindowTitle(windowTitle() + QLatin1Char('-') + ResString(1164));
-}
-
-void FrmDev::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
-{
-    QString sourceFileName;
-    LoadDevSettings(mainWindow().settings(), s, sourceFileName, peakHeight);
-    setSourceFileName(sourceFileName);
-}
-
-void FrmDev::writeSettings(const SpectrumDisplaySettings &s)
-{
-    WriteDevSettings(mainWindow().settings(), s);
-}
-
-SpectrumArrays FrmDev::computeResult(const SpectrumArrays &source, int32_t n) const
-{
-    const auto end = long(n);
-    return DifferenceQuotient({source.wavelength.begin(), source.wavelength.begin() + end},
-                              {source.abs.begin(), source.abs.begin() + end});
-}
-
-void FrmDev::runDisplayDialog(SpectrumDisplaySettings &exchange)
-{
-    FrmDevConfig dialog(mainWindow(), exchange, SourceFileName());
-    dialog.exec();
 }
 
 void RegisterDerivative(WindowFactories &factories)

@@ -22,12 +22,6 @@ class FrmDev final : public ProcessedSpectrumWindow {
     Q_OBJECT
 public:
     explicit FrmDev(DocumentHost &main, QWidget *parent = nullptr);
-
-protected:
-    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
-    void writeSettings(const SpectrumDisplaySettings &s) override;
-    [[nodiscard]] SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const override;
-    void runDisplayDialog(SpectrumDisplaySettings &exchange) override;
 };
 
 // Registers command 410: the derivative window that a hand-off fills.

@@ -15,6 +15,10 @@ ProcessedSpectrumPolicy SmoothPolicy()
     p.keys = &SmoothSettingKeys;
     p.pane = {1191, {924, 1311, 925}, {706, 702, 703, 705}, {900, 900, 1100, 1100}, 300};
     p.popup = {{316}, {317, true}, {104, true}, {105}, {106}, {107}, {108}};
+    p.loadSettings = [](Settings &settings, SpectrumDisplaySettings &s, QString &) { LoadSmoothSettings(settings, s); };
+    p.writeSettings = &WriteSmoothSettings;
+    p.transform = &SavitzkyGolaySmooth;
+    p.displayDialog = &RunDisplayDialog<FrmSmoothConfig>;
     return p;
 }
 
@@ -28,29 +32,6 @@ FrmSmoothConfig::FrmSmoothConfig(DocumentHost &main, SpectrumDisplaySettings &sm
 FrmSmooth::FrmSmooth(DocumentHost &main, QWidget *parent) : ProcessedSpectrumWindow(main, SmoothPolicy(), parent)
 {
     Form_Load();
-}
-
-void FrmSmooth::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
-{
-    LoadSmoothSettings(mainWindow().settings(), s, peakHeight);
-}
-
-void FrmSmooth::writeSettings(const SpectrumDisplaySettings &s)
-{
-    WriteSmoothSettings(mainWindow().settings(), s);
-}
-
-SpectrumArrays FrmSmooth::computeResult(const SpectrumArrays &source, int32_t n) const
-{
-    const auto end = long(n);
-    return SavitzkyGolaySmooth({source.wavelength.begin(), source.wavelength.begin() + end},
-                               {source.abs.begin(), source.abs.begin() + end});
-}
-
-void FrmSmooth::runDisplayDialog(SpectrumDisplaySettings &exchange)
-{
-    FrmSmoothConfig dialog(mainWindow(), exchange, SourceFileName());
-    dialog.exec();
 }
 
 void RegisterProcessing(WindowFactories &factories)

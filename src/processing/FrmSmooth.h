@@ -20,12 +20,6 @@ class FrmSmooth final : public ProcessedSpectrumWindow {
     Q_OBJECT
 public:
     explicit FrmSmooth(DocumentHost &main, QWidget *parent = nullptr);
-
-protected:
-    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
-    void writeSettings(const SpectrumDisplaySettings &s) override;
-    [[nodiscard]] SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const override;
-    void runDisplayDialog(SpectrumDisplaySettings &exchange) override;
 };
 
 // Registers the windows of the processing commands: 405 makes the smoothing window that a

@@ -44,13 +44,13 @@ SpectrumDisplaySettings FrmWLSCompare::displayRecord() const
 {
     SpectrumDisplaySettings s;
     SpectrumScaleFields::Of(m_settings).storeIn(s);
-    s.ScaleColor = m_settings.ScaleColor;
-    s.GridEnable = m_settings.GridEnable;
+    s.marks.ScaleColor = m_settings.ScaleColor;
+    s.marks.GridEnable = m_settings.GridEnable;
     s.DataTableEnable = true;
     return s;
 }
 
-void FrmWLSCompare::loadSettings(SpectrumDisplaySettings &s, double &)
+void FrmWLSCompare::loadSettings(SpectrumDisplaySettings &s)
 {
     LoadCompareSettings(mainWindow().settings(), m_settings);
     s = displayRecord();
@@ -86,11 +86,6 @@ void FrmWLSCompare::writeSettings(const SpectrumDisplaySettings &s)
 {
     SpectrumScaleFields::Of(s).storeIn(m_settings);
     WriteCompareSettings(mainWindow().settings(), m_settings);
-}
-
-SpectrumArrays FrmWLSCompare::computeResult(const SpectrumArrays &, int32_t) const
-{
-    return {};
 }
 
 CurveScene FrmWLSCompare::buildScene() const

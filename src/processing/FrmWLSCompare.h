@@ -38,9 +38,8 @@ public:
     void FindPeak() override {}
 
 protected:
-    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
+    void loadSettings(SpectrumDisplaySettings &s) override;
     void writeSettings(const SpectrumDisplaySettings &s) override;
-    [[nodiscard]] SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const override;
     void runDisplayDialog(SpectrumDisplaySettings &exchange) override;
     [[nodiscard]] CurveScene buildScene() const override;
 

@@ -15,8 +15,6 @@
 #include "resources/StringTable.h"
 #include "shell/WindowFactories.h"
 
-#include <QDockWidget>
-
 namespace halvex {
 namespace {
 
@@ -34,6 +32,8 @@ ProcessedSpectrumPolicy ViewerPolicy()
     p.peakTab = 2;
     p.peakCell = PeakCellColour::Background;
     p.commandsNotCarriedOut.push_back(316); // no display options
+    p.paneTitleWithCaption = true;
+    p.loadSettings = &LoadDevSettings; // the derivative's section; its file name is the source's
     return p;
 }
 
@@ -42,17 +42,9 @@ ProcessedSpectrumPolicy ViewerPolicy()
 FrmWLSVer2::FrmWLSVer2(DocumentHost &main, QWidget *parent) : ProcessedSpectrumWindow(main, ViewerPolicy(), parent)
 {
     Form_Load();
-    // Fixed captions; the pane keeps the title of the caption it loads with.
+    // Fixed captions.
     curve().dataTable().setTabCaption(1, QStringLiteral("数据表"));
     curve().dataTable().setTabCaption(2, QStringLiteral("峰值数据表"));
-    curve().dataDock().setWindowTitle(windowTitle() + QLatin1Char('-') + ResString(1164));
-}
-
-void FrmWLSVer2::loadSettings(SpectrumDisplaySettings &s, double &peakHeight)
-{
-    QString openFileName;
-    LoadDevSettings(mainWindow().settings(), s, openFileName, peakHeight);
-    setSourceFileName(openFileName);
 }
 
 bool FrmWLSVer2::mmuOpenFile(const QString &filePath)

@@ -27,9 +27,6 @@ public:
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
 
-protected:
-    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override;
-
 private:
     enum class FileRead { Whole, EndsEarly, Refused };
     [[nodiscard]] FileRead readFile(const QString &path);

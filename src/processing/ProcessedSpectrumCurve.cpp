@@ -20,7 +20,7 @@ CurveScene ProcessedSpectrumWindow::buildScene() const
 {
     CurveScene scene = m_policy.titleBarFrame
         ? m_curve.frameScene(palette().color(QPalette::Active, QPalette::Highlight), true)
-        : m_curve.frameScene(RgbColor(m_display.ScaleColor), m_display.GridEnable);
+        : m_curve.frameScene(RgbColor(m_display.marks.ScaleColor), m_display.marks.GridEnable);
     // A stored mode of no known quantity (energy) has the %T axis but no curve.
     const DisplayMode *mode = m_curve.mode();
     if (!mode || mode->number != m_curve.displayMode)
@@ -28,7 +28,7 @@ CurveScene ProcessedSpectrumWindow::buildScene() const
     const bool abs = mode->number == 1;
     if (!m_sourceFileName.isEmpty() && m_sourceCount > 0)
         scene.series.push_back(CurveSeries::Copy(m_source.wavelength.data(), abs ? m_source.abs.data() : m_source.trans.data(),
-                                                 m_sourceCount, RgbColor(m_display.CurveColor)));
+                                                 m_sourceCount, RgbColor(m_display.marks.CurveColor)));
     if (m_resultCount > 0)
         scene.series.push_back(CurveSeries::Copy(m_result.wavelength.data(), abs ? m_result.abs.data() : m_result.trans.data(),
                                                  m_resultCount, RgbColor(m_display.ResultColor)));
@@ -58,9 +58,9 @@ std::vector<CurveMark> ProcessedSpectrumWindow::peakMarks() const
         CurveMark mark;
         mark.x = wl;
         mark.value = abs ? points.abs[k] : points.trans[k];
-        mark.detail = isPeak ? m_display.PeakDetailEnable : m_display.ValleyDetailEnable;
+        mark.detail = isPeak ? m_display.marks.PeakDetailEnable : m_display.marks.ValleyDetailEnable;
         mark.above = isPeak == abs;
-        mark.color = RgbColor(isPeak ? m_display.PeakColor : m_display.ValleyColor);
+        mark.color = RgbColor(isPeak ? m_display.marks.PeakColor : m_display.marks.ValleyColor);
         const QString &valueFormat = isPeak && !abs ? formats.trans : formats.abs;
         mark.text = mark.detail ? FormatPattern(wl, QStringLiteral("0.0")) + QStringLiteral("nm-")
                                       + FormatPattern(mark.value, valueFormat) + mode->unit
@@ -113,7 +113,7 @@ void ProcessedSpectrumWindow::mmuZoomWindow()
 void ProcessedSpectrumWindow::mmuSetPeakHeight()
 {
     m_main.showPeakHeightDialog();
-    m_main.settings().write(m_policy.keys->PeakHeight, m_peakHeight);
+    m_main.settings().write(m_policy.keys->marks.PeakHeight, m_display.marks.PeakHeight);
 }
 
 // Peaks and valleys of the result's absorbance (the flank walks may reach the first point),
@@ -121,9 +121,9 @@ void ProcessedSpectrumWindow::mmuSetPeakHeight()
 void ProcessedSpectrumWindow::FindPeak()
 {
     PeakSearchParams params;
-    params.minHeight = m_peakHeight;
-    params.peaks = m_display.PeakEnable;
-    params.valleys = m_display.ValleyEnable;
+    params.minHeight = m_display.marks.PeakHeight;
+    params.peaks = m_display.marks.PeakEnable;
+    params.valleys = m_display.marks.ValleyEnable;
     params.leftWalkLimit = 0;
     const PeakSearchResult found = FindPeaks(output().abs.data(), outputCount(), params);
     m_peaks = found.peaks;
@@ -150,7 +150,7 @@ void ProcessedSpectrumWindow::fillPeakList()
         }
         return list;
     };
-    const PeakListColours colours{0, m_policy.peakCell, RgbColor(m_display.PeakColor), RgbColor(m_display.ValleyColor), QColor()};
+    const PeakListColours colours{0, m_policy.peakCell, RgbColor(m_display.marks.PeakColor), RgbColor(m_display.marks.ValleyColor), QColor()};
     const std::vector<QStringList> peaks = rows(m_peaks);
     const std::vector<QStringList> valleys = rows(m_valleys);
     FillPeakList(table.grid(m_policy.peakTab - 1), peaks, valleys, 4, colours);

@@ -12,6 +12,7 @@
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -100,12 +101,26 @@ void ProcessedSpectrumWindow::Form_Load()
     m_display.DataTableEnable = true;
     setWindowTitle(ResString(m_policy.captionString));
     SpectrumDisplaySettings s;
-    loadSettings(s, m_peakHeight);
+    loadSettings(s);
     applyDisplaySettings(s);
     m_curve.keepDisplayedAsConfigured();
     m_curve.attachDataPane(m_policy.pane);
     DisplayRecordTable();
     ShowPicture();
+    if (m_policy.paneTitleWithCaption)
+        m_curve.dataDock().setWindowTitle(windowTitle() + QLatin1Char('-') + ResString(m_policy.pane.titleString));
+}
+
+void ProcessedSpectrumWindow::loadSettings(SpectrumDisplaySettings &s)
+{
+    if (m_policy.loadSettings)
+        m_policy.loadSettings(m_main.settings(), s, m_sourceFileName);
+}
+
+void ProcessedSpectrumWindow::writeSettings(const SpectrumDisplaySettings &s)
+{
+    if (m_policy.writeSettings)
+        m_policy.writeSettings(m_main.settings(), s);
 }
 
 SpectrumDisplaySettings ProcessedSpectrumWindow::DisplaySettings() const
@@ -156,6 +171,21 @@ void ProcessedSpectrumWindow::GetResultData()
     if (m_sourceFileName.isEmpty() || m_sourceCount == 0)
         return;
     setResult(computeResult(m_source, m_sourceCount));
+}
+
+SpectrumArrays ProcessedSpectrumWindow::computeResult(const SpectrumArrays &source, int32_t n) const
+{
+    if (!m_policy.transform)
+        return {};
+    const auto end = long(n);
+    return m_policy.transform({source.wavelength.begin(), source.wavelength.begin() + end},
+                              {source.abs.begin(), source.abs.begin() + end});
+}
+
+void ProcessedSpectrumWindow::runDisplayDialog(SpectrumDisplaySettings &exchange)
+{
+    if (m_policy.displayDialog)
+        m_policy.displayDialog(m_main, exchange, m_sourceFileName);
 }
 
 void ProcessedSpectrumWindow::setResult(SpectrumArrays result)
@@ -222,6 +252,7 @@ void ProcessedSpectrumWindow::ShowConfigWindow()
     m_curve.showConfigured();
     SpectrumDisplaySettings exchange = DisplaySettings();
     runDisplayDialog(exchange);
+    exchange.marks.PeakHeight = m_display.marks.PeakHeight; // not the dialog's to change
     SetDisplayScale(m_curve.configured, ScaleOf(exchange));
     const SpectrumDisplaySettings ordered = Ordered(exchange);
     applyDisplaySettings(ordered);

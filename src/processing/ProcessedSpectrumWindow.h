@@ -17,9 +17,27 @@ class QImage;
 namespace halvex {
 
 class DocumentHost;
+class Settings;
 struct CurveMark;
 struct CurveScene;
 struct ProcessedSpectrumReport;
+
+// A computation of a processed spectrum from the source's wavelengths and absorbances.
+using SpectrumTransform = SpectrumArrays (*)(const std::vector<double> &wavelength, const std::vector<double> &abs);
+// Reads a kind's settings section: the display record and, where the section keeps one, the
+// source file name.
+using DisplaySettingsLoad = void (*)(Settings &settings, SpectrumDisplaySettings &s, QString &sourceFileName);
+using DisplaySettingsWrite = void (*)(Settings &settings, const SpectrumDisplaySettings &s);
+// Shows a kind's display options dialog modally over the exchange record.
+using DisplayDialogRun = void (*)(DocumentHost &main, SpectrumDisplaySettings &exchange, const QString &sourceFileName);
+
+// The display options dialog run of a dialog class constructed from the same three values.
+template <typename Dialog>
+void RunDisplayDialog(DocumentHost &main, SpectrumDisplaySettings &exchange, const QString &sourceFileName)
+{
+    Dialog dialog(main, exchange, sourceFileName);
+    dialog.exec();
+}
 
 // What the kinds of processed-spectrum window choose differently.
 struct ProcessedSpectrumPolicy {
@@ -39,6 +57,14 @@ struct ProcessedSpectrumPolicy {
     const TickLadder &(*xLadder)() = nullptr; // the frame's wavelength ladder; null: the processed spectra's
     // Greyed while the window is active: print, measurement, delete, blank, max/min/average.
     std::vector<int> commandsNotCarriedOut = {116, 304, 305, 313, 315, 412};
+    // The pane's title is the caption the window loads with, "-" and the pane's title string,
+    // and stays so whatever the caption becomes.
+    bool paneTitleWithCaption = false;
+    // The kind's parts that need no code of their own; null: none, or the kind's own.
+    DisplaySettingsLoad loadSettings = nullptr;
+    DisplaySettingsWrite writeSettings = nullptr;
+    SpectrumTransform transform = nullptr; // the result of the source
+    DisplayDialogRun displayDialog = nullptr;
 };
 
 // The template of the processing windows: a source spectrum handed over point by point, a
@@ -86,8 +112,8 @@ public:
     [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override { return m_policy.commandsNotCarriedOut; }
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy(); }
     [[nodiscard]] bool offersPeakHeight() const override { return true; }
-    [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
-    void setPeakHeight(double height) override { m_peakHeight = height; }
+    [[nodiscard]] double PeakHeight() const override { return m_display.marks.PeakHeight; }
+    void setPeakHeight(double height) override { m_display.marks.PeakHeight = height; }
     void ShowConfigWindow() override;
     void mmuSaveFile() override { mmuSaveAsFile(); }
     void mmuSaveAsFile() override;
@@ -107,14 +133,16 @@ public:
     void DrawAllPeakData();
 
 protected:
-    // The kind's own parts. A kind that shows a single spectrum computes nothing and has no
-    // display options dialog: it keeps the empty defaults of the last three.
-    virtual void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) = 0;
-    virtual void writeSettings(const SpectrumDisplaySettings &) {}
-    // The result of the first n source points (the arrays hold kMaxPoints entries).
-    [[nodiscard]] virtual SpectrumArrays computeResult(const SpectrumArrays &, int32_t) const { return {}; }
-    // Shows the kind's display options dialog modally over the exchange record.
-    virtual void runDisplayDialog(SpectrumDisplaySettings &) {}
+    // The kind's parts, by default those its policy names. A kind that shows a single spectrum
+    // computes nothing and has no display options dialog.
+    virtual void loadSettings(SpectrumDisplaySettings &s);
+    virtual void writeSettings(const SpectrumDisplaySettings &s);
+    // The result of the first n source points (the arrays hold kMaxPoints entries): the
+    // policy's transform over them, or none.
+    [[nodiscard]] virtual SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const;
+    // Shows the kind's display options dialog modally over the exchange record: the policy's,
+    // or none.
+    virtual void runDisplayDialog(SpectrumDisplaySettings &exchange);
 
     // Frame, then the source curve (when the window has a source) and the result over it.
     [[nodiscard]] virtual CurveScene buildScene() const;
@@ -149,8 +177,7 @@ private:
     DocumentHost &m_main;
     ProcessedSpectrumPolicy m_policy;
     CurveWindowHost m_curve;
-    SpectrumDisplaySettings m_display; // colours and flags; the scale lives in m_curve
-    double m_peakHeight = 0;
+    SpectrumDisplaySettings m_display; // colours, marks and pane switch; the scale lives in m_curve
     bool m_openingScaleSet = false; // a spectrum came with its scale, or the first dialog closed
     QString m_sourceFileName;
     SpectrumArrays m_source, m_result;

@@ -2,11 +2,11 @@
 
 #include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
+#include "processing/DisplaySwitchFrames.h"
 #include "processing/SpectrumOptionFrames.h"
 #include "resources/StringTable.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,26 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace halvex {
-namespace {
-
-// Check boxes: peak, valley, peak detail, valley detail, grid, data table.
-constexpr std::array<const char *, 6> kCheckNames = {"CheckPeak", "CheckValley", "CheckDetailPeak", "CheckDetailValley",
-                                                     "CheckGrid", "CheckDataTable"};
-constexpr std::array<int, 6> kCheckCaptions = {1201, 1202, 1203, 1204, 959, 1205};
-// Swatches: result, scale, mark, peak, valley in the colour frame; the source curve's on the file row.
-constexpr std::array<const char *, 6> kSwatchNames = {"PictureResult", "PictureScale", "PictureMark", "PicturePeak",
-                                                      "PictureValley", "PictureCurve"};
-constexpr std::array<int, 5> kSwatchCaptions = {1168, 960, 1197, 1198, 1199};
-
-QGroupBox *Frame(const char *name, int caption)
-{
-    auto *box = new QGroupBox(ResString(caption));
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-} // namespace
 
 SpectrumDisplayDialog::SpectrumDisplayDialog(DocumentHost &main, SpectrumDisplaySettings &exchange,
                                              const QString &sourceFileName, int titleString)
@@ -54,27 +37,21 @@ SpectrumDisplayDialog::SpectrumDisplayDialog(DocumentHost &main, SpectrumDisplay
     left->addWidget(m_frames->scaleFrame);
     left->addWidget(m_frames->modeFrame);
 
-    for (int i = 0; i < 6; ++i) {
-        m_checks[size_t(i)] = Named(new QCheckBox(ResString(kCheckCaptions[size_t(i)])), kCheckNames[size_t(i)]);
-        connect(m_checks[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) { flag(i) = on; });
-    }
-    for (int i = 0; i < 6; ++i) {
-        m_swatches[size_t(i)] = ColorSwatch(kSwatchNames[size_t(i)]);
-        connect(m_swatches[size_t(i)], &QPushButton::clicked, this, [this, i] { PictureColor_Click(i); });
-    }
-    QGroupBox *gridFrame = Frame("FrameGrid", 1207);
-    (new QVBoxLayout(gridFrame))->addWidget(m_checks[4]);
-    left->addWidget(gridFrame);
+    m_checks = DisplaySwitchChecks(this, switchFields());
+    left->addWidget(SwitchFrame(*this, "FrameGrid", 1207, {m_checks[GridSwitch]}));
     left->addStretch();
     BuildRightColumns(*middle, *right);
 
-    QGroupBox *fileFrame = Frame("FrameFileSelect", 1206);
+    auto *fileFrame = Named(new QGroupBox(ResString(1206)), "FrameFileSelect");
     auto *file = new QHBoxLayout(fileFrame);
     m_fileName = Named(new QLineEdit, "TextFileName");
     file->addWidget(Named(new QLabel(ResString(1175)), "LabelFile"));
     file->addWidget(m_fileName, 1);
-    file->addWidget(m_swatches[5]);
+    file->addWidget(m_swatches[5] = ColorSwatch("PictureCurve"));
     whole->addWidget(fileFrame);
+
+    for (int i = 0; i < 6; ++i)
+        connect(m_swatches[size_t(i)], &QPushButton::clicked, this, [this, i] { PictureColor_Click(i); });
 
     auto *buttons = new QHBoxLayout;
     auto *okCmd = Named(new QPushButton(ResString(712)), "OKCmd");
@@ -103,27 +80,15 @@ void SpectrumDisplayDialog::BuildRightColumns(QVBoxLayout &middle, QVBoxLayout &
 {
     middle.addWidget(m_frames->wavelengthFrame);
 
-    QGroupBox *peak = Frame("FramePeak", 1200);
-    auto *peakLayout = new QVBoxLayout(peak);
-    for (int i = 0; i < 4; ++i)
-        peakLayout->addWidget(m_checks[size_t(i)]);
-
-    middle.addWidget(peak);
+    middle.addWidget(SwitchFrame(*this, "FramePeak", 1200,
+                                 {m_checks[PeakSwitch], m_checks[ValleySwitch], m_checks[PeakDetailSwitch],
+                                  m_checks[ValleyDetailSwitch]}));
     middle.addStretch();
 
-    QGroupBox *table = Frame("FrameDataTable", 1208);
-    (new QVBoxLayout(table))->addWidget(m_checks[5]);
-    right.addWidget(table);
-
-    QGroupBox *colors = Frame("FrameColor", 958);
-    auto *colorLayout = new QGridLayout(colors);
-    const std::array<const char *, 5> labelNames = {"LabelResultColor", "LabelScaleColor", "LabelMark", "LabelPeak",
-                                                    "LabelValley"};
-    for (int i = 0; i < 5; ++i) {
-        colorLayout->addWidget(Named(new QLabel(ResString(kSwatchCaptions[size_t(i)])), labelNames[size_t(i)]), i, 0);
-        colorLayout->addWidget(m_swatches[size_t(i)], i, 1);
-    }
-    right.addWidget(colors);
+    right.addWidget(SwitchFrame(*this, "FrameDataTable", 1208, {m_checks[DataTableSwitch]}));
+    const DisplayColourFrame colours = BuildDisplayColourFrame(*this);
+    std::copy(colours.swatches.begin(), colours.swatches.end(), m_swatches.begin());
+    right.addWidget(colours.frame);
     right.addStretch();
 }
 
@@ -133,12 +98,9 @@ void SpectrumDisplayDialog::Form_Load(const QString &sourceFileName)
 {
     m_fileName->setText(sourceFileName);
     m_frames->load(SpectrumScaleFields::Of(m_w));
-    for (int i = 0; i < 6; ++i) {
-        const bool on = flag(i);
-        m_checks[size_t(i)]->setChecked(on);
-        flag(i) = on;
+    ShowDisplaySwitches(m_checks, switchFields());
+    for (int i = 0; i < 6; ++i)
         FillSwatch(i);
-    }
 }
 
 void SpectrumDisplayDialog::PictureColor_Click(int swatch)
@@ -156,24 +118,18 @@ int32_t &SpectrumDisplayDialog::colour(int swatch)
 {
     switch (swatch) {
     case 0: return m_w.ResultColor;
-    case 1: return m_w.ScaleColor;
-    case 2: return m_w.MarkColor;
-    case 3: return m_w.PeakColor;
-    case 4: return m_w.ValleyColor;
-    default: return m_w.CurveColor;
+    case 1: return m_w.marks.ScaleColor;
+    case 2: return m_w.marks.MarkColor;
+    case 3: return m_w.marks.PeakColor;
+    case 4: return m_w.marks.ValleyColor;
+    default: return m_w.marks.CurveColor;
     }
 }
 
-bool &SpectrumDisplayDialog::flag(int check)
+std::array<bool *, kDisplaySwitchCount> SpectrumDisplayDialog::switchFields()
 {
-    switch (check) {
-    case 0: return m_w.PeakEnable;
-    case 1: return m_w.ValleyEnable;
-    case 2: return m_w.PeakDetailEnable;
-    case 3: return m_w.ValleyDetailEnable;
-    case 4: return m_w.GridEnable;
-    default: return m_w.DataTableEnable;
-    }
+    return {&m_w.marks.PeakEnable,         &m_w.marks.ValleyEnable, &m_w.marks.PeakDetailEnable,
+            &m_w.marks.ValleyDetailEnable, &m_w.marks.GridEnable,   &m_w.DataTableEnable};
 }
 
 // A box still being edited is taken first, as its losing the focus would take it.

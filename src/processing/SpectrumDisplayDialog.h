@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/common/ShellDialog.h"
+#include "processing/DisplaySwitchFrames.h"
 #include "processing/SpectrumDisplaySettings.h"
 
 #include <array>
@@ -36,14 +37,14 @@ private:
     void PictureColor_Click(int swatch);
     void FillSwatch(int swatch);
     [[nodiscard]] int32_t &colour(int swatch);
-    [[nodiscard]] bool &flag(int check);
+    [[nodiscard]] std::array<bool *, kDisplaySwitchCount> switchFields();
 
     DocumentHost &m_main;
     SpectrumDisplaySettings &m_exchange;
     SpectrumDisplaySettings m_w;
     std::unique_ptr<SpectrumOptionFrames> m_frames;
 
-    std::array<QCheckBox *, 6> m_checks{};
+    std::array<QCheckBox *, kDisplaySwitchCount> m_checks{};
     std::array<QPushButton *, 6> m_swatches{};
     QLineEdit *m_fileName = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "documents/common/CurveMarkSettings.h"
 
 #include <QString>
 
@@ -18,11 +19,9 @@ struct SpectrumDisplaySettings {
     double AbsTop = 0, AbsBottom = 0;
     double TransTop = 0, TransBottom = 0; // %T
     double StartWL = 0, EndWL = 0;        // nm
-    int32_t ResultColor = 0, ScaleColor = 0, CurveColor = 0;
-    int32_t MarkColor = 0, PeakColor = 0, ValleyColor = 0;
-    bool PeakEnable = false, ValleyEnable = false;
-    bool PeakDetailEnable = false, ValleyDetailEnable = false;
-    bool GridEnable = false, DataTableEnable = false;
+    int32_t ResultColor = 0;
+    CurveMarkSettings marks{0.0}; // no peak height until one is read
+    bool DataTableEnable = false;
 };
 
 // The keys of one processed-spectrum window's section with their built-in defaults; the
@@ -30,10 +29,9 @@ struct SpectrumDisplaySettings {
 struct SpectrumDisplayKeys {
     SettingKey<int16_t> DisplayMode;
     SettingKey<double> AbsTop, AbsBottom, TransTop, TransBottom, StartWL, EndWL;
-    SettingKey<int32_t> ResultColor, ScaleColor, CurveColor, MarkColor, PeakColor, ValleyColor;
-    SettingKey<bool> PeakEnable, ValleyEnable, PeakDetailEnable, ValleyDetailEnable, GridEnable;
+    SettingKey<int32_t> ResultColor;
+    CurveMarkKeys marks;              // "Peak Height" read after the switches
     SettingKey<bool> DataTableEnable; // written by the options dialog, never read
-    SettingKey<double> PeakHeight;
 };
 
 [[nodiscard]] constexpr SpectrumDisplayKeys SpectrumDisplayKeysOf(const char *section)
@@ -47,18 +45,21 @@ struct SpectrumDisplayKeys {
         {section, "Start Wavelength", 190.0},
         {section, "End Wavelength", 1100.0},
         {section, "Result Color", 33023},
-        {section, "Scale Color", 16711680},
-        {section, "Curve Color", 255},
-        {section, "Mark Color", 8388736},
-        {section, "Peak Color", 8388863},
-        {section, "Valley Color", 32768},
-        {section, "Peak Enable", true},
-        {section, "Valley Enable", true},
-        {section, "Peak Detail Enable", true},
-        {section, "Valley Detail Enable", false},
-        {section, "Grid Enable", true},
+        {
+            {section, "Peak Height", 0.01},
+            {section, "Scale Color", 16711680},
+            {section, "Curve Color", 255},
+            {section, "Mark Color", 8388736},
+            {section, "Peak Color", 8388863},
+            {section, "Valley Color", 32768},
+            {section, "Peak Enable", true},
+            {section, "Valley Enable", true},
+            {section, "Peak Detail Enable", true},
+            {section, "Valley Detail Enable", false},
+            {section, "Grid Enable", true},
+            true,
+        },
         {section, "Data Table Enable", true},
-        {section, "Peak Height", 0.01},
     };
 }
 
@@ -84,10 +85,10 @@ inline const SettingKey<QString> DevFileNameKey{kDevSection, "File name", QStrin
 inline constexpr PlainKey ProcessedFilePathKey{kSmoothSection, "File Path"};
 
 // The loads of the smoothing and derivative windows: every key in its order by the loader
-// convention, without putting pairs in order; DataTableEnable is set true (every new window
-// shows its pane).
-void LoadSmoothSettings(Settings &settings, SpectrumDisplaySettings &s, double &peakHeight);
-void LoadDevSettings(Settings &settings, SpectrumDisplaySettings &s, QString &sourceFileName, double &peakHeight);
+// convention, "Peak Height" last, without putting pairs in order; DataTableEnable is set true
+// (every new window shows its pane).
+void LoadSmoothSettings(Settings &settings, SpectrumDisplaySettings &s);
+void LoadDevSettings(Settings &settings, SpectrumDisplaySettings &s, QString &sourceFileName);
 
 // The options dialogs' writes of all 19 display keys ("Peak Height" is not among them). The
 // smoothing window writes "Curve Color" before "Result Color", the derivative window after it.

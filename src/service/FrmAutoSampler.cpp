@@ -6,7 +6,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -20,23 +19,17 @@ constexpr int kFrameHeight = 330 + FrmAutoSampler::kPositions * kStep + 120;
 constexpr int kButtonTop = 120 + kFrameHeight + 150;
 constexpr int kWidth = 3 * 120 + 2 * kFrameWidth;
 
-// A frame with a plain box inside that holds one control per position.
-QWidget *positionBox(QWidget *dialog, const QString &title, const char *frameName, const char *pictureName, int left)
-{
-    auto *frame = new QGroupBox(title, dialog);
-    PlaceControl(frame, frameName, {left, 120, kFrameWidth, kFrameHeight});
-    auto *picture = new QWidget(frame);
-    PlaceControl(picture, pictureName, {120, 330, kFrameWidth - 240, FrmAutoSampler::kPositions * kStep});
-    return picture;
-}
-
 } // namespace
 
 FrmAutoSampler::FrmAutoSampler(DocumentHost &main)
     : ServiceDialog(main, 1900, kWidth, kButtonTop + 405 + 150)
 {
-    QWidget *inUse = positionBox(this, ResString(1900), "FrameSampler", "PictureSampler", 120);
-    QWidget *zero = positionBox(this, ResString(1909), "FrameZeroPosition", "PictureZeroPosition", 240 + kFrameWidth);
+    // Two frames with one control per position.
+    QWidget *inUse = placeFramedBox(ResString(1900), "FrameSampler", {120, 120, kFrameWidth, kFrameHeight},
+                                    "PictureSampler", kPositions * kStep);
+    QWidget *zero = placeFramedBox(ResString(1909), "FrameZeroPosition",
+                                   {240 + kFrameWidth, 120, kFrameWidth, kFrameHeight}, "PictureZeroPosition",
+                                   kPositions * kStep);
     auto *zeroGroup = new QButtonGroup(this);
     for (int n = 1; n <= kPositions; ++n) {
         const QString text = ResString(1900 + n);
@@ -47,13 +40,10 @@ FrmAutoSampler::FrmAutoSampler(DocumentHost &main)
         PlaceControl(m_zero[size_t(n - 1)], QStringLiteral("Option_%1_Position").arg(n).toLatin1().constData(), place);
         zeroGroup->addButton(m_zero[size_t(n - 1)], n);
     }
-    auto *setup = new QPushButton(ResString(1900), this);
-    PlaceControl(setup, "CommandSetup", {120, kButtonTop, 2775, 405});
-    auto *close = new QPushButton(ResString(1910), this);
-    PlaceControl(close, "CommandClose", {kWidth - 120 - 1335, kButtonTop, 1335, 405});
-    setDefaultButton(setup);
-    connect(setup, &QPushButton::clicked, this, &FrmAutoSampler::CommandSetup_Click);
-    connect(close, &QPushButton::clicked, this, &FrmAutoSampler::CommandClose_Click);
+    const CommandButtons buttons = placeCommandButtons(1900, "CommandSetup", {120, kButtonTop, 2775, 405}, 1910,
+                                                       "CommandClose", {kWidth - 120 - 1335, kButtonTop, 1335, 405});
+    connect(buttons.action, &QPushButton::clicked, this, &FrmAutoSampler::CommandSetup_Click);
+    connect(buttons.close, &QPushButton::clicked, this, &FrmAutoSampler::CommandClose_Click);
 }
 
 void FrmAutoSampler::Form_Load()

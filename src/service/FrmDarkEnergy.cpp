@@ -4,7 +4,6 @@
 #include "app/NumberText.h"
 #include "app/Twips.h"
 #include "documents/common/DocumentHost.h"
-#include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
 
@@ -38,7 +37,7 @@ int shownLevels(const InstrumentState &state)
 } // namespace
 
 FrmDarkEnergy::FrmDarkEnergy(DocumentHost &main)
-    : ServiceDialog(main, 1117, kFrameWidth + 240, kButtonTop + 405 + 150)
+    : InstrumentActionDialog(main, 1117, kFrameWidth + 240, kButtonTop + 405 + 150)
 {
     auto *frame = new QGroupBox(ResString(711), this);
     PlaceControl(frame, "FrameBaseenergy", {120, 120, kFrameWidth, kFrameHeight});
@@ -54,13 +53,9 @@ FrmDarkEnergy::FrmDarkEnergy(DocumentHost &main)
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-    m_test = new QPushButton(ResString(1118), this);
-    PlaceControl(m_test, "CmdTest", {120, kButtonTop, 1335, 405});
-    m_close = new QPushButton(ResString(1119), this);
-    PlaceControl(m_close, "CmdClose", {120 + kFrameWidth - 1335, kButtonTop, 1335, 405});
-    setDefaultButton(m_test);
-    connect(m_test, &QPushButton::clicked, this, &FrmDarkEnergy::CmdTest_Click);
-    connect(m_close, &QPushButton::clicked, this, &FrmDarkEnergy::CmdClose_Click);
+    QPushButton *test = placeButtons(1118, "CmdTest", {120, kButtonTop, 1335, 405}, 1119,
+                                     {120 + kFrameWidth - 1335, kButtonTop, 1335, 405});
+    connect(test, &QPushButton::clicked, this, &FrmDarkEnergy::CmdTest_Click);
 }
 
 // The header row carries "No.", "Gain" and "Energy"; row i below it shows gain level i.
@@ -72,8 +67,7 @@ void FrmDarkEnergy::Form_Load()
     for (int column = 0; column < 3; ++column)
         m_grid->setColumnWidth(column, TwipsToPixels(kColumnWidths[column]));
     fillGrid();
-    if (!frmMain().connected())
-        information(1120);
+    tellWhenNotConnected();
 }
 
 void FrmDarkEnergy::fillGrid()
@@ -93,34 +87,16 @@ void FrmDarkEnergy::fillGrid()
 
 void FrmDarkEnergy::CmdTest_Click()
 {
-    DocumentHost &main = frmMain();
-    if (!main.connected()) {
-        information(1120);
-        return;
-    }
-    Busy busy(*this);
-    SamplingPause pause(main);
-    double wavelength = 0.0;
-    if (!commands().CmdGetWL(wavelength))
-        return;
-    setBusy(true);
-    if (!commands().CmdResetDark(main.instrumentState().DarkEnergyTable)) {
+    runOnInstrument([this](SamplingPause &) {
+        setBusy(true);
+        if (!commands().CmdResetDark(frmMain().instrumentState().DarkEnergyTable)) {
+            setBusy(false);
+            frmMain().reportExchangeFailure(this, 1121);
+            return;
+        }
+        fillGrid();
         setBusy(false);
-        main.reportExchangeFailure(this, 1121);
-        return;
-    }
-    fillGrid();
-    setBusy(false);
-}
-
-void FrmDarkEnergy::CmdClose_Click()
-{
-    reject();
-}
-
-void FrmDarkEnergy::setBusy(bool busy)
-{
-    setControlsEnabled({m_test, m_close, this}, !busy);
+    });
 }
 
 } // namespace halvex

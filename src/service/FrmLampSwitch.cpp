@@ -1,14 +1,11 @@
 #include "service/FrmLampSwitch.h"
 
 #include "app/NumberText.h"
-#include "documents/common/DocumentHost.h"
 #include "documents/common/ServiceNumbers.h"
 #include "documents/common/WavelengthEntry.h"
 #include "instrument/InstrumentCommands.h"
-#include "resources/StringTable.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace halvex {
 
@@ -16,82 +13,34 @@ namespace {
 
 constexpr int kLabelWidth = 2400; // twips
 constexpr int kWidth = WavelengthEntryWidthTwips(kLabelWidth);
-constexpr int kButtonTop = kWavelengthEntryBottomTwips + 120;
-constexpr int kButtonWidth = 1215;
 
 } // namespace
 
 FrmLampSwitch::FrmLampSwitch(DocumentHost &main)
-    : ServiceDialog(main, 308, kWidth, kButtonTop + 405 + 150)
+    : WavelengthSetDialog(main, 308, {"FrameLampSwitchWavelength", 308, 333, kLabelWidth, 1129, 1130})
 {
-    const WavelengthEntry entry =
-        BuildWavelengthEntry(this, "FrameLampSwitchWavelength", ResString(308), ResString(333), kLabelWidth);
-    m_wlText = entry.text;
-    m_ok = new QPushButton(ResString(1127), this);
-    PlaceControl(m_ok, "OKCmd", {kWidth / 2 - 120 - kButtonWidth, kButtonTop, kButtonWidth, 405});
-    m_close = new QPushButton(ResString(1128), this);
-    PlaceControl(m_close, "CloseCmd", {kWidth / 2 + 120, kButtonTop, kButtonWidth, 405});
-    setDefaultButton(m_ok);
-    connect(m_ok, &QPushButton::clicked, this, &FrmLampSwitch::OKCmd_Click);
-    connect(m_close, &QPushButton::clicked, this, &FrmLampSwitch::CloseCmd_Click);
+    QPushButton *ok = addButton(1127, "OKCmd", kWidth / 2 - 120 - kWavelengthEntryButtonWidthTwips);
+    setButtons(ok, addButton(1128, "CloseCmd", kWidth / 2 + 120));
 }
 
-void FrmLampSwitch::Form_Load()
+bool FrmLampSwitch::readWavelength(double &wavelength)
 {
-    Busy busy(*this);
-    if (!m_pause)
-        m_pause.emplace(frmMain());
-    double wavelength = 0.0;
-    if (readAtLoad([&] { return commands().CmdGetLampWL(wavelength); }))
-        m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
+    return commands().CmdGetLampWL(wavelength);
 }
 
-// The range check takes the value as entered; an accepted value is shown and sent with one
-// decimal. The box ends with the value read back (0.0 when no reading succeeds).
-void FrmLampSwitch::OKCmd_Click()
+bool FrmLampSwitch::inRange(double entered) const
 {
-    const std::optional<double> entered = ParseDialogNumber(m_wlText->text());
-    if (!entered) {
-        information(1129);
-        return;
-    }
-    Busy busy(*this);
-    setBusy(true);
-    double wavelength = 0.0;
-    if (*entered >= kMinSwitchWL && *entered <= kMaxSwitchWL) {
-        const QString rounded = FormatPattern(*entered, kWavelengthPattern);
-        m_wlText->setText(rounded);
-        wavelength = ParseReal(rounded).value_or(*entered);
-        (void)commands().CmdSetLampWL(wavelength);
-    } else {
-        information(1130);
-    }
-    if (!commands().CmdGetLampWL(wavelength))
-        (void)commands().CmdGetLampWL(wavelength);
-    m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
-    setBusy(false);
+    return entered >= kMinSwitchWL && entered <= kMaxSwitchWL;
 }
 
-void FrmLampSwitch::CloseCmd_Click()
+// An accepted value is shown and sent with one decimal.
+double FrmLampSwitch::sendWavelength(double entered)
 {
-    reject();
-}
-
-void FrmLampSwitch::done(int result)
-{
-    m_pause.reset();
-    ServiceDialog::done(result);
-}
-
-void FrmLampSwitch::setBusy(bool busy)
-{
-    if (busy) {
-        setEnabled(false);
-        setControlsEnabled({m_ok, m_close, m_wlText}, false);
-    } else {
-        setControlsEnabled({m_wlText, m_ok, m_close}, true);
-        setEnabled(true);
-    }
+    const QString rounded = FormatPattern(entered, kWavelengthPattern);
+    m_wlText->setText(rounded);
+    double wavelength = ParseReal(rounded).value_or(entered);
+    (void)commands().CmdSetLampWL(wavelength);
+    return wavelength;
 }
 
 } // namespace halvex

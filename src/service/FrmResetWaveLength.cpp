@@ -15,7 +15,7 @@
 namespace halvex {
 
 FrmResetWaveLength::FrmResetWaveLength(DocumentHost &main)
-    : ServiceDialog(main, 311, 5520, 2160)
+    : InstrumentActionDialog(main, 311, 5520, 2160)
     , m_beep([] { QApplication::beep(); })
 {
     auto *picture = new QLabel(this);
@@ -25,50 +25,37 @@ FrmResetWaveLength::FrmResetWaveLength(DocumentHost &main)
     PlaceControl(info, "LabelInfor", {960, 240, 4320, 900});
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_start = new QPushButton(ResString(712), this);
-    PlaceControl(m_start, "CmdStart", {1320, 1500, 1335, 405});
-    m_close = new QPushButton(ResString(713), this);
-    PlaceControl(m_close, "CmdClose", {2865, 1500, 1335, 405});
-    setDefaultButton(m_start);
-    connect(m_start, &QPushButton::clicked, this, &FrmResetWaveLength::CmdStart_Click);
-    connect(m_close, &QPushButton::clicked, this, &FrmResetWaveLength::CmdClose_Click);
+    QPushButton *start = placeButtons(712, "CmdStart", {1320, 1500, 1335, 405}, 713, {2865, 1500, 1335, 405});
+    connect(start, &QPushButton::clicked, this, &FrmResetWaveLength::CmdStart_Click);
 }
 
 void FrmResetWaveLength::Form_Load()
 {
-    if (!frmMain().connected())
-        information(1120);
+    tellWhenNotConnected();
 }
 
 void FrmResetWaveLength::CmdStart_Click()
 {
-    DocumentHost &main = frmMain();
-    if (!main.connected()) {
-        information(1120);
-        return;
-    }
-    Busy busy(*this);
-    SamplingPause pause(main);
-    double wavelength = 0.0;
-    if (!commands().CmdGetWL(wavelength))
-        return;
-    const QString cleared = QStringLiteral("------");
-    main.ToolsBarClearWaveLength(cleared);
-    main.ToolsBarClearAbsData(cleared);
-    main.ToolsBarClearTransData(cleared);
-    setBusy(true);
-    if (!commands().CmdAdjustWL()) {
-        pause.keepStopped();
-        information(1125);
-        setBusy(false);
-    } else {
-        if (!refreshAfterReset())
+    runOnInstrument([this](SamplingPause &pause) {
+        DocumentHost &main = frmMain();
+        const QString cleared = QStringLiteral("------");
+        main.ToolsBarClearWaveLength(cleared);
+        main.ToolsBarClearAbsData(cleared);
+        main.ToolsBarClearTransData(cleared);
+        setBusy(true);
+        if (!commands().CmdAdjustWL()) {
             pause.keepStopped();
-        information(1126);
-        setBusy(false);
-        accept();
-    }
-    m_beep();
+            information(1125);
+            setBusy(false);
+        } else {
+            if (!refreshAfterReset())
+                pause.keepStopped();
+            information(1126);
+            setBusy(false);
+            accept();
+        }
+        m_beep();
+    });
 }
 
 // After a reset: the wavelength read back, then the dark table and a blank. True when both of
@@ -99,16 +86,6 @@ bool FrmResetWaveLength::refreshAfterReset()
     main.ToolsBarAbsData(abs);
     main.ToolsBarTransData(trans);
     return true;
-}
-
-void FrmResetWaveLength::CmdClose_Click()
-{
-    reject();
-}
-
-void FrmResetWaveLength::setBusy(bool busy)
-{
-    setControlsEnabled({m_start, m_close, this}, !busy);
 }
 
 } // namespace halvex

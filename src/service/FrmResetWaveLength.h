@@ -1,17 +1,15 @@
 #pragma once
 
-#include "service/ServiceDialog.h"
+#include "service/InstrumentActionDialog.h"
 
 #include <functional>
-
-class QPushButton;
 
 namespace halvex {
 
 // Resets the instrument's wavelength drive ("adjustwl", up to minutes) and then brings the
 // wavelength, the dark table, the blank and the live readouts up to date. The sampling timer is
 // stopped only while the reset runs, and started again only after a fresh blank.
-class FrmResetWaveLength final : public ServiceDialog {
+class FrmResetWaveLength final : public InstrumentActionDialog {
     Q_OBJECT
 public:
     explicit FrmResetWaveLength(DocumentHost &main);
@@ -22,14 +20,10 @@ public:
 
 public Q_SLOTS:
     void CmdStart_Click();
-    void CmdClose_Click();
 
 private:
     [[nodiscard]] bool refreshAfterReset();
-    void setBusy(bool busy);
 
-    QPushButton *m_start;
-    QPushButton *m_close;
     std::function<void()> m_beep;
 };
 

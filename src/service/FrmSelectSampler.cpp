@@ -5,7 +5,6 @@
 #include "resources/StringTable.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QPushButton>
 
 namespace halvex {
@@ -21,21 +20,16 @@ constexpr int kButtonTop = 120 + kFrameHeight + 150;
 FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
     : ServiceDialog(main, 1900, kFrameWidth + 240, kButtonTop + 405 + 150)
 {
-    auto *frame = new QGroupBox(ResString(1900), this);
-    PlaceControl(frame, "FrameSampler", {120, 120, kFrameWidth, kFrameHeight});
-    auto *picture = new QWidget(frame);
-    PlaceControl(picture, "PictureSampler", {120, 330, kFrameWidth - 240, 660});
+    QWidget *picture =
+        placeFramedBox(ResString(1900), "FrameSampler", {120, 120, kFrameWidth, kFrameHeight}, "PictureSampler", 660);
     m_positions = new QComboBox(picture);
     PlaceControl(m_positions, "ComboSelectSampler", {120, 120, kFrameWidth - 480, 360});
     for (int n = 1; n <= InstrumentState::kSamplerPositions; ++n)
         m_positions->addItem(ResString(1900 + n));
-    auto *ok = new QPushButton(ResString(1900), this);
-    PlaceControl(ok, "CommandOK", {120, kButtonTop, 2775, 405});
-    auto *cancel = new QPushButton(ResString(1910), this);
-    PlaceControl(cancel, "CommandCancel", {kFrameWidth + 120 - 1335, kButtonTop, 1335, 405});
-    setDefaultButton(ok);
-    connect(ok, &QPushButton::clicked, this, &FrmSelectSampler::CommandOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &FrmSelectSampler::CommandCancel_Click);
+    const CommandButtons buttons = placeCommandButtons(1900, "CommandOK", {120, kButtonTop, 2775, 405}, 1910,
+                                                       "CommandCancel", {kFrameWidth + 120 - 1335, kButtonTop, 1335, 405});
+    connect(buttons.action, &QPushButton::clicked, this, &FrmSelectSampler::CommandOK_Click);
+    connect(buttons.close, &QPushButton::clicked, this, &FrmSelectSampler::CommandCancel_Click);
 }
 
 // An answer of 0 (no sampler), a failed reading or a position the list does not hold shows

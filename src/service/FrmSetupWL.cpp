@@ -6,76 +6,26 @@
 #include "documents/common/ServiceNumbers.h"
 #include "documents/common/WavelengthEntry.h"
 #include "instrument/InstrumentCommands.h"
-#include "resources/StringTable.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace halvex {
 
 namespace {
 
-constexpr int kLabelWidth = 1200; // twips
+constexpr int kLabelWidth = 1440; // twips; wide enough for a gap between the three buttons
 constexpr int kWidth = WavelengthEntryWidthTwips(kLabelWidth);
-constexpr int kButtonTop = kWavelengthEntryBottomTwips + 120;
-constexpr int kButtonWidth = 1140; // leaves a gap between the three buttons
-constexpr int kButtonGap = (kWidth - 240 - 3 * kButtonWidth) / 2;
+constexpr int kButtonPitch = kWavelengthEntryButtonWidthTwips + (kWidth - 240 - 3 * kWavelengthEntryButtonWidthTwips) / 2;
 
 } // namespace
 
 FrmSetupWL::FrmSetupWL(DocumentHost &main)
-    : ServiceDialog(main, 1133, kWidth, kButtonTop + 405 + 150)
+    : WavelengthSetDialog(main, 1133, {"FrameWavelength", 1134, 1134, kLabelWidth, 1138, 1139})
 {
-    const WavelengthEntry entry =
-        BuildWavelengthEntry(this, "FrameWavelength", ResString(1134), ResString(1134), kLabelWidth);
-    m_wlText = entry.text;
-    m_ok = new QPushButton(ResString(1136), this);
-    PlaceControl(m_ok, "OKCmd", {120, kButtonTop, kButtonWidth, 405});
-    m_zero = new QPushButton(ResString(1135), this);
-    PlaceControl(m_zero, "ZeroCmd", {120 + kButtonWidth + kButtonGap, kButtonTop, kButtonWidth, 405});
-    m_close = new QPushButton(ResString(1137), this);
-    PlaceControl(m_close, "CloseCmd", {120 + 2 * (kButtonWidth + kButtonGap), kButtonTop, kButtonWidth, 405});
-    setDefaultButton(m_ok);
-    connect(m_ok, &QPushButton::clicked, this, &FrmSetupWL::OKCmd_Click);
+    QPushButton *ok = addButton(1136, "OKCmd", 120);
+    m_zero = addButton(1135, "ZeroCmd", 120 + kButtonPitch);
+    setButtons(ok, addButton(1137, "CloseCmd", 120 + 2 * kButtonPitch), m_zero);
     connect(m_zero, &QPushButton::clicked, this, &FrmSetupWL::ZeroCmd_Click);
-    connect(m_close, &QPushButton::clicked, this, &FrmSetupWL::CloseCmd_Click);
-}
-
-void FrmSetupWL::Form_Load()
-{
-    Busy busy(*this);
-    if (!m_pause)
-        m_pause.emplace(frmMain());
-    double wavelength = 0.0;
-    if (readAtLoad([&] { return commands().CmdGetWL(wavelength); }))
-        m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
-}
-
-// The range check takes the value as entered; only an accepted value is rounded to 0.1 nm.
-void FrmSetupWL::OKCmd_Click()
-{
-    const std::optional<double> entered = ParseDialogNumber(m_wlText->text());
-    if (!entered) {
-        information(1138);
-        return;
-    }
-    Busy busy(*this);
-    setBusy(true);
-    double wavelength = 0.0;
-    const InstrumentState &state = frmMain().instrumentState();
-    if (*entered >= state.InstrumentMinWL && *entered <= state.InstrumentMaxWL) {
-        wavelength = RoundToPattern(*entered, kWavelengthPattern);
-        if (commands().CmdSetWL(wavelength)) {
-            frmMain().instrumentState().FrmMainWaveLength = wavelength;
-            frmMain().ToolsBarWaveLength(wavelength);
-        }
-    } else {
-        information(1139);
-    }
-    if (!commands().CmdGetWL(wavelength))
-        (void)commands().CmdGetWL(wavelength);
-    m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
-    setBusy(false);
 }
 
 void FrmSetupWL::ZeroCmd_Click()
@@ -88,26 +38,26 @@ void FrmSetupWL::ZeroCmd_Click()
     setControlsEnabled({m_ok, m_close, m_zero}, true);
 }
 
-void FrmSetupWL::CloseCmd_Click()
+bool FrmSetupWL::readWavelength(double &wavelength)
 {
-    reject(); // closing restarts the sampling
+    return commands().CmdGetWL(wavelength);
 }
 
-void FrmSetupWL::done(int result)
+bool FrmSetupWL::inRange(double entered) const
 {
-    m_pause.reset();
-    ServiceDialog::done(result);
+    const InstrumentState &state = frmMain().instrumentState();
+    return entered >= state.InstrumentMinWL && entered <= state.InstrumentMaxWL;
 }
 
-void FrmSetupWL::setBusy(bool busy)
+// Only an accepted value is rounded to 0.1 nm; the program follows the instrument's move.
+double FrmSetupWL::sendWavelength(double entered)
 {
-    if (busy) {
-        setEnabled(false);
-        setControlsEnabled({m_ok, m_close, m_zero, m_wlText}, false);
-    } else {
-        setControlsEnabled({m_wlText, m_ok, m_close, m_zero}, true);
-        setEnabled(true);
+    double wavelength = RoundToPattern(entered, kWavelengthPattern);
+    if (commands().CmdSetWL(wavelength)) {
+        frmMain().instrumentState().FrmMainWaveLength = wavelength;
+        frmMain().ToolsBarWaveLength(wavelength);
     }
+    return wavelength;
 }
 
 } // namespace halvex

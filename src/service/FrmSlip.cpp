@@ -3,7 +3,6 @@
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
 
-#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,21 +22,16 @@ constexpr int kButtonTop = 120 + kFrameHeight + 150;
 FrmSlip::FrmSlip(DocumentHost &main)
     : ServiceDialog(main, 1800, kFrameWidth + 240, kButtonTop + 405 + 150)
 {
-    auto *frame = new QGroupBox(ResString(1800), this);
-    PlaceControl(frame, "FrameSlip", {120, 120, kFrameWidth, kFrameHeight});
-    auto *picture = new QWidget(frame);
-    PlaceControl(picture, "PictureSlip", {120, 330, kFrameWidth - 240, kWidthCount * kOptionStep});
+    QWidget *picture = placeFramedBox(ResString(1800), "FrameSlip", {120, 120, kFrameWidth, kFrameHeight},
+                                      "PictureSlip", kWidthCount * kOptionStep);
     for (int i = 0; i < kWidthCount; ++i) {
         m_options[size_t(i)] = new QRadioButton(ResString(1801 + i), picture);
         PlaceControl(m_options[size_t(i)], kOptionNames[i], {120, i * kOptionStep, kFrameWidth - 480, 330});
     }
-    auto *setup = new QPushButton(ResString(1800), this);
-    PlaceControl(setup, "CommandSetup", {120, kButtonTop, 1575, 405});
-    auto *close = new QPushButton(ResString(1806), this);
-    PlaceControl(close, "CommandClose", {120 + kFrameWidth - 1335, kButtonTop, 1335, 405});
-    setDefaultButton(setup);
-    connect(setup, &QPushButton::clicked, this, &FrmSlip::CommandSetup_Click);
-    connect(close, &QPushButton::clicked, this, &FrmSlip::CommandClose_Click);
+    const CommandButtons buttons = placeCommandButtons(1800, "CommandSetup", {120, kButtonTop, 1575, 405}, 1806,
+                                                       "CommandClose", {120 + kFrameWidth - 1335, kButtonTop, 1335, 405});
+    connect(buttons.action, &QPushButton::clicked, this, &FrmSlip::CommandSetup_Click);
+    connect(buttons.close, &QPushButton::clicked, this, &FrmSlip::CommandClose_Click);
 }
 
 // The dialog always offers 0.5 nm first; the instrument's slit is not asked.

@@ -2,12 +2,14 @@
 
 #include "app/CommonDialog.h"
 #include "app/Twips.h"
+#include "app/WaitClock.h"
 #include "documents/common/DocumentHost.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -49,6 +51,28 @@ void ServiceDialog::setControlsEnabled(std::initializer_list<QWidget *> controls
         c->setEnabled(enabled);
 }
 
+QWidget *ServiceDialog::placeFramedBox(const QString &title, const char *frameName, TwipsRect frame,
+                                       const char *boxName, int boxHeight)
+{
+    auto *box = new QGroupBox(title, this);
+    PlaceControl(box, frameName, frame);
+    auto *inside = new QWidget(box);
+    PlaceControl(inside, boxName, {120, 330, frame.width - 240, boxHeight});
+    return inside;
+}
+
+ServiceDialog::CommandButtons ServiceDialog::placeCommandButtons(int actionCaption, const char *actionName,
+                                                                TwipsRect actionPlace, int closeCaption,
+                                                                const char *closeName, TwipsRect closePlace)
+{
+    CommandButtons buttons{new QPushButton(ResString(actionCaption), this), nullptr};
+    PlaceControl(buttons.action, actionName, actionPlace);
+    buttons.close = new QPushButton(ResString(closeCaption), this);
+    PlaceControl(buttons.close, closeName, closePlace);
+    setDefaultButton(buttons.action);
+    return buttons;
+}
+
 bool ServiceDialog::readAtLoad(const std::function<bool()> &read)
 {
     if (read())
@@ -56,7 +80,7 @@ bool ServiceDialog::readAtLoad(const std::function<bool()> &read)
     {
         Busy busy(*this);
         setEnabled(false);
-        m_main.sciPort().SciDelay(kLoadPauseMs);
+        m_main.sciPort().SciDelay(m_main.waitClock().realMs(kLoadPauseMs));
         setEnabled(true);
     }
     return read();

@@ -38,6 +38,18 @@ protected:
     void information(int textNumber);
     // Enables or disables the controls, in the order given.
     static void setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled);
+    // A frame with a title at its place and a plain box inside it, 120 twips in from its sides
+    // and 330 below its top, `boxHeight` high, for the frame's controls; returns the box.
+    QWidget *placeFramedBox(const QString &title, const char *frameName, TwipsRect frame, const char *boxName,
+                            int boxHeight);
+    // The dialog's two command buttons at their places: the action, which Enter presses, and the
+    // one that closes the dialog. The dialog connects them.
+    struct CommandButtons {
+        QPushButton *action = nullptr;
+        QPushButton *close = nullptr;
+    };
+    CommandButtons placeCommandButtons(int actionCaption, const char *actionName, TwipsRect actionPlace,
+                                       int closeCaption, const char *closeName, TwipsRect closePlace);
     // A reading at load: when it fails, the dialog is disabled for a short pause while the user
     // interface runs, and the reading is tried once more. True when a reading succeeded.
     [[nodiscard]] bool readAtLoad(const std::function<bool()> &read);
@@ -57,7 +69,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    static constexpr int kLoadPauseMs = 500;
+    static constexpr int kLoadPauseMs = 500; // on the host's wait clock
 
     DocumentHost &m_main;
     int m_busy = 0;

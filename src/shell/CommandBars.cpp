@@ -135,10 +135,12 @@ void CommandBars::arrangeToolbars()
 
 void CommandBars::applyIconSize(bool big)
 {
-    m_big = big;
     const int size = big ? 32 : 16;
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        it.value()->setIcon(CommandIcon(iconNumber(it.key()), big));
+    if (big != m_big) { // the actions were made with pictures of the other size
+        m_big = big;
+        for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+            it.value()->setIcon(CommandIcon(iconNumber(it.key()), big));
+    }
     for (QToolBar *b : std::as_const(m_bars))
         b->setIconSize(QSize(size, size));
     arrangeToolbars();

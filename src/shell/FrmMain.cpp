@@ -86,7 +86,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     , m_status(nullptr)
     , m_timerFileOpen(makeTimer(this, 1, true))
     , m_timerConnect(makeTimer(this, setup.autoConnectDelayMs, true))
-    , m_sampleTimer(makeTimer(this, 100, false))
+    , m_sampleTimer(makeTimer(this, setup.sampleIntervalMs, false))
     , m_clock(std::move(setup.clock))
     , m_waitClock(setup.waitClock)
 {

@@ -49,6 +49,7 @@ struct FrmMainSetup {
     Clock clock;                    // the time that reports and exports print
     WaitClock waitClock;            // the clock that timed plans wait on
     int autoConnectDelayMs = 2000;  // from the window's creation to the automatic connection
+    int sampleIntervalMs = 100;     // from one live reading to the next
 };
 
 // The one multiple-document main window. It owns the settings, the common dialogs and the

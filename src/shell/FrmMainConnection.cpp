@@ -232,7 +232,7 @@ void FrmMain::instrumentUiHook(int phase)
     ProcessTransactionEvents(uiPhase);
 }
 
-// Every 100 ms one energy reading goes into the ring; every fifth tick the readouts show the
+// Every tick (100 ms in the program) one energy reading goes into the ring; every fifth tick the readouts show the
 // ring's mean without its largest and smallest value. A failed reading is left out of the ring.
 void FrmMain::SampleTimer_Timer()
 {

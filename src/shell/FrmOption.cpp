@@ -1,6 +1,7 @@
 #include "shell/FrmOption.h"
 
 #include "app/NumberText.h"
+#include "app/OptionKeys.h"
 #include "app/Twips.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -25,9 +25,6 @@ namespace {
 
 namespace Keys = MainWindowSettings;
 
-constexpr PlainKey kOperator{"Option", "Opearator"};
-constexpr PlainKey kDepartment{"Option", "Department"};
-constexpr PlainKey kPortId{"Option", "Port ID"};
 
 constexpr int kTabCaptions[4] = {1114, 1115, 1116, 1196};
 constexpr int kPageAreaWidthTwips = 4950;
@@ -54,15 +51,7 @@ FrmOption::FrmOption(FrmMain &main)
         m_tabStrip->addTab(ResString(caption));
     m_tabStrip->setExpanding(false);
 
-    auto *cmdOK = new QPushButton(ResString(712));
-    auto *cmdCancel = new QPushButton(ResString(713));
-    setDefaultButton(cmdOK);
-    connect(cmdOK, &QPushButton::clicked, this, &FrmOption::CmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &FrmOption::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = okCancelRow([this] { CmdOK_Click(); });
     auto *top = new QVBoxLayout(this);
     top->addWidget(m_tabStrip);
     top->addLayout(pageArea, 1);
@@ -83,8 +72,8 @@ FrmOption::FrmOption(FrmMain &main)
     connect(m_checkAuto, &QCheckBox::toggled, this, &FrmOption::CheckAuto_Click);
     m_checkAuto->setChecked(main.AutoSearch == 0);
 
-    m_testOpearater->setText(main.settings().read(kOperator));
-    m_textDeparterment->setText(main.settings().read(kDepartment));
+    m_testOpearater->setText(main.settings().read(OptionKeys::Operator));
+    m_textDeparterment->setText(main.settings().read(OptionKeys::Department));
     fixSizeAndCentre();
 }
 
@@ -134,7 +123,7 @@ int FrmOption::storedPortPosition() const
         const int port = m_main.instrumentState().PortId;
         return port >= 1 && port <= kPortCount ? port - 1 : -1;
     }
-    const QString stored = m_main.settings().read(kPortId);
+    const QString stored = m_main.settings().read(OptionKeys::PortId);
     if (stored.isEmpty())
         return 1;
     const std::optional<int64_t> port = ParseWhole(stored, 1, kPortCount);
@@ -186,10 +175,10 @@ void FrmOption::CmdOK_Click()
     Settings &s = main.settings();
     const SettingsBatch batch(s);
     s.write(Keys::Precise, main.PreciseValue);
-    s.write(kOperator, m_testOpearater->text());
-    s.write(kDepartment, m_textDeparterment->text());
+    s.write(OptionKeys::Operator, m_testOpearater->text());
+    s.write(OptionKeys::Department, m_textDeparterment->text());
     if (m_comboPortList->currentIndex() >= 0)
-        s.write(kPortId, QString::number(m_comboPortList->currentIndex() + 1));
+        s.write(OptionKeys::PortId, QString::number(m_comboPortList->currentIndex() + 1));
     if (style >= 0)
         s.write(Keys::MenuStyle, main.MenuStyle);
     accept();

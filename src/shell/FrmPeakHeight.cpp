@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -41,15 +40,7 @@ FrmPeakHeight::FrmPeakHeight(FrmMain &main)
     row->addWidget(m_peakText, 1);
     row->addWidget(new QLabel(QStringLiteral("Abs")));
 
-    auto *okCmd = new QPushButton(ResString(712));
-    auto *cancelCmd = new QPushButton(ResString(713));
-    setDefaultButton(okCmd);
-    connect(okCmd, &QPushButton::clicked, this, &FrmPeakHeight::OKCmd_Click);
-    connect(cancelCmd, &QPushButton::clicked, this, &FrmPeakHeight::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okCmd);
-    buttons->addWidget(cancelCmd);
+    QHBoxLayout *buttons = okCancelRow([this] { OKCmd_Click(); });
     auto *top = new QVBoxLayout(this);
     top->addWidget(framePeakValue);
     top->addLayout(buttons);

@@ -5,12 +5,18 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <utility>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace halvex {
 namespace {
@@ -42,6 +48,42 @@ Presence presenceOf(const QString &name)
     }
 }
 
+// A turn among instances starting together: an exclusive flock on a file beside the socket,
+// held while the object lives and dropped by the system should its holder end. (A lock file
+// that records its holder would wait for the disk at every start.)
+class StartTurn {
+public:
+    explicit StartTurn(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+    }
+    ~StartTurn()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // closing drops the flock
+    }
+    StartTurn(const StartTurn &) = delete;
+    StartTurn &operator=(const StartTurn &) = delete;
+
+    // False when the file cannot be opened or another instance keeps its turn for `waitMs`.
+    [[nodiscard]] bool take(int waitMs) const
+    {
+        constexpr int kPauseMs = 5;
+        const QDeadlineTimer deadline(waitMs);
+        while (m_fd >= 0) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+                return false;
+            QThread::msleep(kPauseMs);
+        }
+        return false;
+    }
+
+private:
+    int m_fd;
+};
+
 // The socket file a server name stands for.
 QString socketPath(const QString &name)
 {
@@ -72,8 +114,8 @@ QString LinkExecuteServer::defaultServerName()
 // taken.
 bool LinkExecuteServer::listen()
 {
-    QLockFile turn(socketPath(m_name) + QStringLiteral(".lock"));
-    if (!turn.tryLock(kTurnWaitMs))
+    const StartTurn turn(socketPath(m_name) + QStringLiteral(".lock"));
+    if (!turn.take(m_turnWaitMs))
         return false;
     switch (presenceOf(m_name)) {
     case Presence::Answering: return false;

@@ -42,6 +42,8 @@ public:
     // Time a connection has to send its request line (ms); connections already open get it
     // anew from now.
     void setIdleTimeoutMs(int ms);
+    // Bound on the wait for another instance's turn at listen() (ms).
+    void setTurnWaitMs(int ms) { m_turnWaitMs = ms; }
     [[nodiscard]] int openConnections() const { return int(m_open.size()); }
 
 Q_SIGNALS:
@@ -63,6 +65,7 @@ private:
     QHash<QLocalSocket *, QTimer *> m_open; // with each connection's idle timer
     std::deque<QString> m_queue;
     int m_idleMs = kDefaultIdleMs;
+    int m_turnWaitMs = kTurnWaitMs;
     bool m_handling = false;
     bool m_scheduled = false;
 };

@@ -1,9 +1,13 @@
 #include "shell/Themes.h"
 
+#include "documents/common/LazyIcon.h"
+
 #include <QApplication>
 #include <QPalette>
-#include <QStyle>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace halvex {
 namespace {
@@ -26,6 +30,32 @@ constexpr Theme kThemes[kThemeCount] = {
     {"Ribbon", "Fusion", 0xfff3f6fb, 0xffffffff, 0xff3d7bd9},
 };
 
+// A theme's Qt style whose bar extension buttons (shown only when a menu or tool bar runs out of
+// room) take their arrow pictures when first shown: reading the style's picture file makes Qt
+// load every image-format plugin to ask which one reads it, and each bar makes such a button.
+class ThemeStyle final : public QProxyStyle {
+public:
+    explicit ThemeStyle(QStyle *style)
+        : QProxyStyle(style)
+    {
+    }
+
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (standardIcon != SP_ToolBarHorizontalExtensionButton && standardIcon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(standardIcon, option, widget);
+        QStyleOption direction; // the arrows point with the layout direction
+        direction.direction = option ? option->direction : QGuiApplication::layoutDirection();
+        const QPointer<QStyle> base(baseStyle());
+        return LazyIcon(
+            [base, standardIcon, direction] {
+                const QStyle *style = base ? base.data() : QApplication::style();
+                return style->standardIcon(standardIcon, &direction);
+            },
+            false);
+    }
+};
+
 } // namespace
 
 QString ThemeName(int menuStyle)
@@ -39,7 +69,7 @@ void ApplyMenuStyle(int menuStyle)
         return;
     const Theme &theme = kThemes[menuStyle];
     if (QStyle *style = QStyleFactory::create(QLatin1String(theme.style)))
-        QApplication::setStyle(style);
+        QApplication::setStyle(new ThemeStyle(style));
     QPalette palette = QApplication::style()->standardPalette();
     palette.setColor(QPalette::Window, QColor(theme.window));
     palette.setColor(QPalette::Button, QColor(theme.button));

@@ -45,6 +45,13 @@ TEST(FormatFixed, RoundsHalvesAwayFromZeroOnTheDecimalForm)
     EXPECT_EQ(FormatFixed(1e-20, 2), "0.00");
     EXPECT_EQ(FormatFixed(123456789.0, 0), "123456789");
     EXPECT_EQ(FormatPattern(0.5, " 0.0"), " 0.5");
+    // Rounding that reaches a new leading digit, digits past the fifteenth, a negative zero.
+    EXPECT_EQ(FormatFixed(0.5, 0), "1");
+    EXPECT_EQ(FormatFixed(-0.45, 0), "0");
+    EXPECT_EQ(FormatFixed(999.95, 1), "1000.0");
+    EXPECT_EQ(FormatFixed(1.0e20, 2), "100000000000000000000.00");
+    EXPECT_EQ(FormatFixed(-1.0e-300, 4), "0.0000");
+    EXPECT_EQ(FormatFixed(-0.0, 1), "0.0");
 }
 
 TEST(NumberText, WholeNumbersRoundHalvesToEvenAndRejectJunk)

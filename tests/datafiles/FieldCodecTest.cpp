@@ -29,5 +29,28 @@ TEST(FieldCodecText, EachCharacterOutsideLatin1BecomesOneQuestionMark)
     }
 }
 
+// A text field is read without its trailing blanks, wherever the last other byte lies.
+TEST(FieldCodecText, ReadingDropsOnlyTrailingBlanks)
+{
+    struct Case {
+        const char *field, *text;
+    };
+    const Case cases[] = {
+        {"", ""},         {"        ", ""},     {"a", "a"},         {" a", " a"},
+        {"a b", "a b"},   {"abcdefg", "abcdefg"}, {"abcdefgh", "abcdefgh"}, {"abcdefghi", "abcdefghi"},
+        {"a  b       c", "a  b       c"}, {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        const QByteArray bytes = QByteArray(c.field).leftJustified(20, ' ') + "next";
+        FieldReader reader(bytes.constData(), int(bytes.size()));
+        QString text, next;
+        reader.Text(text, 20);
+        reader.Text(next, 4);
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        EXPECT_EQ(next, "next");
+    }
+}
+
 } // namespace
 } // namespace halvex

@@ -6,11 +6,17 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace halvex {
 namespace {
@@ -251,6 +257,154 @@ TEST_F(GridFixture, ColumnsFitTheirTextsAndTheLastFillsTheGrid)
     const int given = grid.columnWidth(1);
     QTRY_VERIFY(grid.columnWidth(0) > grid.fontMetrics().horizontalAdvance(longText));
     EXPECT_EQ(grid.columnWidth(1), given);
+}
+
+// Cells the grid draws itself look and measure exactly as the style draws and measures them:
+// aligned, coloured, empty, too long for their cell, on two lines, selected.
+TEST(DataGrid, CellsLookAndMeasureAsTheStyleMakesThem)
+{
+    struct MeasuredGrid : DataGrid {
+        using DataGrid::sizeHintForColumn;
+    } grid;
+    grid.resize(520, 260);
+    grid.setCols(4);
+    const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter,
+                                    Qt::AlignRight | Qt::AlignTop};
+    for (int c = 0; c < 4; ++c) {
+        grid.setColWidth(c, 1200);
+        grid.setColAlignment(c, aligns[c]);
+    }
+    const QString texts[] = {"0.123", "-12345.6789", "", "Sampler 8, second reading of a long name", "two\nlines",
+                             "1.0E-05", "Abs", "  blank edges  "};
+    grid.setRows(int(std::size(texts)) + 1);
+    for (int r = 1; r <= int(std::size(texts)); ++r)
+        for (int c = 0; c < 4; ++c)
+            grid.setText(r, c, texts[(r + c) % std::size(texts)]);
+    grid.setCellBackColor(2, 1, QColor(255, 200, 0));
+    grid.setCellForeColor(3, 0, Qt::red);
+    grid.setCellForeColor(4, 2, Qt::blue);
+    grid.setCellBackColor(4, 2, Qt::gray);
+    grid.show();
+    QApplication::processEvents(); // the columns fit their texts
+    grid.selectionModel()->select(grid.model()->index(5, 3), QItemSelectionModel::Select);
+
+    std::vector<int> hints;
+    for (int c = 0; c < 4; ++c)
+        hints.push_back(grid.sizeHintForColumn(c));
+    const QImage own = grid.grab().toImage();
+    grid.setItemDelegate(new QStyledItemDelegate(&grid));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(grid.sizeHintForColumn(c), hints[size_t(c)]) << c;
+    EXPECT_EQ(own, grid.grab().toImage());
+}
+
+// The grid draws the same pixels as a plain table view over the same cells, in every style,
+// at the top of a long list and scrolled to its end, and when its rows end above its bottom.
+TEST(DataGrid, LinesAndCellsAsAPlainTableViewDrawsThem)
+{
+    for (const QString &styleName : QStyleFactory::keys()) {
+        for (const int rows : {4, 60}) {
+            SCOPED_TRACE(qPrintable(QStringLiteral("%1, %2 rows").arg(styleName).arg(rows)));
+            std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+            DataGrid grid;
+            grid.setStyle(style.get());
+            grid.resize(360, 240);
+            grid.setCols(3);
+            grid.setRows(rows);
+            for (int r = 1; r < rows; ++r)
+                for (int c = 0; c < 3; ++c)
+                    grid.setText(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+            grid.setCellBackColor(2, 1, Qt::yellow);
+            grid.show();
+            QApplication::processEvents();
+
+            QTableView plain;
+            plain.setStyle(style.get());
+            plain.setModel(grid.model());
+            plain.setItemDelegate(new QStyledItemDelegate(&plain));
+            plain.verticalHeader()->setVisible(false);
+            plain.verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
+            plain.horizontalHeader()->setHighlightSections(false);
+            plain.horizontalHeader()->setStretchLastSection(true);
+            for (int c = 0; c < 3; ++c)
+                plain.setColumnWidth(c, grid.columnWidth(c));
+            plain.resize(grid.size());
+            plain.show();
+            QApplication::processEvents();
+            EXPECT_EQ(grid.grab().toImage(), plain.grab().toImage());
+            grid.scrollToBottom();
+            plain.scrollToBottom();
+            QApplication::processEvents();
+            EXPECT_EQ(grid.grab().toImage(), plain.grab().toImage());
+        }
+    }
+}
+
+// A grid repainted without a change copies its last drawing and makes no text; after each
+// change it shows what a grid built in the changed state shows.
+TEST(DataGrid, RepaintsCopyTheLastDrawingUntilTheGridChanges)
+{
+    struct Change {
+        const char *name;
+        std::function<void(DataGrid &)> apply;
+    };
+    const Change changes[] = {
+        {"a cell written", [](DataGrid &g) { g.setText(2, 1, "written"); }},
+        {"a cell coloured", [](DataGrid &g) { g.setCellBackColor(3, 0, Qt::yellow); }},
+        {"scrolled", [](DataGrid &g) { g.verticalScrollBar()->setValue(4); }},
+        {"current cell", [](DataGrid &g) { g.setCurrentCell(7, 2); }},
+        {"column widened", [](DataGrid &g) { g.setColWidth(0, 2200); }},
+        {"rows cut", [](DataGrid &g) { g.setRows(12); }},
+        {"disabled", [](DataGrid &g) { g.setEnabled(false); }},
+    };
+    QWidget window;
+    window.resize(620, 220);
+    int calls = 0;
+    const auto make = [&](int left) {
+        auto *grid = new DataGrid(&window);
+        grid->setFocusPolicy(Qt::NoFocus);
+        grid->setGeometry(left, 0, 300, 220);
+        grid->setCols(3);
+        grid->setRowSource(100, [&calls](int record, int col) {
+            ++calls;
+            return QStringLiteral("r%1c%2").arg(record).arg(col);
+        });
+        return grid;
+    };
+    const auto settle = [] { // the work posted by the work posted, and its painting
+        for (int i = 0; i < 3; ++i) {
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    };
+    DataGrid *kept = make(0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    const auto shown = [&window](const DataGrid &grid) {
+        const QImage all = window.screen()->grabWindow(window.winId()).toImage();
+        const qreal ratio = all.devicePixelRatio();
+        return all.copy(QRect(grid.pos() * ratio, grid.size() * ratio));
+    };
+
+    const int made = calls;
+    kept->viewport()->update();
+    settle();
+    EXPECT_EQ(calls, made);
+
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].name);
+        changes[i].apply(*kept);
+        std::unique_ptr<DataGrid> fresh(make(310));
+        fresh->show();
+        settle();
+        for (size_t j = 0; j <= i; ++j)
+            changes[j].apply(*fresh);
+        settle();
+        kept->viewport()->update();
+        settle();
+        EXPECT_EQ(shown(*kept), shown(*fresh));
+    }
 }
 
 // The list pane is wide enough for every tab caption and every column of its grid.

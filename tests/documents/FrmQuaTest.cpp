@@ -145,6 +145,14 @@ TEST_F(FrmQuaWindow, DeleteAsksAndMovesTheLaterRecordsUp)
     EXPECT_TRUE(q.DataModified);
     EXPECT_EQ(row(q.recordGrid(), 2), QStringList({"2", "c", "0.000", "0.0000", ""}));
     EXPECT_EQ(q.recordGrid().rows(), 3);
+    EXPECT_EQ(q.recordGrid().currentRow(), 2); // the current cell stays
+    EXPECT_EQ(q.recordGrid().currentCol(), 1);
+    q.recordGrid().setCurrentCell(2, 3);
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    q.mmuDeleteReport(); // the last record: the current cell moves up to the new last row
+    EXPECT_EQ(row(q.recordGrid(), 1), QStringList({"1", "a", "0.000", "0.0000", ""}));
+    EXPECT_EQ(q.recordGrid().currentRow(), 1);
+    EXPECT_EQ(q.recordGrid().currentCol(), 3);
 }
 
 TEST_F(FrmQuaWindow, CloseAsksOnlyWithChangesAndKeepsUnsavedWork)

@@ -129,7 +129,7 @@ TEST_F(FrmWLSConfigTest, OkWritesThePairsToTheDocumentAndTheSection)
     Q_EMIT child<QComboBox>(dialog, "InternalWLCombo")->activated(5);
     child<QPushButton>(dialog, "PictureCurve")->click();
     child<QPushButton>(dialog, "PicturePeak")->click(); // cancelled: stays
-    const int32_t peakColor = doc->PeakColor;
+    const int32_t peakColor = doc->marks.PeakColor;
     child<QCheckBox>(dialog, "CheckPrintMaxMinAverage")->setChecked(true);
     child<QRadioButton>(dialog, "OptionQuick")->click();
     child<QPushButton>(dialog, "OKCmd")->click();
@@ -140,8 +140,8 @@ TEST_F(FrmWLSConfigTest, OkWritesThePairsToTheDocumentAndTheSection)
     EXPECT_EQ(doc->curve().configured.absBottom, 1.0);
     EXPECT_EQ(doc->curve().configured.absTop, 2.0);
     EXPECT_EQ(doc->IntervalWL, 5);
-    EXPECT_EQ(doc->CurveColor, 1 + 2 * 256 + 3 * 65536);
-    EXPECT_EQ(doc->PeakColor, peakColor);
+    EXPECT_EQ(doc->marks.CurveColor, 1 + 2 * 256 + 3 * 65536);
+    EXPECT_EQ(doc->marks.PeakColor, peakColor);
     EXPECT_TRUE(doc->PrintMaxMinAverage);
     EXPECT_EQ(doc->WLS_Speed, 0);
     EXPECT_EQ(setting("Start WaveLength"), "190");
@@ -162,10 +162,10 @@ TEST_F(FrmWLSConfigTest, OkWritesThePairsToTheDocumentAndTheSection)
     EXPECT_EQ(back.AbsBottom, 1.0);
     EXPECT_EQ(back.AbsTop, 2.0);
     EXPECT_EQ(back.IntervalWL, 5);
-    EXPECT_EQ(back.marks.CurveColor, doc->CurveColor);
+    EXPECT_EQ(back.marks.CurveColor, doc->marks.CurveColor);
     EXPECT_EQ(back.WLS_Speed, 0);
     EXPECT_EQ(back.Energy_Lamp, doc->Energy_Lamp);
-    EXPECT_EQ(back.marks.GridEnable, doc->GridEnable);
+    EXPECT_EQ(back.marks.GridEnable, doc->marks.GridEnable);
 }
 
 // OK refuses a range or shown scale that does not rise, with the box's message and focus, and
@@ -212,7 +212,7 @@ TEST_F(FrmWLSConfigTest, CancelAndNoDocumentWriteNothing)
     {
         FrmWLSConfig dialog(*main, doc.get());
         type(dialog, "StartWLText", "500");
-        child<QCheckBox>(dialog, "CheckGrid")->setChecked(!doc->GridEnable);
+        child<QCheckBox>(dialog, "CheckGrid")->setChecked(!doc->marks.GridEnable);
         child<QPushButton>(dialog, "CancelCmd")->click();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }

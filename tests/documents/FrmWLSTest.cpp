@@ -284,7 +284,7 @@ TEST_F(FrmWLSTest, PeakSearchFillsThePeakListAndMarks)
 
     // In the transmittance display the absorbance peak is a dip: its detail label goes below.
     doc->curve().displayMode = 2;
-    doc->PeakDetailEnable = true;
+    doc->marks.PeakDetailEnable = true;
     doc->RedrawCurveView();
     ASSERT_EQ(doc->curveView().scene().marks.size(), 1u);
     const CurveMark &mark = doc->curveView().scene().marks[0];
@@ -398,7 +398,7 @@ TEST_F(FrmWLSTest, SettingsApplyResetsZoomAndEmptiesDisabledLists)
     doc->FindPeak();
     ASSERT_FALSE(doc->PeakIndex().empty());
     doc->mmuZoomIn();
-    doc->PeakEnable = false;
+    doc->marks.PeakEnable = false;
     doc->SmoothEnable = false;
     WhenModal<FrmWLSConfig>([](FrmWLSConfig &dialog) { dialog.reject(); });
     doc->ShowConfigWindow();

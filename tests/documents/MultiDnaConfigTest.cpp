@@ -1,16 +1,15 @@
 #include "MultiDnaFixture.h"
 
 #include "../shell/ModalDriver.h"
+#include "IniSectionLines.h"
 #include "app/NumberText.h"
 #include "documents/common/RetainedPicture.h"
 #include "documents/photometry/FrmDNAConfig.h"
 #include "documents/photometry/FrmMultiConfig.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTextStream>
 
 using namespace halvex;
 
@@ -32,24 +31,6 @@ void Type(QWidget &dialog, const QString &name, const QString &text)
 
 QString WL(int row) { return QStringLiteral("WLText%1").arg(row); }
 QString Para(int row) { return QStringLiteral("ParaText%1").arg(row); }
-
-// The keys of a section in file order.
-QStringList SectionKeys(const QString &iniPath, const QString &section)
-{
-    QFile file(iniPath);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QStringList keys;
-    bool inside = false;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inside = line == QLatin1Char('[') + section + QLatin1Char(']');
-        else if (inside && line.contains(QLatin1Char('=')))
-            keys << line.section(QLatin1Char('='), 0, 0);
-    }
-    return keys;
-}
 
 } // namespace
 

@@ -5,35 +5,15 @@
 #include "documents/photometry/MultiRules.h"
 #include "documents/photometry/MultiSetup.h"
 #include "../datafiles/ByteBuilder.h"
+#include "IniSectionLines.h"
 #include "TestLocale.h"
 
-#include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
 namespace halvex {
 namespace {
-
-// The "key=value" lines of one section of the settings file, in file order.
-QStringList SectionLines(const QString &iniPath, const QString &section)
-{
-    QFile file(iniPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList lines;
-    bool inside = false;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inside = line == QLatin1Char('[') + section + QLatin1Char(']');
-        else if (inside && !line.isEmpty())
-            lines << line;
-    }
-    return lines;
-}
 
 TEST(FormatResultValue, PrecisionBySize)
 {
@@ -102,7 +82,7 @@ TEST(MultiSettings, FreshSectionIsWrittenInKeyOrder)
         const int wl = k == 1 ? 700 : k == 2 ? 600 : 500;
         expected << QStringLiteral("WaveLength %1=%2").arg(k).arg(wl) << QStringLiteral("Parameter %1=1").arg(k);
     }
-    EXPECT_EQ(SectionLines(settings.path(), QString::fromLatin1(kMultiSection)), expected);
+    EXPECT_EQ(SectionLines(settings.path(), kMultiSection), expected);
 }
 
 TEST(MultiSettings, StoredCountIsLimitedToTheSlots)
@@ -133,7 +113,7 @@ TEST(DnaSettings, FreshSectionIsWrittenInKeyOrder)
     EXPECT_EQ(s.DNA_Option, 1.0);
     const QStringList expected{"F1=62,9", "F2=36", "F3=1552", "F4=757,3", "WaveLength 1=260",
                                "WaveLength 2=280", "WaveLength Reference=320", "Item Option=1"};
-    EXPECT_EQ(SectionLines(settings.path(), QString::fromLatin1(kDnaSection)), expected);
+    EXPECT_EQ(SectionLines(settings.path(), kDnaSection), expected);
 }
 
 TEST(MultiRules, SortKeepsCoefficientsWithTheirWavelengths)

@@ -239,7 +239,7 @@ TEST_F(TsMeasurementTest, AFailedReadingEndsTheTestAsALostInstrument)
         sim.stop();
         connectTo();
         ASSERT_TRUE(sim.setControl({})); // the control file outlives the simulator
-        main->sciPort().setLongestReplyWaitMs(300);
+        main->sciPort().setLongestReplyWaitMs(200);
         standAt(546);
         plan(0, 100, 0); // 1001 points at 100 ms
         auto doc = makeDocument();

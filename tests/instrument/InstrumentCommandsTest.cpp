@@ -1,9 +1,11 @@
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
 
+#include "ScriptedSerialIo.h"
 #include "SimulatorProcess.h"
 
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <optional>
 
 using namespace halvex;
+using halvex::test::ScriptedSerialIo;
 using halvex::test::SimulatorProcess;
 
 namespace {
@@ -175,13 +178,55 @@ TEST_F(InstrumentCommandsTest, WavelengthGainSlitAndSamplerClamps)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         bool ok = false;
-        EXPECT_EQ(transcript({"fault adjustwl:delay=1500"}, [&] { ok = c.call(); }), QStringList{QLatin1String(c.sent)});
+        EXPECT_EQ(transcript({"fault adjustwl:delay=300"}, [&] { ok = c.call(); }), QStringList{QLatin1String(c.sent)});
         EXPECT_TRUE(ok);
     }
     QLocale::setDefault(saved);
     // The instrument moved to the last wavelength set.
     ASSERT_TRUE(commands->CmdGetWL(wl));
     EXPECT_DOUBLE_EQ(wl, 546.5);
+}
+
+// Each command waits for its answer as long as the instrument may take for it: the time left
+// to the deadline of the first read, on a port whose reads fail at once.
+TEST(InstrumentCommandTimeOuts, EachCommandWaitsItsOwnTime)
+{
+    QTemporaryDir dir;
+    auto io = std::make_unique<ScriptedSerialIo>();
+    ScriptedSerialIo *fake = io.get();
+    fake->openable = {"p1"};
+    fake->failReads = true;
+    SciPort port(std::move(io), {"p1"}, dir.filePath(QStringLiteral("lock")));
+    ASSERT_TRUE(port.SciOpenPort(1));
+    InstrumentState state;
+    InstrumentCommands commands(port, state);
+    double wl = 500.0;
+    int32_t level = 1, energy = 0, gain = 0, count = 10;
+    const struct {
+        const char *command;
+        std::function<void()> call;
+        int seconds;
+    } rows[] = {
+        {"adjustwl", [&] { (void)commands.CmdAdjustWL(); }, 180},
+        {"swl", [&] { (void)commands.CmdSetWL(wl); }, 80},
+        {"d2on", [&] { (void)commands.CmdDeuteriumOn(); }, 30},
+        {"setslip", [&] { (void)commands.CmdSetSlip(level); }, 15},
+        {"setsampler", [&] { (void)commands.CmdSetSampler(level); }, 15},
+        {"ge", [&] { (void)commands.CmdGetEnergy(count); }, 15},
+        {"rezero", [&] { (void)commands.CmdRezero(energy, gain); }, 10},
+        {"quit", [&] { (void)commands.CmdQuit(); }, 10},
+        {"wuon", [&] { (void)commands.CmdTungstenOn(); }, 5},
+        {"connect", [&] { (void)commands.CmdConnect(); }, 3},
+        {"getwl", [&] { (void)commands.CmdGetWL(wl); }, 3},
+        {"sa", [&] { (void)commands.CmdSetAmp(level); }, 3},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        fake->readWaitsMs.clear();
+        row.call();
+        ASSERT_EQ(fake->readWaitsMs.size(), 1);
+        EXPECT_EQ(qRound(double(fake->readWaitsMs.front()) / 1000.0), row.seconds);
+    }
 }
 
 TEST_F(InstrumentCommandsTest, AnswerFieldsOfQueries)

@@ -17,6 +17,10 @@ using halvex::test::SimulatorProcess;
 namespace {
 
 const PlainKey kPortId{"Option", "Port ID"};
+// A port that has not answered "check" by then is given up (the program waits its second): the
+// fake ports answer at once, the simulators within milliseconds.
+constexpr int kFakeSilentMs = 20;
+constexpr int kSimulatorSilentMs = 300;
 
 QStringList fakeDevices()
 {
@@ -58,6 +62,7 @@ TEST(FindInstrumentPortTest, SearchProbesInOrderAndClosesPortsThatDoNotAnswer)
     ScriptedSerialIo *fake = io.get();
     fake->openable.remove("p4"); // first instrument on port 5
     SciPort port(std::move(io), fakeDevices(), f.lockPath());
+    port.setLongestReplyWaitMs(kFakeSilentMs);
     InstrumentCommands commands(port, f.state);
     EXPECT_EQ(commands.CurrentPortId(), 0);
     ASSERT_TRUE(commands.FindInstrumentPort(0, f.settings));
@@ -84,6 +89,7 @@ TEST(FindInstrumentPortTest, SearchWithoutInstrumentLeavesNothingOpenOrWritten)
     fake->openable = {"p2", "p3"};
     f.state.PortId = 7;
     SciPort port(std::move(io), fakeDevices(), f.lockPath());
+    port.setLongestReplyWaitMs(kFakeSilentMs);
     InstrumentCommands commands(port, f.state);
     EXPECT_FALSE(commands.FindInstrumentPort(0, f.settings));
     EXPECT_EQ(fake->events.filter(QStringLiteral("open ")).size(), 16);
@@ -117,6 +123,7 @@ TEST(FindInstrumentPortTest, StoredPortModeTriesOnlyAValidStoredPort)
         auto io = fakePorts();
         ScriptedSerialIo *fake = io.get();
         SciPort port(std::move(io), fakeDevices(), f.lockPath());
+        port.setLongestReplyWaitMs(kFakeSilentMs);
         InstrumentCommands commands(port, f.state);
         EXPECT_EQ(commands.FindInstrumentPort(1, f.settings), c.found);
         EXPECT_EQ(fake->events.filter(QStringLiteral("open ")), c.opened);
@@ -139,6 +146,7 @@ TEST(FindInstrumentPortTest, SearchFindsTheSimulatorOnPort5)
     while (devices.size() < 16)
         devices << QStringLiteral("/nonexistent/tty%1").arg(devices.size() + 1);
     SciPort port(nullptr, devices, instrument.lockPath());
+    port.setLongestReplyWaitMs(kSimulatorSilentMs);
     InstrumentCommands commands(port, f.state);
     ASSERT_TRUE(commands.FindInstrumentPort(0, f.settings));
     EXPECT_EQ(commands.CurrentPortId(), 5);

@@ -41,9 +41,9 @@ TEST(SciLock, AWaiterGetsTheLockBeforeItsHolderTakesItAgain)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("ex_sim_sci.lock");
-    // The other program holds the lock 200 ms per turn and asks again the moment it lets go.
+    // The other program holds the lock 50 ms per turn and asks again the moment it lets go.
     QProcess greedy;
-    greedy.start(QStringLiteral(HALVEX_LOCK_CLIENT_PATH), {path, QStringLiteral("200")});
+    greedy.start(QStringLiteral(HALVEX_LOCK_CLIENT_PATH), {path, QStringLiteral("50")});
     ClientTurns turns{greedy};
     ASSERT_EQ(turns.waitFor(1, 10000), 1);
 

@@ -51,6 +51,8 @@ TEST(SciTransactTest, RepliesFromTheSimulator)
         ASSERT_TRUE(sim.start(QStringList{"--no-noise"} + c.simOptions));
         SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
         ASSERT_TRUE(port.SciOpenPort(1));
+        if (!c.ok)
+            port.setLongestReplyWaitMs(200); // what has not come by then does not come
         QString reply = QStringLiteral("untouched");
         EXPECT_EQ(port.SciTransact(QLatin1String(c.command), reply, c.timeoutSeconds), c.ok);
         EXPECT_EQ(printable(reply), printable(QLatin1String(c.reply)));
@@ -136,7 +138,7 @@ TEST(SciTransactTest, LockSerialisesAndUiHookRunsOutsideIt)
     ASSERT_TRUE(sim.start());
     SciPort port(nullptr, {sim.devicePath()}, lockPath);
     ASSERT_TRUE(port.SciOpenPort(1));
-    port.setLockWaitMs(1000);
+    port.setLockWaitMs(200);
 
     int hookCalls = 0;
     int hookSawLockFree = 0;

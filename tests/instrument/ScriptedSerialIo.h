@@ -23,6 +23,7 @@ public:
     QStringList events;
     bool failReads = false;
     bool hangUp = false; // the next read finds the device gone and closes it
+    QList<qint64> readWaitsMs; // the time left to each read's deadline
 
     [[nodiscard]] bool open(const QString &device) override
     {
@@ -52,8 +53,9 @@ public:
         }
         return true;
     }
-    ReadStatus read(QByteArray &buffer, const QDeadlineTimer &) override
+    ReadStatus read(QByteArray &buffer, const QDeadlineTimer &deadline) override
     {
+        readWaitsMs << deadline.remainingTime();
         if (hangUp && !m_device.isEmpty()) {
             events << QStringLiteral("gone ") + m_device;
             m_device.clear();

@@ -222,6 +222,16 @@ TEST_F(FrmCaculateTest, PeakListThenNewResultThenExport)
     EXPECT_FALSE(peaks.cellBackColor(1, 0).isValid()); // the grid's own white
 }
 
+// The dialog's record is rebuilt from the section's fields; the peak height stays the window's.
+TEST_F(FrmCaculateTest, DisplayDialogKeepsThePeakHeight)
+{
+    auto window = configured(1, QString(), QString());
+    EXPECT_EQ(window->PeakHeight(), 0.01);
+    window->setPeakHeight(0.3);
+    configure(*window, QString(), QString());
+    EXPECT_EQ(window->PeakHeight(), 0.3);
+}
+
 TEST_F(FrmCaculateTest, SaveWritesTheResultWithTheConfiguredScale)
 {
     const QString a = writeScan("a.wls", ScanOf({601, 600, 599}, {0.1, 0.4, 0.2}));

@@ -5,12 +5,11 @@
 #include "processing/FrmDev.h"
 #include "processing/FrmSmooth.h"
 #include "shell/FrmPeakHeight.h"
+#include "IniSectionLines.h"
 
 #include <QDockWidget>
-#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -53,22 +52,6 @@ protected:
         return w;
     }
 
-    // The keys of a section in the order the settings file holds them.
-    QStringList sectionKeys(const QString &section) const
-    {
-        QFile file(dir.filePath("config.ini"));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QStringList keys;
-        bool inside = false;
-        for (const QString &line : QString::fromLatin1(file.readAll()).split(QRegularExpression("\r?\n"))) {
-            if (line.startsWith('['))
-                inside = line == '[' + section + ']';
-            else if (inside && line.contains('='))
-                keys << line.section('=', 0, 0);
-        }
-        return keys;
-    }
-
     QString devSetting(const char *key) const
     {
         return Settings(dir.filePath("config.ini")).ReadSetting(QStringLiteral("Spectrum Dev"), QLatin1String(key));
@@ -79,7 +62,7 @@ TEST_F(FrmDevTest, NewWindowWritesItsSectionInKeyOrderAndHasItsOwnPane)
 {
     auto *w = new FrmDev(*main);
     main->showDocument(w);
-    EXPECT_EQ(sectionKeys(QStringLiteral("Spectrum Dev")),
+    EXPECT_EQ(SectionKeys(dir.filePath("config.ini"), "Spectrum Dev"),
               (QStringList{"Display Mode", "Abs Top", "Abs Bottom", "Trans Top", "Trans Bottom", "Start Wavelength",
                            "End Wavelength", "File name", "Result Color", "Scale Color", "Curve Color", "Mark Color",
                            "Peak Color", "Valley Color", "Peak Enable", "Valley Enable", "Peak Detail Enable",
@@ -156,7 +139,7 @@ TEST_F(FrmDevTest, MarksStayThroughZoomRelayoutAndOptions)
     w->ShowConfigWindow();
     EXPECT_EQ(w->curve().view().overlayMarks().size(), marks);
     // The options dialog writes "Result Color" before "Curve Color".
-    const QStringList keys = sectionKeys(QStringLiteral("Spectrum Dev"));
+    const QStringList keys = SectionKeys(dir.filePath("config.ini"), "Spectrum Dev");
     EXPECT_LT(keys.indexOf("Result Color"), keys.indexOf("Curve Color"));
 }
 

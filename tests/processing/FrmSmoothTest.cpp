@@ -113,13 +113,13 @@ protected:
         p.peakTab = 2;
         return p;
     }
-    void loadSettings(SpectrumDisplaySettings &s, double &peakHeight) override
+    void loadSettings(SpectrumDisplaySettings &s) override
     {
         s.DisplayMode = 1;
-        s.GridEnable = false;
-        s.PeakEnable = s.ValleyEnable = true;
-        s.ScaleColor = 255;
-        peakHeight = 0.01;
+        s.marks.GridEnable = false;
+        s.marks.PeakEnable = s.marks.ValleyEnable = true;
+        s.marks.ScaleColor = 255;
+        s.marks.PeakHeight = 0.01;
     }
     void writeSettings(const SpectrumDisplaySettings &) override {}
     SpectrumArrays computeResult(const SpectrumArrays &source, int32_t n) const override

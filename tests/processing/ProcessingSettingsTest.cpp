@@ -2,8 +2,8 @@
 #include "processing/CaculateSettings.h"
 #include "processing/CompareSettings.h"
 #include "processing/SpectrumDisplaySettings.h"
+#include "IniSectionLines.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -13,32 +13,6 @@
 
 namespace halvex {
 namespace {
-
-// "key=value" lines of one section in file order.
-QStringList SectionLines(const QString &path, const char *section)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    bool inside = false;
-    for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inside = line == QStringLiteral("[%1]").arg(QLatin1String(section));
-        else if (inside && !line.isEmpty())
-            lines << line;
-    }
-    return lines;
-}
-
-QStringList Keys(const QStringList &lines)
-{
-    QStringList keys;
-    for (const QString &line : lines)
-        keys << line.section(QLatin1Char('='), 0, 0).trimmed();
-    return keys;
-}
 
 QStringList Split(const char *text) { return QString::fromLatin1(text).split(QLatin1Char('|')); }
 
@@ -52,12 +26,10 @@ protected:
 TEST_F(ProcessingSettings, FreshSmoothAndDevSectionsGetTheirDefaultsInReadOrder)
 {
     SpectrumDisplaySettings smooth;
-    double smoothPeak = 0;
-    LoadSmoothSettings(m_settings, smooth, smoothPeak);
+    LoadSmoothSettings(m_settings, smooth);
     SpectrumDisplaySettings dev;
     QString source = QStringLiteral("stale");
-    double devPeak = 0;
-    LoadDevSettings(m_settings, dev, source, devPeak);
+    LoadDevSettings(m_settings, dev, source);
 
     const char *common = "Display Mode=1|Abs Top=1|Abs Bottom=0|Trans Top=100|Trans Bottom=0|Start Wavelength=190|"
                          "End Wavelength=1100|";
@@ -72,12 +44,12 @@ TEST_F(ProcessingSettings, FreshSmoothAndDevSectionsGetTheirDefaultsInReadOrder)
         EXPECT_EQ(s->AbsTop, 1.0);
         EXPECT_EQ(s->EndWL, 1100.0);
         EXPECT_EQ(s->ResultColor, 33023);
-        EXPECT_TRUE(s->PeakDetailEnable);
-        EXPECT_FALSE(s->ValleyDetailEnable);
+        EXPECT_TRUE(s->marks.PeakDetailEnable);
+        EXPECT_FALSE(s->marks.ValleyDetailEnable);
         EXPECT_TRUE(s->DataTableEnable);
     }
-    EXPECT_EQ(smoothPeak, 0.01);
-    EXPECT_EQ(devPeak, 0.01);
+    EXPECT_EQ(smooth.marks.PeakHeight, 0.01);
+    EXPECT_EQ(dev.marks.PeakHeight, 0.01);
     EXPECT_TRUE(source.isEmpty());
 }
 
@@ -89,8 +61,8 @@ TEST_F(ProcessingSettings, OptionsWriteOrdersCurveAndResultColourBySection)
     const char *head = "Display Mode|Abs Top|Abs Bottom|Trans Top|Trans Bottom|Start Wavelength|End Wavelength|";
     const char *tail = "|Scale Color|Mark Color|Peak Color|Valley Color|Peak Enable|Valley Enable|Peak Detail Enable|"
                        "Valley Detail Enable|Grid Enable|Data Table Enable";
-    EXPECT_EQ(Keys(SectionLines(m_path, kSmoothSection)), Split((std::string(head) + "Curve Color|Result Color" + tail).c_str()));
-    EXPECT_EQ(Keys(SectionLines(m_path, kDevSection)), Split((std::string(head) + "Result Color|Curve Color" + tail).c_str()));
+    EXPECT_EQ(SectionKeys(m_path, kSmoothSection), Split((std::string(head) + "Curve Color|Result Color" + tail).c_str()));
+    EXPECT_EQ(SectionKeys(m_path, kDevSection), Split((std::string(head) + "Result Color|Curve Color" + tail).c_str()));
 }
 
 TEST_F(ProcessingSettings, DisplaySettingsRoundTripAsStoredAndBadTextsChangeNothing)
@@ -104,41 +76,39 @@ TEST_F(ProcessingSettings, DisplaySettingsRoundTripAsStoredAndBadTextsChangeNoth
     written.StartWL = 900.5;
     written.EndWL = 200;
     written.ResultColor = 1;
-    written.ScaleColor = 2;
-    written.CurveColor = 3;
-    written.MarkColor = 4;
-    written.PeakColor = 5;
-    written.ValleyColor = 6;
-    written.ValleyEnable = written.GridEnable = true;
+    written.marks.ScaleColor = 2;
+    written.marks.CurveColor = 3;
+    written.marks.MarkColor = 4;
+    written.marks.PeakColor = 5;
+    written.marks.ValleyColor = 6;
+    written.marks.ValleyEnable = written.marks.GridEnable = true;
     written.DataTableEnable = false;
     WriteDevSettings(m_settings, written);
     m_settings.write(DevFileNameKey, QStringLiteral("/data/a b.wls"));
-    m_settings.write(DevSettingKeys.PeakHeight, 0.25);
+    m_settings.write(DevSettingKeys.marks.PeakHeight, 0.25);
 
     SpectrumDisplaySettings read;
     QString source;
-    double peak = 0;
-    LoadDevSettings(m_settings, read, source, peak);
+    LoadDevSettings(m_settings, read, source);
     written.DataTableEnable = true; // every load shows the pane
     EXPECT_EQ(std::tie(read.DisplayMode, read.AbsTop, read.AbsBottom, read.TransTop, read.TransBottom, read.StartWL, read.EndWL),
               std::tie(written.DisplayMode, written.AbsTop, written.AbsBottom, written.TransTop, written.TransBottom,
                        written.StartWL, written.EndWL));
-    EXPECT_EQ(std::tie(read.ResultColor, read.ScaleColor, read.CurveColor, read.MarkColor, read.PeakColor, read.ValleyColor),
-              std::tie(written.ResultColor, written.ScaleColor, written.CurveColor, written.MarkColor, written.PeakColor,
-                       written.ValleyColor));
-    EXPECT_EQ(std::tie(read.PeakEnable, read.ValleyEnable, read.PeakDetailEnable, read.ValleyDetailEnable, read.GridEnable,
+    const CurveMarkSettings &r = read.marks, &w = written.marks;
+    EXPECT_EQ(std::tie(read.ResultColor, r.ScaleColor, r.CurveColor, r.MarkColor, r.PeakColor, r.ValleyColor),
+              std::tie(written.ResultColor, w.ScaleColor, w.CurveColor, w.MarkColor, w.PeakColor, w.ValleyColor));
+    EXPECT_EQ(std::tie(r.PeakEnable, r.ValleyEnable, r.PeakDetailEnable, r.ValleyDetailEnable, r.GridEnable,
                        read.DataTableEnable),
-              std::tie(written.PeakEnable, written.ValleyEnable, written.PeakDetailEnable, written.ValleyDetailEnable,
-                       written.GridEnable, written.DataTableEnable));
+              std::tie(w.PeakEnable, w.ValleyEnable, w.PeakDetailEnable, w.ValleyDetailEnable, w.GridEnable,
+                       written.DataTableEnable));
     EXPECT_EQ(source, QStringLiteral("/data/a b.wls"));
-    EXPECT_EQ(peak, 0.25);
+    EXPECT_EQ(read.marks.PeakHeight, 0.25);
 
     // A display mode beyond 16 bits and a word for a number leave their fields and the file alone.
     m_settings.WriteSetting(QLatin1String(kSmoothSection), QStringLiteral("Display Mode"), QStringLiteral("70000"));
     m_settings.WriteSetting(QLatin1String(kSmoothSection), QStringLiteral("Abs Top"), QStringLiteral("high"));
     SpectrumDisplaySettings smooth;
-    double smoothPeak = 0;
-    LoadSmoothSettings(m_settings, smooth, smoothPeak);
+    LoadSmoothSettings(m_settings, smooth);
     EXPECT_EQ(smooth.DisplayMode, 0);
     EXPECT_EQ(smooth.AbsTop, 0.0);
     EXPECT_EQ(m_settings.ReadSetting(QLatin1String(kSmoothSection), QStringLiteral("Display Mode")), QStringLiteral("70000"));
@@ -167,7 +137,7 @@ TEST_F(ProcessingSettings, CaculateSectionDefaultsOrderAndRoundTrip)
     s.EndWL = 300;
     s.DataTableEnable = false;
     WriteCaculateSettings(m_settings, s);
-    EXPECT_EQ(Keys(SectionLines(m_path, kCaculateSection)).last(), QStringLiteral("Data Table Enable"));
+    EXPECT_EQ(SectionKeys(m_path, kCaculateSection).last(), QStringLiteral("Data Table Enable"));
     EXPECT_EQ(m_settings.ReadSetting(QLatin1String(kCaculateSection), QStringLiteral("Data Table Enable")), QStringLiteral("False"));
 
     CaculateSettings read;
@@ -207,7 +177,7 @@ TEST_F(ProcessingSettings, CompareSectionDefaultsOrderAndRoundTrip)
     s.TransBottom = 80;
     s.GridEnable = false;
     WriteCompareSettings(m_settings, s);
-    EXPECT_EQ(Keys(SectionLines(m_path, kCompareSection)), Keys(expected));
+    EXPECT_EQ(SectionKeys(m_path, kCompareSection), LineKeys(expected));
 
     CompareSettings read;
     LoadCompareSettings(m_settings, read);

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(ResetWaveLength, FullSequenceRefreshesWavelengthDarkTableAndBlank)
 {
-    connectTo({"--fault", "adjustwl:delay=1500"});
+    connectTo({"--fault", "adjustwl:delay=200"});
     standAt(500.0);
     main->instrumentState().FrmMainWaveLength = 0.0;
     main->instrumentState().FrmMainFullEnergy = 1;

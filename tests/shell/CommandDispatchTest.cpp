@@ -183,12 +183,17 @@ TEST_F(CommandDispatch, ViewTogglesKeepBarCheckMarkAndKeyEqual)
     EXPECT_EQ(main->mdiArea()->viewMode(), QMdiArea::SubWindowView);
     EXPECT_EQ(setting("TabWorkspace"), "False");
 
+    // The pictures follow the size (the program's own drawing of "connect" at 1x and 2x).
+    const auto drawnSizes = [&] { return bars.action(302)->icon().availableSizes(); };
+    EXPECT_EQ(drawnSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
     main->CommandBars_Execute(208);
     EXPECT_TRUE(bars.bigIcons());
     EXPECT_EQ(setting("Big Icon"), "True");
+    EXPECT_EQ(drawnSizes(), (QList<QSize>{{32, 32}, {64, 64}}));
     main->CommandBars_Execute(208);
     EXPECT_FALSE(bars.bigIcons());
     EXPECT_EQ(setting("Big Icon"), "False");
+    EXPECT_EQ(drawnSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
 }
 
 TEST_F(CommandDispatch, MenusCarryEveryCommandWithItsCaption)

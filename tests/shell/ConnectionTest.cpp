@@ -131,6 +131,7 @@ TEST_F(Connection, SamplerAndRangeFromTheInstrument)
 
 TEST_F(Connection, LiveReadoutsFollowTheSample)
 {
+    sampleIntervalMs = 5; // the ring of 20 readings refills in a tenth of a second
     startWith({});
     main->mmuOperationConnect();
     ASSERT_TRUE(sim.setControl({"sample-abs 1.0"}));
@@ -235,8 +236,8 @@ TEST_F(Connection, WaitingForTheInstrumentKeepsTheWindowRunning)
     startWith({});
     main->mmuOperationConnect();
     main->SampleTimerStop();
-    main->sciPort().setLongestReplyWaitMs(300);
-    for (const char *fault : {"fault ge:delay=200", "fault ge:silent"}) {
+    main->sciPort().setLongestReplyWaitMs(250);
+    for (const char *fault : {"fault ge:delay=150", "fault ge:silent"}) {
         SCOPED_TRACE(fault);
         ASSERT_TRUE(sim.setControl({fault}));
         QElapsedTimer sincePing;
@@ -299,6 +300,7 @@ TEST_F(Connection, AnInstrumentThatGoesAwayIsReleasedWithOneMessage)
 // as the instrument gone.
 TEST_F(Connection, ARunOfFailedLiveReadingsReleasesTheInstrument)
 {
+    sampleIntervalMs = 5;
     for (const char *fault : {"ge:wrong-echo", "ge:short=7", "ge:garbage"}) {
         SCOPED_TRACE(fault);
         sim.stop();

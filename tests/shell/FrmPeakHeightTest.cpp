@@ -163,3 +163,15 @@ TEST_F(FrmPeakHeightTest, WithoutAPeakHeightNothingChanges)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
+
+TEST_F(FrmPeakHeightTest, OkIsTheOnlyButtonEnterPresses)
+{
+    openPeakDocument(1.5);
+    FrmPeakHeight dialog(*main);
+    auto *ok = dialog.findChild<QPushButton *>("OKCmd");
+    auto *cancel = dialog.findChild<QPushButton *>("CancelCmd");
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(cancel->isDefault());
+    EXPECT_FALSE(cancel->autoDefault()); // focused, it would take Enter for itself
+}

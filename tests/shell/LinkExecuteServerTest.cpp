@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -175,7 +177,7 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
     EXPECT_GE(answered, LinkExecuteServer::kMaxQueuedRequests);
     EXPECT_LT(answered, count);
     EXPECT_TRUE(std::all_of(replies.begin() + answered, replies.end(), [](const QByteArray &r) { return r == "BUSY\n"; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() >= answered; }, 30000));
+    EXPECT_TRUE(SpinUntil([&] { return handled.size() >= answered; }, 30000));
     QStringList expected;
     for (int i = 0; i < answered; ++i)
         expected << QStringLiteral("/data/request%1.wls").arg(i);
@@ -245,6 +247,25 @@ TEST(LinkExecuteServer, ALineTooLongIsAnsweredWithAnError)
 
 // A second instance takes the name only from an instance that no longer answers, and leaves
 // an answering one alone, also when it ends.
+// Instances starting together take turns: while another holds the turn (a flock on the file
+// beside the socket) a start takes nothing and gives up at its bound; the system drops the
+// turn of a holder that ends.
+TEST(LinkExecuteServer, AStartWaitsForTheTurnOfAnotherStartingInstance)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("link");
+    const int holder = ::open(QFile::encodeName(name + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    LinkExecuteServer server(name);
+    server.setTurnWaitMs(50);
+    EXPECT_FALSE(server.listen());
+    EXPECT_FALSE(QFile::exists(name));
+    ::close(holder);
+    EXPECT_TRUE(server.listen());
+    EXPECT_EQ(sendHere(name, "/data/a.wls\n"), "OK\n");
+}
+
 TEST(LinkExecuteServer, ASecondInstanceTakesOnlyANameNobodyAnswersOn)
 {
     QTemporaryDir dir;
@@ -300,7 +321,7 @@ TEST(LinkExecuteServer, TheMainWindowClosesEachRequestsBoxBeforeTheNext)
     boxes.until = [&] { return client.sent.load(); };
     client.start();
     ASSERT_TRUE(client.finish());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.shown == count && boxes.depth == 0; }, 30000));
+    EXPECT_TRUE(SpinUntil([&] { return boxes.shown == count && boxes.depth == 0; }, 30000));
     EXPECT_EQ(boxes.shown, count);
     EXPECT_EQ(boxes.maxDepth, 1);
 }

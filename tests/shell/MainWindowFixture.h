@@ -79,6 +79,10 @@ protected:
     halvex::Clock clock;
     // The wait before the automatic connection: the program's own unless a test shortens it.
     int autoConnectDelayMs = halvex::FrmMainSetup().autoConnectDelayMs;
+    // Timed waits (pauses, time plans) pass a hundred times faster than in the program.
+    halvex::WaitClock waitClock{100};
+    // The period of the live readings: the program's own unless a test shortens it.
+    int sampleIntervalMs = halvex::FrmMainSetup().sampleIntervalMs;
 
     std::unique_ptr<halvex::FrmMain> makeMain(const QString &commandLine = {})
     {
@@ -93,6 +97,8 @@ protected:
         setup.port = std::make_unique<halvex::SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.clock = clock;
         setup.autoConnectDelayMs = autoConnectDelayMs;
+        setup.sampleIntervalMs = sampleIntervalMs;
+        setup.waitClock = waitClock;
         setup.openExportedFiles = false;
         return std::make_unique<halvex::FrmMain>(std::move(setup));
     }

@@ -130,6 +130,7 @@ protected:
         setup.uiFont = UiFont{QStringLiteral("Verdana"), GetParam(), 1};
         setup.openExportedFiles = false;
         setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
+        setup.waitClock = WaitClock(100); // the service dialogs' pause at load passes quickly
         main = std::make_unique<FrmMain>(std::move(setup));
         RegisterWavelengthScan(main->windowFactories());
         main->resize(1200, 800);

@@ -1,5 +1,7 @@
 #include "documents/common/CommandIcons.h"
 
+#include "documents/common/LazyIcon.h"
+
 #include <QFile>
 #include <QHash>
 #include <QPainter>
@@ -51,9 +53,9 @@ const QHash<int, QString> &themeNames()
 }
 
 // The program's own drawing of a command, rendered sharp at the size and at twice the size.
-QIcon drawnIcon(int number, int size)
+QIcon renderedIcon(const QString &path, int size)
 {
-    QSvgRenderer renderer(QStringLiteral(":/icons/command-%1.svg").arg(number));
+    QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
     QIcon icon;
@@ -67,6 +69,16 @@ QIcon drawnIcon(int number, int size)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+QIcon drawnIcon(int number, int size)
+{
+    QString path = QStringLiteral(":/icons/command-%1.svg").arg(number);
+    if (!QFile::exists(path))
+        return {};
+    // Rendered when first shown: the main window makes every command's action at start-up,
+    // and most of their pictures are not shown then (menus, hidden bars).
+    return LazyIcon([path = std::move(path), size] { return renderedIcon(path, size); }, true);
 }
 
 } // namespace

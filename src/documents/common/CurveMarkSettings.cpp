@@ -1,35 +1,38 @@
 #include "documents/common/CurveMarkSettings.h"
 
 namespace halvex {
+namespace {
 
-void LoadCurveMarkSettings(Settings &settings, const CurveMarkKeys &k, CurveMarkSettings &s)
+// The colours and switches with their keys, in their stored order.
+template <typename Marks, typename Visit>
+void VisitColoursAndSwitches(const CurveMarkKeys &k, Marks &m, Visit &&visit)
 {
-    (void)settings.load(k.PeakHeight, s.PeakHeight);
-    (void)settings.load(k.ScaleColor, s.ScaleColor);
-    (void)settings.load(k.CurveColor, s.CurveColor);
-    (void)settings.load(k.MarkColor, s.MarkColor);
-    (void)settings.load(k.PeakColor, s.PeakColor);
-    (void)settings.load(k.ValleyColor, s.ValleyColor);
-    (void)settings.load(k.PeakEnable, s.PeakEnable);
-    (void)settings.load(k.ValleyEnable, s.ValleyEnable);
-    (void)settings.load(k.PeakDetailEnable, s.PeakDetailEnable);
-    (void)settings.load(k.ValleyDetailEnable, s.ValleyDetailEnable);
-    (void)settings.load(k.GridEnable, s.GridEnable);
+    visit(k.ScaleColor, m.ScaleColor);
+    visit(k.CurveColor, m.CurveColor);
+    visit(k.MarkColor, m.MarkColor);
+    visit(k.PeakColor, m.PeakColor);
+    visit(k.ValleyColor, m.ValleyColor);
+    visit(k.PeakEnable, m.PeakEnable);
+    visit(k.ValleyEnable, m.ValleyEnable);
+    visit(k.PeakDetailEnable, m.PeakDetailEnable);
+    visit(k.ValleyDetailEnable, m.ValleyDetailEnable);
+    visit(k.GridEnable, m.GridEnable);
 }
 
-void WriteCurveMarkChoices(Settings &settings, const CurveMarkKeys &k, const std::array<int32_t, 5> &colors,
-                           const bool *switches)
+} // namespace
+
+void LoadCurveMarkSettings(Settings &settings, const CurveMarkKeys &k, CurveMarkSettings &marks)
 {
-    settings.write(k.ScaleColor, colors[0]);
-    settings.write(k.CurveColor, colors[1]);
-    settings.write(k.MarkColor, colors[2]);
-    settings.write(k.PeakColor, colors[3]);
-    settings.write(k.ValleyColor, colors[4]);
-    settings.write(k.PeakEnable, switches[0]);
-    settings.write(k.ValleyEnable, switches[1]);
-    settings.write(k.PeakDetailEnable, switches[2]);
-    settings.write(k.ValleyDetailEnable, switches[3]);
-    settings.write(k.GridEnable, switches[4]);
+    if (!k.peakHeightLast)
+        (void)settings.load(k.PeakHeight, marks.PeakHeight);
+    VisitColoursAndSwitches(k, marks, [&settings](const auto &key, auto &field) { (void)settings.load(key, field); });
+    if (k.peakHeightLast)
+        (void)settings.load(k.PeakHeight, marks.PeakHeight);
+}
+
+void WriteCurveMarkSettings(Settings &settings, const CurveMarkKeys &k, const CurveMarkSettings &marks)
+{
+    VisitColoursAndSwitches(k, marks, [&settings](const auto &key, const auto &field) { settings.write(key, field); });
 }
 
 } // namespace halvex

@@ -2,19 +2,31 @@
 
 #include "app/Settings.h"
 
-#include <array>
 #include <cstdint>
 
 namespace halvex {
 
-// The peak height, colours and search/grid switches that the wavelength- and time-scan
-// windows keep under the same names and defaults, each in its own section.
+// The peak height, colours and search/grid switches of a curve window. Colours are stored as
+// red + 256 x green + 65536 x blue.
+struct CurveMarkSettings {
+    double PeakHeight = 0.001;
+    int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
+    bool PeakEnable = false, ValleyEnable = false;
+    bool PeakDetailEnable = false, ValleyDetailEnable = false;
+    bool GridEnable = false;
+};
+
+// The keys of one window's section that hold its CurveMarkSettings, with their built-in defaults.
 struct CurveMarkKeys {
     SettingKey<double> PeakHeight;
     SettingKey<int32_t> ScaleColor, CurveColor, MarkColor, PeakColor, ValleyColor;
     SettingKey<bool> PeakEnable, ValleyEnable, PeakDetailEnable, ValleyDetailEnable, GridEnable;
+    // A load reads "Peak Height" after the switches instead of before the colours.
+    bool peakHeightLast = false;
 };
 
+// The set that the wavelength- and time-scan windows keep under the same names and defaults,
+// each in its own section.
 [[nodiscard]] constexpr CurveMarkKeys CurveMarkKeysOf(const char *section)
 {
     return {
@@ -32,21 +44,13 @@ struct CurveMarkKeys {
     };
 }
 
-// Colours are stored as red + 256 x green + 65536 x blue.
-struct CurveMarkSettings {
-    double PeakHeight = 0.001;
-    int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
-    bool PeakEnable = false, ValleyEnable = false;
-    bool PeakDetailEnable = false, ValleyDetailEnable = false;
-    bool GridEnable = false;
-};
+// Reads the eleven keys by the loader convention: the colours (scale, curve, mark, peak,
+// valley), then the switches (peak, valley, peak detail, valley detail, grid), with the peak
+// height first or last as the set says.
+void LoadCurveMarkSettings(Settings &settings, const CurveMarkKeys &keys, CurveMarkSettings &marks);
 
-// Reads the eleven keys in their order by the loader convention.
-void LoadCurveMarkSettings(Settings &settings, const CurveMarkKeys &keys, CurveMarkSettings &s);
-
-// Writes the colours (scale, curve, mark, peak, valley), then the switches (peak, valley, peak
-// detail, valley detail, grid) as a settings dialog confirms them; the peak height is not written.
-void WriteCurveMarkChoices(Settings &settings, const CurveMarkKeys &keys, const std::array<int32_t, 5> &colors,
-                           const bool *switches);
+// Writes the colours, then the switches, in the order the load reads them, as a settings
+// dialog confirms them; the peak height is not written.
+void WriteCurveMarkSettings(Settings &settings, const CurveMarkKeys &keys, const CurveMarkSettings &marks);
 
 } // namespace halvex

@@ -2,12 +2,13 @@
 
 #include "app/FormFit.h"
 #include "documents/common/DataGridModel.h"
+#include "documents/common/GridCellDelegate.h"
 #include "documents/common/PlotMapping.h"
 
+#include <QCursor>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -19,37 +20,37 @@ int TwipsToPixels(int twips) { return int(std::lround(twips / kTwipsPerScreenPix
 
 int PixelsToTwips(int pixels) { return int(std::lround(pixels * kTwipsPerScreenPixel)); }
 
-// The in-place editor commits on Enter and when it loses the focus; Escape does not cancel.
-class CommitOnlyDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    bool eventFilter(QObject *editor, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            return true;
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-};
+constexpr int kMostRowsMeasured = 200; // of a hidden grid, or of one whose screen shows no end
 
 } // namespace
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridModel(this))
 {
     setModel(m_model);
-    setItemDelegate(new CommitOnlyDelegate(this));
+    setItemDelegate(new GridCellDelegate(*m_model, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setResizeContentsPrecision(200); // rows measured when fitting a hidden grid
+    setGridStyle(Qt::NoPen); // the lines are drawn by paintEvent
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleFit);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::scheduleFit);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::scheduleFit);
     connect(m_model, &QAbstractItemModel::columnsInserted, this, &DataGrid::scheduleFit);
     horizontalHeader()->viewport()->installEventFilter(this);
+    const auto changed = [this] { ++m_changes; };
+    connect(m_model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(m_model, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, changed);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, changed);
+    connect(m_model, &QAbstractItemModel::columnsMoved, this, changed);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, changed);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, changed);
     m_model->setEditedHandler([this](int row, int col, const QString &text) { Q_EMIT cellEdited(row + 1, col, text); });
 }
 
@@ -81,6 +82,75 @@ void DataGrid::doItemsLayout()
     updateGeometries();
     const int top = rowViewportPosition(from);
     viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+}
+
+void DataGrid::paintEvent(QPaintEvent *event)
+{
+    const ViewportPicture::State state = pictureState();
+    if (m_picture.paintKept(*viewport(), event->region(), state))
+        return;
+    QTableView::paintEvent(event);
+    paintGridLines(*event);
+    m_picture.keepDrawn(*viewport(), event->region(), state);
+}
+
+void DataGrid::hideEvent(QHideEvent *event)
+{
+    m_picture.clear();
+    QTableView::hideEvent(event);
+}
+
+void DataGrid::changeEvent(QEvent *event)
+{
+    ++m_changes;
+    QTableView::changeEvent(event);
+}
+
+// Everything the viewport's pixels depend on besides the cells' texts: its size and scroll
+// position, the columns and rows, the changes of the cells, the current cell and the
+// selection, the focus, the window's activation and the look.
+ViewportPicture::State DataGrid::pictureState() const
+{
+    const QHeaderView *h = horizontalHeader(), *v = verticalHeader();
+    const QModelIndex current = currentIndex();
+    ViewportPicture::State shown{viewport()->width(), viewport()->height(), qRound64(devicePixelRatioF() * 1000),
+                                 h->offset(), v->offset(), v->count(), v->length(), v->defaultSectionSize(),
+                                 m_changes, current.row(), current.column(), hasFocus(), isActiveWindow(),
+                                 isEnabled(), qint64(state()), showGrid(), layoutDirection(), qint64(palette().cacheKey()),
+                                 qint64(qHash(font().key())), qint64(reinterpret_cast<quintptr>(style()))};
+    for (int col = 0; col < h->count(); ++col)
+        shown.push_back(h->isSectionHidden(col) ? -1 : h->sectionSize(col));
+    if (viewport()->testAttribute(Qt::WA_Hover) && viewport()->underMouse()) {
+        const QModelIndex hovered = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
+        shown.insert(shown.end(), {hovered.row(), hovered.column()});
+    }
+    return shown;
+}
+
+// Under each row and right of each column, up to the end of the last row and column: filled
+// as one-pixel bands where the view would stroke them pixel by pixel.
+void DataGrid::paintGridLines(const QPaintEvent &event)
+{
+    const QHeaderView *h = horizontalHeader(), *v = verticalHeader();
+    if (!showGrid() || h->count() == 0 || v->count() == 0)
+        return;
+    const QRect cells(0, 0, h->length() - h->offset(), v->length() - v->offset());
+    const QRect area = event.region().boundingRect() & cells;
+    if (area.isEmpty())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QPainter painter(viewport());
+    painter.setClipRegion(event.region() & cells);
+    const int lastRow = rowAt(area.bottom()) < 0 ? m_model->rowCount() - 1 : rowAt(area.bottom());
+    for (int row = std::max(0, rowAt(area.top())); row <= lastRow; ++row)
+        painter.fillRect(area.left(), rowViewportPosition(row) + rowHeight(row) - 1, area.width(), 1, color);
+    const int lastCol = columnAt(area.right()) < 0 ? h->count() - 1 : columnAt(area.right());
+    for (int col = std::max(0, columnAt(area.left())); col <= lastCol; ++col) {
+        if (!isColumnHidden(col))
+            painter.fillRect(columnViewportPosition(col) + columnWidth(col) - 1, area.top(), 1, area.height(), color);
+    }
 }
 
 int DataGrid::rows() const { return m_model->rowCount() + 1; }
@@ -207,10 +277,28 @@ void DataGrid::scheduleFit()
 void DataGrid::fitColumnsToTexts()
 {
     m_fitPending = false;
+    const int rows = m_model->rowCount();
+    int first = 0, last = rows - 1;
+    if (isVisible()) {
+        first = std::max(0, rowAt(0));
+        const int bottom = rowAt(viewport()->height() - 1);
+        if (bottom >= 0)
+            last = bottom;
+    }
+    last = std::min(last, first + kMostRowsMeasured - 1);
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
     const QHeaderView *h = horizontalHeader();
     for (int col = 0; col < h->count(); ++col) {
-        const int need = sizeHintForColumn(col);
-        if (!h->isSectionHidden(col) && columnWidth(col) < need)
+        if (h->isSectionHidden(col))
+            continue;
+        int need = 0;
+        for (int row = first; row <= last; ++row)
+            need = std::max(need, itemDelegate()->sizeHint(option, m_model->index(row, col)).width());
+        if (showGrid())
+            ++need;
+        if (columnWidth(col) < need)
             setColumnWidth(col, need);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/common/ViewportPicture.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -81,11 +83,20 @@ protected:
     // After rows were only appended, only the new rows are drawn: the rows above stay as
     // they are on the screen, so a growing list costs the same per row at any length.
     void doItemsLayout() override;
+    // The cells, then the grid lines, filled as one-pixel bands where the view would stroke
+    // them pixel by pixel. A repaint of a grid whose state did not change since its last whole
+    // drawing (a window raised or activated, a picture grabbed) copies that drawing.
+    void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // A change of style, palette, font, enabled state or activation: no kept drawing is reused.
+    void changeEvent(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    [[nodiscard]] ViewportPicture::State pictureState() const;
+    void paintGridLines(const QPaintEvent &event);
     // Widens the columns to their texts once the current changes have all been made.
     void scheduleFit();
     void fitColumnsToTexts();
@@ -94,6 +105,8 @@ private:
     DataGridModel *m_model = nullptr;
     QColor m_headerBack;
     int m_appendedFrom = -1; // first data row appended since the last layout; -1: any other change
+    ViewportPicture m_picture;
+    qint64 m_changes = 0; // of the cells, the current cell, the selection and the look
 };
 
 } // namespace halvex

@@ -139,6 +139,11 @@ void DataGridModel::setAlignment(int col, Qt::Alignment alignment)
         Q_EMIT dataChanged(index(0, col), index(m_rows - 1, col), {Qt::TextAlignmentRole});
 }
 
+Qt::Alignment DataGridModel::alignment(int col) const
+{
+    return col >= 0 && col < m_cols ? m_alignments[size_t(col)] : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
 // Writing into a row taken from the source keeps its other cells' texts.
 void DataGridModel::setText(int row, int col, const QString &text)
 {

@@ -34,6 +34,7 @@ public:
     void setHeader(int col, const QString &text);
     [[nodiscard]] QString header(int col) const;
     void setAlignment(int col, Qt::Alignment alignment);
+    [[nodiscard]] Qt::Alignment alignment(int col) const;
     void setText(int row, int col, const QString &text); // model row
     [[nodiscard]] QString text(int row, int col) const;
 

@@ -60,11 +60,16 @@ void PaintSwatch(QPushButton *swatch, int32_t rgb)
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(RgbColor(rgb).name()));
 }
 
+QRect TwipsPlace(TwipsRect place)
+{
+    return {TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
+            TwipsToPixels(place.height)};
+}
+
 void PlaceControl(QWidget *control, const char *name, TwipsRect place)
 {
     control->setObjectName(QLatin1String(name));
-    control->setGeometry(TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
-                         TwipsToPixels(place.height));
+    control->setGeometry(TwipsPlace(place));
 }
 
 bool PickColour(DocumentHost &main, QWidget *parent, int32_t &rgb)

@@ -30,6 +30,9 @@ struct TwipsRect {
     int height = 0;
 };
 
+// The place on screen, in pixels, of a place given in twips.
+[[nodiscard]] QRect TwipsPlace(TwipsRect place);
+
 // Puts a control at a place given in twips and names it.
 void PlaceControl(QWidget *control, const char *name, TwipsRect place);
 
@@ -49,6 +52,13 @@ template <typename W>
 W *Named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+template <typename W>
+W *Named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
     return widget;
 }
 

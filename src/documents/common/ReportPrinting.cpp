@@ -1,8 +1,12 @@
 #include "documents/common/ReportPrinting.h"
 
+#include "app/Clock.h"
 #include "app/NumberText.h"
+#include "app/OptionKeys.h"
 #include "app/TempFileCommit.h"
 #include "app/PageSurface.h"
+#include "app/Settings.h"
+#include "app/UiFont.h"
 #include "datafiles/ProgramVersion.h"
 
 #include "documents/common/ExportPath.h"
@@ -135,6 +139,34 @@ bool BreakPageBeforeRow(PageSurface &page, int32_t &y, double rowHeight)
         return false;
     y = PageTwips(h / 30);
     return true;
+}
+
+void SetReportFont(PageSurface &page, const UiFont &font)
+{
+    QFont reportFont(font.UiFontName);
+    reportFont.setPointSizeF(12);
+    page.setFont(reportFont);
+}
+
+std::vector<ReportHeadRow> ReportHeadStart(DocumentHost &main, const std::array<int, 3> &captions,
+                                           const QString &fileTitle, const QString &productName)
+{
+    const Settings &settings = main.settings();
+    return {
+        {ResString(captions[0]) + fileTitle, ResString(captions[1]) + ReportTimeText(main.clock().now())},
+        {ResString(captions[2]) + ReportProgramText(productName), QCoreApplication::organizationName()},
+        {ReportOperatorText(settings), ReportDepartmentText(settings)},
+    };
+}
+
+QString ReportOperatorText(const Settings &settings)
+{
+    return ResString(1053) + settings.read(OptionKeys::Operator);
+}
+
+QString ReportDepartmentText(const Settings &settings)
+{
+    return ResString(1054) + settings.read(OptionKeys::Department);
 }
 
 QString ReportTimeText(const QDateTime &when)

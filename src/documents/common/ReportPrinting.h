@@ -18,6 +18,8 @@ class CommonDialog;
 struct CurveScene;
 class DocumentHost;
 class PageSurface;
+class Settings;
+struct UiFont;
 
 // Positions on a printed page are whole twips, taken to the nearest one with halves to even
 // from their single-precision value.
@@ -54,6 +56,17 @@ void PrintReportHead(PageSurface &page, const QString &title, const std::vector<
 // margin. False when the printer failed to start the page.
 [[nodiscard]] bool BreakPageBeforeRow(PageSurface &page, int32_t &y, double rowHeight = 0);
 
+// The report's text font: the user-interface font's face at 12 points.
+void SetReportFont(PageSurface &page, const UiFont &font);
+
+// The rows a report head starts with: file name and test time, program version and company,
+// operator and department; `captions` are the string numbers of the first three labels.
+[[nodiscard]] std::vector<ReportHeadRow> ReportHeadStart(DocumentHost &main, const std::array<int, 3> &captions,
+                                                         const QString &fileTitle, const QString &productName);
+
+// "Operator:" and "Department:" texts of a report head, with the names the options store.
+[[nodiscard]] QString ReportOperatorText(const Settings &settings);
+[[nodiscard]] QString ReportDepartmentText(const Settings &settings);
 // "Test Time:" text of a report head: 2026/3/07/ 14:05.
 [[nodiscard]] QString ReportTimeText(const QDateTime &when);
 // The same with the month in two digits and no separator after the day: 2026/03/07 14:05.

@@ -2,11 +2,10 @@
 
 #include "app/NumberText.h"
 #include "app/TempFileCommit.h"
+#include "documents/common/XlsxWriterLibrary.h"
 
 #include <QFile>
 #include <QSize>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <map>
@@ -21,34 +20,35 @@ constexpr double kPixelsPerPoint = 96.0 / 72.0;
 // One libxlsxwriter format per distinct cell format.
 class FormatCache {
 public:
-    explicit FormatCache(lxw_workbook *workbook) : m_workbook(workbook) {}
+    FormatCache(const XlsxWriterLibrary &x, lxw_workbook *workbook) : m_x(x), m_workbook(workbook) {}
 
     lxw_format *get(const CellFormat &f)
     {
         const auto key = std::make_tuple(f.numberFormat, f.fontName, f.fontSize, f.bold, int(f.align), f.border);
         if (auto it = m_cache.find(key); it != m_cache.end())
             return it->second;
-        lxw_format *format = workbook_add_format(m_workbook);
+        lxw_format *format = m_x.workbook_add_format(m_workbook);
         const QByteArray font = f.fontName.toUtf8(), number = f.numberFormat.toUtf8();
         if (!f.fontName.isEmpty())
-            format_set_font_name(format, font.constData());
+            m_x.format_set_font_name(format, font.constData());
         if (f.fontSize > 0)
-            format_set_font_size(format, f.fontSize);
+            m_x.format_set_font_size(format, f.fontSize);
         if (!f.numberFormat.isEmpty())
-            format_set_num_format(format, number.constData());
+            m_x.format_set_num_format(format, number.constData());
         if (f.border)
-            format_set_border(format, LXW_BORDER_THIN);
+            m_x.format_set_border(format, LXW_BORDER_THIN);
         if (f.bold)
-            format_set_bold(format);
+            m_x.format_set_bold(format);
         if (f.align == CellFormat::Align::Centre)
-            format_set_align(format, LXW_ALIGN_CENTER);
+            m_x.format_set_align(format, LXW_ALIGN_CENTER);
         else if (f.align == CellFormat::Align::Left)
-            format_set_align(format, LXW_ALIGN_LEFT);
+            m_x.format_set_align(format, LXW_ALIGN_LEFT);
         m_cache[key] = format;
         return format;
     }
 
 private:
+    const XlsxWriterLibrary &m_x;
     lxw_workbook *m_workbook;
     std::map<std::tuple<QString, QString, double, bool, int, bool>, lxw_format *> m_cache;
 };
@@ -66,12 +66,12 @@ QSize PngSize(const QByteArray &png)
 
 class SheetWriter {
 public:
-    SheetWriter(lxw_worksheet *ws, FormatCache &formats) : m_ws(ws), m_formats(formats) {}
+    SheetWriter(const XlsxWriterLibrary &x, lxw_worksheet *ws, FormatCache &formats) : m_x(x), m_ws(ws), m_formats(formats) {}
 
     [[nodiscard]] bool write(const Sheet &sheet, const std::function<void(const QString &)> &progress)
     {
         for (const SheetColumnFormat &c : sheet.columns)
-            check(worksheet_set_column(m_ws, lxw_col_t(c.column), lxw_col_t(c.column), c.width, m_formats.get(c.format)));
+            check(m_x.worksheet_set_column(m_ws, lxw_col_t(c.column), lxw_col_t(c.column), c.width, m_formats.get(c.format)));
         std::set<int> rows;
         for (const auto &cell : sheet.cells())
             rows.insert(cell.first.first);
@@ -90,7 +90,7 @@ public:
                 if (p.first == row)
                     progress(p.second);
         }
-        worksheet_set_selection(m_ws, lxw_row_t(sheet.selectedRow), lxw_col_t(sheet.selectedColumn),
+        m_x.worksheet_set_selection(m_ws, lxw_row_t(sheet.selectedRow), lxw_col_t(sheet.selectedColumn),
                                 lxw_row_t(sheet.selectedRow), lxw_col_t(sheet.selectedColumn));
         for (const SheetPicture &picture : sheet.pictures)
             insert(picture);
@@ -108,18 +108,18 @@ private:
         switch (c.kind) {
         case SheetCell::Kind::Text: {
             const QByteArray t = c.text.toUtf8();
-            check(worksheet_write_string(m_ws, r, col, t.constData(), f));
+            check(m_x.worksheet_write_string(m_ws, r, col, t.constData(), f));
             break;
         }
-        case SheetCell::Kind::Number: check(worksheet_write_number(m_ws, r, col, c.number, f)); break;
-        case SheetCell::Kind::Blank: check(worksheet_write_blank(m_ws, r, col, f)); break;
+        case SheetCell::Kind::Number: check(m_x.worksheet_write_number(m_ws, r, col, c.number, f)); break;
+        case SheetCell::Kind::Blank: check(m_x.worksheet_write_blank(m_ws, r, col, f)); break;
         }
     }
 
     void writeMerge(const SheetMerge &m)
     {
         const QByteArray t = m.text.toUtf8();
-        check(worksheet_merge_range(m_ws, lxw_row_t(m.firstRow), lxw_col_t(m.firstColumn), lxw_row_t(m.lastRow),
+        check(m_x.worksheet_merge_range(m_ws, lxw_row_t(m.firstRow), lxw_col_t(m.firstColumn), lxw_row_t(m.lastRow),
                                     lxw_col_t(m.lastColumn), t.constData(), m_formats.get(m.format)));
     }
 
@@ -140,11 +140,12 @@ private:
         options.x_scale = scale;
         options.y_scale = scale;
         options.object_position = LXW_OBJECT_DONT_MOVE_DONT_SIZE;
-        check(worksheet_insert_image_buffer_opt(m_ws, lxw_row_t(p.row), lxw_col_t(p.column),
+        check(m_x.worksheet_insert_image_buffer_opt(m_ws, lxw_row_t(p.row), lxw_col_t(p.column),
                                                 reinterpret_cast<const unsigned char *>(p.png.constData()),
                                                 size_t(p.png.size()), &options));
     }
 
+    const XlsxWriterLibrary &m_x;
     lxw_worksheet *m_ws;
     FormatCache &m_formats;
     bool m_ok = true;
@@ -245,25 +246,28 @@ Sheet CurveReportSheet(const SheetReport &r)
 
 bool WriteWorkbook(const QString &path, const Workbook &book, const std::function<void(const QString &)> &progress)
 {
+    const XlsxWriterLibrary *x = LoadXlsxWriterLibrary();
+    if (!x)
+        return false;
     TempFileCommit file(path);
     if (!file.isValid())
         return false;
     const QByteArray tempPath = QFile::encodeName(file.tempPath());
-    lxw_workbook *wb = workbook_new(tempPath.constData());
+    lxw_workbook *wb = x->workbook_new(tempPath.constData());
     if (!wb)
         return false;
-    FormatCache formats(wb);
+    FormatCache formats(*x, wb);
     QStringList names;
     bool ok = true;
     for (const Sheet &sheet : book.sheets) {
         names << ValidSheetName(sheet.name, names);
         const QByteArray name = names.last().toUtf8();
-        lxw_worksheet *ws = workbook_add_worksheet(wb, name.constData());
-        ok = ws && SheetWriter(ws, formats).write(sheet, progress);
+        lxw_worksheet *ws = x->workbook_add_worksheet(wb, name.constData());
+        ok = ws && SheetWriter(*x, ws, formats).write(sheet, progress);
         if (!ok)
             break;
     }
-    const lxw_error closed = workbook_close(wb);
+    const lxw_error closed = x->workbook_close(wb);
     progress(QString());
     return ok && closed == LXW_NO_ERROR && file.commit();
 }

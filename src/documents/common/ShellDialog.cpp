@@ -3,7 +3,10 @@
 #include "app/FormFit.h"
 #include "app/FormFont.h"
 #include "app/ScreenFit.h"
+#include "documents/common/DialogParts.h"
+#include "resources/StringTable.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -22,6 +25,32 @@ void ShellDialog::setDefaultButton(QPushButton *button)
         b->setAutoDefault(false);
     button->setAutoDefault(true);
     button->setDefault(true);
+}
+
+QHBoxLayout *ShellDialog::okCancelRow(const std::function<void()> &ok)
+{
+    // Made as the dialog's children at once, so that Cancel, too, loses its auto-default.
+    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
+    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
+    setDefaultButton(okCmd);
+    connect(okCmd, &QPushButton::clicked, this, ok);
+    connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okCmd);
+    buttons->addWidget(cancelCmd);
+    return buttons;
+}
+
+void ShellDialog::placeOkCancel(const QRect &okPlace, const QRect &cancelPlace, const std::function<void()> &ok)
+{
+    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
+    okCmd->setGeometry(okPlace);
+    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
+    cancelCmd->setGeometry(cancelPlace);
+    setDefaultButton(okCmd);
+    connect(okCmd, &QPushButton::clicked, this, ok);
+    connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);
 }
 
 void ShellDialog::fixSizeAndCentre()

@@ -2,7 +2,11 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class QHBoxLayout;
 class QPushButton;
+class QRect;
 
 namespace halvex {
 
@@ -20,6 +24,11 @@ public:
 protected:
     // Makes the button the one Enter presses; the dialog's other buttons never become the default.
     void setDefaultButton(QPushButton *button);
+    // "OK" and "Cancel" at the right of a row, OK the default button running `ok`, Cancel
+    // rejecting the dialog.
+    [[nodiscard]] QHBoxLayout *okCancelRow(const std::function<void()> &ok);
+    // The same two buttons at fixed places on the dialog (pixels; `TwipsPlace` converts twips).
+    void placeOkCancel(const QRect &okPlace, const QRect &cancelPlace, const std::function<void()> &ok);
     // Fixes the size at the present layout's size and centres the dialog over its parent.
     void fixSizeAndCentre();
     // Widens whatever is too narrow for its text in the font in use (the dialog too, for its

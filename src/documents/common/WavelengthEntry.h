@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/common/DialogParts.h"
+
 #include <QString>
 
 class QGroupBox;
@@ -29,5 +31,14 @@ constexpr int kWavelengthEntryBottomTwips = 1260;
 {
     return labelWidthTwips + 2700;
 }
+
+// The row of buttons under the entry (twips): each button's width, the place of the button whose
+// left edge is at `left`, and the height of the dialog, which ends below the row.
+constexpr int kWavelengthEntryButtonWidthTwips = 1215;
+[[nodiscard]] constexpr TwipsRect WavelengthEntryButton(int left)
+{
+    return {left, kWavelengthEntryBottomTwips + 120, kWavelengthEntryButtonWidthTwips, 405};
+}
+constexpr int kWavelengthEntryDialogHeightTwips = kWavelengthEntryBottomTwips + 120 + 405 + 150;
 
 } // namespace halvex

@@ -17,12 +17,7 @@ void FrmBasic::mmuFileOutputTXT()
         const QStringList separators = {QStringLiteral("\t"), QStringLiteral("\t\t"), QStringLiteral("\t"),
                                         QStringLiteral("\t\t"), QStringLiteral("\t")};
         TextSection records{{QStringLiteral("No\tWavelength(nm)\tAbs\tTrans(%T)\tEnergy\tNote.")}, {}, {}};
-        for (int i = 0; i < m_recordNo; ++i) {
-            QStringList fields;
-            for (int col = 0; col < 6; ++col)
-                fields << cellText(i, col, formats);
-            records.rows << JoinFields(fields, separators);
-        }
+        records.rows = recordTextLines(formats, separators);
         return std::vector<TextSection>{records};
     });
 }
@@ -41,8 +36,8 @@ void FrmBasic::mmuFileOutputXLS()
                               {QStringLiteral("Energy"), QStringLiteral("0"), 10},
                               {QStringLiteral("Note."), QStringLiteral("@"), 30}};
             report.noRecordText = QStringLiteral("No Photometry Test Record!");
-            for (int i = 0; i < m_recordNo; ++i) {
-                const BasFileRecord &r = m_records[size_t(i)];
+            for (int i = 0; i < recordCount(); ++i) {
+                const BasFileRecord &r = record(i);
                 QString note = r.Note;
                 while (note.endsWith(QLatin1Char(' ')))
                     note.chop(1);

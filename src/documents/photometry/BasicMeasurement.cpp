@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <optional>
 
 namespace halvex {
@@ -123,17 +122,15 @@ bool FrmBasic::takeReading(double waveLength, const QString *note)
         return false;
     }
     const int32_t energy = *reading;
-    m_records.resize(std::max(m_records.size(), size_t(m_recordNo) + 2));
-    BasFileRecord &r = m_records[size_t(m_recordNo)];
+    BasFileRecord &r = appendRecord();
     r.WaveLength = waveLength;
     r.SampleEnergy = energy;
     r.ReferenceEnergy = m_blankFullEnergy;
     r.DarkEnergy = m_blankBaseEnergy;
     if (note)
         r.Note = *note;
-    ++m_recordNo;
     setModified();
-    showAppendedRecord(m_recordNo - 1);
+    showAppendedRecord(recordCount() - 1);
     return true;
 }
 

@@ -1,31 +1,19 @@
 // The printed report of the photometry document: the head box and the record table.
 #include "documents/photometry/FrmBasic.h"
 
-#include "app/Clock.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
-#include "app/Settings.h"
-#include "app/UiFont.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
 #include "documents/common/TextExport.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
 
-#include <QCoreApplication>
-
 namespace halvex {
-
-void FrmBasic::PrintReport()
-{
-    printReport([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
-}
 
 void FrmBasic::PrintReportOn(PageSurface &page, const QString &productName)
 {
-    QFont font(m_main.uiFont().UiFontName);
-    font.setPointSizeF(12);
-    page.setFont(font);
+    SetReportFont(page, m_main.uiFont());
     PrintHeadInfor(page, productName);
     if (!page.failed())
         PrintDataTable(page);
@@ -35,14 +23,8 @@ void FrmBasic::PrintReportOn(PageSurface &page, const QString &productName)
 // department, one empty row.
 void FrmBasic::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
-    Settings &settings = m_main.settings();
-    const std::vector<ReportHeadRow> rows = {
-        {ResString(937) + windowTitle(), ResString(938) + ReportTimeText(m_main.clock().now())},
-        {ResString(939) + ReportProgramText(productName), QCoreApplication::organizationName()},
-        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
-        {},
-    };
+    std::vector<ReportHeadRow> rows = ReportHeadStart(m_main, {937, 938, 939}, windowTitle(), productName);
+    rows.push_back({});
     PrintReportHead(page, ResString(1317), rows);
 }
 
@@ -61,8 +43,8 @@ void FrmBasic::PrintDataTable(PageSurface &page)
     table.headers = {QStringLiteral("No."), QStringLiteral("Wavelength(nm)"), QStringLiteral("Abs"),
                      QStringLiteral("Trans(%T)"), QStringLiteral("Note.")};
     table.emptyMessage = QStringLiteral("No Test Data");
-    for (int i = 0; i < m_recordNo; ++i) {
-        const BasFileRecord &r = m_records[size_t(i)];
+    for (int i = 0; i < recordCount(); ++i) {
+        const BasFileRecord &r = record(i);
         table.rows.push_back({FormatWhole(i + 1), FormatPattern(r.WaveLength, QStringLiteral("0.0")),
                               FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.numberFormats().abs),
                               FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.numberFormats().trans),

@@ -30,13 +30,8 @@ void FrmDNA::mmuFileOutputTXT()
                                     QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"),
                                     QStringLiteral("Radio"), QStringLiteral("Note")};
         TextSection records{DnaFormulaLines(currentSetup(), false) << header.join(QLatin1Char('\t')), {}, kNoRecordText};
-        for (int r = 0; r < m_recordNo; ++r) {
-            QStringList fields;
-            for (int col = 0; col < 9; ++col)
-                fields << cellText(r, col, formats);
-            records.rows << JoinFields(fields, separators);
-        }
-        if (m_recordNo > 0)
+        records.rows = recordTextLines(formats, separators);
+        if (recordCount() > 0)
             m_main.StatusBarPercent(QStringLiteral("100%"));
         return std::vector<TextSection>{records};
     });
@@ -62,8 +57,8 @@ void FrmDNA::mmuFileOutputXLS()
                               {QStringLiteral("Radio"), fixed4, 14},
                               {QStringLiteral("Note"), QStringLiteral("@"), 22, true}};
             report.noRecordText = kNoRecordText;
-            for (int i = 0; i < m_recordNo; ++i) {
-                const DnaFileRecord &r = m_records[size_t(i)];
+            for (int i = 0; i < recordCount(); ++i) {
+                const DnaFileRecord &r = record(i);
                 report.rows.push_back({FormatWhole(i + 1), r.Name, r.Abs[0], r.Abs[1], r.Abs[2], r.DNA, r.Protein,
                                        r.Ratio, r.Note});
             }

@@ -25,14 +25,9 @@ QString WavelengthText(double nm)
 
 } // namespace
 
-void FrmDNA::PrintReport()
-{
-    printReport([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
-}
-
 void FrmDNA::PrintReportOn(PageSurface &page, const QString &productName)
 {
-    PrintCountedReport(page, productName, {108, m_recordNo, 1},
+    PrintCountedReport(page, productName, {108, recordCount(), 1},
                        [this](PageSurface &p, int32_t x, int32_t y) { PrintDataTable(p, x, y); });
 }
 
@@ -65,8 +60,8 @@ void FrmDNA::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
                              QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"), QStringLiteral("Radio"),
                              QStringLiteral("Note")};
     std::vector<QStringList> rows;
-    for (int r = 0; r < m_recordNo; ++r) {
-        const DnaFileRecord &d = m_records[size_t(r)];
+    for (int r = 0; r < recordCount(); ++r) {
+        const DnaFileRecord &d = record(r);
         rows.push_back({FormatWhole(r + 1), d.Name, FormatPattern(d.Abs[0], m_main.numberFormats().abs),
                         FormatPattern(d.Abs[1], m_main.numberFormats().abs), FormatPattern(d.Abs[2], m_main.numberFormats().abs),
                         FormatAutoPrecision(d.DNA), FormatAutoPrecision(d.Protein), FormatAutoPrecision(d.Ratio), d.Note});

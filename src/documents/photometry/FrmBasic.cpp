@@ -33,7 +33,7 @@ RecordGridKind PhotometryKind()
 } // namespace
 
 FrmBasic::FrmBasic(DocumentHost &main, QWidget *parent)
-    : RecordGridWindow(main, PhotometryKind(), parent)
+    : RecordGridDocument(main, PhotometryKind(), parent)
 {
     Form_Load();
 }
@@ -55,11 +55,11 @@ std::vector<GridColumn> FrmBasic::gridColumns() const
             {705, 2000, kCentred}, {708, 1700, kCentred}, {709, 6000, kLeftCentred}};
 }
 
-QString FrmBasic::cellText(int record, int col, const ExportFormats &formats) const
+QString FrmBasic::cellText(int i, int col, const ExportFormats &formats) const
 {
-    const BasFileRecord &r = m_records[size_t(record)];
+    const BasFileRecord &r = record(i);
     switch (col) {
-    case 0: return FormatWhole(record + 1);
+    case 0: return FormatWhole(i + 1);
     case 1: return FormatPattern(r.WaveLength, formats.x);
     case 2: return FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.abs);
     case 3: return FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.trans);
@@ -72,13 +72,7 @@ QString FrmBasic::cellText(int record, int col, const ExportFormats &formats) co
 void FrmBasic::storeEditedText(int record, int col, const QString &text)
 {
     if (col == kNoteColumn)
-        m_records[size_t(record)].Note = text;
-}
-
-void FrmBasic::removeRecord(int record)
-{
-    m_records.erase(m_records.begin() + record);
-    --m_recordNo;
+        recordAt(record).Note = text;
 }
 
 bool FrmBasic::writeRecords(const QString &path)
@@ -86,8 +80,8 @@ bool FrmBasic::writeRecords(const QString &path)
     BasicFileContents contents;
     contents.param.SoftwareVersion = BasicSoftwareVersionText();
     contents.param.TestTime = BasicTestTimeText(m_main.clock().now());
-    contents.param.RecordNo = m_recordNo;
-    contents.records.assign(m_records.begin(), m_records.begin() + m_recordNo);
+    contents.records = storedRecords();
+    contents.param.RecordNo = int32_t(contents.records.size());
     return BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting);
 }
 
@@ -96,11 +90,9 @@ bool FrmBasic::readRecords(const QString &path)
     std::optional<BasicFileContents> contents = BasicFileReadAll(path);
     if (!contents)
         return false;
-    m_records = std::move(contents->records);
-    for (BasFileRecord &r : m_records)
+    for (BasFileRecord &r : contents->records)
         r.Note = StoredText(r.Note);
-    m_recordNo = int(m_records.size());
-    m_records.emplace_back();
+    takeRecords(std::move(contents->records));
     return true;
 }
 

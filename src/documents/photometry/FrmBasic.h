@@ -2,7 +2,7 @@
 
 #include "app/Settings.h"
 #include "datafiles/BasicFile.h"
-#include "documents/photometry/RecordGridWindow.h"
+#include "documents/photometry/RecordGridDocument.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,7 +19,7 @@ inline constexpr PlainKey FilePath{kBasicSection, "File Path"};
 // The photometry document: readings at one measuring wavelength against the document's own
 // blank, one per start or one per sampler position in use. A record keeps its energies;
 // absorbance and transmittance are computed from them whenever they are shown.
-class FrmBasic final : public RecordGridWindow {
+class FrmBasic final : public RecordGridDocument<BasFileRecord> {
     Q_OBJECT
 public:
     explicit FrmBasic(DocumentHost &main, QWidget *parent = nullptr);
@@ -32,14 +32,11 @@ public:
     void mmuStartTest() override;
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
-    void PrintReport() override;
 
     // The whole report on a page surface: the head, then the record table.
-    void PrintReportOn(PageSurface &page, const QString &productName);
+    void PrintReportOn(PageSurface &page, const QString &productName) override;
 
-    [[nodiscard]] int GetRecordNo() const { return m_recordNo; }
-    // Record i, 0 <= i <= GetRecordNo() (the last one is the spare element).
-    [[nodiscard]] const BasFileRecord &record(int i) const { return m_records[size_t(i)]; }
+    [[nodiscard]] int GetRecordNo() const { return recordCount(); }
     [[nodiscard]] bool BlankDone() const { return m_blankDone; }
     [[nodiscard]] int32_t BlankFullEnergy() const { return m_blankFullEnergy; }
     [[nodiscard]] int32_t BlankBaseEnergy() const { return m_blankBaseEnergy; }
@@ -47,11 +44,9 @@ public:
     [[nodiscard]] bool Testing() const { return isBusy(); }
 
 protected:
-    [[nodiscard]] int recordCount() const override { return m_recordNo; }
     [[nodiscard]] std::vector<GridColumn> gridColumns() const override;
     [[nodiscard]] QString cellText(int record, int col, const ExportFormats &formats) const override;
     void storeEditedText(int record, int col, const QString &text) override;
-    void removeRecord(int record) override;
     [[nodiscard]] bool writeRecords(const QString &path) override;
     [[nodiscard]] bool readRecords(const QString &path) override;
     void LoadSettings() override;
@@ -65,8 +60,6 @@ private:
     void PrintHeadInfor(PageSurface &page, const QString &productName);
     void PrintDataTable(PageSurface &page);
 
-    int m_recordNo = 0;
-    std::vector<BasFileRecord> m_records = std::vector<BasFileRecord>(1); // m_recordNo records and the spare
     int32_t m_blankFullEnergy = 0;
     int32_t m_blankBaseEnergy = 0;
     bool m_blankDone = false;

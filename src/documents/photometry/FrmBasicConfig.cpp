@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <optional>
 
@@ -24,9 +23,6 @@ namespace {
 
 constexpr int kLabelWidth = 1200; // twips
 constexpr int kWidth = WavelengthEntryWidthTwips(kLabelWidth);
-constexpr int kButtonTop = kWavelengthEntryBottomTwips + 120;
-constexpr int kButtonWidth = 1215;
-constexpr int kButtonHeight = 405;
 
 } // namespace
 
@@ -39,16 +35,12 @@ FrmBasicConfig::FrmBasicConfig(DocumentHost &main, FrmBasic *doc)
     entry.label->setObjectName(QStringLiteral("WavelengthLabel"));
     m_wavelengthText = entry.text;
     m_wavelengthText->setObjectName(QStringLiteral("WavelengthText"));
-    auto *ok = new QPushButton(ResString(712), this);
-    PlaceControl(ok, "OKCmd", {kWidth - 2 * kButtonWidth - 240, kButtonTop, kButtonWidth, kButtonHeight});
-    auto *cancel = new QPushButton(ResString(713), this);
-    PlaceControl(cancel, "CancelCmd", {kWidth - kButtonWidth - 120, kButtonTop, kButtonWidth, kButtonHeight});
-    setDefaultButton(ok);
-    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kButtonTop + kButtonHeight + 150));
+    placeOkCancel(TwipsPlace(WavelengthEntryButton(kWidth - 2 * kWavelengthEntryButtonWidthTwips - 240)),
+                  TwipsPlace(WavelengthEntryButton(kWidth - kWavelengthEntryButtonWidthTwips - 120)),
+                  [this] { OKCmd_Click(); });
+    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kWavelengthEntryDialogHeightTwips));
 
     connect(m_wavelengthText, &QLineEdit::editingFinished, this, &FrmBasicConfig::WavelengthText_LostFocus);
-    connect(ok, &QPushButton::clicked, this, &FrmBasicConfig::OKCmd_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     if (m_doc)
         m_wavelengthText->setText(FormatPattern(m_doc->WaveLength, m_main.numberFormats().x));

@@ -37,7 +37,7 @@ QString AbsHeader(double wl)
 } // namespace
 
 FrmDNA::FrmDNA(DocumentHost &main, QWidget *parent)
-    : RecordGridWindow(main, DnaProteinKind(), parent), m_configWindow(new FrmDNAConfig(main, *this))
+    : RecordGridDocument(main, DnaProteinKind(), parent), m_configWindow(new FrmDNAConfig(main, *this))
 {
     Form_Load();
 }
@@ -101,11 +101,11 @@ std::vector<GridColumn> FrmDNA::gridColumns() const
             {709, 1500, kLeftCentred}};
 }
 
-QString FrmDNA::cellText(int record, int col, const ExportFormats &formats) const
+QString FrmDNA::cellText(int i, int col, const ExportFormats &formats) const
 {
-    const DnaFileRecord &r = m_records[size_t(record)];
+    const DnaFileRecord &r = record(i);
     switch (col) {
-    case 0: return FormatWhole(record + 1);
+    case 0: return FormatWhole(i + 1);
     case kNameColumn: return r.Name;
     case 2:
     case 3:
@@ -121,20 +121,14 @@ QString FrmDNA::cellText(int record, int col, const ExportFormats &formats) cons
 void FrmDNA::storeEditedText(int record, int col, const QString &text)
 {
     if (col == kNameColumn)
-        m_records[size_t(record)].Name = text;
+        recordAt(record).Name = text;
     else if (col == kNoteColumn)
-        m_records[size_t(record)].Note = text;
-}
-
-void FrmDNA::removeRecord(int record)
-{
-    m_records.erase(m_records.begin() + record);
-    --m_recordNo;
+        recordAt(record).Note = text;
 }
 
 bool FrmDNA::writeRecords(const QString &path)
 {
-    return WriteDnaDocumentFile(path, currentSetup(), {m_records.begin(), m_records.begin() + m_recordNo});
+    return WriteDnaDocumentFile(path, currentSetup(), storedRecords());
 }
 
 // The file brings its own set-up; the settings stay as they are.
@@ -149,9 +143,7 @@ bool FrmDNA::readRecords(const QString &path)
         r.Note = StoredText(r.Note);
     }
     applySetup(setup);
-    m_recordNo = int(records.size());
-    m_records = std::move(records);
-    m_records.emplace_back();
+    takeRecords(std::move(records));
     return true;
 }
 

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include <optional>
@@ -103,13 +102,7 @@ void FrmDNAConfig::BuildControls()
     BuildWavelengthFrame();
     BuildParameterFrame();
 
-    auto *ok = new QPushButton(ResString(712), this);
-    PlaceControl(ok, "OKCmd", {4080, 3120, 1335, 375});
-    auto *cancel = new QPushButton(ResString(713), this);
-    PlaceControl(cancel, "CancelCmd", {5760, 3120, 1335, 375});
-    setDefaultButton(ok);
-    connect(ok, &QPushButton::clicked, this, &FrmDNAConfig::OKCmd_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    placeOkCancel(TwipsPlace({4080, 3120, 1335, 375}), TwipsPlace({5760, 3120, 1335, 375}), [this] { OKCmd_Click(); });
 }
 
 void FrmDNAConfig::BuildWavelengthFrame()

@@ -36,7 +36,7 @@ bool ValidSlot(int id) { return id >= 0 && id < kMultiSlots; }
 } // namespace
 
 FrmMulti::FrmMulti(DocumentHost &main, QWidget *parent)
-    : RecordGridWindow(main, MultiWavelengthKind(), parent), m_configWindow(new FrmMultiConfig(main, *this))
+    : RecordGridDocument(main, MultiWavelengthKind(), parent), m_configWindow(new FrmMultiConfig(main, *this))
 {
     Form_Load();
 }
@@ -92,12 +92,12 @@ std::vector<GridColumn> FrmMulti::gridColumns() const
     return columns;
 }
 
-QString FrmMulti::cellText(int record, int col, const ExportFormats &formats) const
+QString FrmMulti::cellText(int i, int col, const ExportFormats &formats) const
 {
-    const MulFileRecord &r = m_records[size_t(record)];
+    const MulFileRecord &r = record(i);
     const int n = m_setup.MULTI_WorkWLNo;
     if (col == 0)
-        return FormatWhole(record + 1);
+        return FormatWhole(i + 1);
     if (col == kNameColumn)
         return r.Name;
     if (col >= 2 && col < n + 2)
@@ -110,19 +110,12 @@ QString FrmMulti::cellText(int record, int col, const ExportFormats &formats) co
 void FrmMulti::storeEditedText(int record, int col, const QString &text)
 {
     if (col == kNameColumn)
-        m_records[size_t(record)].Name = text;
-}
-
-// A record moves down whole, its slots beyond the working count with it.
-void FrmMulti::removeRecord(int record)
-{
-    m_records.erase(m_records.begin() + record);
-    --m_recordNo;
+        recordAt(record).Name = text;
 }
 
 bool FrmMulti::writeRecords(const QString &path)
 {
-    return WriteMultiDocumentFile(path, m_setup, {m_records.begin(), m_records.begin() + m_recordNo});
+    return WriteMultiDocumentFile(path, m_setup, storedRecords());
 }
 
 // The file brings its own working wavelengths; the settings stay as they are.
@@ -135,9 +128,7 @@ bool FrmMulti::readRecords(const QString &path)
     for (MulFileRecord &r : records)
         r.Name = StoredText(r.Name);
     m_setup = setup;
-    m_recordNo = int(records.size());
-    m_records = std::move(records);
-    m_records.emplace_back();
+    takeRecords(std::move(records));
     return true;
 }
 

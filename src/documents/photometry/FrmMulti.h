@@ -2,7 +2,7 @@
 
 #include "datafiles/MultiFile.h"
 #include "documents/photometry/MultiSetup.h"
-#include "documents/photometry/RecordGridWindow.h"
+#include "documents/photometry/RecordGridDocument.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +15,7 @@ class FrmMultiConfig;
 // wavelength and a result, all as its ".mul" file holds them; it neither measures nor
 // computes. Its settings dialog sets the working wavelengths and coefficients while it holds
 // no records.
-class FrmMulti final : public RecordGridWindow {
+class FrmMulti final : public RecordGridDocument<MulFileRecord> {
     Q_OBJECT
 public:
     explicit FrmMulti(DocumentHost &main, QWidget *parent = nullptr);
@@ -23,31 +23,26 @@ public:
     [[nodiscard]] int32_t MULTI_WorkWLNo() const { return m_setup.MULTI_WorkWLNo; }
     // Limited to 0..15, the working slots there are.
     void SetWorkWLNo(int32_t count);
-    [[nodiscard]] int MULTI_RecordNo() const { return m_recordNo; }
+    [[nodiscard]] int MULTI_RecordNo() const { return recordCount(); }
     // Slots 0 to 15; another index reads and changes nothing.
     void GetWorkWaveLength(int WaveLengthID, double &WaveLength) const;
     void SetWorkWaveLength(int WaveLengthID, double WaveLength);
     void GetParameter(int ParaID, double &ParaMeter) const;
     void SetParameter(int ParaID, double ParaMeter);
-    // Record i, 0 <= i <= MULTI_RecordNo() (the last one is the spare element).
-    [[nodiscard]] const MulFileRecord &record(int i) const { return m_records[size_t(i)]; }
     [[nodiscard]] FrmMultiConfig &configWindow() { return *m_configWindow; }
 
     // DocumentWindow
     void ShowConfigWindow() override;
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
-    void PrintReport() override;
 
     // The whole report on a page surface: the head, then the record table.
-    void PrintReportOn(PageSurface &page, const QString &productName);
+    void PrintReportOn(PageSurface &page, const QString &productName) override;
 
 protected:
-    [[nodiscard]] int recordCount() const override { return m_recordNo; }
     [[nodiscard]] std::vector<GridColumn> gridColumns() const override;
     [[nodiscard]] QString cellText(int record, int col, const ExportFormats &formats) const override;
     void storeEditedText(int record, int col, const QString &text) override;
-    void removeRecord(int record) override;
     [[nodiscard]] bool writeRecords(const QString &path) override;
     [[nodiscard]] bool readRecords(const QString &path) override;
     void LoadSettings() override;
@@ -55,8 +50,6 @@ protected:
 private:
     void PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY);
     MultiSetup m_setup;
-    int m_recordNo = 0;
-    std::vector<MulFileRecord> m_records = std::vector<MulFileRecord>(1); // m_recordNo records and the spare
     FrmMultiConfig *m_configWindow; // owned as a child; one dialog for the window's life
 };
 

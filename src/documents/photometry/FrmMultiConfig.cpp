@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <algorithm>
 #include <optional>
@@ -57,13 +56,7 @@ void FrmMultiConfig::BuildControls()
     for (int i = 0; i < kMultiMaxWorkWavelengths; ++i)
         BuildRow(panel, i);
 
-    auto *ok = new QPushButton(ResString(712), this);
-    PlaceControl(ok, "OKCmd", {1680, 6600, 1335, 375});
-    auto *cancel = new QPushButton(ResString(713), this);
-    PlaceControl(cancel, "CancelCmd", {3240, 6600, 1335, 375});
-    setDefaultButton(ok);
-    connect(ok, &QPushButton::clicked, this, &FrmMultiConfig::OKCmd_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    placeOkCancel(TwipsPlace({1680, 6600, 1335, 375}), TwipsPlace({3240, 6600, 1335, 375}), [this] { OKCmd_Click(); });
 }
 
 void FrmMultiConfig::BuildRow(QWidget *panel, int i)

@@ -37,12 +37,7 @@ void FrmMulti::mmuFileOutputTXT()
         TextSection records{{WavelengthCountLine(n), MultiFormulaLine(m_setup), header.join(QLatin1Char('\t'))},
                             {},
                             kNoRecordText};
-        for (int r = 0; r < m_recordNo; ++r) {
-            QStringList fields;
-            for (int col = 0; col < n + 3; ++col)
-                fields << cellText(r, col, formats);
-            records.rows << JoinFields(fields, separators);
-        }
+        records.rows = recordTextLines(formats, separators);
         return std::vector<TextSection>{records};
     });
 }
@@ -65,8 +60,8 @@ void FrmMulti::mmuFileOutputXLS()
             }
             report.columns.push_back({QStringLiteral("Result"), absFormat, 22});
             report.noRecordText = kNoRecordText;
-            for (int i = 0; i < m_recordNo; ++i) {
-                const MulFileRecord &r = m_records[size_t(i)];
+            for (int i = 0; i < recordCount(); ++i) {
+                const MulFileRecord &r = record(i);
                 std::vector<std::variant<QString, double>> row = {FormatWhole(i + 1), r.Name};
                 for (int j = 0; j < n; ++j)
                     row.emplace_back(r.Abs[size_t(j)]);

@@ -51,14 +51,9 @@ private:
 
 } // namespace
 
-void FrmMulti::PrintReport()
-{
-    printReport([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
-}
-
 void FrmMulti::PrintReportOn(PageSurface &page, const QString &productName)
 {
-    PrintCountedReport(page, productName, {107, m_recordNo, 2},
+    PrintCountedReport(page, productName, {107, recordCount(), 2},
                        [this](PageSurface &p, int32_t x, int32_t y) { PrintDataTable(p, x, y); });
 }
 
@@ -104,17 +99,17 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
     printRow(titles, y, true);
     advance();
     rule();
-    if (m_recordNo == 0) {
+    if (recordCount() == 0) {
         advance();
         PrintAt(page, StartX, y, QStringLiteral("No Multi-Wavelength Record!"));
         return;
     }
-    for (int r = 0; r < m_recordNo && !page.failed(); ++r) {
-        const MulFileRecord &record = m_records[size_t(r)];
-        QStringList cells = {FormatWhole(r + 1), record.Name};
+    for (int r = 0; r < recordCount() && !page.failed(); ++r) {
+        const MulFileRecord &m = record(r);
+        QStringList cells = {FormatWhole(r + 1), m.Name};
         for (size_t j = 0; j < size_t(n); ++j)
-            cells << FormatPattern(record.Abs[j], m_main.numberFormats().abs);
-        cells << FormatResultValue(record.Result, m_main.numberFormats().abs);
+            cells << FormatPattern(m.Abs[j], m_main.numberFormats().abs);
+        cells << FormatResultValue(m.Result, m_main.numberFormats().abs);
         // The row ends a text height below its last line, 5/4 text height below y.
         int32_t lastLine = PageTwips(y + 1.25 * th);
         printRow(cells, lastLine, false);

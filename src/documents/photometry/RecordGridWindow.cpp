@@ -245,24 +245,32 @@ void RecordGridWindow::exportTextFile(const std::function<std::vector<TextSectio
     });
 }
 
-void RecordGridWindow::printReport(const std::function<void(PageSurface &, const QString &)> &body)
+QStringList RecordGridWindow::recordTextLines(const ExportFormats &formats, const QStringList &separators) const
 {
-    m_exports.print(body);
+    QStringList lines;
+    for (int i = 0; i < recordCount(); ++i) {
+        QStringList fields;
+        for (int col = 0; col <= separators.size(); ++col)
+            fields << cellText(i, col, formats);
+        lines << JoinFields(fields, separators);
+    }
+    return lines;
+}
+
+void RecordGridWindow::PrintReport()
+{
+    m_exports.print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
 }
 
 void RecordGridWindow::PrintCountedReport(PageSurface &page, const QString &productName, const CountedReportHead &head,
                                           const std::function<void(PageSurface &, int32_t, int32_t)> &table)
 {
-    QFont font(m_main.uiFont().UiFontName);
-    font.setPointSizeF(12);
-    page.setFont(font);
+    SetReportFont(page, m_main.uiFont());
     const int32_t x = PageTwips(page.pageWidth() / 20), y = PageTwips(page.pageHeight() / 30);
-    Settings &settings = m_main.settings();
+    const Settings &settings = m_main.settings();
     const std::vector<ReportHeadRow> rows = {
-        {ResString(937) + windowTitle(),
-         ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator"))},
-        {ResString(938) + ReportTimeTextPadded(m_main.clock().now()),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {ResString(937) + windowTitle(), ReportOperatorText(settings)},
+        {ResString(938) + ReportTimeTextPadded(m_main.clock().now()), ReportDepartmentText(settings)},
         {ResString(939) + ReportProgramText(productName), {}},
         {QStringLiteral("Record No:") + FormatWhole(head.recordCount), {}},
     };

@@ -77,6 +77,11 @@ public:
     void mmuSaveAsFile() override;
     void mmuDeleteReport() override;
     void mmuFileOutputBMP() override;
+    // One print job of the document's report.
+    void PrintReport() override;
+
+    // The whole report on a page surface; the program's title goes in its head.
+    virtual void PrintReportOn(PageSurface &page, const QString &productName) = 0;
 
     [[nodiscard]] bool Modified() const { return m_modified; }
     [[nodiscard]] DataGrid &grid() { return *m_grid; }
@@ -113,8 +118,9 @@ protected:
 
     // The text export: the caption and the time of the export, then the document's sections.
     void exportTextFile(const std::function<std::vector<TextSection>()> &sections);
-    // One print job of the document's report; the body gets the program's title for the head.
-    void printReport(const std::function<void(PageSurface &page, const QString &productName)> &body);
+    // One text line per record: its cells in the given formats, separators[k] between cell k and
+    // cell k + 1 (one separator fewer than the cells).
+    [[nodiscard]] QStringList recordTextLines(const ExportFormats &formats, const QStringList &separators) const;
     // The report of the documents that print a record count in the head: the head at
     // (W / 20, H / 30) in the second layout, then the table, which starts `gapRows` row heights
     // below the head box, at StartX = W / 20.

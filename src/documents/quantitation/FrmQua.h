@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace halvex {
 
@@ -115,12 +116,19 @@ private:
     void PrintStandardTable(PageSurface &page);
     void PrintRecordList(PageSurface &page);
     [[nodiscard]] int recordColumns() const { return twoWavelengths() ? 7 : 5; }
+    // Sample record i as the record grid and the report show it: number, name, absorbance(s),
+    // concentration, note.
+    [[nodiscard]] QStringList sampleCells(int i) const;
+    [[nodiscard]] QString sampleCell(int i, int col, const QString &absFormat) const;
 
     // Measurements (QuaMeasure.cpp).
     [[nodiscard]] bool probeInstrument();
     [[nodiscard]] bool BlankAt(int index);
     void MeasureStandardAt(int row);
     [[nodiscard]] bool ReadAbsorbanceAt(int index, double &absorbance);
+    // The absorbance of a reading at method wavelength index against its blank, shown in the
+    // live readout; false, with the communication error shown, for no reading or a zero one.
+    [[nodiscard]] bool AbsorbanceOfReading(int index, const std::optional<int32_t> &reading, double &absorbance);
     [[nodiscard]] bool MeasureSample(int position);
 
     DocumentHost &m_main;

@@ -5,6 +5,7 @@
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
+#include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/quantitation/FrmQua.h"
 #include "documents/quantitation/QuaSettings.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -37,22 +37,9 @@ const QStringList &PresetUnits()
     return units;
 }
 
-template <typename W>
-W *Named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 QGroupBox *Frame(const char *name, int caption)
 {
-    return Named(new QGroupBox(ResString(caption)), QLatin1String(name));
-}
-
-void SelectIndex(QComboBox *combo, int index)
-{
-    if (index >= 0 && index < combo->count())
-        combo->setCurrentIndex(index);
+    return Named(new QGroupBox(ResString(caption)), name);
 }
 
 } // namespace
@@ -121,11 +108,7 @@ void FrmQuaConfig::BuildControls()
         wlGrid->addWidget(m_textPara[i], n, 3);
     }
 
-    auto *ok = Named(new QPushButton(ResString(712)), QStringLiteral("OKCmd"));
-    auto *cancel = Named(new QPushButton(ResString(713)), QStringLiteral("CancelCmd"));
-    setDefaultButton(ok);
-    connect(ok, &QPushButton::clicked, this, &FrmQuaConfig::OKCmd_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout *buttons = okCancelRow([this] { OKCmd_Click(); });
 
     auto *left = new QVBoxLayout;
     left->addWidget(fitting);
@@ -134,10 +117,6 @@ void FrmQuaConfig::BuildControls()
     auto *right = new QVBoxLayout;
     right->addWidget(count);
     right->addWidget(wavelengths);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     right->addStretch();
     right->addLayout(buttons);
     auto *top = new QHBoxLayout(this);

@@ -72,24 +72,35 @@ bool AcceptR(double &r)
     return std::fabs(r) >= kMinAcceptedR && std::fabs(r) <= 1;
 }
 
+// The sums of a first-order fit over the points.
+struct FirstOrderSums {
+    double sx = 0, sy = 0, sxy = 0, sxx = 0;
+};
+
+FirstOrderSums SumsOf(const Points &p)
+{
+    FirstOrderSums s;
+    for (int j = 0; j < p.n; ++j) {
+        s.sx += p.x[j];
+        s.sy += p.y[j];
+        s.sxy += p.x[j] * p.y[j];
+        s.sxx += p.x[j] * p.x[j];
+    }
+    return s;
+}
+
 FitResult ZeroCrossing(const Points &p, int minCount)
 {
     if (p.n > QuaStandardTable::kMaxInUse || p.n < minCount || !FiniteInputs(p))
         return {};
-    double sx = 0, sy = 0, sxy = 0, sxx = 0;
-    for (int j = 0; j < p.n; ++j) {
-        sx += p.x[j];
-        sy += p.y[j];
-        sxy += p.x[j] * p.y[j];
-        sxx += p.x[j] * p.x[j];
-    }
+    const FirstOrderSums s = SumsOf(p);
     double r = 1;
-    if (p.n > 1 && !CorrelationOf(p, sx / p.n, sy / p.n, true, r))
+    if (p.n > 1 && !CorrelationOf(p, s.sx / p.n, s.sy / p.n, true, r))
         return {};
-    if (!AllFinite({sxy, sxx}) || sxx == 0)
+    if (!AllFinite({s.sxy, s.sxx}) || s.sxx == 0)
         return {};
     FitResult f;
-    f.k.K1 = sxy / sxx;
+    f.k.K1 = s.sxy / s.sxx;
     if (!std::isfinite(f.k.K1))
         return {};
     f.accepted = AcceptR(r);
@@ -105,22 +116,16 @@ FitResult Linear(const Points &p)
     // or more standards) the r formula's; rounding may hide either zero.
     if (AllEqual(p.x, p.n) || (p.n > 2 && AllEqual(p.y, p.n)))
         return {};
-    double sx = 0, sy = 0, sxy = 0, sxx = 0;
-    for (int j = 0; j < p.n; ++j) {
-        sx += p.x[j];
-        sy += p.y[j];
-        sxy += p.x[j] * p.y[j];
-        sxx += p.x[j] * p.x[j];
-    }
+    const FirstOrderSums s = SumsOf(p);
     double r = 1;
-    if (p.n > 2 && !CorrelationOf(p, sx / p.n, sy / p.n, false, r))
+    if (p.n > 2 && !CorrelationOf(p, s.sx / p.n, s.sy / p.n, false, r))
         return {};
     r = std::fabs(r);
     if (!AcceptR(r))
         return {};
     FitResult f;
-    f.k.K1 = (p.n * sxy - sx * sy) / (p.n * sxx - sx * sx);
-    f.k.K0 = (sy - f.k.K1 * sx) / p.n;
+    f.k.K1 = (p.n * s.sxy - s.sx * s.sy) / (p.n * s.sxx - s.sx * s.sx);
+    f.k.K0 = (s.sy - f.k.K1 * s.sx) / p.n;
     if (!AllFinite({f.k.K0, f.k.K1}))
         return {};
     f.accepted = true;
@@ -163,44 +168,15 @@ FitResult SecondOrder(const Points &p)
 
 } // namespace
 
-FitResult FitZeroCrossing(const QuaStandardTable &t, int n)
+// Through the origin, one standard is enough for one wavelength, two for two wavelengths.
+FitResult FitStandards(const QuaStandardTable &t, int n, int32_t fittingLine, int32_t waveLengthNo)
 {
-    return ZeroCrossing(StandardPoints(t, n, 0), 1);
-}
-
-FitResult FitZeroCrossingTwoWavelength(const QuaStandardTable &t, int n)
-{
-    return ZeroCrossing(StandardPoints(t, n, 2), 2);
-}
-
-FitResult FitLinear(const QuaStandardTable &t, int n)
-{
-    return Linear(StandardPoints(t, n, 0));
-}
-
-FitResult FitLinearTwoWavelength(const QuaStandardTable &t, int n)
-{
-    return Linear(StandardPoints(t, n, 2));
-}
-
-FitResult QUA_Linear2(const QuaStandardTable &t, int n)
-{
-    return SecondOrder(StandardPoints(t, n, 0));
-}
-
-FitResult QUA_Linear2TwoWavelength(const QuaStandardTable &t, int n)
-{
-    return SecondOrder(StandardPoints(t, n, 2));
-}
-
-FitResult QUA_Linear3(const QuaStandardTable &t, int n)
-{
-    return SecondOrder(StandardPoints(t, n, 0));
-}
-
-FitResult QUA_Linear3TwoWavelength(const QuaStandardTable &t, int n)
-{
-    return SecondOrder(StandardPoints(t, n, 2));
+    const Points p = StandardPoints(t, n, CurveAbsIndex(waveLengthNo));
+    switch (fittingLine) {
+    case 0: return ZeroCrossing(p, waveLengthNo == 1 ? 1 : 2);
+    case 1: return Linear(p);
+    default: return SecondOrder(p);
+    }
 }
 
 CurveOutcome CreateCurve(const QuaStandardTable &t, int stdCount, int32_t fittingLine, int32_t waveLengthNo)
@@ -211,16 +187,11 @@ CurveOutcome CreateCurve(const QuaStandardTable &t, int stdCount, int32_t fittin
         if (!t.StdConcEntered[size_t(j)] || !t.StdAbsMeasured[size_t(j)])
             return out;
     }
-    using Fit = FitResult (*)(const QuaStandardTable &, int);
-    static constexpr Fit kOneWavelength[] = {FitZeroCrossing, FitLinear, QUA_Linear2, QUA_Linear3};
-    static constexpr Fit kTwoWavelengths[] = {FitZeroCrossingTwoWavelength, FitLinearTwoWavelength,
-                                              QUA_Linear2TwoWavelength, QUA_Linear3TwoWavelength};
     if (fittingLine < 0 || fittingLine > 3) {
         out.status = CurveStatus::UnknownMethod;
         return out;
     }
-    const Fit fit = waveLengthNo == 1 ? kOneWavelength[fittingLine] : kTwoWavelengths[fittingLine];
-    out.fit = fit(t, stdCount);
+    out.fit = FitStandards(t, stdCount, fittingLine, waveLengthNo);
     out.status = out.fit.accepted ? CurveStatus::Accepted : CurveStatus::Rejected;
     return out;
 }

@@ -19,20 +19,29 @@ struct FitResult {
     double r = 1;
 };
 
-// The fits over the first n standards of the table. The one-wavelength forms read the
-// wavelength-1 values, the two-wavelength forms the two-wavelength values.
-// First order through the origin (concentration = K1·A); r includes the origin as a point.
-[[nodiscard]] FitResult FitZeroCrossing(const QuaStandardTable &t, int n);
-[[nodiscard]] FitResult FitZeroCrossingTwoWavelength(const QuaStandardTable &t, int n);
-// First order (concentration = K0 + K1·A); r is stored as its absolute value.
-[[nodiscard]] FitResult FitLinear(const QuaStandardTable &t, int n);
-[[nodiscard]] FitResult FitLinearTwoWavelength(const QuaStandardTable &t, int n);
-// Second order by the normal equations; r stays 1. The third-order method runs the same
-// second-order fit, so its K3 is always 0.
-[[nodiscard]] FitResult QUA_Linear2(const QuaStandardTable &t, int n);
-[[nodiscard]] FitResult QUA_Linear2TwoWavelength(const QuaStandardTable &t, int n);
-[[nodiscard]] FitResult QUA_Linear3(const QuaStandardTable &t, int n);
-[[nodiscard]] FitResult QUA_Linear3TwoWavelength(const QuaStandardTable &t, int n);
+// The fit of a method over the first n standards of the table, reading the wavelength-1 values
+// when waveLengthNo is 1 and the two-wavelength values otherwise. Method 0 is first order
+// through the origin (concentration = K1·A), r including the origin as a point; method 1 first
+// order (concentration = K0 + K1·A), r stored as its absolute value; methods 2 and 3 second
+// order by the normal equations, r staying 1 (the third-order method runs the same second-order
+// fit, so its K3 is always 0).
+[[nodiscard]] FitResult FitStandards(const QuaStandardTable &t, int n, int32_t fittingLine, int32_t waveLengthNo);
+
+// Each method's fit in either form, as a function of the table and the standard count.
+using StandardsFit = FitResult (*)(const QuaStandardTable &t, int n);
+template <int32_t FittingLine, int32_t WaveLengthNo>
+[[nodiscard]] FitResult FitStandardsBy(const QuaStandardTable &t, int n)
+{
+    return FitStandards(t, n, FittingLine, WaveLengthNo);
+}
+inline constexpr StandardsFit FitZeroCrossing = &FitStandardsBy<0, 1>;
+inline constexpr StandardsFit FitZeroCrossingTwoWavelength = &FitStandardsBy<0, 2>;
+inline constexpr StandardsFit FitLinear = &FitStandardsBy<1, 1>;
+inline constexpr StandardsFit FitLinearTwoWavelength = &FitStandardsBy<1, 2>;
+inline constexpr StandardsFit QUA_Linear2 = &FitStandardsBy<2, 1>;
+inline constexpr StandardsFit QUA_Linear2TwoWavelength = &FitStandardsBy<2, 2>;
+inline constexpr StandardsFit QUA_Linear3 = &FitStandardsBy<3, 1>;
+inline constexpr StandardsFit QUA_Linear3TwoWavelength = &FitStandardsBy<3, 2>;
 
 enum class CurveStatus {
     Incomplete,    // a standard in use lacks its absorbance or concentration: the valid flag stays

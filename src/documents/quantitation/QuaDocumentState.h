@@ -57,6 +57,11 @@ struct QuaDocumentState : QuaStandardTable {
     [[nodiscard]] CurveCoefficients fitted() const { return {QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3}; }
     [[nodiscard]] CurveCoefficients entered() const { return {QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3}; }
     [[nodiscard]] double ConcFromAbs(double absorbance) const;
+    // The two-wavelength value of the absorbances at wavelength 1 and wavelength 2.
+    [[nodiscard]] double twoWavelengthAbs(double abs1, double abs2) const
+    {
+        return abs1 * QUA_WavelengthPara1 + abs2 * QUA_WavelengthPara2;
+    }
     // The value of standard j that the curve uses (wavelength-1 or two-wavelength value).
     [[nodiscard]] double curveAbs(int j) const { return StdAbs[size_t(CurveAbsIndex(QUA_WaveLength_No))][size_t(j)]; }
 

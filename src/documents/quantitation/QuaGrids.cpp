@@ -63,27 +63,50 @@ void FrmQua::SetupRecordGrid()
     }
 }
 
+// The rows show the records through a row source: texts are made only for the rows on the
+// screen. The current cell stays, on the last row when its own went.
 void FrmQua::FillRecordGrid()
 {
     const int count = std::clamp<int>(QUA_RecordNo, 0, int(SampleRecords.size()));
     if (count == 0) {
+        m_recordGrid->setRowSource(0, {});
         m_recordGrid->setRows(2);
         for (int c = 0; c < recordColumns(); ++c)
             m_recordGrid->setText(1, c, QString());
         return;
     }
+    const int currentRow = m_recordGrid->currentRow(), currentCol = m_recordGrid->currentCol();
     const QString absFormat = m_main.numberFormats().abs;
-    const bool two = twoWavelengths();
-    m_recordGrid->setRows(count + 1);
-    for (int i = 0; i < count; ++i) {
-        const QuaSampleRecord &r = SampleRecords[size_t(i)];
-        QStringList cells{FormatWhole(i + 1), r.Name, FormatPattern(r.Abs[0], absFormat)};
-        if (two)
-            cells << FormatPattern(r.Abs[1], absFormat) << FormatPattern(r.Abs[2], absFormat);
-        cells << FormatAutoPrecision(r.Conc) << r.Note;
-        for (int c = 0; c < cells.size(); ++c)
-            m_recordGrid->setText(i + 1, c, cells[c]);
-    }
+    m_recordGrid->setRowSource(count, [this, absFormat](int record, int col) {
+        return size_t(record) < SampleRecords.size() ? sampleCell(record, col, absFormat) : QString();
+    });
+    if (currentRow > 0)
+        m_recordGrid->setCurrentCell(std::min(currentRow, count), currentCol);
+}
+
+QStringList FrmQua::sampleCells(int i) const
+{
+    const QString absFormat = m_main.numberFormats().abs;
+    QStringList cells;
+    for (int c = 0; c < recordColumns(); ++c)
+        cells << sampleCell(i, c, absFormat);
+    return cells;
+}
+
+// One cell of sample record i: number, name, absorbance(s), concentration, note.
+QString FrmQua::sampleCell(int i, int col, const QString &absFormat) const
+{
+    const QuaSampleRecord &r = SampleRecords[size_t(i)];
+    const int abs = twoWavelengths() ? 3 : 1; // absorbance columns after the name
+    if (col == 0)
+        return FormatWhole(i + 1);
+    if (col == 1)
+        return r.Name;
+    if (col >= 2 && col < 2 + abs)
+        return FormatPattern(r.Abs[size_t(col - 2)], absFormat);
+    if (col == 2 + abs)
+        return FormatAutoPrecision(r.Conc);
+    return col == 3 + abs ? r.Note : QString();
 }
 
 void FrmQua::SetupStandardGrid()

@@ -139,33 +139,22 @@ void FrmQua::MeasureStandardAt(int row)
             return false;
         const std::optional<int32_t> reading = cmd.ReadEnergy(count);
         pause.reset();
-        if (!reading || *reading == 0) {
-            m_main.reportExchangeFailure(this, kCommunicationError);
-            return false;
-        }
-        const int32_t energy = *reading;
-        absorbance = CalcAbs(energy, BlankEnergy[i], DarkEnergy[i]);
-        m_main.ToolsBarAbsData(absorbance);
-        m_main.ToolsBarTransData(CalcTrans(energy, BlankEnergy[i], DarkEnergy[i]));
-        return true;
+        return AbsorbanceOfReading(index, reading, absorbance);
     };
-    double a1 = 0, a2 = 0;
-    if (!twoWavelengths()) {
-        if (!read(0, 10, a1))
+    // One wavelength reads ten energies and keeps the scaled value; two read thirty at each
+    // wavelength, with the live readout between them, and add the combined value.
+    const bool two = twoWavelengths();
+    for (int index = 0; index <= int(two); ++index) {
+        if (index > 0)
+            pause.emplace(m_main);
+        double a = 0;
+        if (!read(index, two ? 30 : 10, a))
             return;
-        StdAbs[0][k] = a1 * QUA_WavelengthPara1;
-        m_standardGrid->setText(row, 2, FormatPattern(StdAbs[0][k], absFormat));
-    } else {
-        if (!read(0, 30, a1))
-            return;
-        StdAbs[0][k] = a1;
-        m_standardGrid->setText(row, 2, FormatPattern(a1, absFormat));
-        pause.emplace(m_main);
-        if (!read(1, 30, a2))
-            return;
-        StdAbs[1][k] = a2;
-        m_standardGrid->setText(row, 3, FormatPattern(a2, absFormat));
-        StdAbs[2][k] = StdAbs[0][k] * QUA_WavelengthPara1 + StdAbs[1][k] * QUA_WavelengthPara2;
+        StdAbs[size_t(index)][k] = two ? a : a * QUA_WavelengthPara1;
+        m_standardGrid->setText(row, 2 + index, FormatPattern(StdAbs[size_t(index)][k], absFormat));
+    }
+    if (two) {
+        StdAbs[2][k] = twoWavelengthAbs(StdAbs[0][k], StdAbs[1][k]);
         m_standardGrid->setText(row, 4, FormatPattern(StdAbs[2][k], absFormat));
     }
     StdAbsMeasured[k] = true;
@@ -236,15 +225,19 @@ bool FrmQua::ReadAbsorbanceAt(int index, double &absorbance)
     m_main.ToolsBarFullEnergyData(BlankEnergy[i], DarkEnergy[i], BlankGain[i]);
     m_main.sciPort().SciDelay(20);
     int32_t count = 10;
-    const std::optional<int32_t> reading = cmd.ReadEnergy(count);
+    return AbsorbanceOfReading(index, cmd.ReadEnergy(count), absorbance);
+}
+
+bool FrmQua::AbsorbanceOfReading(int index, const std::optional<int32_t> &reading, double &absorbance)
+{
     if (!reading || *reading == 0) {
         m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
     }
-    const int32_t energy = *reading;
-    absorbance = CalcAbs(energy, BlankEnergy[i], DarkEnergy[i]);
+    const size_t i = size_t(index);
+    absorbance = CalcAbs(*reading, BlankEnergy[i], DarkEnergy[i]);
     m_main.ToolsBarAbsData(absorbance);
-    m_main.ToolsBarTransData(CalcTrans(energy, BlankEnergy[i], DarkEnergy[i]));
+    m_main.ToolsBarTransData(CalcTrans(*reading, BlankEnergy[i], DarkEnergy[i]));
     return true;
 }
 
@@ -266,40 +259,32 @@ bool FrmQua::MeasureSample(int position)
     const QString absFormat = m_main.numberFormats().abs;
     m_recordGrid->setRows(n + 2);
     m_recordGrid->setText(row, 0, FormatWhole(n + 1));
-    double a1 = 0, a2 = 0;
-    if (!twoWavelengths()) {
-        if (!ReadAbsorbanceAt(0, a1))
+    // One wavelength keeps the scaled value; two show the first before the second is read,
+    // then the combined value, and the concentration follows from the value the curve uses.
+    const bool two = twoWavelengths();
+    for (int index = 0; index <= int(two); ++index) {
+        if (index > 0)
+            QCoreApplication::processEvents();
+        double a = 0;
+        if (!ReadAbsorbanceAt(index, a))
             return false;
-        record.Abs[0] = a1 * QUA_WavelengthPara1;
-        if (position > 0)
-            record.Note = note;
-        m_main.ToolsBarFullEnergyData(BlankEnergy[0], DarkEnergy[0], BlankGain[0]);
-        m_recordGrid->setText(row, 2, FormatPattern(record.Abs[0], absFormat));
-        record.Conc = ConcFromAbs(record.Abs[0]);
-        m_recordGrid->setText(row, 3, FormatAutoPrecision(record.Conc));
-        if (position > 0)
-            m_recordGrid->setText(row, 4, record.Note);
-    } else {
-        if (!ReadAbsorbanceAt(0, a1))
-            return false;
-        record.Abs[0] = a1;
-        m_recordGrid->setText(row, 2, FormatPattern(a1, absFormat));
-        QCoreApplication::processEvents();
-        if (!ReadAbsorbanceAt(1, a2))
-            return false;
-        m_main.ToolsBarFullEnergyData(BlankEnergy[1], DarkEnergy[1], BlankGain[1]);
-        record.Abs[1] = a2;
-        if (position > 0)
-            record.Note = note;
-        m_recordGrid->setText(row, 3, FormatPattern(a2, absFormat));
-        record.Abs[2] = record.Abs[0] * QUA_WavelengthPara1 + record.Abs[1] * QUA_WavelengthPara2;
-        m_recordGrid->setText(row, 4, FormatPattern(record.Abs[2], absFormat));
-        QCoreApplication::processEvents();
-        record.Conc = ConcFromAbs(record.Abs[2]);
-        m_recordGrid->setText(row, 5, FormatAutoPrecision(record.Conc));
-        if (position > 0)
-            m_recordGrid->setText(row, 6, record.Note);
+        record.Abs[size_t(index)] = two ? a : a * QUA_WavelengthPara1;
+        m_recordGrid->setText(row, 2 + index, FormatPattern(record.Abs[size_t(index)], absFormat));
     }
+    const size_t last = size_t(two);
+    m_main.ToolsBarFullEnergyData(BlankEnergy[last], DarkEnergy[last], BlankGain[last]);
+    if (position > 0)
+        record.Note = note;
+    int col = 3 + int(two);
+    if (two) {
+        record.Abs[2] = twoWavelengthAbs(record.Abs[0], record.Abs[1]);
+        m_recordGrid->setText(row, col++, FormatPattern(record.Abs[2], absFormat));
+        QCoreApplication::processEvents();
+    }
+    record.Conc = ConcFromAbs(record.Abs[size_t(CurveAbsIndex(QUA_WaveLength_No))]);
+    m_recordGrid->setText(row, col++, FormatAutoPrecision(record.Conc));
+    if (position > 0)
+        m_recordGrid->setText(row, col, record.Note);
     QUA_RecordNo = n + 1;
     return true;
 }

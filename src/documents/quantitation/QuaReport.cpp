@@ -5,7 +5,6 @@
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
 #include "app/Settings.h"
-#include "app/UiFont.h"
 #include "datafiles/ProgramVersion.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
@@ -102,14 +101,13 @@ void FrmQua::PrintReport()
 
 void FrmQua::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
-    Settings &settings = m_main.settings();
+    const Settings &settings = m_main.settings();
     const QString time = m_main.clock().now().toString(QStringLiteral("yyyy/M/dd hh:mm"));
     // The version and the wavelength are drawn a gap after their labels.
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(), ResString(1050) + QLatin1Char(':') + time},
         {{ResString(1052), productName + QStringLiteral(": V") + ProgramVersionText()}, QCoreApplication::organizationName()},
-        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
+        {ReportOperatorText(settings), ReportDepartmentText(settings)},
         {{ResString(1055), FormatPattern(MethodWaveLength[0], QStringLiteral("0.0")) + QStringLiteral("nm")}, QString()},
     };
     PrintReportHead(page, ResString(1049), rows);
@@ -119,9 +117,7 @@ void FrmQua::PrintHeadInfor(PageSurface &page, const QString &productName)
 // records run on over further pages.
 void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
 {
-    QFont font(m_main.uiFont().UiFontName);
-    font.setPointSizeF(12);
-    page.setFont(font);
+    SetReportFont(page, m_main.uiFont());
     PrintHeadInfor(page, productName);
     if (page.failed())
         return;
@@ -219,16 +215,9 @@ void FrmQua::PrintRecordList(PageSurface &page)
         headers << "Abs(" + wl1 + ")" << "Abs(" + wl0 + "-" + wl1 + ")";
     headers << QStringLiteral("Conc(") + QUA_ConcUnit + QLatin1Char(')') << ResString(709);
     const int count = std::clamp<int>(QUA_RecordNo, 0, int(SampleRecords.size()));
-    const QString absFormat = m_main.numberFormats().abs;
     std::vector<QStringList> rows;
-    for (int i = 0; i < count; ++i) {
-        const QuaSampleRecord &r = SampleRecords[size_t(i)];
-        QStringList cells{FormatWhole(i + 1), r.Name, FormatPattern(r.Abs[0], absFormat)};
-        if (two)
-            cells << FormatPattern(r.Abs[1], absFormat) << FormatPattern(r.Abs[2], absFormat);
-        cells << FormatAutoPrecision(r.Conc) << r.Note;
-        rows.push_back(cells);
-    }
+    for (int i = 0; i < count; ++i)
+        rows.push_back(sampleCells(i));
     const ReportColumns columns =
         FitColumns(page, left, two ? std::vector<int>{0, 1, 3, 4, 5, 7, 8} : std::vector<int>{0, 1, 3, 5, 6}, headers, rows);
     if (page.failed())

@@ -1,11 +1,11 @@
 #include "documents/time_scan/FrmTS.h"
 
 #include "app/CommonDialog.h"
-#include "app/FormFont.h"
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "documents/common/AxisTicks.h"
+#include "documents/common/CommandItem.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/time_scan/FrmTSConfig.h"
@@ -36,13 +36,22 @@ CurveXAxis TimeAxis()
     return axis;
 }
 
+// The pop-up menu of the curve picture: command numbers, and whether a separator precedes.
+const std::vector<CommandItem> &PopupEntries()
+{
+    static const std::vector<CommandItem> entries = {
+        {304}, {305}, {315, true}, {316, true}, {317, true}, {402, true}, {403},
+        {121, true}, {104}, {105}, {106}, {107}, {108},
+    };
+    return entries;
+}
+
 } // namespace
 
+// Displays other than absorbance and %T draw as %T.
 FrmTS::FrmTS(DocumentHost &main, QWidget *parent)
-    : QMainWindow(parent), m_main(main), m_curve(*this, main, TimeAxis(), TsDisplayModes(), 2)
+    : ScanDocumentWindow(main, {105, TimeAxis(), TsDisplayModes(), 2, TsSettingKeys::Marks, PopupEntries()}, parent)
 {
-    m_curve.setRedraw([this] { RedrawCurveView(); });
-    m_curve.setContextMenu([this](const QPoint &p) { ShowPopupMenu(p); });
     Form_Load();
 }
 
@@ -50,8 +59,6 @@ FrmTS::~FrmTS() = default;
 
 void FrmTS::Form_Load()
 {
-    ApplyFormFont(this, m_main.uiFont());
-    setWindowTitle(ResString(105));
     LoadSettings();
     m_curve.keepDisplayedAsConfigured();
     if (m_main.connected()) {
@@ -83,17 +90,7 @@ void FrmTS::LoadSettings()
     shown.transTop = s.TransTop;
     IntervalSecond = s.IntervalSecond;
     m_curve.displayMode = s.DisplayMode;
-    m_peakHeight = s.marks.PeakHeight;
-    ScaleColor = s.marks.ScaleColor;
-    CurveColor = s.marks.CurveColor;
-    MarkColor = s.marks.MarkColor;
-    PeakColor = s.marks.PeakColor;
-    ValleyColor = s.marks.ValleyColor;
-    PeakEnable = s.marks.PeakEnable;
-    ValleyEnable = s.marks.ValleyEnable;
-    PeakDetailEnable = s.marks.PeakDetailEnable;
-    ValleyDetailEnable = s.marks.ValleyDetailEnable;
-    GridEnable = s.marks.GridEnable;
+    marks = s.marks;
     PrintCurvePicture = s.PrintCurvePicture;
     PrintPeakValleyData = s.PrintPeakValleyData;
     PrintAllData = s.PrintAllData;
@@ -121,11 +118,7 @@ void FrmTS::ShowConfigWindow()
     dialog.exec();
     ShowConfiguredScale();
     SetIntervalStep();
-    if (!PeakEnable)
-        m_peakIndex.clear();
-    if (!ValleyEnable)
-        m_valleyIndex.clear();
-    m_curve.showDataPane(DataTableEnable);
+    applyMarkSwitches();
     RedrawCurveView();
 }
 
@@ -137,11 +130,6 @@ double FrmTS::AbsOf(int i) const
 double FrmTS::TransOf(int i) const
 {
     return CalcTrans(m_testEnergy[size_t(i)], BlankFullEnergy, BlankBaseEnergy);
-}
-
-void FrmTS::information(int textNumber)
-{
-    m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
 }
 
 // A window inside an export stays open. A running test is stopped on Yes, and the window stays

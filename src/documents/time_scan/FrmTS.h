@@ -1,9 +1,6 @@
 #pragma once
 
-#include "documents/common/CurveWindowHost.h"
-#include "documents/common/DocumentWindow.h"
-
-#include <QMainWindow>
+#include "documents/common/ScanDocumentWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -13,8 +10,6 @@ class QEventLoop;
 
 namespace halvex {
 
-class CurveView;
-class FrmDataTabel;
 class DocumentHost;
 class PageSurface;
 struct CurveScene;
@@ -24,24 +19,16 @@ struct TsTestPlan;
 // The time-scan document: measures the absorbance of one sample at one wavelength at fixed
 // intervals, shows the points as a growing curve and a record list, finds peaks and valleys,
 // zooms, and saves and opens its points in a time-scan file.
-class FrmTS : public QMainWindow, public DocumentWindow {
+class FrmTS : public ScanDocumentWindow {
     Q_OBJECT
 public:
     explicit FrmTS(DocumentHost &main, QWidget *parent = nullptr);
     ~FrmTS() override;
-    FrmTS(const FrmTS &) = delete;
-    FrmTS &operator=(const FrmTS &) = delete;
 
     // Settings state, read and written by the settings dialog; the configured (TS_) and
     // displayed scales and the display mode are the curve host's.
     double WorkWL = 0;          // nm
     int32_t IntervalSecond = 0; // interval index 0..9
-    int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
-    bool PeakEnable = false, ValleyEnable = false;
-    bool PeakDetailEnable = false, ValleyDetailEnable = false;
-    bool GridEnable = false;
-    bool DataTableEnable = true;
-    bool PrintCurvePicture = false, PrintPeakValleyData = false, PrintAllData = false;
 
     // The document's blank: gain index, reference (100 %T) and dark (0 %T) energies.
     int32_t BlankAmp = 0, BlankFullEnergy = 0, BlankBaseEnergy = 0;
@@ -55,12 +42,8 @@ public:
         static const std::vector<int> commands = {313, 412};
         return commands;
     }
-    [[nodiscard]] QString OpenFileName() const override { return m_curve.exports().documentPath(); }
     // A running test counts as busy: no other instrument action starts meanwhile.
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy() || m_testRunning; }
-    [[nodiscard]] bool offersPeakHeight() const override { return true; }
-    [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
-    void setPeakHeight(double height) override { m_peakHeight = height; }
     void mmuStartTest() override;
     void mmuStopTest() override;
     void mmuOperationRezero() override;
@@ -68,20 +51,11 @@ public:
     bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
-    void mmuZoomOut() override;
     void mmuZoomIn() override;
     void mmuZoomWindow() override;
     void FindPeak() override;
-    void mmuSetPeakHeight() override;
-    void PrintReport() override;
-    void CopyPicture() override;
-    void mmuFileOutputBMP() override;
-    void mmuFileOutputXLS() override;
     void mmuFileOutputTXT() override;
-
-    // The whole report on a page surface (PrintReport gives it the printer's); the product
-    // name is the program's title. Stops when the printer fails.
-    void PrintReportOn(PageSurface &page, const QString &productName);
+    void PrintReportOn(PageSurface &page, const QString &productName) override;
 
     [[nodiscard]] bool TestRunning() const { return m_testRunning; }
     [[nodiscard]] bool DataModified() const { return m_dataModified; }
@@ -90,17 +64,11 @@ public:
     [[nodiscard]] int32_t IntervalMs() const { return m_intervalMs; }
     [[nodiscard]] const std::vector<int32_t> &TestEnergy() const { return m_testEnergy; }
     [[nodiscard]] const std::vector<double> &TestTime() const { return m_testTime; }
-    [[nodiscard]] const std::vector<int> &PeakIndex() const { return m_peakIndex; }
-    [[nodiscard]] const std::vector<int> &ValleyIndex() const { return m_valleyIndex; }
-    [[nodiscard]] CurveWindowHost &curve() { return m_curve; }
-    [[nodiscard]] CurveView &curveView() { return m_curve.view(); }
-    [[nodiscard]] FrmDataTabel &dataTable() { return m_curve.dataTable(); }
 
     // Absorbance and transmittance of point i with the document's blank.
     [[nodiscard]] double AbsOf(int i) const;
     [[nodiscard]] double TransOf(int i) const;
-    // The full redraw: frame, curve, marks.
-    void RedrawCurveView();
+    void RedrawCurveView() override;
 
 protected:
     // Asks to stop a running test (the window then stays open) and to save changed points.
@@ -114,8 +82,6 @@ private:
     void ShowConfiguredScale();
     [[nodiscard]] CurveScene BuildScene() const;
     void FillPeakList();
-    void ShowPopupMenu(const QPoint &globalPos);
-    void information(int textNumber);
 
     // Measurement (TsMeasurement.cpp).
     [[nodiscard]] bool MoveToWorkWL();
@@ -139,7 +105,7 @@ private:
 
     // Exports (TsExports.cpp).
     [[nodiscard]] QString ExportInformationLine() const;
-    [[nodiscard]] bool WriteSheet(const QString &path, const DocumentExports::Progress &progress);
+    [[nodiscard]] bool writeSheet(const QString &path, const DocumentExports::Progress &progress) override;
 
     // Records and files (TsFileCommands.cpp).
     [[nodiscard]] QStringList RecordRow(int i) const;
@@ -149,16 +115,11 @@ private:
     [[nodiscard]] bool SaveDocument(bool saveAs);
     [[nodiscard]] bool WriteDocumentFile(const QString &path);
 
-    DocumentHost &m_main;
-    CurveWindowHost m_curve;
-
-    double m_peakHeight = 0.001;
     int32_t m_intervalMs = 1000;
     int m_recordNo = 0;
     int m_planPointNo = 0;
     std::vector<int32_t> m_testEnergy; // sample energy of each point
     std::vector<double> m_testTime;    // nominal time of each point, s
-    std::vector<int> m_peakIndex, m_valleyIndex;
     bool m_testRunning = false;
     bool m_dataModified = false;
     QEventLoop *m_waitLoop = nullptr;  // the wait that a stop ends at once

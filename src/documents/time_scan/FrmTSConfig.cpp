@@ -1,13 +1,11 @@
 #include "documents/time_scan/FrmTSConfig.h"
 
-#include "app/CommonDialog.h"
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DisplayModes.h"
 #include "documents/common/DocumentHost.h"
-#include "documents/common/TextExport.h"
 #include "documents/time_scan/FrmTS.h"
 #include "documents/time_scan/TsAxes.h"
 #include "documents/time_scan/TsConfigRules.h"
@@ -22,20 +20,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace halvex {
 namespace {
 
-constexpr std::array<const char *, 9> kCheckNames = {
-    "CheckPeak", "CheckValley", "CheckDetailPeak", "CheckDetailValley", "CheckGrid", "CheckDataTable",
-    "CheckPrintPicture", "CheckPrintPeakData", "CheckPrintAllData"};
-constexpr std::array<int, 9> kCheckCaptions = {1201, 1202, 1203, 1204, 1001, 1205, 1305, 1306, 1307};
-constexpr std::array<const char *, 5> kSwatchNames = {"PictureScale", "PictureCurve", "PictureMark", "PicturePeak",
-                                                      "PictureValley"};
-constexpr std::array<int, 5> kSwatchCaptions = {1002, 1003, 1197, 1198, 1199};
+constexpr std::array<const char *, 4> kCheckNames = {"CheckDataTable", "CheckPrintPicture", "CheckPrintPeakData",
+                                                     "CheckPrintAllData"};
+constexpr std::array<int, 4> kCheckCaptions = {1205, 1305, 1306, 1307};
+// Indices of the boxes in kCheckNames.
+constexpr size_t kDataTable = 0, kPrintPicture = 1, kPrintPeakData = 2, kPrintAllData = 3;
 constexpr int kDefaultInterval = 3; // " 1 Second"
 
 const QString kWavelengthFormat = QStringLiteral("0.0");
@@ -50,11 +45,9 @@ int32_t WholeSeconds(double seconds)
 } // namespace
 
 FrmTSConfig::FrmTSConfig(DocumentHost &main, FrmTS &doc)
-    : ShellDialog(main.dialogParent(), main.uiFont())
-    , m_main(main)
+    : CurveSettingsDialog(main, 1007)
     , m_doc(doc)
 {
-    setWindowTitle(ResString(1007));
     BuildControls();
     setFixedSize(560, 310);
     Form_Load();
@@ -100,16 +93,14 @@ void FrmTSConfig::BuildControls()
     }
 
     auto *scale = Tight(new QGridLayout(DialogFrame(this, "ScaleFrame", 990, {192, 75, 177, 81})));
-    m_scaleTop = Named(new QLineEdit, "ScaleTopText");
-    m_scaleBottom = Named(new QLineEdit, "ScaleBottomText");
-    m_topUnit = Named(new QLabel, "ScaleTopUnit");
-    m_bottomUnit = Named(new QLabel, "ScaleBottomUnit");
+    m_scale = {Named(new QLineEdit, "ScaleTopText"), Named(new QLineEdit, "ScaleBottomText"),
+               Named(new QLabel, "ScaleTopUnit"), Named(new QLabel, "ScaleBottomUnit")};
     scale->addWidget(Named(new QLabel(ResString(991)), "ScaleTopLabel"), 0, 0);
-    scale->addWidget(m_scaleTop, 0, 1);
-    scale->addWidget(m_topUnit, 0, 2);
+    scale->addWidget(m_scale.top, 0, 1);
+    scale->addWidget(m_scale.topUnit, 0, 2);
     scale->addWidget(Named(new QLabel(ResString(992)), "ScaleBottomLabel"), 1, 0);
-    scale->addWidget(m_scaleBottom, 1, 1);
-    scale->addWidget(m_bottomUnit, 1, 2);
+    scale->addWidget(m_scale.bottom, 1, 1);
+    scale->addWidget(m_scale.bottomUnit, 1, 2);
 
     BuildOptionFrames();
 }
@@ -117,35 +108,23 @@ void FrmTSConfig::BuildControls()
 // Colours, display, peak and print frames, and the two buttons.
 void FrmTSConfig::BuildOptionFrames()
 {
-    auto *colors = Tight(new QGridLayout(DialogFrame(this, "FrameColor", 1000, {376, 8, 177, 153})));
-    const std::array<const char *, 5> labelNames = {"LableScale", "LabelCurve", "LabelMark", "LabelPeak", "LabelValley"};
-    for (int i = 0; i < 5; ++i) {
-        m_swatches[size_t(i)] = ColorSwatch(kSwatchNames[size_t(i)]);
-        colors->addWidget(Named(new QLabel(ResString(kSwatchCaptions[size_t(i)])), labelNames[size_t(i)]), i, 0);
-        colors->addWidget(m_swatches[size_t(i)], i, 1);
-        connect(m_swatches[size_t(i)], &QPushButton::clicked, this, [this, i] { PictureColor_Click(i); });
-    }
-    for (int i = 0; i < 9; ++i) {
-        m_checks[size_t(i)] = CaptionCheck(kCheckCaptions[size_t(i)], kCheckNames[size_t(i)]);
-        connect(m_checks[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) { m_w.flags[size_t(i)] = on; });
+    buildMarkControls({1000, {376, 8, 177, 153}, {1002, 1003, 1197, 1198, 1199},
+                       {"LableScale", "LabelCurve", "LabelMark", "LabelPeak", "LabelValley"}, 1001});
+    for (size_t k = 0; k < m_checks.size(); ++k) {
+        m_checks[k] = CaptionCheck(kCheckCaptions[k], kCheckNames[k]);
+        connect(m_checks[k], &QCheckBox::toggled, this, [this, k](bool on) { m_w.flags[k] = on; });
     }
     auto *peak = Tight(new QVBoxLayout(DialogFrame(this, "FramePeak", 1200, {8, 180, 177, 120})));
-    for (int i = 0; i < 4; ++i)
-        peak->addWidget(m_checks[size_t(i)]);
+    for (MarkSwitch which : {PeakSwitch, ValleySwitch, PeakDetailSwitch, ValleyDetailSwitch})
+        peak->addWidget(markCheck(which));
     auto *grid = Tight(new QVBoxLayout(DialogFrame(this, "FrameGrid", 1207, {192, 163, 177, 81})));
-    grid->addWidget(m_checks[4]);
-    grid->addWidget(m_checks[5]);
+    grid->addWidget(markCheck(GridSwitch));
+    grid->addWidget(m_checks[kDataTable]);
     auto *print = Tight(new QVBoxLayout(DialogFrame(this, "FramePrint", 1304, {376, 168, 177, 100})));
-    for (int i = 6; i < 9; ++i)
-        print->addWidget(m_checks[size_t(i)]);
+    for (size_t k : {kPrintPicture, kPrintPeakData, kPrintAllData})
+        print->addWidget(m_checks[k]);
 
-    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
-    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
-    okCmd->setGeometry(384, 276, 81, 25);
-    cancelCmd->setGeometry(472, 276, 81, 25);
-    setDefaultButton(okCmd);
-    connect(okCmd, &QPushButton::clicked, this, &FrmTSConfig::OKCmd_Click);
-    connect(cancelCmd, &QPushButton::clicked, this, &FrmTSConfig::reject);
+    placeOkCancel(QRect(384, 276, 81, 25), QRect(472, 276, 81, 25), [this] { OKCmd_Click(); });
 }
 
 // The working copy from the document; a mode other than absorbance opens in %T.
@@ -157,15 +136,12 @@ void FrmTSConfig::Form_Load()
     m_w.TS_EndSecond = WholeSeconds(m_doc.curve().configured.xEnd);
     m_w.IntervalSecond = m_doc.IntervalSecond;
     m_w.scale = m_doc.curve().configured;
-    m_w.colors = {m_doc.ScaleColor, m_doc.CurveColor, m_doc.MarkColor, m_doc.PeakColor, m_doc.ValleyColor};
-    for (int i = 0; i < 5; ++i)
-        PaintSwatch(m_swatches[size_t(i)], m_w.colors[size_t(i)]);
-    const std::array<bool, 9> flags = {m_doc.PeakEnable,       m_doc.ValleyEnable,        m_doc.PeakDetailEnable,
-                                       m_doc.ValleyDetailEnable, m_doc.GridEnable,        m_doc.DataTableEnable,
-                                       m_doc.PrintCurvePicture,  m_doc.PrintPeakValleyData, m_doc.PrintAllData};
-    for (int i = 0; i < 9; ++i) {
-        m_checks[size_t(i)]->setChecked(flags[size_t(i)]);
-        m_w.flags[size_t(i)] = flags[size_t(i)];
+    loadMarks(m_doc.marks);
+    const std::array<bool, 4> flags = {m_doc.DataTableEnable, m_doc.PrintCurvePicture, m_doc.PrintPeakValleyData,
+                                       m_doc.PrintAllData};
+    for (size_t k = 0; k < flags.size(); ++k) {
+        m_checks[k]->setChecked(flags[k]);
+        m_w.flags[k] = flags[k];
     }
     m_wl->setText(FormatPattern(m_w.WorkWL, kWavelengthFormat));
     m_startTime->setText(FormatWhole(m_w.TS_StartSecond));
@@ -180,12 +156,7 @@ void FrmTSConfig::Form_Load()
 void FrmTSConfig::OptionMode_Click(int mode)
 {
     m_w.DisplayMode = mode;
-    const DisplayMode &m = DisplayModeOrFirst(TsDisplayModes(), mode);
-    const ExportFormats formats = m_main.numberFormats();
-    m_scaleBottom->setText(m.scaleText(m_w.scale.*m.bottom, formats));
-    m_scaleTop->setText(m.scaleText(m_w.scale.*m.top, formats));
-    m_topUnit->setText(m.unit);
-    m_bottomUnit->setText(m.unit);
+    showModeScale(DisplayModeOrFirst(TsDisplayModes(), mode), m_w.scale, m_scale);
 }
 
 void FrmTSConfig::StartTimeText_LostFocus()
@@ -214,17 +185,6 @@ void FrmTSConfig::WLText_LostFocus()
     m_wl->setText(FormatPattern(check.value, kWavelengthFormat));
 }
 
-void FrmTSConfig::PictureColor_Click(int swatch)
-{
-    if (PickColour(m_main, this, m_w.colors[size_t(swatch)]))
-        PaintSwatch(m_swatches[size_t(swatch)], m_w.colors[size_t(swatch)]);
-}
-
-void FrmTSConfig::information(int textNumber)
-{
-    m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
-}
-
 // The boxes as they stand, read as the numbers they begin with; a range or scale that does not
 // rise is refused and nothing is written. Then the document and the section.
 void FrmTSConfig::OKCmd_Click()
@@ -235,11 +195,11 @@ void FrmTSConfig::OKCmd_Click()
     w.TS_EndSecond = ReadSecondsBox(m_endTime->text(), w.TS_EndSecond);
     w.IntervalSecond = m_interval->currentIndex();
     const DisplayMode &m = DisplayModeOrFirst(TsDisplayModes(), w.DisplayMode);
-    w.scale.*m.bottom = ReadRealBox(m_scaleBottom->text(), w.scale.*m.bottom);
-    w.scale.*m.top = ReadRealBox(m_scaleTop->text(), w.scale.*m.top);
+    w.scale.*m.bottom = ReadRealBox(m_scale.bottom->text(), w.scale.*m.bottom);
+    w.scale.*m.top = ReadRealBox(m_scale.top->text(), w.scale.*m.top);
     if (!CheckRisingPairs(m_main, this,
                           {{double(w.TS_StartSecond), double(w.TS_EndSecond), m_endTime, kEndTimeErrorText},
-                           {w.scale.*m.bottom, w.scale.*m.top, m_scaleTop, kScaleTopErrorText}}))
+                           {w.scale.*m.bottom, w.scale.*m.top, m_scale.top, kScaleTopErrorText}}))
         return;
     m_w = w;
     WriteDocument();
@@ -260,21 +220,12 @@ void FrmTSConfig::WriteDocument()
     configured.transTop = m_w.scale.transTop;
     d.IntervalSecond = m_w.IntervalSecond;
     d.curve().displayMode = m_w.DisplayMode;
-    d.ScaleColor = m_w.colors[0];
-    d.CurveColor = m_w.colors[1];
-    d.MarkColor = m_w.colors[2];
-    d.PeakColor = m_w.colors[3];
-    d.ValleyColor = m_w.colors[4];
-    const std::array<bool, 9> &f = m_w.flags;
-    d.PeakEnable = f[0];
-    d.ValleyEnable = f[1];
-    d.PeakDetailEnable = f[2];
-    d.ValleyDetailEnable = f[3];
-    d.GridEnable = f[4];
-    d.DataTableEnable = f[5];
-    d.PrintCurvePicture = f[6];
-    d.PrintPeakValleyData = f[7];
-    d.PrintAllData = f[8];
+    d.marks = marks();
+    const std::array<bool, 4> &f = m_w.flags;
+    d.DataTableEnable = f[kDataTable];
+    d.PrintCurvePicture = f[kPrintPicture];
+    d.PrintPeakValleyData = f[kPrintPeakData];
+    d.PrintAllData = f[kPrintAllData];
 }
 
 void FrmTSConfig::WriteSection()
@@ -282,7 +233,7 @@ void FrmTSConfig::WriteSection()
     namespace K = TsSettingKeys;
     Settings &s = m_main.settings();
     const SettingsBatch batch(s);
-    const std::array<bool, 9> &f = m_w.flags;
+    const std::array<bool, 4> &f = m_w.flags;
     s.write(K::WorkWL, m_w.WorkWL);
     s.write(K::StartSecond, m_w.TS_StartSecond);
     s.write(K::EndSecond, m_w.TS_EndSecond);
@@ -292,10 +243,10 @@ void FrmTSConfig::WriteSection()
     s.write(K::AbsTop, m_w.scale.absTop);
     s.write(K::TransBottom, m_w.scale.transBottom);
     s.write(K::TransTop, m_w.scale.transTop);
-    WriteCurveMarkChoices(s, K::Marks, m_w.colors, f.data());
-    s.write(K::PrintCurve, f[6]);
-    s.write(K::PrintPeakValley, f[7]);
-    s.write(K::PrintDataList, f[8]);
+    WriteCurveMarkSettings(s, K::Marks, marks());
+    s.write(K::PrintCurve, f[kPrintPicture]);
+    s.write(K::PrintPeakValley, f[kPrintPeakData]);
+    s.write(K::PrintDataList, f[kPrintAllData]);
 }
 
 } // namespace halvex

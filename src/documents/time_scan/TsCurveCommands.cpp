@@ -1,45 +1,28 @@
-// The time-scan document's curve view: scene, zoom, pop-up menu, peaks.
+// The time-scan document's curve view: scene, zoom, peaks.
 #include "documents/time_scan/FrmTS.h"
 
 #include "app/NumberText.h"
-#include "app/Settings.h"
-#include "documents/common/CommandItem.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
 #include "documents/common/PeakMarks.h"
-#include "documents/common/PeakSearch.h"
 #include "documents/common/RgbColor.h"
 #include "documents/common/TextExport.h"
 #include "documents/time_scan/TsAxes.h"
-#include "documents/time_scan/TsSettings.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
 
 namespace halvex {
-namespace {
-
-// The pop-up menu of the curve picture: command numbers, and whether a separator precedes.
-const std::vector<CommandItem> &PopupEntries()
-{
-    static const std::vector<CommandItem> entries = {
-        {304}, {305}, {315, true}, {316, true}, {317, true}, {402, true}, {403},
-        {121, true}, {104}, {105}, {106}, {107}, {108},
-    };
-    return entries;
-}
-
-} // namespace
 
 // The frame of the displayed range with the wavelength caption, the points below both the
 // count and the plan, and the marks of the found peaks and valleys. The series is there even
 // without points, so that a test can grow it.
 CurveScene FrmTS::BuildScene() const
 {
-    CurveScene scene = m_curve.frameScene(RgbColor(ScaleColor), GridEnable);
+    CurveScene scene = markedFrame();
     scene.mapping.margins = kTsPlotMargins;
     scene.minFrameWidth = 1700;
     scene.minFrameHeight = 1200;
@@ -54,22 +37,15 @@ CurveScene FrmTS::BuildScene() const
     std::vector<double> values(static_cast<size_t>(m_recordNo));
     for (int i = 0; i < m_recordNo; ++i)
         values[size_t(i)] = mode->number == 1 ? AbsOf(i) : TransOf(i);
-    scene.series.push_back(CurveSeries::Copy(m_testTime.data(), values.data(), count, RgbColor(CurveColor)));
-    const PeakMarkStyle style{RgbColor(PeakColor), RgbColor(ValleyColor), PeakDetailEnable, ValleyDetailEnable,
-                              QStringLiteral("s-")};
+    scene.series.push_back(CurveSeries::Copy(m_testTime.data(), values.data(), count, RgbColor(marks.CurveColor)));
     scene.marks = PeakValleyMarks(m_testTime.data(), values.data(), m_peakIndex, m_valleyIndex, *mode,
-                                  m_main.numberFormats(), m_curve.displayed, style);
+                                  m_main.numberFormats(), m_curve.displayed, markStyle(QStringLiteral("s-")));
     return scene;
 }
 
 void FrmTS::RedrawCurveView()
 {
     m_curve.showScene(BuildScene());
-}
-
-void FrmTS::mmuZoomOut()
-{
-    m_curve.zoomOut();
 }
 
 // Widens the value range, then the time range to whole seconds within 0 and the configured end.
@@ -89,19 +65,6 @@ void FrmTS::mmuZoomWindow()
     RedrawCurveView();
 }
 
-// The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
-void FrmTS::mmuSetPeakHeight()
-{
-    m_main.showPeakHeightDialog();
-    m_main.settings().write(TsSettingKeys::Marks.PeakHeight, m_peakHeight);
-}
-
-void FrmTS::ShowPopupMenu(const QPoint &globalPos)
-{
-    raise();
-    m_main.ShowPopupMenu(PopupEntries(), globalPos);
-}
-
 // Peaks and valleys of the absorbance, whatever the display shows; the flank walks may reach
 // the first point.
 void FrmTS::FindPeak()
@@ -109,14 +72,7 @@ void FrmTS::FindPeak()
     std::vector<double> abs(static_cast<size_t>(m_recordNo));
     for (int i = 0; i < m_recordNo; ++i)
         abs[size_t(i)] = AbsOf(i);
-    PeakSearchParams params;
-    params.minHeight = m_peakHeight;
-    params.peaks = PeakEnable;
-    params.valleys = ValleyEnable;
-    params.leftWalkLimit = 0;
-    const PeakSearchResult found = FindPeaks(abs.data(), m_recordNo, params);
-    m_peakIndex = found.peaks;
-    m_valleyIndex = found.valleys;
+    searchPeaks(abs.data(), m_recordNo, 0);
     FillPeakList();
     RedrawCurveView();
 }

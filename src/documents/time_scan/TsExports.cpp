@@ -1,4 +1,4 @@
-// The time-scan document's exports: clipboard picture, bitmap, text and spreadsheet files.
+// The time-scan document's text and spreadsheet exports.
 #include "documents/time_scan/FrmTS.h"
 
 #include "app/Clock.h"
@@ -46,16 +46,6 @@ QString FrmTS::ExportInformationLine() const
         + QStringLiteral("s") + ExportModeTail(m_curve.displayMode == 1 ? 1 : 2, m_main.clock().now());
 }
 
-void FrmTS::CopyPicture()
-{
-    m_curve.exports().copyPicture(m_curve.view().image());
-}
-
-void FrmTS::mmuFileOutputBMP()
-{
-    m_curve.exports().exportBitmap(m_curve.view().image());
-}
-
 void FrmTS::mmuFileOutputTXT()
 {
     m_curve.exports().exportText([this] {
@@ -80,13 +70,7 @@ void FrmTS::mmuFileOutputTXT()
     });
 }
 
-void FrmTS::mmuFileOutputXLS()
-{
-    m_curve.exports().exportSpreadsheet(
-        [this](const QString &path, const DocumentExports::Progress &progress) { return WriteSheet(path, progress); });
-}
-
-bool FrmTS::WriteSheet(const QString &path, const DocumentExports::Progress &progress)
+bool FrmTS::writeSheet(const QString &path, const DocumentExports::Progress &progress)
 {
     SheetReport r;
     r.caption = windowTitle();

@@ -1,18 +1,13 @@
 // The printed report of the time-scan document: head, curve with marks and the two tables.
 #include "documents/time_scan/FrmTS.h"
 
-#include "app/Clock.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
-#include "app/Settings.h"
-#include "app/UiFont.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
-
-#include <QCoreApplication>
 
 #include <utility>
 
@@ -29,18 +24,11 @@ std::array<QString, 4> TableHeaders()
 
 } // namespace
 
-void FrmTS::PrintReport()
-{
-    m_curve.exports().print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
-}
-
 // The head, then as the print flags choose the curve (with its marks), the peak and valley
 // table and the table of every point; each block starts a text line below the one before.
 void FrmTS::PrintReportOn(PageSurface &page, const QString &productName)
 {
-    QFont font(m_main.uiFont().UiFontName);
-    font.setPointSizeF(12);
-    page.setFont(font);
+    SetReportFont(page, m_main.uiFont());
     PrintHeadInfor(page, productName);
     if (page.failed())
         return;
@@ -73,14 +61,8 @@ void FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
     else // any other mode is drawn as transmittance
         scanMode += QStringLiteral("Trans%(") + FormatPattern(shown.transBottom, m_main.numberFormats().trans) + QStringLiteral("%T - ")
             + FormatPattern(shown.transTop, m_main.numberFormats().trans) + QStringLiteral("%T)");
-    Settings &settings = m_main.settings();
-    const std::vector<ReportHeadRow> rows = {
-        {ResString(982) + windowTitle(), ResString(983) + ReportTimeText(m_main.clock().now())},
-        {ResString(984) + ReportProgramText(productName), QCoreApplication::organizationName()},
-        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
-        {scanTime, scanMode},
-    };
+    std::vector<ReportHeadRow> rows = ReportHeadStart(m_main, {982, 983, 984}, windowTitle(), productName);
+    rows.push_back({scanTime, scanMode});
     PrintReportHead(page, ResString(981), rows);
 }
 

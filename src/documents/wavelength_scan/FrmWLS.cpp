@@ -1,10 +1,9 @@
 #include "documents/wavelength_scan/FrmWLS.h"
 
-#include "app/CommonDialog.h"
-#include "app/FormFont.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "documents/common/AxisTicks.h"
+#include "documents/common/CommandItem.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
@@ -12,7 +11,6 @@
 #include "documents/common/WlsScale.h"
 #include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/wavelength_scan/WlsSettings.h"
-#include "resources/StringTable.h"
 
 #include <QCloseEvent>
 
@@ -30,13 +28,22 @@ CurveXAxis WavelengthAxis()
     return {&WavelengthLadder, true, QStringLiteral("0.0"), 701, 0.5, &ExportFormats::x};
 }
 
+// The pop-up menu of the curve picture: command numbers, and whether a separator precedes.
+const std::vector<CommandItem> &PopupEntries()
+{
+    static const std::vector<CommandItem> entries = {
+        {304}, {305}, {315, true}, {314}, {316, true}, {317, true}, {402, true}, {403},
+        {405, true}, {121, true}, {104}, {105}, {106}, {107}, {108},
+    };
+    return entries;
+}
+
 } // namespace
 
 FrmWLS::FrmWLS(DocumentHost &main, QWidget *parent)
-    : QMainWindow(parent), m_main(main), m_curve(*this, main, WavelengthAxis(), SpectrumDisplayModes())
+    : ScanDocumentWindow(main, {106, WavelengthAxis(), SpectrumDisplayModes(), 0, WlsSettingKeys::Marks, PopupEntries()},
+                         parent)
 {
-    m_curve.setRedraw([this] { RedrawCurveView(); });
-    m_curve.setContextMenu([this](const QPoint &p) { ShowPopupMenu(p); });
     Form_Load();
 }
 
@@ -44,8 +51,6 @@ FrmWLS::~FrmWLS() = default;
 
 void FrmWLS::Form_Load()
 {
-    ApplyFormFont(this, m_main.uiFont());
-    setWindowTitle(ResString(106));
     LoadSettings();
     KeepShownScaleAsConfigured();
     DataTableEnable = true;
@@ -66,17 +71,7 @@ void FrmWLS::LoadSettings()
     Energy_Filter = s.Energy_Filter;
     Energy_Lamp = s.Energy_Lamp;
     WLS_Speed = s.WLS_Speed;
-    m_peakHeight = s.marks.PeakHeight;
-    ScaleColor = s.marks.ScaleColor;
-    CurveColor = s.marks.CurveColor;
-    MarkColor = s.marks.MarkColor;
-    PeakColor = s.marks.PeakColor;
-    ValleyColor = s.marks.ValleyColor;
-    PeakEnable = s.marks.PeakEnable;
-    ValleyEnable = s.marks.ValleyEnable;
-    PeakDetailEnable = s.marks.PeakDetailEnable;
-    ValleyDetailEnable = s.marks.ValleyDetailEnable;
-    GridEnable = s.marks.GridEnable;
+    marks = s.marks;
     SmoothEnable = s.SmoothEnable;
 }
 
@@ -97,11 +92,7 @@ void FrmWLS::ShowConfigWindow()
     m_curve.view().hideCursor();
     dialog.exec();
     m_curve.showConfigured();
-    if (!PeakEnable)
-        m_peakIndex.clear();
-    if (!ValleyEnable)
-        m_valleyIndex.clear();
-    m_curve.showDataPane(DataTableEnable);
+    applyMarkSwitches();
     SetIntervalStep();
     CalcTransAbsData();
     DisplayRecordTable();
@@ -112,11 +103,6 @@ void FrmWLS::SetIntervalStep()
 {
     static constexpr std::array<int32_t, 6> kSteps = {100, 200, 500, 1000, 2000, 5000};
     m_intervalStep = IntervalWL >= 0 && IntervalWL < 6 ? kSteps[size_t(IntervalWL)] : 1000;
-}
-
-void FrmWLS::information(int textNumber)
-{
-    m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
 }
 
 void FrmWLS::closeEvent(QCloseEvent *event)

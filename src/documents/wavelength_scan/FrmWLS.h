@@ -1,21 +1,15 @@
 #pragma once
 
-#include "documents/common/CurveWindowHost.h"
-#include "documents/common/DocumentWindow.h"
-
-#include <QMainWindow>
+#include "documents/common/ScanDocumentWindow.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 class QDockWidget;
-class QImage;
 
 namespace halvex {
 
-class CurveView;
-class FrmDataTabel;
 class DocumentHost;
 class PageSurface;
 struct ExportPoint;
@@ -24,26 +18,19 @@ struct CurveScene;
 
 // The wavelength-scan document: one spectrum read from a file, shown as a curve with axes,
 // cursor readout, zoom, peak and valley marks and a docked data-table pane. It does not measure.
-class FrmWLS : public QMainWindow, public DocumentWindow {
+class FrmWLS : public ScanDocumentWindow {
     Q_OBJECT
 public:
     explicit FrmWLS(DocumentHost &main, QWidget *parent = nullptr);
     ~FrmWLS() override;
-    FrmWLS(const FrmWLS &) = delete;
-    FrmWLS &operator=(const FrmWLS &) = delete;
 
     // Public state, read and written by the settings and maximum/minimum/average dialogs; the
     // scales and the display mode are the curve host's.
     int32_t Energy_Amp = 0, Energy_Filter = 0, Energy_Lamp = 0;
     int32_t IntervalWL = 0;
-    int32_t ScaleColor = 0, CurveColor = 0, MarkColor = 0, PeakColor = 0, ValleyColor = 0;
-    bool PeakEnable = false, ValleyEnable = false;
-    bool PeakDetailEnable = false, ValleyDetailEnable = false;
-    bool GridEnable = false;
-    bool DataTableEnable = true;
     bool SmoothEnable = false;
     int32_t WLS_Speed = 0;
-    bool PrintCurvePicture = false, PrintPeakValleyData = false, PrintMaxMinAverage = false, PrintAllData = false;
+    bool PrintMaxMinAverage = false;
     int32_t PrintDataIntervalIndex = 0;
     double MaxStartWavelength = 0, MaxEndWavelength = 0;
     double WLS_MaxWavelengthData = 0, WLS_MaxAbsData = 0, WLS_MaxTransData = 0;
@@ -58,32 +45,22 @@ public:
         static const std::vector<int> commands = {304, 305, 313, 315};
         return commands;
     }
-    [[nodiscard]] QString OpenFileName() const override { return m_curve.exports().documentPath(); }
-    [[nodiscard]] bool offersPeakHeight() const override { return true; }
-    [[nodiscard]] double PeakHeight() const override { return m_peakHeight; }
-    void setPeakHeight(double height) override { m_peakHeight = height; }
     void ShowConfigWindow() override;
     bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
-    void mmuZoomOut() override;
     void mmuZoomIn() override;
     void mmuZoomWindow() override;
     void FindPeak() override;
-    void mmuSetPeakHeight() override;
     void ShowMaxMinAverageWindow() override;
-    void PrintReport() override;
-    void mmuFileOutputBMP() override;
-    void mmuFileOutputXLS() override;
     void mmuFileOutputTXT() override;
-    void CopyPicture() override;
     void mmuSpectrumSmooth() override;
     void mmuSpectrumDev() override;
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy(); }
 
     // The whole report on a page surface (PrintReport gives it the printer's); the product
     // name is the program's title, the file-name cell the window's. Stops when the printer fails.
-    void PrintReportOn(PageSurface &page, const QString &productName);
+    void PrintReportOn(PageSurface &page, const QString &productName) override;
 
     // Maximum, minimum and average over a wavelength range (indices of the points).
     [[nodiscard]] int FindRecordIndexByWavelength(double waveLength) const;
@@ -94,20 +71,14 @@ public:
 
     [[nodiscard]] int GetRecordNo() const { return m_recordNo; }
     [[nodiscard]] int PlannedRecordNo() const { return m_plannedRecordNo; }
-    [[nodiscard]] const std::vector<int> &PeakIndex() const { return m_peakIndex; }
-    [[nodiscard]] const std::vector<int> &ValleyIndex() const { return m_valleyIndex; }
     [[nodiscard]] const std::vector<double> &TransData() const { return m_trans; }
     [[nodiscard]] const std::vector<double> &AbsData() const { return m_abs; }
     [[nodiscard]] DocumentHost &mainWindow() { return m_main; }
-    [[nodiscard]] CurveWindowHost &curve() { return m_curve; }
-    [[nodiscard]] CurveView &curveView() { return m_curve.view(); }
-    [[nodiscard]] FrmDataTabel &dataTable() { return m_curve.dataTable(); }
     [[nodiscard]] QDockWidget &dataDock() { return m_curve.dataDock(); }
 
     // Transmittance and absorbance of every point from the three energies.
     void CalcTransAbsData();
-    // Lays out and redraws the curve view: frame, curve, marks.
-    void RedrawCurveView();
+    void RedrawCurveView() override;
     void DisplayRecordTable();
 
 protected:
@@ -123,10 +94,8 @@ private:
     void WriteDocumentFile(const QString &path);
     [[nodiscard]] CurveScene BuildScene() const;
     void FillPeakList();
-    void ShowPopupMenu(const QPoint &globalPos);
     // Hands the spectrum to a new window of a processing command (405, 410).
     void HandOffSpectrum(int command);
-    void information(int textNumber);
 
     // Report blocks (WlsReport.cpp).
     void PrintHeadInfor(PageSurface &page, const QString &productName);
@@ -137,13 +106,8 @@ private:
 
     // Exports (WlsExports.cpp).
     [[nodiscard]] ExportPoint exportPoint(int index) const;
-    [[nodiscard]] QImage curvePicture();
-    [[nodiscard]] bool writeSheet(const QString &path, const DocumentExports::Progress &progress);
+    [[nodiscard]] bool writeSheet(const QString &path, const DocumentExports::Progress &progress) override;
 
-    DocumentHost &m_main;
-    CurveWindowHost m_curve;
-
-    double m_peakHeight = 0.001; // PeakHeight
     int m_recordNo = 0;
     int m_plannedRecordNo = 0;
     int32_t m_intervalStep = 1000; // thousandths of a nm
@@ -151,7 +115,6 @@ private:
     std::vector<int32_t> m_sampleEnergy, m_refEnergy, m_darkEnergy, m_gain;
     std::vector<double> m_sampleEnergyValue; // the sample energies as drawn values
     std::vector<double> m_trans, m_abs;
-    std::vector<int> m_peakIndex, m_valleyIndex;
 };
 
 } // namespace halvex

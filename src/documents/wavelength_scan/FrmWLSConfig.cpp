@@ -7,7 +7,6 @@
 #include "documents/common/DisplayModes.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ScaleLimits.h"
-#include "documents/common/TextExport.h"
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
@@ -19,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -29,14 +27,12 @@
 namespace halvex {
 namespace {
 
-constexpr std::array<const char *, 11> kCheckNames = {
-    "CheckPeak", "CheckValley", "CheckDetailPeak", "CheckDetailValley", "CheckGrid", "CheckDataTable",
-    "CheckSmooth", "CheckPrintPicture", "CheckPrintPeakData", "CheckPrintAllData", "CheckPrintMaxMinAverage"};
-constexpr std::array<int, 11> kCheckCaptions = {1201, 1202, 1203, 1204, 959, 1205, 1310, 1305, 1306, 1307, 1314};
-constexpr int kPrintAllData = 9;
-constexpr std::array<const char *, 5> kSwatchNames = {"PictureScale", "PictureCurve", "PictureMark", "PicturePeak",
-                                                      "PictureValley"};
-constexpr std::array<int, 5> kSwatchCaptions = {960, 961, 1197, 1198, 1199};
+constexpr std::array<const char *, 6> kCheckNames = {"CheckDataTable",     "CheckSmooth",       "CheckPrintPicture",
+                                                     "CheckPrintPeakData", "CheckPrintAllData", "CheckPrintMaxMinAverage"};
+constexpr std::array<int, 6> kCheckCaptions = {1205, 1310, 1305, 1306, 1307, 1314};
+// Indices of the boxes in kCheckNames.
+constexpr size_t kDataTable = 0, kSmooth = 1, kPrintPicture = 2, kPrintPeakData = 3, kPrintAllData = 4,
+                 kPrintMaxMinAverage = 5;
 
 void Order(double &low, double &high)
 {
@@ -47,11 +43,9 @@ void Order(double &low, double &high)
 } // namespace
 
 FrmWLSConfig::FrmWLSConfig(DocumentHost &main, FrmWLS *doc)
-    : ShellDialog(main.dialogParent(), main.uiFont())
-    , m_main(main)
+    : CurveSettingsDialog(main, 968)
     , m_doc(doc)
 {
-    setWindowTitle(ResString(968));
     BuildControls();
     setFixedSize(744, 310);
     Form_Load();
@@ -61,18 +55,16 @@ FrmWLSConfig::FrmWLSConfig(DocumentHost &main, FrmWLS *doc)
 void FrmWLSConfig::BuildControls()
 {
     auto *scale = Tight(new QGridLayout(DialogFrame(this, "FrameScaleSetup", 948, {8, 8, 177, 81})));
-    m_scaleTop = Named(new QLineEdit, "ScaleTopText");
-    m_scaleBottom = Named(new QLineEdit, "ScaleBottomText");
-    m_topUnit = Named(new QLabel, "ScaleTopUnitLabel");
-    m_bottomUnit = Named(new QLabel, "ScaleBottomUnitLabel");
+    m_scale = {Named(new QLineEdit, "ScaleTopText"), Named(new QLineEdit, "ScaleBottomText"),
+               Named(new QLabel, "ScaleTopUnitLabel"), Named(new QLabel, "ScaleBottomUnitLabel")};
     scale->addWidget(new QLabel(ResString(949)), 0, 0);
-    scale->addWidget(m_scaleTop, 0, 1);
-    scale->addWidget(m_topUnit, 0, 2);
+    scale->addWidget(m_scale.top, 0, 1);
+    scale->addWidget(m_scale.topUnit, 0, 2);
     scale->addWidget(new QLabel(ResString(950)), 1, 0);
-    scale->addWidget(m_scaleBottom, 1, 1);
-    scale->addWidget(m_bottomUnit, 1, 2);
-    connect(m_scaleBottom, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(true); });
-    connect(m_scaleTop, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(false); });
+    scale->addWidget(m_scale.bottom, 1, 1);
+    scale->addWidget(m_scale.bottomUnit, 1, 2);
+    connect(m_scale.bottom, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(true); });
+    connect(m_scale.top, &QLineEdit::editingFinished, this, [this] { ScaleText_LostFocus(false); });
 
     auto *mode = Tight(new QGridLayout(DialogFrame(this, "FrameTestMode", 944, {8, 96, 177, 177})));
     const std::array<const char *, 3> modeNames = {"OptionAbs", "OptionTrans", "OptionEnergy"};
@@ -117,30 +109,23 @@ void FrmWLSConfig::BuildControls()
 // Colours, display, peak, data, speed and print frames, and the two buttons.
 void FrmWLSConfig::BuildOptionFrames()
 {
-    auto *colors = Tight(new QGridLayout(DialogFrame(this, "FrameColor", 958, {192, 120, 177, 153})));
-    for (int i = 0; i < 5; ++i) {
-        m_swatches[size_t(i)] = ColorSwatch(kSwatchNames[size_t(i)]);
-        colors->addWidget(new QLabel(ResString(kSwatchCaptions[size_t(i)])), i, 0);
-        colors->addWidget(m_swatches[size_t(i)], i, 1);
-        connect(m_swatches[size_t(i)], &QPushButton::clicked, this, [this, i] { PictureColor_Click(i); });
-    }
-
-    for (int i = 0; i < 11; ++i) {
-        m_checks[size_t(i)] = CaptionCheck(kCheckCaptions[size_t(i)], kCheckNames[size_t(i)]);
-        connect(m_checks[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
-            m_w.flags[size_t(i)] = on;
-            if (i == kPrintAllData)
+    buildMarkControls({958, {192, 120, 177, 153}, {960, 961, 1197, 1198, 1199}, {}, 959});
+    for (size_t k = 0; k < m_checks.size(); ++k) {
+        m_checks[k] = CaptionCheck(kCheckCaptions[k], kCheckNames[k]);
+        connect(m_checks[k], &QCheckBox::toggled, this, [this, k](bool on) {
+            m_w.flags[k] = on;
+            if (k == kPrintAllData)
                 m_printInterval->setEnabled(on);
         });
     }
     auto *grid = Tight(new QVBoxLayout(DialogFrame(this, "FrameGrid", 1207, {376, 8, 177, 81})));
-    grid->addWidget(m_checks[4]);
-    grid->addWidget(m_checks[5]);
+    grid->addWidget(markCheck(GridSwitch));
+    grid->addWidget(m_checks[kDataTable]);
     auto *peak = Tight(new QVBoxLayout(DialogFrame(this, "FramePeak", 1200, {376, 96, 177, 120})));
-    for (int i = 0; i < 4; ++i)
-        peak->addWidget(m_checks[size_t(i)]);
+    for (MarkSwitch which : {PeakSwitch, ValleySwitch, PeakDetailSwitch, ValleyDetailSwitch})
+        peak->addWidget(markCheck(which));
     auto *operate = Tight(new QVBoxLayout(DialogFrame(this, "FrameDataOperation", 1309, {376, 220, 180, 53})));
-    operate->addWidget(m_checks[6]);
+    operate->addWidget(m_checks[kSmooth]);
 
     auto *speed = Tight(new QVBoxLayout(DialogFrame(this, "FrameScanSpeed", 955, {560, 8, 177, 97})));
     const std::array<const char *, 3> speedNames = {"OptionQuick", "OptionStandard", "OptionSlow"};
@@ -154,10 +139,10 @@ void FrmWLSConfig::BuildOptionFrames()
     }
 
     auto *print = Tight(new QGridLayout(DialogFrame(this, "FramePrint", 1304, {560, 112, 177, 161})));
-    print->addWidget(m_checks[7], 0, 0, 1, 2);
-    print->addWidget(m_checks[8], 1, 0, 1, 2);
-    print->addWidget(m_checks[10], 2, 0, 1, 2);
-    print->addWidget(m_checks[9], 3, 0, 1, 2);
+    print->addWidget(m_checks[kPrintPicture], 0, 0, 1, 2);
+    print->addWidget(m_checks[kPrintPeakData], 1, 0, 1, 2);
+    print->addWidget(m_checks[kPrintMaxMinAverage], 2, 0, 1, 2);
+    print->addWidget(m_checks[kPrintAllData], 3, 0, 1, 2);
     m_printInterval = NamedList("ComboPrintInterval", {"1", "2", "5", "10", "20", "50", "100"});
     m_printInterval->setFixedWidth(52);
     auto *intervalLabel = Named(new QLabel(ResString(1700)), "LabelPrintInterval");
@@ -165,13 +150,7 @@ void FrmWLSConfig::BuildOptionFrames()
     print->addWidget(intervalLabel, 4, 0);
     print->addWidget(m_printInterval, 4, 1);
 
-    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
-    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
-    okCmd->setGeometry(512, 280, 81, 25);
-    cancelCmd->setGeometry(608, 280, 81, 25);
-    setDefaultButton(okCmd);
-    connect(okCmd, &QPushButton::clicked, this, &FrmWLSConfig::OKCmd_Click);
-    connect(cancelCmd, &QPushButton::clicked, this, &FrmWLSConfig::reject);
+    placeOkCancel(QRect(512, 280, 81, 25), QRect(608, 280, 81, 25), [this] { OKCmd_Click(); });
 }
 
 void FrmWLSConfig::Form_Load()
@@ -188,15 +167,12 @@ void FrmWLSConfig::Form_Load()
         const FrmWLS &d = *m_doc;
         m_w.scale = m_doc->curve().configured;
         m_w.DisplayMode = m_doc->curve().displayMode;
-        m_w.colors = {d.ScaleColor, d.CurveColor, d.MarkColor, d.PeakColor, d.ValleyColor};
-        for (int i = 0; i < 5; ++i)
-            FillSwatch(i);
-        const std::array<bool, 11> flags = {d.PeakEnable, d.ValleyEnable, d.PeakDetailEnable, d.ValleyDetailEnable,
-                                            d.GridEnable, d.DataTableEnable, d.SmoothEnable, d.PrintCurvePicture,
-                                            d.PrintPeakValleyData, d.PrintAllData, d.PrintMaxMinAverage};
-        for (int i = 0; i < 11; ++i) {
-            m_checks[size_t(i)]->setChecked(flags[size_t(i)]);
-            m_w.flags[size_t(i)] = flags[size_t(i)];
+        loadMarks(d.marks);
+        const std::array<bool, 6> flags = {d.DataTableEnable,     d.SmoothEnable, d.PrintCurvePicture,
+                                           d.PrintPeakValleyData, d.PrintAllData, d.PrintMaxMinAverage};
+        for (size_t k = 0; k < flags.size(); ++k) {
+            m_checks[k]->setChecked(flags[k]);
+            m_w.flags[k] = flags[k];
         }
         m_printInterval->setEnabled(d.PrintAllData);
         SelectIndex(m_amp, d.Energy_Amp);
@@ -225,12 +201,7 @@ void FrmWLSConfig::OptionMode_Click(int mode)
         label->setEnabled(energy);
     for (QComboBox *list : {m_amp, m_filter, m_lamp})
         list->setEnabled(energy);
-    const DisplayMode &m = DisplayModeOrFirst(SpectrumDisplayModes(), mode);
-    const ExportFormats formats = m_main.numberFormats();
-    m_scaleBottom->setText(m.scaleText(m_w.scale.*m.bottom, formats));
-    m_scaleTop->setText(m.scaleText(m_w.scale.*m.top, formats));
-    m_topUnit->setText(m.unit);
-    m_bottomUnit->setText(m_topUnit->text());
+    showModeScale(DisplayModeOrFirst(SpectrumDisplayModes(), mode), m_w.scale, m_scale);
 }
 
 // The box keeps the text as typed; only the working value is clamped.
@@ -238,8 +209,8 @@ void FrmWLSConfig::ScaleText_LostFocus(bool bottom)
 {
     const DisplayMode &mode = DisplayModeOrFirst(SpectrumDisplayModes(), m_w.DisplayMode);
     double *target = &(m_w.scale.*(bottom ? mode.bottom : mode.top));
-    *target = bottom ? CheckScaleBottom(m_w.DisplayMode, m_scaleBottom->text(), *target)
-                     : CheckScaleTop(m_w.DisplayMode, m_scaleTop->text(), *target);
+    *target = bottom ? CheckScaleBottom(m_w.DisplayMode, m_scale.bottom->text(), *target)
+                     : CheckScaleTop(m_w.DisplayMode, m_scale.top->text(), *target);
 }
 
 void FrmWLSConfig::WLRangeText_LostFocus(bool start)
@@ -252,17 +223,6 @@ void FrmWLSConfig::WLRangeText_LostFocus(bool start)
         box->setText(FormatPattern(check.value, QStringLiteral("0.0")));
 }
 
-void FrmWLSConfig::PictureColor_Click(int swatch)
-{
-    if (PickColour(m_main, this, m_w.colors[size_t(swatch)]))
-        FillSwatch(swatch);
-}
-
-void FrmWLSConfig::FillSwatch(int swatch)
-{
-    PaintSwatch(m_swatches[size_t(swatch)], m_w.colors[size_t(swatch)]);
-}
-
 void FrmWLSConfig::OKCmd_Click()
 {
     ScaleText_LostFocus(true);
@@ -273,7 +233,7 @@ void FrmWLSConfig::OKCmd_Click()
         const DisplayMode &mode = DisplayModeOrFirst(SpectrumDisplayModes(), m_w.DisplayMode);
         if (!CheckRisingPairs(m_main, this,
                               {{m_w.scale.xStart, m_w.scale.xEnd, m_endWL, kWavelengthErrorText},
-                               {m_w.scale.*mode.bottom, m_w.scale.*mode.top, m_scaleTop, kScaleTopErrorText}}))
+                               {m_w.scale.*mode.bottom, m_w.scale.*mode.top, m_scale.top, kScaleTopErrorText}}))
             return;
         // The scales of the other modes, not shown, are kept in order.
         Order(m_w.scale.absBottom, m_w.scale.absTop);
@@ -295,24 +255,15 @@ void FrmWLSConfig::WriteDocument()
     d.Energy_Lamp = m_lamp->currentIndex();
     if (d.GetRecordNo() == 0)
         d.IntervalWL = m_w.IntervalWL;
-    d.ScaleColor = m_w.colors[0];
-    d.CurveColor = m_w.colors[1];
-    d.MarkColor = m_w.colors[2];
-    d.PeakColor = m_w.colors[3];
-    d.ValleyColor = m_w.colors[4];
-    const std::array<bool, 11> &f = m_w.flags;
-    d.PeakEnable = f[0];
-    d.ValleyEnable = f[1];
-    d.PeakDetailEnable = f[2];
-    d.ValleyDetailEnable = f[3];
-    d.GridEnable = f[4];
-    d.DataTableEnable = f[5];
-    d.SmoothEnable = f[6];
+    d.marks = marks();
+    const std::array<bool, 6> &f = m_w.flags;
+    d.DataTableEnable = f[kDataTable];
+    d.SmoothEnable = f[kSmooth];
     d.WLS_Speed = m_w.WLS_Speed;
-    d.PrintCurvePicture = f[7];
-    d.PrintPeakValleyData = f[8];
-    d.PrintMaxMinAverage = f[10];
-    d.PrintAllData = f[9];
+    d.PrintCurvePicture = f[kPrintPicture];
+    d.PrintPeakValleyData = f[kPrintPeakData];
+    d.PrintMaxMinAverage = f[kPrintMaxMinAverage];
+    d.PrintAllData = f[kPrintAllData];
     d.PrintDataIntervalIndex = m_printInterval->currentIndex();
 }
 
@@ -321,7 +272,7 @@ void FrmWLSConfig::WriteSection()
     namespace K = WlsSettingKeys;
     Settings &s = m_main.settings();
     const SettingsBatch batch(s);
-    const std::array<bool, 11> &f = m_w.flags;
+    const std::array<bool, 6> &f = m_w.flags;
     s.write(K::StartWL, m_w.scale.xStart);
     s.write(K::EndWL, m_w.scale.xEnd);
     s.write(K::IntervalWL, m_w.IntervalWL);
@@ -336,11 +287,11 @@ void FrmWLSConfig::WriteSection()
     s.write(K::EnergyFilter, int32_t(m_filter->currentIndex()));
     s.write(K::EnergyLamp, int32_t(m_lamp->currentIndex()));
     s.write(K::QuickSpeed, m_w.WLS_Speed);
-    WriteCurveMarkChoices(s, K::Marks, m_w.colors, f.data());
-    s.write(K::SmoothEnable, f[6]);
-    s.write(K::PrintCurve, Settings::toText(f[7]));
-    s.write(K::PrintPeakValley, Settings::toText(f[8]));
-    s.write(K::PrintDataList, Settings::toText(f[9]));
+    WriteCurveMarkSettings(s, K::Marks, marks());
+    s.write(K::SmoothEnable, f[kSmooth]);
+    s.write(K::PrintCurve, Settings::toText(f[kPrintPicture]));
+    s.write(K::PrintPeakValley, Settings::toText(f[kPrintPeakData]));
+    s.write(K::PrintDataList, Settings::toText(f[kPrintAllData]));
 }
 
 } // namespace halvex

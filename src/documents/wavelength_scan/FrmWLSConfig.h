@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/common/CurveScale.h"
-#include "documents/common/ShellDialog.h"
+#include "documents/common/CurveSettingsDialog.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +10,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace halvex {
@@ -22,12 +21,13 @@ class FrmWLS;
 // range and interval, scan speed, colours, display, search and print switches. It edits a
 // working copy; OK writes the copy to the document and to section "WaveLength Scanning".
 // Controls carry their names as object names.
-class FrmWLSConfig final : public ShellDialog {
+class FrmWLSConfig final : public CurveSettingsDialog {
     Q_OBJECT
 public:
     // doc is the document to edit, or null when there is none (OK then writes nothing).
     FrmWLSConfig(DocumentHost &main, FrmWLS *doc);
 
+    // Checks the boxes as they stand; writes the window and its section when they hold.
     void OKCmd_Click();
 
 private:
@@ -36,8 +36,7 @@ private:
         CurveScale scale; // the configured one, energies in whole numbers
         int32_t IntervalWL = 0;
         int32_t WLS_Speed = 0;
-        std::array<int32_t, 5> colors{}; // scale, curve, mark, peak, valley
-        std::array<bool, 11> flags{};    // in the order of the check boxes
+        std::array<bool, 6> flags{}; // data table, smoothing, then the print switches, as their boxes
     };
 
     void BuildControls();
@@ -46,25 +45,20 @@ private:
     void OptionMode_Click(int mode);
     void ScaleText_LostFocus(bool bottom);
     void WLRangeText_LostFocus(bool start);
-    void PictureColor_Click(int swatch);
-    void FillSwatch(int swatch);
     void WriteDocument();
     void WriteSection();
 
-    DocumentHost &m_main;
     FrmWLS *m_doc;
     Working m_w;
 
-    QLineEdit *m_scaleTop = nullptr, *m_scaleBottom = nullptr;
-    QLabel *m_topUnit = nullptr, *m_bottomUnit = nullptr;
+    ScaleBoxes m_scale;
     std::array<QRadioButton *, 3> m_modes{};
     std::array<QLabel *, 3> m_energyLabels{};
     QComboBox *m_amp = nullptr, *m_filter = nullptr, *m_lamp = nullptr;
     QLineEdit *m_startWL = nullptr, *m_endWL = nullptr;
     QComboBox *m_interval = nullptr;
     std::array<QRadioButton *, 3> m_speeds{};
-    std::array<QPushButton *, 5> m_swatches{};
-    std::array<QCheckBox *, 11> m_checks{};
+    std::array<QCheckBox *, 6> m_checks{};
     QComboBox *m_printInterval = nullptr;
 };
 

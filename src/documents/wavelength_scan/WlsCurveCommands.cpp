@@ -1,18 +1,13 @@
-// The wavelength-scan document's curve view: scene, zoom, rubber band, pop-up menu, peaks.
+// The wavelength-scan document's curve view: scene, zoom, peaks, hand-off to processing.
 #include "documents/wavelength_scan/FrmWLS.h"
-
-#include "app/Settings.h"
-#include "documents/wavelength_scan/WlsSettings.h"
 
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
-#include "documents/common/CommandItem.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
 #include "documents/common/PeakMarks.h"
-#include "documents/common/PeakSearch.h"
 #include "documents/common/RgbColor.h"
 #include "documents/common/SpectrumHandOff.h"
 #include "documents/common/TextExport.h"
@@ -20,37 +15,21 @@
 
 #include <algorithm>
 
-
 namespace halvex {
-namespace {
-
-// The pop-up menu of the curve picture: command numbers, and whether a separator precedes.
-const std::vector<CommandItem> &PopupEntries()
-{
-    static const std::vector<CommandItem> entries = {
-        {304}, {305}, {315, true}, {314}, {316, true}, {317, true}, {402, true}, {403},
-        {405, true}, {121, true}, {104}, {105}, {106}, {107}, {108},
-    };
-    return entries;
-}
-
-} // namespace
 
 CurveScene FrmWLS::BuildScene() const
 {
-    CurveScene scene = m_curve.frameScene(RgbColor(ScaleColor), GridEnable);
+    CurveScene scene = markedFrame();
     const DisplayMode *mode = m_curve.mode();
     if (!mode)
         return scene; // frame only
     const double *values = mode->number == 1 ? m_abs.data() : mode->number == 2 ? m_trans.data() : m_sampleEnergyValue.data();
     const int count = std::min(m_recordNo, m_plannedRecordNo);
     if (count > 0)
-        scene.series.push_back(CurveSeries::Copy(m_wavelength.data(), values, count, RgbColor(CurveColor)));
+        scene.series.push_back(CurveSeries::Copy(m_wavelength.data(), values, count, RgbColor(marks.CurveColor)));
 
-    const PeakMarkStyle style{RgbColor(PeakColor), RgbColor(ValleyColor), PeakDetailEnable, ValleyDetailEnable,
-                              QStringLiteral("nm-")};
     scene.marks = PeakValleyMarks(m_wavelength.data(), values, m_peakIndex, m_valleyIndex, *mode, m_main.numberFormats(),
-                                  m_curve.displayed, style);
+                                  m_curve.displayed, markStyle(QStringLiteral("nm-")));
     return scene;
 }
 
@@ -59,22 +38,10 @@ void FrmWLS::RedrawCurveView()
     m_curve.showScene(BuildScene());
 }
 
-void FrmWLS::mmuZoomOut()
-{
-    m_curve.zoomOut();
-}
-
 void FrmWLS::mmuZoomIn()
 {
     const InstrumentState &instrument = m_main.instrumentState();
     m_curve.zoomIn(instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
-}
-
-// The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
-void FrmWLS::mmuSetPeakHeight()
-{
-    m_main.showPeakHeightDialog();
-    m_main.settings().write(WlsSettingKeys::Marks.PeakHeight, m_peakHeight);
 }
 
 void FrmWLS::mmuZoomWindow()
@@ -82,22 +49,9 @@ void FrmWLS::mmuZoomWindow()
     m_curve.zoomWindow();
 }
 
-void FrmWLS::ShowPopupMenu(const QPoint &globalPos)
-{
-    raise();
-    m_main.ShowPopupMenu(PopupEntries(), globalPos);
-}
-
 void FrmWLS::FindPeak()
 {
-    PeakSearchParams params;
-    params.minHeight = m_peakHeight;
-    params.peaks = PeakEnable;
-    params.valleys = ValleyEnable;
-    params.leftWalkLimit = 1;
-    const PeakSearchResult found = FindPeaks(m_abs.data(), m_recordNo, params);
-    m_peakIndex = found.peaks;
-    m_valleyIndex = found.valleys;
+    searchPeaks(m_abs.data(), m_recordNo, 1);
     FillPeakList();
     RedrawCurveView();
 }
@@ -122,7 +76,7 @@ void FrmWLS::FillPeakList()
     };
     const std::vector<QStringList> peaks = rows(m_peakIndex);
     const std::vector<QStringList> valleys = rows(m_valleyIndex);
-    const PeakListColours colours{0, PeakCellColour::Background, RgbColor(PeakColor), RgbColor(ValleyColor), Qt::white};
+    const PeakListColours colours{0, PeakCellColour::Background, RgbColor(marks.PeakColor), RgbColor(marks.ValleyColor), Qt::white};
     halvex::FillPeakList(m_curve.dataTable().grid(1), peaks, valleys, 8, colours);
 }
 

@@ -1,4 +1,4 @@
-// The wavelength-scan document's exports: clipboard picture, bitmap, text and spreadsheet files.
+// The wavelength-scan document's text and spreadsheet exports.
 #include "documents/wavelength_scan/FrmWLS.h"
 
 #include "app/Clock.h"
@@ -32,21 +32,6 @@ ExportPoint FrmWLS::exportPoint(int index) const
     return {m_wavelength[k], m_abs[k], m_trans[k], m_sampleEnergy[k], m_refEnergy[k], m_darkEnergy[k]};
 }
 
-QImage FrmWLS::curvePicture()
-{
-    return m_curve.view().image();
-}
-
-void FrmWLS::CopyPicture()
-{
-    m_curve.exports().copyPicture(curvePicture());
-}
-
-void FrmWLS::mmuFileOutputBMP()
-{
-    m_curve.exports().exportBitmap(curvePicture());
-}
-
 void FrmWLS::mmuFileOutputTXT()
 {
     m_curve.exports().exportText([this] {
@@ -66,12 +51,6 @@ void FrmWLS::mmuFileOutputTXT()
             points.rows << PointRowText(i + 1, exportPoint(i), formats);
         return BuildTextFile({head, peaks, points});
     });
-}
-
-void FrmWLS::mmuFileOutputXLS()
-{
-    m_curve.exports().exportSpreadsheet(
-        [this](const QString &path, const DocumentExports::Progress &progress) { return writeSheet(path, progress); });
 }
 
 bool FrmWLS::writeSheet(const QString &path, const DocumentExports::Progress &progress)
@@ -95,7 +74,7 @@ bool FrmWLS::writeSheet(const QString &path, const DocumentExports::Progress &pr
         return SheetRow{number, {p.x, p.abs, p.trans, double(p.sample), double(p.reference), double(p.dark)}};
     };
     AddCurveSheetRows(r, m_peakIndex, m_valleyIndex, m_recordNo, row);
-    r.picturePng = SheetPicturePng(curvePicture());
+    r.picturePng = SheetPicturePng(m_curve.view().image());
     return WriteWorkbook(path, Workbook{{CurveReportSheet(r)}}, progress);
 }
 

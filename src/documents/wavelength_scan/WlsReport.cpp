@@ -1,19 +1,14 @@
 // The printed report of the wavelength-scan document: head, curve with marks and the tables.
 #include "documents/wavelength_scan/FrmWLS.h"
 
-#include "app/Clock.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
-#include "app/Settings.h"
-#include "app/UiFont.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
 #include "documents/common/TextExport.h"
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
-
-#include <QCoreApplication>
 
 #include <utility>
 
@@ -29,16 +24,9 @@ std::array<QString, 4> TableHeaders()
 
 } // namespace
 
-void FrmWLS::PrintReport()
-{
-    m_curve.exports().print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
-}
-
 void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
 {
-    QFont font(m_main.uiFont().UiFontName);
-    font.setPointSizeF(12);
-    page.setFont(font);
+    SetReportFont(page, m_main.uiFont());
     PrintHeadInfor(page, productName);
     const ReportCurveRect rect = CurveReportRect(page, 10);
     int32_t y = rect.TOP_Y;
@@ -66,14 +54,8 @@ void FrmWLS::PrintHeadInfor(PageSurface &page, const QString &productName)
     const QString mode = displayMode ? ResString(displayMode->titleString) : QString();
     const QString range = FormatPattern(m_curve.displayed.xStart, QStringLiteral("0.0")) + QStringLiteral("nm - ")
         + FormatPattern(m_curve.displayed.xEnd, QStringLiteral("0.0")) + QStringLiteral("nm");
-    Settings &settings = m_main.settings();
-    const std::vector<ReportHeadRow> rows = {
-        {ResString(937) + windowTitle(), ResString(938) + ReportTimeText(m_main.clock().now())},
-        {ResString(939) + ReportProgramText(productName), QCoreApplication::organizationName()},
-        {ResString(1053) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Opearator")),
-         ResString(1054) + settings.ReadSetting(QStringLiteral("Option"), QStringLiteral("Department"))},
-        {ResString(942) + range, ResString(943) + mode},
-    };
+    std::vector<ReportHeadRow> rows = ReportHeadStart(m_main, {937, 938, 939}, windowTitle(), productName);
+    rows.push_back({ResString(942) + range, ResString(943) + mode});
     PrintReportHead(page, ResString(936), rows);
 }
 

@@ -1,0 +1,95 @@
+#include "service/WavelengthSetDialog.h"
+
+#include "app/NumberText.h"
+#include "documents/common/ServiceNumbers.h"
+#include "documents/common/WavelengthEntry.h"
+#include "resources/StringTable.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace halvex {
+
+WavelengthSetDialog::WavelengthSetDialog(DocumentHost &main, int captionString, const Entry &entry)
+    : ServiceDialog(main, captionString, WavelengthEntryWidthTwips(entry.labelWidthTwips),
+                    kWavelengthEntryDialogHeightTwips)
+    , m_wlText(BuildWavelengthEntry(this, entry.frameName, ResString(entry.frameCaption),
+                                    ResString(entry.labelCaption), entry.labelWidthTwips)
+                   .text)
+    , m_entry(entry)
+{
+}
+
+QPushButton *WavelengthSetDialog::addButton(int caption, const char *name, int leftTwips)
+{
+    auto *button = new QPushButton(ResString(caption), this);
+    PlaceControl(button, name, WavelengthEntryButton(leftTwips));
+    return button;
+}
+
+void WavelengthSetDialog::setButtons(QPushButton *ok, QPushButton *close, QPushButton *third)
+{
+    m_ok = ok;
+    m_close = close;
+    m_third = third;
+    setDefaultButton(m_ok);
+    connect(m_ok, &QPushButton::clicked, this, &WavelengthSetDialog::OKCmd_Click);
+    connect(m_close, &QPushButton::clicked, this, &WavelengthSetDialog::CloseCmd_Click);
+}
+
+void WavelengthSetDialog::Form_Load()
+{
+    Busy busy(*this);
+    if (!m_pause)
+        m_pause.emplace(frmMain());
+    double wavelength = 0.0;
+    if (readAtLoad([&] { return readWavelength(wavelength); }))
+        m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
+}
+
+// The range check takes the value as entered. The box ends with the value read back (with a
+// second try), else with what was sent (0.0 when nothing was).
+void WavelengthSetDialog::OKCmd_Click()
+{
+    const std::optional<double> entered = ParseDialogNumber(m_wlText->text());
+    if (!entered) {
+        information(m_entry.notNumberText);
+        return;
+    }
+    Busy busy(*this);
+    setBusy(true);
+    double wavelength = 0.0;
+    if (inRange(*entered))
+        wavelength = sendWavelength(*entered);
+    else
+        information(m_entry.outOfRangeText);
+    if (!readWavelength(wavelength))
+        (void)readWavelength(wavelength);
+    m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
+    setBusy(false);
+}
+
+void WavelengthSetDialog::CloseCmd_Click()
+{
+    reject(); // closing restarts the sampling
+}
+
+void WavelengthSetDialog::done(int result)
+{
+    m_pause.reset();
+    ServiceDialog::done(result);
+}
+
+void WavelengthSetDialog::setBusy(bool busy)
+{
+    if (busy)
+        setEnabled(false);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_ok, m_close, m_third, m_wlText}) {
+        if (control)
+            control->setEnabled(!busy);
+    }
+    if (!busy)
+        setEnabled(true);
+}
+
+} // namespace halvex

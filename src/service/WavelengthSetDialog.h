@@ -1,0 +1,64 @@
+#pragma once
+
+#include "documents/common/SamplingPause.h"
+#include "service/ServiceDialog.h"
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace halvex {
+
+// What the set-wavelength and lamp-switch dialogs share: the framed wavelength entry showing
+// the instrument's value read at load; on OK an entered number within the dialog's range is
+// sent, and the box ends with the value read back. The live sampling is stopped from the load
+// until the dialog closes, however it closes.
+class WavelengthSetDialog : public ServiceDialog {
+    Q_OBJECT
+public:
+    void Form_Load() override;
+    void done(int result) override;
+
+public Q_SLOTS:
+    void OKCmd_Click();
+    void CloseCmd_Click();
+
+protected:
+    // The entry's frame and label, and the texts OK shows for a text that is no number and for
+    // a number out of range.
+    struct Entry {
+        const char *frameName = nullptr;
+        int frameCaption = 0;
+        int labelCaption = 0;
+        int labelWidthTwips = 0;
+        int notNumberText = 0;
+        int outOfRangeText = 0;
+    };
+
+    WavelengthSetDialog(DocumentHost &main, int captionString, const Entry &entry);
+
+    // A button of the row under the entry, its left edge at `leftTwips`.
+    QPushButton *addButton(int caption, const char *name, int leftTwips);
+    // OK (the default button) and Close, and a third button that OK disables too.
+    void setButtons(QPushButton *ok, QPushButton *close, QPushButton *third = nullptr);
+    // The wavelength the box shows, as the instrument reports it.
+    [[nodiscard]] virtual bool readWavelength(double &wavelength) = 0;
+    [[nodiscard]] virtual bool inRange(double entered) const = 0;
+    // Sends an entered wavelength within the range; returns what the box shows when no
+    // reading follows.
+    virtual double sendWavelength(double entered) = 0;
+
+    QLineEdit *m_wlText;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_close = nullptr;
+
+private:
+    void setBusy(bool busy);
+
+    const Entry m_entry;
+    QPushButton *m_third = nullptr;
+    std::optional<SamplingPause> m_pause; // from the load until the dialog closes
+};
+
+} // namespace halvex
