@@ -7,6 +7,7 @@
 #include <QLocalSocket>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -97,7 +98,6 @@ LinkExecuteServer::LinkExecuteServer(QString name, QObject *parent)
     , m_name(std::move(name))
     , m_server(new QLocalServer(this))
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &LinkExecuteServer::acceptConnections);
 }
 
@@ -122,6 +122,11 @@ bool LinkExecuteServer::listen()
     case Presence::Stale: QLocalServer::removeServer(m_name); break; // left by an instance that died
     case Presence::None: break;
     }
+    // A socket in a folder closed to others is out of their reach already; elsewhere the socket
+    // itself is made the user's only (which costs a temporary folder at every start).
+    const QString folder = QFileInfo(socketPath(m_name)).absolutePath();
+    m_server->setSocketOptions(FolderClosedToOthers(folder) ? QLocalServer::NoOptions
+                                                            : QLocalServer::UserAccessOption);
     return m_server->listen(m_name);
 }
 

@@ -21,7 +21,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace halvex;
@@ -138,7 +140,48 @@ public:
     bool printerSetup(QWidget *, QPrinter &) override { return false; }
 };
 
+// Whether another user's program can connect to the socket at `path` (root only: the child
+// process becomes that user before it tries).
+bool otherUserConnects(const QString &path)
+{
+    constexpr uid_t kOtherUser = 65534;
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ::_exit(fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not become another user";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
+
+TEST(LinkExecuteServer, OnlyTheSameUserReachesTheSocketInAPrivateOrAnOpenFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "connecting as another user needs root";
+    for (const mode_t mode : {mode_t(0700), mode_t(0755)}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir dir;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), mode), 0);
+        const QString name = dir.filePath("link");
+        LinkExecuteServer server(name);
+        const mode_t umask = ::umask(0); // a socket file open to anyone unless the server closes it
+        const bool listening = server.listen();
+        ::umask(umask);
+        ASSERT_TRUE(listening);
+        EXPECT_FALSE(otherUserConnects(name));
+        EXPECT_EQ(sendHere(name, "\n"), "OK\n");
+    }
+}
 
 TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
 {
