@@ -136,7 +136,6 @@ void FrmMain::MDIForm_Load()
     m_instrument.InstrumentMinWL = 190.0;
     m_instrument.InstrumentMaxWL = 1100.0;
     EnergyIdx = 0;
-    RequestKeepAwake();
     m_status = new MainStatusBar(this);
     setStatusBar(m_status);
     setWindowTitle(QLatin1String(kCaption));
@@ -244,6 +243,8 @@ bool FrmMain::connectTimerActive() const
 void FrmMain::TimerFileOpen_Timer()
 {
     m_timerFileOpen->stop();
+    // Asked once the window is up: the session bus is not waited for before it shows.
+    RequestKeepAwake();
     if (!m_settings.fileReadable()) // said once, when the window is up
         m_commonDialog->information(this, windowTitle(), ResString(3203) + QLatin1String("\r\n") + m_settings.path());
     if (!m_commandLine.isEmpty()) {
@@ -342,6 +343,9 @@ void FrmMain::closeEvent(QCloseEvent *event)
         event->ignore(); // a document refused to close
         return;
     }
+    // A closed main window neither opens the start-up file nor connects any more.
+    m_timerFileOpen->stop();
+    m_timerConnect->stop();
     event->accept();
 }
 

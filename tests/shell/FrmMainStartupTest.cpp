@@ -147,6 +147,17 @@ TEST_F(FrmMainStartup, TimersFireOnceAndCommandLineCancelsAutoConnect)
     EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
 }
 
+TEST_F(FrmMainStartup, AMainWindowClosedBeforeItsStartUpTimersLeavesTheirWorkUndone)
+{
+    auto main = makeMain(QStringLiteral("/no such folder/a.wls"));
+    ASSERT_TRUE(main->fileOpenTimerActive() && main->connectTimerActive());
+    QCloseEvent event;
+    QCoreApplication::sendEvent(main.get(), &event);
+    ASSERT_TRUE(event.isAccepted());
+    EXPECT_FALSE(main->fileOpenTimerActive());
+    EXPECT_FALSE(main->connectTimerActive());
+}
+
 TEST_F(FrmMainStartup, ASettingsFileTooLargeGivesDefaultsOneMessageAndStaysAsItIs)
 {
     const QByteArray text = "[Main Window]\nMenu Style=5\n" + QByteArray(IniFile::kMaxFileBytes, ';') + '\n';
