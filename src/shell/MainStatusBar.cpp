@@ -18,7 +18,7 @@ constexpr int kFixedWidths[MainStatusBar::kPanelCount] = {0, 2500, 3000, 4000, 1
 
 // The width a panel's text needs. A label's size hint grows to the label's minimum width, which
 // the panels' layout sets, and is kept until the label changes: it is taken afresh without it.
-int textWidth(QLabel *label)
+int measuredTextWidth(QLabel *label)
 {
     const int least = label->minimumWidth();
     label->setMinimumWidth(0);
@@ -50,6 +50,17 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     updateClock();
 }
 
+// Measuring relays the label out; the panels are fitted again at every resize and text change.
+// A sunken panel's frame is its line width whatever the style: the text and font decide.
+int MainStatusBar::textWidth(int index)
+{
+    QLabel *label = m_panels[size_t(index)];
+    TextWidth &known = m_textWidths[size_t(index)];
+    if (known.width < 0 || known.text != label->text() || known.font != label->font())
+        known = TextWidth{label->text(), label->font(), measuredTextWidth(label)};
+    return known.width;
+}
+
 QString MainStatusBar::panelText(int panel) const
 {
     return m_panels.at(size_t(panel - 1))->text();
@@ -62,14 +73,14 @@ void MainStatusBar::setPanelText(int panel, const QString &text)
     if (panel > 1)
         fitPanel(panel - 1);
     else // the stretching first panel never shrinks below its own text
-        label->setMinimumWidth(std::max(TwipsToPixels(kMinFirstPanelTwips), textWidth(label)));
+        label->setMinimumWidth(std::max(TwipsToPixels(kMinFirstPanelTwips), textWidth(0)));
 }
 
 void MainStatusBar::fitPanel(int index)
 {
     QLabel *label = m_panels[size_t(index)];
     label->setFixedWidth(
-        std::max(TwipsToPixels(int(m_widthsTwips[size_t(index)] * m_screenShare)), textWidth(label)));
+        std::max(TwipsToPixels(int(m_widthsTwips[size_t(index)] * m_screenShare)), textWidth(index)));
 }
 
 void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
@@ -82,7 +93,7 @@ void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
     m_widthsTwips[0] = innerWidthTwips > fixedSum + kMinFirstPanelTwips ? innerWidthTwips - fixedSum
                                                                         : kMinFirstPanelTwips;
     m_panels[0]->setMinimumWidth(
-        std::max(TwipsToPixels(kMinFirstPanelTwips), textWidth(m_panels[0])));
+        std::max(TwipsToPixels(kMinFirstPanelTwips), textWidth(0)));
     // A bar too narrow for the first panel's text beside the fixed panels (a small screen)
     // narrows the fixed panels, never below their own texts, so the bar never widens the window.
     int panelsLeast = 0;
@@ -93,7 +104,7 @@ void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
     const int room = TwipsToPixels(innerWidthTwips) - m_panels[0]->minimumWidth() - spacing;
     std::array<int, kPanelCount> texts{};
     for (int i = 1; i < kPanelCount; ++i)
-        texts[size_t(i)] = textWidth(m_panels[size_t(i)]);
+        texts[size_t(i)] = textWidth(i);
     const auto panelsWidth = [this, &texts](double share) {
         int sum = 0;
         for (int i = 1; i < kPanelCount; ++i)

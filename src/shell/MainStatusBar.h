@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QStatusBar>
+#include <QString>
 
 #include <array>
 
@@ -32,12 +34,21 @@ public:
     void ResetStatusBarTexts();
 
 private:
+    // The width a panel's text needs, measured again only when its text or font changed.
+    struct TextWidth {
+        QString text;
+        QFont font;
+        int width = -1; // -1: to be measured
+    };
+
+    int textWidth(int index);
     void updateClock();
     // A fixed panel: the width its layout gives, or its text's when that is wider.
     void fitPanel(int index);
 
     std::array<QLabel *, kPanelCount> m_panels{};
     std::array<int, kPanelCount> m_widthsTwips{};
+    std::array<TextWidth, kPanelCount> m_textWidths{};
     // The part of their widths the fixed panels get on a screen too narrow for them all.
     double m_screenShare = 1.0;
     QTimer *m_clock;

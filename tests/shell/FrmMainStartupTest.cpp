@@ -245,6 +245,29 @@ TEST(MainStatusBar, NarrowsForASmallScreenAfterAWideLayout)
     EXPECT_GT(panelsLeast(), narrow); // a wide window gets the full panels back
 }
 
+// A panel's text stays whole when the same text is drawn in a larger font.
+TEST(MainStatusBar, PanelsFitTheirTextsAgainAfterAFontChange)
+{
+    MainStatusBar bar;
+    bar.LayoutStatusBar(30000);
+    bar.setPanelText(6, QString(30, QLatin1Char('W')));
+    QLabel *panel = bar.findChildren<QLabel *>().at(5);
+    ASSERT_EQ(panel->text(), QString(30, QLatin1Char('W')));
+    const auto fits = [panel] {
+        panel->setMinimumWidth(0);
+        panel->setIndent(panel->indent());
+        const int needed = panel->sizeHint().width();
+        return panel->maximumWidth() >= needed;
+    };
+    const int before = panel->maximumWidth();
+    QFont font = bar.font();
+    font.setPointSize(font.pointSize() * 2);
+    bar.setFont(font);
+    bar.LayoutStatusBar(30000);
+    EXPECT_GT(panel->maximumWidth(), before);
+    EXPECT_TRUE(fits());
+}
+
 TEST(MainStatusBar, FirstPanelTakesTheRestAndNeverLessThan1200Twips)
 {
     MainStatusBar bar;
