@@ -4,11 +4,9 @@
 
 #include <QFile>
 #include <QHash>
-#include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -52,20 +50,16 @@ const QHash<int, QString> &themeNames()
     return names;
 }
 
-// The program's own drawing of a command, rendered sharp at the size and at twice the size.
+// The program's own drawing of a command, rendered sharp at the size and at twice the size. The
+// SVG icon engine draws it: its library loads when the first drawing is shown, not at start-up.
 QIcon renderedIcon(const QString &path, int size)
 {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return {};
+    const QIcon drawing(path);
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap(int(size * ratio), int(size * ratio));
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        pixmap.setDevicePixelRatio(ratio);
+        const QPixmap pixmap = drawing.pixmap(QSize(size, size), ratio);
+        if (pixmap.isNull())
+            return {};
         icon.addPixmap(pixmap);
     }
     return icon;
