@@ -107,7 +107,6 @@ SciLock::Failure SciLock::CheckFiles(const QString &path)
 
 SciLock::SciLock(QString path)
     : m_path(std::move(path))
-    , m_encodedPath(QFile::encodeName(m_path))
 {
 }
 
@@ -117,22 +116,18 @@ SciLock::~SciLock()
     closeFiles();
 }
 
-// Opens the lock file unless the open one is still the file at the path: a lock file that was
-// removed and made again must not leave this holder locking the old one.
+// Opens the lock file unless the open one still has a name: a lock file that was removed, or
+// replaced by another under its name, must not leave this holder locking the old one. The open
+// file is asked (no path lookup), since every transaction comes here.
 bool SciLock::openLockFile()
 {
     if (m_fd >= 0) {
-        struct stat named {};
-        if (::stat(m_encodedPath.constData(), &named) == 0 && named.st_dev == m_device && named.st_ino == m_inode)
+        struct stat opened {};
+        if (::fstat(m_fd, &opened) == 0 && opened.st_nlink > 0)
             return true;
         closeFiles();
     }
     m_fd = openOwnFile(m_path, m_failure);
-    struct stat opened {};
-    if (m_fd >= 0 && ::fstat(m_fd, &opened) == 0) {
-        m_device = opened.st_dev;
-        m_inode = opened.st_ino;
-    }
     return m_fd >= 0;
 }
 

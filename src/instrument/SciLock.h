@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 namespace halvex {
@@ -50,9 +49,6 @@ private:
     void closeFiles();
 
     QString m_path;
-    QByteArray m_encodedPath;
-    unsigned long m_device = 0; // identity of the open lock file
-    unsigned long m_inode = 0;
     int m_fd = -1;
     int m_turnFd = -1;
     bool m_held = false;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace halvex;
 
@@ -125,5 +126,36 @@ TEST(SciLock, LockFilesThatAreNotTheUsersOwnAreRefusedAtOnce)
         SciLock lock(lockPath);
         EXPECT_FALSE(lock.acquire(60000));
         EXPECT_EQ(lock.failure(), c.expected); // not a time-out: refused without waiting
+    }
+}
+
+// A lock whose files stay open between transactions: when its lock file is removed or replaced
+// under its name, the next acquire locks the file now at the path, which another program holds.
+TEST(SciLock, AReplacedLockFileIsNoticedByAnOpenLock)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ex_sim_sci.lock");
+    const QString spare = dir.filePath("spare");
+    struct Case {
+        const char *name;
+        bool renameOver; // false: the file is removed and made again
+    };
+    for (const Case c : {Case{"removed", false}, Case{"renamed over", true}}) {
+        SCOPED_TRACE(c.name);
+        SciLock kept(path);
+        ASSERT_TRUE(kept.acquire(0));
+        kept.release();
+        if (c.renameOver) {
+            ASSERT_TRUE(QFile(spare).open(QIODevice::WriteOnly));
+            ASSERT_EQ(std::rename(QFile::encodeName(spare).constData(), QFile::encodeName(path).constData()), 0);
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        SciLock other(path);
+        ASSERT_TRUE(other.acquire(0));
+        EXPECT_FALSE(kept.acquire(50));
+        EXPECT_EQ(kept.failure(), SciLock::Failure::TimedOut);
+        other.release();
+        EXPECT_TRUE(kept.acquire(0));
     }
 }
