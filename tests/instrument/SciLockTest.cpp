@@ -2,8 +2,10 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,33 @@ TEST(SciLock, AWaiterGetsTheLockBeforeItsHolderTakesItAgain)
     EXPECT_GE(turns.waitFor(6, 10000), 6);
     greedy.kill();
     greedy.waitForFinished();
+}
+
+// A lock kept open between transactions takes the lock without the turnstile while nobody
+// waits; a waiter that came meanwhile must still get its turn before the holder's next one.
+TEST(SciLock, AKeptLockLetsAWaiterInBeforeTakingItAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ex_sim_sci.lock");
+    SciLock kept(path);
+    ASSERT_TRUE(kept.acquire(0));
+    kept.release();
+    ASSERT_TRUE(kept.acquire(0)); // the second time without the turnstile
+    QProcess waiter;
+    waiter.start(QStringLiteral(HALVEX_LOCK_CLIENT_PATH), {path, QStringLiteral("50")});
+    ASSERT_TRUE(waiter.waitForStarted());
+    // The waiter stands in the turnstile once it has made the lock file non-empty.
+    const QDeadlineTimer deadline(10000);
+    while (QFileInfo(path).size() == 0 && !deadline.hasExpired())
+        QThread::msleep(1);
+    ASSERT_GT(QFileInfo(path).size(), 0);
+    kept.release();
+    ASSERT_TRUE(kept.acquire(30000));
+    ClientTurns turns{waiter};
+    EXPECT_GE(turns.waitFor(1, 1000), 1) << "the waiter had its turn first";
+    kept.release();
+    waiter.kill();
+    waiter.waitForFinished();
 }
 
 TEST(SciLock, AWaitStartedWhileWaitingTakesTheLockFirst)
