@@ -82,8 +82,9 @@ bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t tim
         noteFailure();
         return false;
     }
-    const QDeadlineTimer deadline(std::clamp<int32_t>(timeoutMs, 0, m_longestReplyWaitMs), Qt::PreciseTimer);
-    QDeadlineTimer nextUi(kUiSliceMs, Qt::PreciseTimer);
+    const QDeadlineTimer start = QDeadlineTimer::current(Qt::PreciseTimer); // one clock reading for both
+    const QDeadlineTimer deadline = start + std::clamp<int32_t>(timeoutMs, 0, m_longestReplyWaitMs);
+    QDeadlineTimer nextUi = start + kUiSliceMs;
     m_received.resize(0);
     const QScopedValueRollback exchanging(m_exchanging, true);
     for (;;) {
