@@ -68,30 +68,38 @@ TEST(SciLock, AWaiterGetsTheLockBeforeItsHolderTakesItAgain)
 }
 
 // A lock kept open between transactions takes the lock without the turnstile while nobody
-// waits; a waiter that came meanwhile must still get its turn before the holder's next one.
+// waits; a waiter that came meanwhile must still get its turn before the holder's next one,
+// and a waiter that dies in the turnstile must not leave its mark behind.
 TEST(SciLock, AKeptLockLetsAWaiterInBeforeTakingItAgain)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("ex_sim_sci.lock");
+    // A waiter stands in the turnstile once it has made the lock file non-empty.
+    const auto waiterStands = [&path] {
+        const QDeadlineTimer deadline(10000);
+        while (QFileInfo(path).size() == 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+        return QFileInfo(path).size() > 0;
+    };
     SciLock kept(path);
     ASSERT_TRUE(kept.acquire(0));
     kept.release();
     ASSERT_TRUE(kept.acquire(0)); // the second time without the turnstile
     QProcess waiter;
     waiter.start(QStringLiteral(HALVEX_LOCK_CLIENT_PATH), {path, QStringLiteral("50")});
-    ASSERT_TRUE(waiter.waitForStarted());
-    // The waiter stands in the turnstile once it has made the lock file non-empty.
-    const QDeadlineTimer deadline(10000);
-    while (QFileInfo(path).size() == 0 && !deadline.hasExpired())
-        QThread::msleep(1);
-    ASSERT_GT(QFileInfo(path).size(), 0);
+    ASSERT_TRUE(waiterStands());
     kept.release();
     ASSERT_TRUE(kept.acquire(30000));
     ClientTurns turns{waiter};
     EXPECT_GE(turns.waitFor(1, 1000), 1) << "the waiter had its turn first";
-    kept.release();
+
+    ASSERT_TRUE(waiterStands()); // its next turn
     waiter.kill();
     waiter.waitForFinished();
+    kept.release();
+    EXPECT_TRUE(kept.acquire(0));
+    kept.release();
+    EXPECT_EQ(QFileInfo(path).size(), 0);
 }
 
 TEST(SciLock, AWaitStartedWhileWaitingTakesTheLockFirst)
