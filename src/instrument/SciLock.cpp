@@ -107,7 +107,6 @@ SciLock::Failure SciLock::CheckFiles(const QString &path)
 
 SciLock::SciLock(QString path)
     : m_path(std::move(path))
-    , m_encodedPath(QFile::encodeName(m_path))
 {
 }
 
@@ -117,22 +116,22 @@ SciLock::~SciLock()
     closeFiles();
 }
 
-// Opens the lock file unless the open one is still the file at the path: a lock file that was
-// removed and made again must not leave this holder locking the old one.
+// Opens the lock file unless the open one still has a name: a lock file that was removed, or
+// replaced by another under its name, must not leave this holder locking the old one. The open
+// file is asked (no path lookup), since every transaction comes here; the same answer tells
+// whether a waiter stands in the turnstile (the lock file is not empty then).
 bool SciLock::openLockFile()
 {
     if (m_fd >= 0) {
-        struct stat named {};
-        if (::stat(m_encodedPath.constData(), &named) == 0 && named.st_dev == m_device && named.st_ino == m_inode)
+        struct stat opened {};
+        if (::fstat(m_fd, &opened) == 0 && opened.st_nlink > 0) {
+            m_waiterSeen = opened.st_size > 0;
             return true;
+        }
         closeFiles();
     }
     m_fd = openOwnFile(m_path, m_failure);
-    struct stat opened {};
-    if (m_fd >= 0 && ::fstat(m_fd, &opened) == 0) {
-        m_device = opened.st_dev;
-        m_inode = opened.st_ino;
-    }
+    m_waiterSeen = true; // not known yet: the turnstile way
     return m_fd >= 0;
 }
 
@@ -143,6 +142,11 @@ bool SciLock::acquire(int waitMs)
     m_failure = Failure::None;
     if (!openLockFile())
         return false;
+    // Nobody waits: the lock is taken without passing the turnstile.
+    if (!m_waiterSeen && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        m_held = true;
+        return true;
+    }
     const QDeadlineTimer deadline(std::max(waitMs, 0));
     Attempt attempt = Attempt::Busy;
     {
@@ -177,6 +181,7 @@ SciLock::Attempt SciLock::tryTake()
         if (::flock(m_turnFd, LOCK_EX | LOCK_NB) != 0)
             return errno == EWOULDBLOCK || errno == EINTR ? Attempt::Busy : Attempt::Failed;
         m_hasTurn = true;
+        (void)::ftruncate(m_fd, 1); // tells holders that a waiter stands here
     }
     if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
         return Attempt::Taken;
@@ -192,8 +197,10 @@ bool SciLock::turnHeldByOuterWaiter() const
 
 void SciLock::leaveTurnstile()
 {
-    if (m_hasTurn)
+    if (m_hasTurn) {
+        (void)::ftruncate(m_fd, 0);
         ::flock(m_turnFd, LOCK_UN);
+    }
     m_hasTurn = false;
 }
 

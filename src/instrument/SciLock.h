@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 namespace halvex {
@@ -9,9 +8,10 @@ namespace halvex {
 // flock on the file "ex_sim_sci.lock" in the user's own runtime folder, which the system drops
 // when its holder dies. A second file, the turnstile (the lock file's name + ".queue"), is held
 // by a waiter until it has the lock, so a holder that lets go cannot take the lock again before
-// a waiter had its turn. While it waits the event loop runs, so windows keep painting. Both
-// files stay open between a release and the next acquire, so a lock kept for many transactions
-// costs only the flock calls.
+// a waiter had its turn; the waiter in the turnstile makes the lock file one byte long, so that
+// while nobody waits a holder takes the lock without passing the turnstile. While it waits the
+// event loop runs, so windows keep painting. Both files stay open between a release and the next
+// acquire, so a lock kept for many transactions costs one fstat and two flock calls each time.
 class SciLock {
 public:
     enum class Failure {
@@ -50,13 +50,11 @@ private:
     void closeFiles();
 
     QString m_path;
-    QByteArray m_encodedPath;
-    unsigned long m_device = 0; // identity of the open lock file
-    unsigned long m_inode = 0;
     int m_fd = -1;
     int m_turnFd = -1;
     bool m_held = false;
     bool m_hasTurn = false;
+    bool m_waiterSeen = true; // the lock file said that a waiter stands in the turnstile
     Failure m_failure = Failure::None;
 };
 

@@ -14,6 +14,27 @@
 #include <algorithm>
 
 namespace halvex {
+namespace {
+
+// Sets `bytes` to the command's Latin-1 bytes and CR (a character outside Latin-1 goes out as
+// '?'), reusing the array's room from the exchange before.
+void setCommandLine(QByteArray &bytes, const QString &command)
+{
+    bytes.resize(command.size() + 1);
+    char *out = bytes.data();
+    for (const QChar c : command)
+        *out++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+    *out = '\r';
+}
+
+// Sets `text` to the Latin-1 bytes, reusing its room when no one else shares it.
+void setLatin1(QString &text, const QByteArray &bytes)
+{
+    text.resize(0);
+    text.append(QLatin1String(bytes.constData(), bytes.size()));
+}
+
+} // namespace
 
 SciPort::SciPort(std::unique_ptr<SerialIo> io, QStringList devices, QString lockPath)
     : m_io(io ? std::move(io) : std::make_unique<QtSerialIo>())
@@ -56,28 +77,30 @@ bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t tim
 {
     if (!m_open || m_exchanging)
         return false;
-    if (!m_io->write(command.toLatin1() + '\r')) {
+    setCommandLine(m_sent, command);
+    if (!m_io->write(m_sent)) {
         noteFailure();
         return false;
     }
-    const QDeadlineTimer deadline(std::clamp<int32_t>(timeoutMs, 0, m_longestReplyWaitMs), Qt::PreciseTimer);
-    QDeadlineTimer nextUi(kUiSliceMs, Qt::PreciseTimer);
-    QByteArray received;
+    const QDeadlineTimer start = QDeadlineTimer::current(Qt::PreciseTimer); // one clock reading for both
+    const QDeadlineTimer deadline = start + std::clamp<int32_t>(timeoutMs, 0, m_longestReplyWaitMs);
+    QDeadlineTimer nextUi = start + kUiSliceMs;
+    m_received.resize(0);
     const QScopedValueRollback exchanging(m_exchanging, true);
     for (;;) {
-        if (deadline.hasExpired() || received.size() > kMaxReplyBytes) {
-            reply = QString::fromLatin1(received);
+        if (deadline.hasExpired() || m_received.size() > kMaxReplyBytes) {
+            setLatin1(reply, m_received);
             return false;
         }
         // The wait is cut into slices when the user interface runs in between.
         const QDeadlineTimer wait = m_uiHook && nextUi.deadlineNSecs() < deadline.deadlineNSecs() ? nextUi : deadline;
-        const SerialIo::ReadStatus status = m_io->read(received, wait);
+        const SerialIo::ReadStatus status = m_io->read(m_received, wait);
         if (status == SerialIo::ReadStatus::Failed) {
             noteFailure();
             return false;
         }
-        if (status == SerialIo::ReadStatus::Data && received.endsWith('>')) {
-            reply = QString::fromLatin1(received);
+        if (status == SerialIo::ReadStatus::Data && m_received.endsWith('>')) {
+            setLatin1(reply, m_received);
             return true;
         }
         if (nextUi.hasExpired() && !deadline.hasExpired() && m_uiHook) {
@@ -86,7 +109,7 @@ bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t tim
             nextUi.setRemainingTime(kUiSliceMs, Qt::PreciseTimer);
         }
         if (status == SerialIo::ReadStatus::TimedOut && deadline.hasExpired()) {
-            reply = QString::fromLatin1(received);
+            setLatin1(reply, m_received);
             return false;
         }
     }

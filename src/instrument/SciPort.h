@@ -4,6 +4,7 @@
 #include "instrument/SerialIo.h"
 #include "instrument/SerialPorts.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -86,6 +87,9 @@ private:
     bool m_open = false;
     bool m_exchanging = false;
     bool m_waited = false; // the hook ran while this transaction's exchange waited
+    // The exchange's bytes out and in, kept so that their room serves the next exchange.
+    QByteArray m_sent;
+    QByteArray m_received;
 };
 
 // The event-loop call of the program's UI hook: every event before and after a transaction;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 using namespace halvex;
 
@@ -51,6 +52,31 @@ TEST_F(FrmQuaWindow, NewDocumentTakesTheSettingsMethodAndShowsEmptyGrids)
     EXPECT_EQ(headers(q.standardGrid()), QStringList({"No.", "Name", "Absorbance(Abs)", "Conc.", "Note"}));
     EXPECT_EQ(q.standardGrid().rows(), 3);
     EXPECT_EQ(q.standardGrid().text(2, 0), "2");
+}
+
+// The record list takes more than half a window too narrow for its columns at half, and its
+// columns then show without a scroll bar; a wide window keeps the halves.
+TEST_F(FrmQuaWindow, RecordListWidensUntilItsColumnsShow)
+{
+    FrmQua &q = open();
+    q.QUA_WaveLength_No = 1;
+    const struct {
+        int width;
+        bool halves;
+    } cases[] = {{900, false}, {1800, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        q.resize(c.width, 600);
+        q.SetupRecordGrid();
+        QCoreApplication::processEvents(); // the columns fit their texts
+        DataGrid &grid = q.recordGrid();
+        EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+        if (c.halves)
+            EXPECT_EQ(grid.width(), c.width / 2);
+        else
+            EXPECT_GT(grid.width(), c.width / 2);
+        EXPECT_GE(c.width - grid.width(), c.width / 3); // the picture keeps a third
+    }
 }
 
 TEST_F(FrmQuaWindow, TwoWavelengthAndCoefficientGrids)

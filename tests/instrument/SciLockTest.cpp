@@ -2,8 +2,10 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace halvex;
 
@@ -62,6 +65,41 @@ TEST(SciLock, AWaiterGetsTheLockBeforeItsHolderTakesItAgain)
     EXPECT_GE(turns.waitFor(6, 10000), 6);
     greedy.kill();
     greedy.waitForFinished();
+}
+
+// A lock kept open between transactions takes the lock without the turnstile while nobody
+// waits; a waiter that came meanwhile must still get its turn before the holder's next one,
+// and a waiter that dies in the turnstile must not leave its mark behind.
+TEST(SciLock, AKeptLockLetsAWaiterInBeforeTakingItAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ex_sim_sci.lock");
+    // A waiter stands in the turnstile once it has made the lock file non-empty.
+    const auto waiterStands = [&path] {
+        const QDeadlineTimer deadline(10000);
+        while (QFileInfo(path).size() == 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+        return QFileInfo(path).size() > 0;
+    };
+    SciLock kept(path);
+    ASSERT_TRUE(kept.acquire(0));
+    kept.release();
+    ASSERT_TRUE(kept.acquire(0)); // the second time without the turnstile
+    QProcess waiter;
+    waiter.start(QStringLiteral(HALVEX_LOCK_CLIENT_PATH), {path, QStringLiteral("50")});
+    ASSERT_TRUE(waiterStands());
+    kept.release();
+    ASSERT_TRUE(kept.acquire(30000));
+    ClientTurns turns{waiter};
+    EXPECT_GE(turns.waitFor(1, 1000), 1) << "the waiter had its turn first";
+
+    ASSERT_TRUE(waiterStands()); // its next turn
+    waiter.kill();
+    waiter.waitForFinished();
+    kept.release();
+    EXPECT_TRUE(kept.acquire(0));
+    kept.release();
+    EXPECT_EQ(QFileInfo(path).size(), 0);
 }
 
 TEST(SciLock, AWaitStartedWhileWaitingTakesTheLockFirst)
@@ -125,5 +163,36 @@ TEST(SciLock, LockFilesThatAreNotTheUsersOwnAreRefusedAtOnce)
         SciLock lock(lockPath);
         EXPECT_FALSE(lock.acquire(60000));
         EXPECT_EQ(lock.failure(), c.expected); // not a time-out: refused without waiting
+    }
+}
+
+// A lock whose files stay open between transactions: when its lock file is removed or replaced
+// under its name, the next acquire locks the file now at the path, which another program holds.
+TEST(SciLock, AReplacedLockFileIsNoticedByAnOpenLock)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ex_sim_sci.lock");
+    const QString spare = dir.filePath("spare");
+    struct Case {
+        const char *name;
+        bool renameOver; // false: the file is removed and made again
+    };
+    for (const Case c : {Case{"removed", false}, Case{"renamed over", true}}) {
+        SCOPED_TRACE(c.name);
+        SciLock kept(path);
+        ASSERT_TRUE(kept.acquire(0));
+        kept.release();
+        if (c.renameOver) {
+            ASSERT_TRUE(QFile(spare).open(QIODevice::WriteOnly));
+            ASSERT_EQ(std::rename(QFile::encodeName(spare).constData(), QFile::encodeName(path).constData()), 0);
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        SciLock other(path);
+        ASSERT_TRUE(other.acquire(0));
+        EXPECT_FALSE(kept.acquire(50));
+        EXPECT_EQ(kept.failure(), SciLock::Failure::TimedOut);
+        other.release();
+        EXPECT_TRUE(kept.acquire(0));
     }
 }

@@ -15,9 +15,11 @@
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +56,12 @@ FrmQua::FrmQua(DocumentHost &main, QWidget *parent)
     connect(m_recordGrid, &DataGrid::cellDoubleClicked, this, &FrmQua::RecordGrid_DblClick);
     connect(m_standardGrid, &DataGrid::cellEdited, this, &FrmQua::StandardCellEdited);
     connect(m_recordGrid, &DataGrid::cellEdited, this, &FrmQua::RecordCellEdited);
+    // Columns widened to their texts may need a wider record list.
+    connect(m_recordGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (isVisible() && section < m_recordGrid->horizontalHeader()->count() - 1
+            && RecordPaneWidth() != m_recordGrid->width())
+            ArrangePanes();
+    });
     Form_Load();
 }
 
@@ -146,18 +154,39 @@ void FrmQua::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-// Left half the samples; right half the picture above (two thirds) and the standards below.
+// Half the window, or as much more as shows every record column (the stretching last one at
+// its own width) while the picture keeps a third.
+int FrmQua::RecordPaneWidth() const
+{
+    const int w = width();
+    const QHeaderView *header = m_recordGrid->horizontalHeader();
+    const int last = header->count() - 1;
+    int need = 2 * m_recordGrid->frameWidth() + m_recordGrid->verticalScrollBar()->sizeHint().width()
+        + m_recordNoteWidth;
+    for (int c = 0; c < last; ++c)
+        need += header->sectionSize(c);
+    return need > w / 2 && need <= (2 * w) / 3 ? need : w / 2;
+}
+
+// Left the samples; right the picture above (two thirds) and the standards below.
 void FrmQua::LayoutPanes()
 {
-    const int w = width(), h = height();
-    m_recordGrid->setGeometry(0, 0, w / 2, h);
-    m_pictureBox->setGeometry(w / 2, 0, w / 2, (2 * h) / 3);
-    m_standardGrid->setGeometry(w / 2, (2 * h) / 3, w / 2, h / 3);
+    const int w = width(), h = height(), left = RecordPaneWidth();
+    m_recordGrid->setGeometry(0, 0, left, h);
+    m_pictureBox->setGeometry(left, 0, w - left, (2 * h) / 3);
+    m_standardGrid->setGeometry(left, (2 * h) / 3, w - left, h / 3);
 }
 
 void FrmQua::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    ArrangePanes();
+}
+
+// The panes for the window's size and the record columns, the standards' note column to the
+// rest of its grid, and the picture drawn again at its size.
+void FrmQua::ArrangePanes()
+{
     LayoutPanes();
     const int columns = m_standardGrid->cols();
     if (columns >= 5) {

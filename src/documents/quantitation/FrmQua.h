@@ -101,6 +101,8 @@ protected:
 private:
     void Form_Load();
     void LayoutPanes();
+    void ArrangePanes();
+    [[nodiscard]] int RecordPaneWidth() const;
     void RefreshPicture();
     // The whole picture as the window shows it: axes, and the equation, standards and curve
     // the document has.
@@ -137,6 +139,7 @@ private:
     int EditRow = 0, EditCol = 0;
 
     DataGrid *m_recordGrid;
+    int m_recordNoteWidth = 0; // pixels: the record list's last column as set, before it stretches
     DataGrid *m_standardGrid;
     RetainedPicture *m_pictureBox;
 };

@@ -2,6 +2,7 @@
 #include "documents/quantitation/FrmQua.h"
 
 #include "app/NumberText.h"
+#include "app/Twips.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/TextExport.h"
@@ -55,12 +56,16 @@ void FrmQua::SetupRecordGrid()
     if (QUA_WaveLength_No == 1) {
         Apply(*m_recordGrid, {{ResString(706), 1200, true}, {ResString(1042), 2000, false}, {wl1, 2000, true},
                               {QUA_ConcUnit, 1300, true}, {QStringLiteral("Note."), 1300, false}});
+        m_recordNoteWidth = TwipsToPixels(1300);
     } else if (QUA_WaveLength_No == 2) {
         Apply(*m_recordGrid, {{ResString(706), 500, true}, {ResString(1042), 1000, false}, {wl1, 1400, true},
                               {WavelengthHeader(MethodWaveLength[1], wl), 1400, true},
                               {TwoWavelengthHeader(*this, wl), 4400, true}, {QUA_ConcUnit, 1000, true},
                               {QStringLiteral("Note."), 1000, false}});
+        m_recordNoteWidth = TwipsToPixels(1000);
     }
+    if (isVisible())
+        ArrangePanes(); // the record list's width follows its columns
 }
 
 // The rows show the records through a row source: texts are made only for the rows on the
