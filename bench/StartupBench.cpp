@@ -2,7 +2,10 @@
 // that shows one main window, both started as processes in the same run. The program starts
 // once first, so that the measured starts find their settings and file-type registration in
 // place as every start after the first does. The two programs take turns; prints the median
-// times and their ratio. Goal: the ratio stays at most 1.6.
+// times and their ratio. Goal: the ratio stays at most 1.6. The program's run ends with its
+// quit request right after the main window is shown; the main window, closed by the quit,
+// stops its start-up timers, so the new-file guide that follows the shown window (due 1 ms
+// after the window's creation, in the same event-loop pass) is not part of the time.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
