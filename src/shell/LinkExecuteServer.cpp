@@ -219,7 +219,15 @@ void LinkExecuteServer::acceptConnections()
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return; // none waiting any more (or no descriptor left: tried again when ready)
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // No descriptor left, say: the waiting client stays queued, and the server looks
+                // again after a pause rather than at once and again.
+                m_listenNotifier->setEnabled(false);
+                QTimer::singleShot(kAcceptRetryMs, m_listenNotifier, [notifier = m_listenNotifier] {
+                    notifier->setEnabled(true);
+                });
+            }
+            return;
         }
         // Answered ones count too, at twice the cap: no client can use up the descriptors.
         if (!peerIsSameUser(fd) || m_open.size() >= size_t(2 * kMaxConnections)) {

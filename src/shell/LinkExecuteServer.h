@@ -30,6 +30,7 @@ public:
     static constexpr int kMaxQueuedRequests = 64;
     static constexpr int kDefaultIdleMs = 5000;
     static constexpr int kTurnWaitMs = 5000; // for instances starting together
+    static constexpr int kAcceptRetryMs = 100; // after a connection could not be taken
 
     explicit LinkExecuteServer(QString name, QObject *parent = nullptr);
     ~LinkExecuteServer() override;
