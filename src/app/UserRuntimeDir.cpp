@@ -49,6 +49,13 @@ QString UserRuntimeDir(const QString &runtimeDir, const QString &fallbackParent)
     return folder;
 }
 
+bool FolderClosedToOthers(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
 QString UserRuntimeDir()
 {
     return UserRuntimeDir(qEnvironmentVariable("XDG_RUNTIME_DIR"),

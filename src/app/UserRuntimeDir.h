@@ -14,4 +14,8 @@ namespace halvex {
 // folder is made in `fallbackParent`.
 [[nodiscard]] QString UserRuntimeDir(const QString &runtimeDir, const QString &fallbackParent);
 
+// True when `path` is a folder of this user that nobody else may enter, read or write (no
+// group or other permissions at all): what lies in it is out of other users' reach.
+[[nodiscard]] bool FolderClosedToOthers(const QString &path);
+
 } // namespace halvex

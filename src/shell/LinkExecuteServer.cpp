@@ -2,70 +2,50 @@
 
 #include "app/UserRuntimeDir.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QDeadlineTimer>
 #include <QFile>
-#include <QSocketNotifier>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <utility>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace halvex {
 namespace {
 
-bool peerIsSameUser(int fd)
+bool peerIsSameUser(const QLocalSocket *socket)
 {
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
     return credentials.uid == geteuid();
 }
 
-// The socket address of a path; false when the path does not fit.
-bool socketAddress(const QByteArray &path, sockaddr_un &address)
-{
-    address = sockaddr_un{};
-    address.sun_family = AF_UNIX;
-    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    return true;
-}
-
-int newSocket()
-{
-    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-}
-
-// What answers on a socket path, as a client meets it.
+// What answers on a server name, as a client meets it.
 enum class Presence { None, Stale, Answering };
 
-Presence presenceOf(const sockaddr_un &address)
+Presence presenceOf(const QString &name)
 {
-    const int fd = newSocket();
-    if (fd < 0)
-        return Presence::Answering; // cannot tell: the name is left alone
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (connected)
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(1000)) {
+        probe.abort();
         return Presence::Answering;
-    switch (error) {
-    case ENOENT: return Presence::None;
-    case ECONNREFUSED: return Presence::Stale; // a name nobody listens on
-    default: return Presence::Answering; // e.g. a full backlog (EAGAIN): someone is there
+    }
+    switch (probe.error()) {
+    case QLocalSocket::ServerNotFoundError: return Presence::None;
+    case QLocalSocket::ConnectionRefusedError: return Presence::Stale; // a name nobody listens on
+    default: return Presence::Answering; // e.g. a full backlog: someone is there
     }
 }
 
@@ -113,37 +93,15 @@ QString socketPath(const QString &name)
 
 } // namespace
 
-// One connection: its descriptor, read readiness, idle timer, the bytes read so far, and
-// whether it has had its answer.
-struct LinkExecuteServer::Connection {
-    int fd;
-    QSocketNotifier *notifier;
-    QTimer *idle;
-    QByteArray received;
-    bool answered = false;
-
-    ~Connection()
-    {
-        // Both may be inside their own signal now: they go from the event loop.
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-        idle->stop();
-        idle->deleteLater();
-        ::close(fd);
-    }
-};
-
 LinkExecuteServer::LinkExecuteServer(QString name, QObject *parent)
     : QObject(parent)
     , m_name(std::move(name))
+    , m_server(new QLocalServer(this))
 {
+    connect(m_server, &QLocalServer::newConnection, this, &LinkExecuteServer::acceptConnections);
 }
 
-LinkExecuteServer::~LinkExecuteServer()
-{
-    m_open.clear();
-    stopListening();
-}
+LinkExecuteServer::~LinkExecuteServer() = default;
 
 QString LinkExecuteServer::defaultServerName()
 {
@@ -156,176 +114,98 @@ QString LinkExecuteServer::defaultServerName()
 // taken.
 bool LinkExecuteServer::listen()
 {
-    if (m_listenFd >= 0)
-        return true;
-    const QByteArray path = QFile::encodeName(socketPath(m_name));
-    sockaddr_un address;
-    if (!socketAddress(path, address))
-        return false;
     const StartTurn turn(socketPath(m_name) + QStringLiteral(".lock"));
     if (!turn.take(m_turnWaitMs))
         return false;
-    switch (presenceOf(address)) {
+    switch (presenceOf(m_name)) {
     case Presence::Answering: return false;
-    case Presence::Stale: ::unlink(path.constData()); break; // left by an instance that died
+    case Presence::Stale: QLocalServer::removeServer(m_name); break; // left by an instance that died
     case Presence::None: break;
     }
-    const int fd = newSocket();
-    if (fd < 0)
-        return false;
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return false;
-    }
-    // The user's only before anyone can connect: nobody reaches a socket before it listens.
-    if (::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
-        ::unlink(path.constData());
-        ::close(fd);
-        return false;
-    }
-    m_listenFd = fd;
-    m_listenNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_listenNotifier, &QSocketNotifier::activated, this, &LinkExecuteServer::acceptConnections);
-    return true;
-}
-
-void LinkExecuteServer::stopListening()
-{
-    if (m_listenFd < 0)
-        return;
-    delete m_listenNotifier;
-    m_listenNotifier = nullptr;
-    ::unlink(QFile::encodeName(socketPath(m_name)).constData());
-    ::close(m_listenFd);
-    m_listenFd = -1;
-}
-
-int LinkExecuteServer::openConnections() const
-{
-    return int(std::count_if(m_open.begin(), m_open.end(), [](const auto &open) { return !open.second->answered; }));
+    // A socket in a folder closed to others is out of their reach already; elsewhere the socket
+    // itself is made the user's only (which costs a temporary folder at every start).
+    const QString folder = QFileInfo(socketPath(m_name)).absolutePath();
+    m_server->setSocketOptions(FolderClosedToOthers(folder) ? QLocalServer::NoOptions
+                                                            : QLocalServer::UserAccessOption);
+    return m_server->listen(m_name);
 }
 
 void LinkExecuteServer::setIdleTimeoutMs(int ms)
 {
     m_idleMs = ms;
-    for (const auto &open : m_open)
-        open.second->idle->start(ms);
+    for (QTimer *idle : std::as_const(m_open))
+        idle->start(ms);
 }
 
 void LinkExecuteServer::acceptConnections()
 {
-    for (;;) {
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                // No descriptor left, say: the waiting client stays queued, and the server looks
-                // again after a pause rather than at once and again.
-                m_listenNotifier->setEnabled(false);
-                QTimer::singleShot(kAcceptRetryMs, m_listenNotifier, [notifier = m_listenNotifier] {
-                    notifier->setEnabled(true);
-                });
-            }
-            return;
-        }
-        // Answered ones count too, at twice the cap: no client can use up the descriptors.
-        if (!peerIsSameUser(fd) || m_open.size() >= size_t(2 * kMaxConnections)) {
-            ::close(fd);
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!peerIsSameUser(socket)) {
+            socket->abort();
+            socket->deleteLater();
             continue;
         }
-        const bool busy = openConnections() >= kMaxConnections;
-        auto *idle = new QTimer(this);
+        if (m_open.size() >= kMaxConnections) {
+            answer(socket, "BUSY\n");
+            continue;
+        }
+        auto *idle = new QTimer(socket);
         idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, this, [this, fd] { answer(fd, "ERROR\n"); });
-        auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { readRequest(fd); });
-        m_open.emplace(fd, std::unique_ptr<Connection>(new Connection{fd, notifier, idle, {}}));
+        connect(idle, &QTimer::timeout, this, [this, socket] { answer(socket, "ERROR\n"); });
         idle->start(m_idleMs);
-        if (busy)
-            answer(fd, "BUSY\n");
-        else
-            readRequest(fd);
+        m_open.insert(socket, idle);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+        if (socket->bytesAvailable() > 0)
+            readRequest(socket);
     }
 }
 
-// Reads what has arrived; one line of at most kMaxRequestBytes (and its end) is a request.
-void LinkExecuteServer::readRequest(int fd)
+void LinkExecuteServer::readRequest(QLocalSocket *socket)
 {
-    const auto open = m_open.find(fd);
-    if (open == m_open.end())
-        return;
-    Connection &connection = *open->second;
-    QByteArray &received = connection.received;
-    bool ended = false;
-    char chunk[4096];
-    if (connection.answered) { // what comes after the answer is read and dropped
-        ssize_t count = 0;
-        while ((count = ::read(fd, chunk, sizeof chunk)) > 0 || (count < 0 && errno == EINTR)) {
-        }
-        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-            drop(fd);
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kMaxRequestBytes)
+            answer(socket, "ERROR\n");
         return;
     }
-    while (received.size() <= kMaxRequestBytes + 1) {
-        const ssize_t count = ::read(fd, chunk, sizeof chunk);
-        if (count > 0) {
-            received.append(chunk, qsizetype(count));
-            continue;
-        }
-        if (count < 0 && errno == EINTR)
-            continue;
-        ended = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-        break;
-    }
-    const qsizetype lineEnd = received.indexOf('\n');
-    if (lineEnd < 0) {
-        if (received.size() > kMaxRequestBytes)
-            answer(fd, "ERROR\n");
-        else if (ended)
-            drop(fd); // gone without a whole request
-        return;
-    }
-    if (lineEnd > kMaxRequestBytes) {
-        answer(fd, "ERROR\n");
+    QByteArray line = socket->readLine(kMaxRequestBytes + 2);
+    if (!line.endsWith('\n') || line.size() > kMaxRequestBytes + 1) {
+        answer(socket, "ERROR\n");
         return;
     }
     if (m_queue.size() >= kMaxQueuedRequests) {
-        answer(fd, "BUSY\n");
+        answer(socket, "BUSY\n");
         return;
     }
-    QByteArray line = received.left(lineEnd);
+    line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
-    answer(fd, "OK\n");
+    answer(socket, "OK\n");
     if (!line.isEmpty()) {
         m_queue.push_back(QString::fromUtf8(line));
         scheduleNext();
     }
 }
 
-// One answer per connection; the client then reads the end of it. The connection itself
-// closes when the client closes it or after the idle time.
-void LinkExecuteServer::answer(int fd, const char *reply)
+// One answer per connection; written out before the close (a local socket delivers what was
+// written before it closed).
+void LinkExecuteServer::answer(QLocalSocket *socket, const char *reply)
 {
-    const auto open = m_open.find(fd);
-    if (open == m_open.end())
-        return;
-    Connection &connection = *open->second;
-    if (connection.answered) { // its time is up
-        m_open.erase(open);
-        return;
-    }
-    (void)::send(fd, reply, std::strlen(reply), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::shutdown(fd, SHUT_WR);
-    connection.answered = true;
-    connection.received.clear();
-    connection.idle->start(m_idleMs);
+    if (QTimer *idle = m_open.take(socket))
+        idle->stop();
+    disconnect(socket, nullptr, this, nullptr);
+    socket->write(reply);
+    socket->flush();
+    socket->abort();
+    socket->deleteLater();
 }
 
-void LinkExecuteServer::drop(int fd)
+void LinkExecuteServer::drop(QLocalSocket *socket)
 {
-    m_open.erase(fd);
+    if (!m_open.remove(socket))
+        return;
+    socket->abort();
+    socket->deleteLater();
 }
 
 // The next request starts from the event loop, never inside the handling of the one before.

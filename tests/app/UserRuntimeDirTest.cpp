@@ -95,3 +95,28 @@ TEST(UserRuntimeDir, FoldersOfAnotherUserAreRefused)
     ASSERT_EQ(::chown(QFile::encodeName(fallback).constData(), kOtherUser, kOtherUser), 0);
     EXPECT_EQ(UserRuntimeDir(runtime, cache), QString());
 }
+
+TEST(UserRuntimeDir, AFolderIsClosedToOthersOnlyWithoutAnyGroupOrOtherPermission)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("folder");
+    const struct {
+        mode_t mode;
+        bool closed;
+    } cases[] = {{0700, true}, {0500, true}, {0701, false}, {0710, false}, {0744, false}, {01777, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        makeFolder(folder, c.mode);
+        EXPECT_EQ(FolderClosedToOthers(folder), c.closed);
+    }
+    QFile file(dir.filePath("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::chmod(QFile::encodeName(file.fileName()).constData(), 0600), 0);
+    EXPECT_FALSE(FolderClosedToOthers(file.fileName()));
+    EXPECT_FALSE(FolderClosedToOthers(dir.filePath("missing")));
+    if (::geteuid() == 0) { // a folder of another user is not ours to call closed
+        makeFolder(folder, 0700);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kOtherUser, kOtherUser), 0);
+        EXPECT_FALSE(FolderClosedToOthers(folder));
+    }
+}
