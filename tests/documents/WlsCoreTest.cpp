@@ -218,7 +218,7 @@ TEST(WlsFile, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(ReadAll(path), before);
 }
 
-TEST(ProcessedSpectrumFile, ReadsItsOwnTypeWithinThePointLimit)
+TEST(ProcessedSpectrumFile, ReadsItsOwnTypeWithinThePointLimitUpToItsLastWholeRecord)
 {
     QTemporaryDir dir;
     ProcessedSpectrum written;
@@ -231,7 +231,7 @@ TEST(ProcessedSpectrumFile, ReadsItsOwnTypeWithinThePointLimit)
     ASSERT_TRUE(WlsFile2WriteAll(path, written));
 
     ProcessedSpectrum back;
-    ASSERT_TRUE(ReadProcessedSpectrum(path, back));
+    ASSERT_TRUE(ReadProcessedSpectrumPrefix(path, back));
     EXPECT_EQ(back.param.RecordNo, 3);
     EXPECT_EQ(back.param.IntervalWL, 10);
     ASSERT_EQ(back.records.size(), 3u);
@@ -239,18 +239,25 @@ TEST(ProcessedSpectrumFile, ReadsItsOwnTypeWithinThePointLimit)
     EXPECT_EQ(back.records[2].Abs, 0.0);
     EXPECT_EQ(back.records[2].WaveLength, 502.0);
 
+    // A file that ends early gives the records that lie whole in it.
+    WriteAll(dir.filePath("short.wls"), ReadAll(path).chopped(1));
+    ProcessedSpectrum cut;
+    ASSERT_TRUE(ReadProcessedSpectrumPrefix(dir.filePath("short.wls"), cut));
+    EXPECT_EQ(cut.param.RecordNo, 3);
+    ASSERT_EQ(cut.records.size(), 2u);
+    EXPECT_EQ(cut.records[1].WaveLength, 501.0);
+
     // A count beyond the window's limit is refused even when every record is there, as is a
-    // wavelength-scan file, a short file and no path.
+    // wavelength-scan file and no path.
     ProcessedSpectrum tooMany = written;
     tooMany.records.resize(kMaxSpectrumPoints + 1);
     tooMany.param.RecordNo = kMaxSpectrumPoints + 1;
     ASSERT_TRUE(WlsFile2WriteAll(dir.filePath("many.wls"), tooMany));
     const QString scan = dir.filePath("scan.wls");
     ASSERT_TRUE(WriteWlsScan(scan, MakeTestScan(3)));
-    WriteAll(dir.filePath("short.wls"), ReadAll(path).chopped(1));
-    for (const QString &refused : {dir.filePath("many.wls"), scan, dir.filePath("short.wls"), QString()}) {
+    for (const QString &refused : {dir.filePath("many.wls"), scan, QString()}) {
         SCOPED_TRACE(refused.toStdString());
-        EXPECT_FALSE(ReadProcessedSpectrum(refused, back));
+        EXPECT_FALSE(ReadProcessedSpectrumPrefix(refused, back));
         EXPECT_EQ(back.records.size(), 3u);
     }
     WlsScan notAScan;

@@ -243,7 +243,7 @@ TEST_F(FrmCaculateTest, SaveWritesTheResultWithTheConfiguredScale)
     const QByteArray bytes = ReadAll(dir.filePath("sum.wls"));
     ASSERT_EQ(bytes.size(), 184 + 24 * 3);
     ProcessedSpectrum file;
-    ASSERT_TRUE(ReadProcessedSpectrum(dir.filePath("sum.wls"), file));
+    ASSERT_TRUE(ReadProcessedSpectrumPrefix(dir.filePath("sum.wls"), file));
     EXPECT_EQ(file.param.AbsTop, 1.0);
     EXPECT_EQ(file.param.EndWL, 1100.0);
     EXPECT_EQ(file.param.IntervalWL, 10);

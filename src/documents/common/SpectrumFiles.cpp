@@ -39,11 +39,6 @@ bool WriteWlsScan(const QString &path, const WlsScan &scan)
     return WlsFileWriteAll(path, out, WriteMode::ReplaceExisting);
 }
 
-bool ReadProcessedSpectrum(const QString &path, ProcessedSpectrum &spectrum)
-{
-    return ReadWithinLimit(path, spectrum);
-}
-
 bool ReadProcessedSpectrumPrefix(const QString &path, ProcessedSpectrum &spectrum)
 {
     if (path.isEmpty())

@@ -31,10 +31,6 @@ constexpr int kMaxSpectrumPoints = 10001;
 // the whole write succeeded. False when anything could not be written; the old file is kept.
 [[nodiscard]] bool WriteWlsScan(const QString &path, const WlsScan &scan);
 
-// Reads a processed-spectrum file under the same checks as ReadWlsScan; `spectrum` is
-// untouched on failure.
-[[nodiscard]] bool ReadProcessedSpectrum(const QString &path, ProcessedSpectrum &spectrum);
-
 // Reads what a processed-spectrum file holds: its parameter block and, in order, the records
 // that lie whole in the file, fewer than its count when the file ends early. False (and
 // `spectrum` untouched) when the file is missing, its header is refused or its count lies
