@@ -102,13 +102,10 @@ void MainStatusBar::LayoutStatusBar(int innerWidthTwips)
     layout()->activate(); // the bar's least width follows its panels' now, not at the next event
     const int spacing = std::max(0, minimumSizeHint().width() - panelsLeast);
     const int room = TwipsToPixels(innerWidthTwips) - m_panels[0]->minimumWidth() - spacing;
-    std::array<int, kPanelCount> texts{};
-    for (int i = 1; i < kPanelCount; ++i)
-        texts[size_t(i)] = textWidth(i);
-    const auto panelsWidth = [this, &texts](double share) {
+    const auto panelsWidth = [this](double share) {
         int sum = 0;
         for (int i = 1; i < kPanelCount; ++i)
-            sum += std::max(TwipsToPixels(int(m_widthsTwips[size_t(i)] * share)), texts[size_t(i)]);
+            sum += std::max(TwipsToPixels(int(m_widthsTwips[size_t(i)] * share)), textWidth(i));
         return sum;
     };
     m_screenShare = 1.0;

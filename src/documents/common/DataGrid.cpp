@@ -1,9 +1,9 @@
 #include "documents/common/DataGrid.h"
 
 #include "app/FormFit.h"
+#include "app/Twips.h"
 #include "documents/common/DataGridModel.h"
 #include "documents/common/GridCellDelegate.h"
-#include "documents/common/PlotMapping.h"
 
 #include <QCursor>
 #include <QHeaderView>
@@ -11,14 +11,9 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace halvex {
 namespace {
-
-int TwipsToPixels(int twips) { return int(std::lround(twips / kTwipsPerScreenPixel)); }
-
-int PixelsToTwips(int pixels) { return int(std::lround(pixels * kTwipsPerScreenPixel)); }
 
 constexpr int kMostRowsMeasured = 200; // of a hidden grid, or of one whose screen shows no end
 
@@ -250,8 +245,7 @@ QRect DataGrid::cellRect(int row, int col) const
             return {};
         pixels.translate(viewport()->mapTo(this, QPoint(0, 0)));
     }
-    return QRect(PixelsToTwips(pixels.x()), PixelsToTwips(pixels.y()), PixelsToTwips(pixels.width()),
-                 PixelsToTwips(pixels.height()));
+    return QRect(pixels.topLeft() * kScreenTwipsPerPixel, pixels.size() * kScreenTwipsPerPixel);
 }
 
 void DataGrid::editCell(int row, int col)

@@ -3,6 +3,7 @@
 #include "app/CommonDialog.h"
 #include "app/FormFont.h"
 #include "app/Settings.h"
+#include "app/Twips.h"
 #include "app/UiFont.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
@@ -22,14 +23,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cmath>
 
 namespace halvex {
-namespace {
-
-constexpr double kTwipsPerPixel = 15.0;
-
-} // namespace
 
 FrmQua::FrmQua(DocumentHost &main, QWidget *parent)
     : QWidget(parent)
@@ -192,8 +187,8 @@ void FrmQua::ArrangePanes()
     if (columns >= 5) {
         int sum = 0;
         for (int c = 0; c < 4; ++c)
-            sum += int(std::lround(m_standardGrid->columnWidth(c) * kTwipsPerPixel));
-        const int gridWidth = int(m_standardGrid->width() * kTwipsPerPixel);
+            sum += int(PixelsToTwips(m_standardGrid->columnWidth(c)));
+        const int gridWidth = int(PixelsToTwips(m_standardGrid->width()));
         m_standardGrid->setColWidth(4, gridWidth > sum + 1500 ? gridWidth - sum - 400 : 1100);
     }
     RefreshPicture();
@@ -226,7 +221,7 @@ QuaPictureStyle FrmQua::pictureStyle() const
 void FrmQua::paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear)
 {
     const QuaPictureStyle style = pictureStyle();
-    const double w = m_pictureBox->width() * kTwipsPerPixel, h = m_pictureBox->height() * kTwipsPerPixel;
+    const double w = PixelsToTwips(m_pictureBox->width()), h = PixelsToTwips(m_pictureBox->height());
     if (clear)
         m_pictureBox->clear();
     m_pictureBox->draw([&](QPainter &p) {
