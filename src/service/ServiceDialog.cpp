@@ -47,8 +47,10 @@ void ServiceDialog::information(int textNumber)
 
 void ServiceDialog::setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled)
 {
-    for (QWidget *c : controls)
-        c->setEnabled(enabled);
+    for (QWidget *c : controls) {
+        if (c)
+            c->setEnabled(enabled);
+    }
 }
 
 QWidget *ServiceDialog::placeFramedBox(const QString &title, const char *frameName, TwipsRect frame,
