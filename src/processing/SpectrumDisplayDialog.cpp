@@ -53,16 +53,7 @@ SpectrumDisplayDialog::SpectrumDisplayDialog(DocumentHost &main, SpectrumDisplay
     for (int i = 0; i < 6; ++i)
         connect(m_swatches[size_t(i)], &QPushButton::clicked, this, [this, i] { PictureColor_Click(i); });
 
-    auto *buttons = new QHBoxLayout;
-    auto *okCmd = Named(new QPushButton(ResString(712)), "OKCmd");
-    auto *cancelCmd = Named(new QPushButton(ResString(713)), "CancelCmd");
-    buttons->addStretch();
-    buttons->addWidget(okCmd);
-    buttons->addWidget(cancelCmd);
-    whole->addLayout(buttons);
-    setDefaultButton(okCmd);
-    connect(okCmd, &QPushButton::clicked, this, &SpectrumDisplayDialog::OKCmd_Click);
-    connect(cancelCmd, &QPushButton::clicked, this, &SpectrumDisplayDialog::reject);
+    whole->addLayout(okCancelRow([this] { OKCmd_Click(); }));
     Form_Load(sourceFileName);
 }
 

@@ -11,7 +11,8 @@ namespace halvex {
 namespace {
 
 using Pairs = std::vector<std::pair<double, double>>; // (absorbance, concentration)
-using Fit = FitResult (*)(const QuaStandardTable &, int);
+// The fitting methods by number.
+constexpr int32_t kZeroCrossing = 0, kLinear = 1, kSecondOrder = 2, kThirdOrder = 3;
 
 // A table whose first standards are complete, their absorbances in value absIndex.
 QuaStandardTable Standards(const Pairs &pairs, int absIndex = 0)
@@ -28,7 +29,7 @@ QuaStandardTable Standards(const Pairs &pairs, int absIndex = 0)
 
 struct FitCase {
     const char *what;
-    Fit fit;
+    int32_t method;
     Pairs standards;
     bool accepted;
     double k0, k1, k2, r;
@@ -53,76 +54,66 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Rejections that fail on their arithmetic store nothing: K0..K3 = 0 and r = 1.
 const FitCase kFitCases[] = {
     // Through the origin; r over the standards plus the origin, with the standards' means.
-    {"zero crossing, one standard", FitZeroCrossing, {{0.5, 2}}, true, 0, 4, 0, 1},
-    {"zero crossing", FitZeroCrossing, {{0.2, 1.1}, {0.4, 1.9}, {0.6, 3.2}}, true, 0, 5.178571428571429, 0, 0.9967699852297609},
-    {"zero crossing, falling: r keeps its sign", FitZeroCrossing, {{0.1, -1}, {0.2, -2.1}, {0.3, -2.9}}, true, 0, -9.928571428571429, 0, -0.9984237290480587},
-    {"zero crossing, |r| below 0.8 keeps K1 and r", FitZeroCrossing, {{0.1, 5}, {0.2, 1}, {0.3, 4}}, false, 0, 13.571428571428571, 0, 0.5201915521577888},
+    {"zero crossing, one standard", kZeroCrossing, {{0.5, 2}}, true, 0, 4, 0, 1},
+    {"zero crossing", kZeroCrossing, {{0.2, 1.1}, {0.4, 1.9}, {0.6, 3.2}}, true, 0, 5.178571428571429, 0, 0.9967699852297609},
+    {"zero crossing, falling: r keeps its sign", kZeroCrossing, {{0.1, -1}, {0.2, -2.1}, {0.3, -2.9}}, true, 0, -9.928571428571429, 0, -0.9984237290480587},
+    {"zero crossing, |r| below 0.8 keeps K1 and r", kZeroCrossing, {{0.1, 5}, {0.2, 1}, {0.3, 4}}, false, 0, 13.571428571428571, 0, 0.5201915521577888},
     // The r formula gives 1.0000000000000002 here in doubles.
-    {"zero crossing, perfect line", FitZeroCrossing, {{0.1, 1}, {0.2, 2}, {0.3, 3}}, true, 0, 10, 0, 1},
-    {"zero crossing, no standard", FitZeroCrossing, {}, false, 0, 0, 0, 1},
-    {"zero crossing, absorbance 0", FitZeroCrossing, {{0, 2}}, false, 0, 0, 0, 1},
-    {"zero crossing, all concentrations 0", FitZeroCrossing, {{0.1, 0}, {0.2, 0}}, false, 0, 0, 0, 1},
-    {"zero crossing, infinite concentration", FitZeroCrossing, {{0.1, kInf}, {0.2, 2}}, false, 0, 0, 0, 1},
+    {"zero crossing, perfect line", kZeroCrossing, {{0.1, 1}, {0.2, 2}, {0.3, 3}}, true, 0, 10, 0, 1},
+    {"zero crossing, no standard", kZeroCrossing, {}, false, 0, 0, 0, 1},
+    {"zero crossing, absorbance 0", kZeroCrossing, {{0, 2}}, false, 0, 0, 0, 1},
+    {"zero crossing, all concentrations 0", kZeroCrossing, {{0.1, 0}, {0.2, 0}}, false, 0, 0, 0, 1},
+    {"zero crossing, infinite concentration", kZeroCrossing, {{0.1, kInf}, {0.2, 2}}, false, 0, 0, 0, 1},
 
-    {"linear, two standards", FitLinear, {{1, 2}, {3, 6}}, true, 0, 2, 0, 1},
-    {"linear, one standard", FitLinear, {{0.5, 2}}, false, 0, 0, 0, 1},
-    {"linear", FitLinear, {{0.1, 0.9}, {0.25, 2.6}, {0.4, 3.9}, {0.55, 5.7}}, true, -0.12666666666666668, 10.466666666666667, 0, 0.9982600589729163},
-    {"linear, falling: r stored positive", FitLinear, {{0.1, 5.1}, {0.25, 3.6}, {0.4, 2.1}, {0.55, 0.4}}, true, 6.18, -10.4, 0, 0.9995072677700364},
-    {"linear, r exactly 0.8", FitLinear, {{1, 9.5}, {3, 13.5}, {1, 6.5}, {3, 10.5}}, true, 6, 2, 0, 0.8},
-    {"linear, r 0.7985", FitLinear, {{1, 9.5}, {3, 13.5}, {1, 6.5}, {3.01, 10.5}}, false, 0, 0, 0, 1},
-    {"linear, r 0.447", FitLinear, {{0.1, 1}, {0.2, 3}, {0.3, 1}, {0.4, 3}}, false, 0, 0, 0, 1},
-    {"linear, perfect line", FitLinear, {{0.1, 1}, {0.2, 2}, {0.3, 3}}, true, 0, 10, 0, 1},
-    {"linear, two equal absorbances", FitLinear, {{0.5, 1}, {0.5, 2}}, false, 0, 0, 0, 1},
-    {"linear, three equal absorbances", FitLinear, {{0.3, 1}, {0.3, 2}, {0.3, 3}}, false, 0, 0, 0, 1},
-    {"linear, three equal concentrations", FitLinear, {{0.1, 0.1}, {0.2, 0.1}, {0.3, 0.1}}, false, 0, 0, 0, 1},
-    {"linear, overflowing sums", FitLinear, {{0.1, 1e308}, {0.2, -1e308}, {0.3, 1e308}}, false, 0, 0, 0, 1},
+    {"linear, two standards", kLinear, {{1, 2}, {3, 6}}, true, 0, 2, 0, 1},
+    {"linear, one standard", kLinear, {{0.5, 2}}, false, 0, 0, 0, 1},
+    {"linear", kLinear, {{0.1, 0.9}, {0.25, 2.6}, {0.4, 3.9}, {0.55, 5.7}}, true, -0.12666666666666668, 10.466666666666667, 0, 0.9982600589729163},
+    {"linear, falling: r stored positive", kLinear, {{0.1, 5.1}, {0.25, 3.6}, {0.4, 2.1}, {0.55, 0.4}}, true, 6.18, -10.4, 0, 0.9995072677700364},
+    {"linear, r exactly 0.8", kLinear, {{1, 9.5}, {3, 13.5}, {1, 6.5}, {3, 10.5}}, true, 6, 2, 0, 0.8},
+    {"linear, r 0.7985", kLinear, {{1, 9.5}, {3, 13.5}, {1, 6.5}, {3.01, 10.5}}, false, 0, 0, 0, 1},
+    {"linear, r 0.447", kLinear, {{0.1, 1}, {0.2, 3}, {0.3, 1}, {0.4, 3}}, false, 0, 0, 0, 1},
+    {"linear, perfect line", kLinear, {{0.1, 1}, {0.2, 2}, {0.3, 3}}, true, 0, 10, 0, 1},
+    {"linear, two equal absorbances", kLinear, {{0.5, 1}, {0.5, 2}}, false, 0, 0, 0, 1},
+    {"linear, three equal absorbances", kLinear, {{0.3, 1}, {0.3, 2}, {0.3, 3}}, false, 0, 0, 0, 1},
+    {"linear, three equal concentrations", kLinear, {{0.1, 0.1}, {0.2, 0.1}, {0.3, 0.1}}, false, 0, 0, 0, 1},
+    {"linear, overflowing sums", kLinear, {{0.1, 1e308}, {0.2, -1e308}, {0.3, 1e308}}, false, 0, 0, 0, 1},
 
     // Second order; r stays 1 and the third-order method fits the same parabola.
-    {"second order", QUA_Linear2, {{0, 1}, {1, 6}, {2, 17}}, true, 1, 2, 3, 1},
-    {"third order", QUA_Linear3, {{0, 1}, {1, 6}, {2, 17}}, true, 1, 2, 3, 1},
-    {"second order, five standards", QUA_Linear2, {{0.1, 0.52}, {0.3, 1.8}, {0.5, 3.4}, {0.8, 6.1}, {1.0, 7.9}}, true, -0.15686871902141786, 6.170333318175618, 1.931881224137147, 1},
-    {"second order, two standards", QUA_Linear2, {{0.1, 1}, {0.2, 2}}, false, 0, 0, 0, 1},
-    {"third order, two distinct absorbances", QUA_Linear3, {{0.1, 1}, {0.2, 2}, {0.2, 2.5}}, false, 0, 0, 0, 1},
-    {"second order, concentration not a number", QUA_Linear2, {{0.1, 1}, {0.2, kNaN}, {0.3, 3}}, false, 0, 0, 0, 1},
+    {"second order", kSecondOrder, {{0, 1}, {1, 6}, {2, 17}}, true, 1, 2, 3, 1},
+    {"third order", kThirdOrder, {{0, 1}, {1, 6}, {2, 17}}, true, 1, 2, 3, 1},
+    {"second order, five standards", kSecondOrder, {{0.1, 0.52}, {0.3, 1.8}, {0.5, 3.4}, {0.8, 6.1}, {1.0, 7.9}}, true, -0.15686871902141786, 6.170333318175618, 1.931881224137147, 1},
+    {"second order, two standards", kSecondOrder, {{0.1, 1}, {0.2, 2}}, false, 0, 0, 0, 1},
+    {"third order, two distinct absorbances", kThirdOrder, {{0.1, 1}, {0.2, 2}, {0.2, 2.5}}, false, 0, 0, 0, 1},
+    {"second order, concentration not a number", kSecondOrder, {{0.1, 1}, {0.2, kNaN}, {0.3, 3}}, false, 0, 0, 0, 1},
 };
 
 TEST(QuaFits, OneWavelength)
 {
     for (const FitCase &c : kFitCases) {
         SCOPED_TRACE(c.what);
-        ExpectFit(c.fit(Standards(c.standards), int(c.standards.size())), c);
+        ExpectFit(FitStandards(Standards(c.standards), int(c.standards.size()), c.method, 1), c);
     }
 }
 
 // The two-wavelength forms read the two-wavelength value, not the wavelength-1 values.
 TEST(QuaFits, TwoWavelengthsReadTheCombinedValue)
 {
-    const std::pair<Fit, Fit> forms[] = {
-        {FitZeroCrossing, FitZeroCrossingTwoWavelength},
-        {FitLinear, FitLinearTwoWavelength},
-        {QUA_Linear2, QUA_Linear2TwoWavelength},
-        {QUA_Linear3, QUA_Linear3TwoWavelength},
-    };
     for (const FitCase &c : kFitCases) {
         if (c.standards.size() < 2)
             continue;
-        for (const auto &form : forms) {
-            if (form.first != c.fit)
-                continue;
-            SCOPED_TRACE(c.what);
-            QuaStandardTable t = Standards(c.standards, 2);
-            t.StdAbs[0].fill(0.25);
-            ExpectFit(form.second(t, int(c.standards.size())), c);
-        }
+        SCOPED_TRACE(c.what);
+        QuaStandardTable t = Standards(c.standards, 2);
+        t.StdAbs[0].fill(0.25);
+        ExpectFit(FitStandards(t, int(c.standards.size()), c.method, 2), c);
     }
 }
 
 TEST(QuaFits, SingleStandardRefusedByTheTwoWavelengthZeroCrossing)
 {
-    const FitResult f = FitZeroCrossingTwoWavelength(Standards({{0.5, 2}}, 2), 1);
+    const FitResult f = FitStandards(Standards({{0.5, 2}}, 2), 1, kZeroCrossing, 2);
     EXPECT_FALSE(f.accepted);
     EXPECT_EQ(f.k.K1, 0.0);
-    EXPECT_FALSE(FitLinearTwoWavelength(Standards({{0.5, 2}}, 2), 1).accepted);
+    EXPECT_FALSE(FitStandards(Standards({{0.5, 2}}, 2), 1, kLinear, 2).accepted);
 }
 
 TEST(QuaCreateCurve, IncompleteStandardsResetTheFitSilently)

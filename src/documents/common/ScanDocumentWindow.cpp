@@ -61,6 +61,11 @@ void ScanDocumentWindow::mmuFileOutputXLS()
         [this](const QString &path, const DocumentExports::Progress &progress) { return writeSheet(path, progress); });
 }
 
+void ScanDocumentWindow::RedrawCurveView()
+{
+    m_curve.showScene(BuildScene());
+}
+
 void ScanDocumentWindow::applyMarkSwitches()
 {
     if (!marks.PeakEnable)

@@ -58,8 +58,8 @@ public:
     [[nodiscard]] CurveView &curveView() { return m_curve.view(); }
     [[nodiscard]] FrmDataTabel &dataTable() { return m_curve.dataTable(); }
 
-    // The full redraw: frame, curve, marks.
-    virtual void RedrawCurveView() = 0;
+    // The full redraw: the kind's scene in the view.
+    void RedrawCurveView();
 
 protected:
     // What a kind of scan document chooses.
@@ -75,6 +75,8 @@ protected:
     // The curve host, the form font and the caption; the kind's constructor then loads.
     ScanDocumentWindow(DocumentHost &main, const ScanKind &kind, QWidget *parent);
 
+    // The kind's scene: frame, curve, marks.
+    [[nodiscard]] virtual CurveScene BuildScene() const = 0;
     // After the settings dialog: a search switched off empties its list, the pane follows
     // its switch.
     void applyMarkSwitches();

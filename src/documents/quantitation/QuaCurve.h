@@ -27,22 +27,6 @@ struct FitResult {
 // fit, so its K3 is always 0).
 [[nodiscard]] FitResult FitStandards(const QuaStandardTable &t, int n, int32_t fittingLine, int32_t waveLengthNo);
 
-// Each method's fit in either form, as a function of the table and the standard count.
-using StandardsFit = FitResult (*)(const QuaStandardTable &t, int n);
-template <int32_t FittingLine, int32_t WaveLengthNo>
-[[nodiscard]] FitResult FitStandardsBy(const QuaStandardTable &t, int n)
-{
-    return FitStandards(t, n, FittingLine, WaveLengthNo);
-}
-inline constexpr StandardsFit FitZeroCrossing = &FitStandardsBy<0, 1>;
-inline constexpr StandardsFit FitZeroCrossingTwoWavelength = &FitStandardsBy<0, 2>;
-inline constexpr StandardsFit FitLinear = &FitStandardsBy<1, 1>;
-inline constexpr StandardsFit FitLinearTwoWavelength = &FitStandardsBy<1, 2>;
-inline constexpr StandardsFit QUA_Linear2 = &FitStandardsBy<2, 1>;
-inline constexpr StandardsFit QUA_Linear2TwoWavelength = &FitStandardsBy<2, 2>;
-inline constexpr StandardsFit QUA_Linear3 = &FitStandardsBy<3, 1>;
-inline constexpr StandardsFit QUA_Linear3TwoWavelength = &FitStandardsBy<3, 2>;
-
 enum class CurveStatus {
     Incomplete,    // a standard in use lacks its absorbance or concentration: the valid flag stays
     Accepted,      // the fit is the new valid curve

@@ -68,7 +68,6 @@ public:
     // Absorbance and transmittance of point i with the document's blank.
     [[nodiscard]] double AbsOf(int i) const;
     [[nodiscard]] double TransOf(int i) const;
-    void RedrawCurveView() override;
 
 protected:
     // Asks to stop a running test (the window then stays open) and to save changed points.
@@ -80,7 +79,7 @@ private:
     void SetIntervalStep();
     // The displayed scale becomes the configured one, times rounded to whole seconds.
     void ShowConfiguredScale();
-    [[nodiscard]] CurveScene BuildScene() const;
+    [[nodiscard]] CurveScene BuildScene() const override;
     void FillPeakList();
 
     // Measurement (TsMeasurement.cpp).

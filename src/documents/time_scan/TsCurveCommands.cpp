@@ -43,11 +43,6 @@ CurveScene FrmTS::BuildScene() const
     return scene;
 }
 
-void FrmTS::RedrawCurveView()
-{
-    m_curve.showScene(BuildScene());
-}
-
 // Widens the value range, then the time range to whole seconds within 0 and the configured end.
 void FrmTS::mmuZoomIn()
 {

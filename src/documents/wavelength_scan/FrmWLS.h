@@ -78,7 +78,6 @@ public:
 
     // Transmittance and absorbance of every point from the three energies.
     void CalcTransAbsData();
-    void RedrawCurveView() override;
     void DisplayRecordTable();
 
 protected:
@@ -92,7 +91,7 @@ private:
     void LoadSettings();
     void SetIntervalStep();
     void WriteDocumentFile(const QString &path);
-    [[nodiscard]] CurveScene BuildScene() const;
+    [[nodiscard]] CurveScene BuildScene() const override;
     void FillPeakList();
     // Hands the spectrum to a new window of a processing command (405, 410).
     void HandOffSpectrum(int command);

@@ -33,11 +33,6 @@ CurveScene FrmWLS::BuildScene() const
     return scene;
 }
 
-void FrmWLS::RedrawCurveView()
-{
-    m_curve.showScene(BuildScene());
-}
-
 void FrmWLS::mmuZoomIn()
 {
     const InstrumentState &instrument = m_main.instrumentState();
