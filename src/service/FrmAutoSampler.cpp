@@ -25,11 +25,11 @@ FrmAutoSampler::FrmAutoSampler(DocumentHost &main)
     : ServiceDialog(main, 1900, kWidth, kButtonTop + 405 + 150)
 {
     // Two frames with one control per position.
-    QWidget *inUse = placeFramedBox(ResString(1900), "FrameSampler", {120, 120, kFrameWidth, kFrameHeight},
-                                    "PictureSampler", kPositions * kStep);
-    QWidget *zero = placeFramedBox(ResString(1909), "FrameZeroPosition",
-                                   {240 + kFrameWidth, 120, kFrameWidth, kFrameHeight}, "PictureZeroPosition",
-                                   kPositions * kStep);
+    QWidget *inUse = FramedBox(this, ResString(1900), "FrameSampler", {120, 120, kFrameWidth, kFrameHeight},
+                               "PictureSampler", kPositions * kStep);
+    QWidget *zero = FramedBox(this, ResString(1909), "FrameZeroPosition",
+                              {240 + kFrameWidth, 120, kFrameWidth, kFrameHeight}, "PictureZeroPosition",
+                              kPositions * kStep);
     auto *zeroGroup = new QButtonGroup(this);
     for (int n = 1; n <= kPositions; ++n) {
         const QString text = ResString(1900 + n);

@@ -20,8 +20,8 @@ constexpr int kButtonTop = 120 + kFrameHeight + 150;
 FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
     : ServiceDialog(main, 1900, kFrameWidth + 240, kButtonTop + 405 + 150)
 {
-    QWidget *picture =
-        placeFramedBox(ResString(1900), "FrameSampler", {120, 120, kFrameWidth, kFrameHeight}, "PictureSampler", 660);
+    QWidget *picture = FramedBox(this, ResString(1900), "FrameSampler", {120, 120, kFrameWidth, kFrameHeight},
+                                 "PictureSampler", 660);
     m_positions = new QComboBox(picture);
     PlaceControl(m_positions, "ComboSelectSampler", {120, 120, kFrameWidth - 480, 360});
     for (int n = 1; n <= InstrumentState::kSamplerPositions; ++n)

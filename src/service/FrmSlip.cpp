@@ -22,8 +22,8 @@ constexpr int kButtonTop = 120 + kFrameHeight + 150;
 FrmSlip::FrmSlip(DocumentHost &main)
     : ServiceDialog(main, 1800, kFrameWidth + 240, kButtonTop + 405 + 150)
 {
-    QWidget *picture = placeFramedBox(ResString(1800), "FrameSlip", {120, 120, kFrameWidth, kFrameHeight},
-                                      "PictureSlip", kWidthCount * kOptionStep);
+    QWidget *picture = FramedBox(this, ResString(1800), "FrameSlip", {120, 120, kFrameWidth, kFrameHeight},
+                                 "PictureSlip", kWidthCount * kOptionStep);
     for (int i = 0; i < kWidthCount; ++i) {
         m_options[size_t(i)] = new QRadioButton(ResString(1801 + i), picture);
         PlaceControl(m_options[size_t(i)], kOptionNames[i], {120, i * kOptionStep, kFrameWidth - 480, 330});

@@ -9,7 +9,6 @@
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -47,18 +46,10 @@ void ServiceDialog::information(int textNumber)
 
 void ServiceDialog::setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled)
 {
-    for (QWidget *c : controls)
-        c->setEnabled(enabled);
-}
-
-QWidget *ServiceDialog::placeFramedBox(const QString &title, const char *frameName, TwipsRect frame,
-                                       const char *boxName, int boxHeight)
-{
-    auto *box = new QGroupBox(title, this);
-    PlaceControl(box, frameName, frame);
-    auto *inside = new QWidget(box);
-    PlaceControl(inside, boxName, {120, 330, frame.width - 240, boxHeight});
-    return inside;
+    for (QWidget *c : controls) {
+        if (c)
+            c->setEnabled(enabled);
+    }
 }
 
 ServiceDialog::CommandButtons ServiceDialog::placeCommandButtons(int actionCaption, const char *actionName,

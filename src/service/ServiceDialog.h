@@ -36,12 +36,8 @@ protected:
     [[nodiscard]] InstrumentCommands &commands() const;
     // An information box with a text of the string table, titled with the dialog's caption.
     void information(int textNumber);
-    // Enables or disables the controls, in the order given.
+    // Enables or disables the controls, in the order given; a null control is passed over.
     static void setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled);
-    // A frame with a title at its place and a plain box inside it, 120 twips in from its sides
-    // and 330 below its top, `boxHeight` high, for the frame's controls; returns the box.
-    QWidget *placeFramedBox(const QString &title, const char *frameName, TwipsRect frame, const char *boxName,
-                            int boxHeight);
     // The dialog's two command buttons at their places: the action, which Enter presses, and the
     // one that closes the dialog. The dialog connects them.
     struct CommandButtons {

@@ -84,10 +84,7 @@ void WavelengthSetDialog::setBusy(bool busy)
 {
     if (busy)
         setEnabled(false);
-    for (QWidget *control : std::initializer_list<QWidget *>{m_ok, m_close, m_third, m_wlText}) {
-        if (control)
-            control->setEnabled(!busy);
-    }
+    setControlsEnabled({m_ok, m_close, m_third, m_wlText}, !busy);
     if (!busy)
         setEnabled(true);
 }

@@ -72,6 +72,16 @@ void PlaceControl(QWidget *control, const char *name, TwipsRect place)
     control->setGeometry(TwipsPlace(place));
 }
 
+QWidget *FramedBox(QWidget *parent, const QString &title, const char *frameName, TwipsRect frame, const char *boxName,
+                   int boxHeight)
+{
+    auto *box = new QGroupBox(title, parent);
+    PlaceControl(box, frameName, frame);
+    auto *inside = new QWidget(box);
+    PlaceControl(inside, boxName, {120, 330, frame.width - 240, boxHeight});
+    return inside;
+}
+
 bool PickColour(DocumentHost &main, QWidget *parent, int32_t &rgb)
 {
     const QColor chosen = main.commonDialog().color(parent, RgbColor(rgb));

@@ -36,6 +36,11 @@ struct TwipsRect {
 // Puts a control at a place given in twips and names it.
 void PlaceControl(QWidget *control, const char *name, TwipsRect place);
 
+// A frame with a title at its place (twips) and a plain box inside it, 120 twips in from its
+// sides and 330 below its top, `boxHeight` high, for the frame's controls; returns the box.
+QWidget *FramedBox(QWidget *parent, const QString &title, const char *frameName, TwipsRect frame, const char *boxName,
+                   int boxHeight);
+
 // A frame with a caption from the string table at a fixed place.
 QGroupBox *DialogFrame(QWidget *parent, const char *name, int caption, const QRect &rect);
 

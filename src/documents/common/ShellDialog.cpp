@@ -27,14 +27,20 @@ void ShellDialog::setDefaultButton(QPushButton *button)
     button->setDefault(true);
 }
 
-QHBoxLayout *ShellDialog::okCancelRow(const std::function<void()> &ok)
+// Made as the dialog's children at once, so that Cancel, too, loses its auto-default.
+std::pair<QPushButton *, QPushButton *> ShellDialog::addOkCancel(const std::function<void()> &ok)
 {
-    // Made as the dialog's children at once, so that Cancel, too, loses its auto-default.
     auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
     auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
     setDefaultButton(okCmd);
     connect(okCmd, &QPushButton::clicked, this, ok);
     connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);
+    return {okCmd, cancelCmd};
+}
+
+QHBoxLayout *ShellDialog::okCancelRow(const std::function<void()> &ok)
+{
+    const auto [okCmd, cancelCmd] = addOkCancel(ok);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okCmd);
@@ -44,13 +50,9 @@ QHBoxLayout *ShellDialog::okCancelRow(const std::function<void()> &ok)
 
 void ShellDialog::placeOkCancel(const QRect &okPlace, const QRect &cancelPlace, const std::function<void()> &ok)
 {
-    auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
+    const auto [okCmd, cancelCmd] = addOkCancel(ok);
     okCmd->setGeometry(okPlace);
-    auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
     cancelCmd->setGeometry(cancelPlace);
-    setDefaultButton(okCmd);
-    connect(okCmd, &QPushButton::clicked, this, ok);
-    connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);
 }
 
 void ShellDialog::fixSizeAndCentre()

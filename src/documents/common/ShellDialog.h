@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <utility>
 
 class QHBoxLayout;
 class QPushButton;
@@ -43,6 +44,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // "OK", the default button running `ok`, and "Cancel", rejecting the dialog.
+    std::pair<QPushButton *, QPushButton *> addOkCancel(const std::function<void()> &ok);
     void centreOverParent();
 };
 

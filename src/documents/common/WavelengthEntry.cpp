@@ -2,7 +2,6 @@
 
 #include "documents/common/DialogParts.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -13,12 +12,8 @@ WavelengthEntry BuildWavelengthEntry(QWidget *dialog, const char *frameName, con
 {
     const int frameWidth = WavelengthEntryWidthTwips(labelWidthTwips) - 240;
     WavelengthEntry entry;
-    entry.frame = new QGroupBox(frameTitle, dialog);
-    PlaceControl(entry.frame, frameName, {120, 120, frameWidth, kWavelengthEntryBottomTwips - 120});
-
-    auto *picture = new QWidget(entry.frame);
-    PlaceControl(picture, "Picture1", {120, 330, frameWidth - 240, 630});
-
+    QWidget *picture = FramedBox(dialog, frameTitle, frameName,
+                                 {120, 120, frameWidth, kWavelengthEntryBottomTwips - 120}, "Picture1", 630);
     entry.label = new QLabel(labelText, picture);
     PlaceControl(entry.label, "WLLabel", {60, 120, labelWidthTwips, 390});
     entry.text = new QLineEdit(picture);

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -12,9 +11,8 @@ class QWidget;
 namespace halvex {
 
 // The framed wavelength entry of the set-wavelength and lamp-switch dialogs: a frame, a plain
-// box behind the entry, a label, the text box `WLText` and "nm".
+// box behind the entry, a label, the text box `WLText` and "nm". The parts a dialog reads:
 struct WavelengthEntry {
-    QGroupBox *frame = nullptr;
     QLabel *label = nullptr;
     QLineEdit *text = nullptr;
 };
