@@ -10,8 +10,8 @@ class QWidget;
 
 namespace halvex {
 
-// The framed wavelength entry of the set-wavelength and lamp-switch dialogs: a frame, a plain
-// box behind the entry, a label, the text box `WLText` and "nm". The parts a dialog reads:
+// The framed wavelength entry of the set-wavelength, lamp-switch and photometry settings dialogs: a
+// frame, a plain box behind the entry, a label, the text box `WLText` and "nm". The parts a dialog reads:
 struct WavelengthEntry {
     QLabel *label = nullptr;
     QLineEdit *text = nullptr;
