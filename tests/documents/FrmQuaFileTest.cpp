@@ -437,18 +437,17 @@ TEST_F(QuaReport, CoefficientModeWithoutRecordsAndALongList)
     q.PrintReportOn(page, "Halvex");
     ASSERT_GE(page.page, 1);
     texts = textsOn(page, 1);
-    EXPECT_FALSE(texts.contains("No.")); // the header is not repeated
-    const RecordingPageSurface::Text *first = nullptr;
-    for (const auto &t : page.texts)
-        if (t.page == 1 && !first)
-            first = &t;
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->y, std::round(page.height / 30) + std::round(12.0 * 10 / 4)); // a quarter line under the rule
+    EXPECT_EQ(texts.first(), "No."); // the header again at the top margin
+    EXPECT_EQ(page.find("No.", 1)->y, std::round(page.height / 30));
     int lastOnFirst = 0;
     for (const auto &t : page.texts)
         if (t.page == 0 && t.text.startsWith('r'))
             lastOnFirst = std::max(lastOnFirst, t.text.mid(1).toInt());
-    EXPECT_EQ(first->text, QString::number(lastOnFirst + 1));
+    const QString next = QString::number(lastOnFirst + 1);
+    ASSERT_NE(page.find(next, 1), nullptr);
+    // Its row a quarter line under the header's rule, a line and a half below the header.
+    EXPECT_EQ(page.find(next, 1)->y, page.find("No.", 1)->y + 120 + 60 + 30);
+    EXPECT_EQ(page.find(next, 0), nullptr);
 }
 
 } // namespace

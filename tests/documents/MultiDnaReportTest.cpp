@@ -127,45 +127,68 @@ TEST_F(MultiDnaTest, MultiReportWrapsTermsAndRowsAndBreaksPages)
 {
     auto doc = makeDocument<FrmMulti>(QStringLiteral("m.mul"));
     doc->mmuOpenFile(writeMul("m.mul", Wavelengths(15), MulRecords(1)));
-    RecordingPageSurface page;
-    doc->PrintReportOn(page, QStringLiteral("Halvex"));
     const int tableY = 752 + 6 * 216;
-    // "Result = " is 900 wide, the terms 2100 (the negative one 2200): four fit before 10450.
-    const RecordingPageSurface::Text *fourth = page.find(QString::fromUtf8("+(1.000)×Abs(640.0nm)"));
-    const RecordingPageSurface::Text *fifth = page.find(QString::fromUtf8("+(1.000)×Abs(620.0nm)"));
-    ASSERT_TRUE(fourth && fifth);
-    EXPECT_EQ(fourth->x, 1450 + 2100 + 2200 + 2100);
-    EXPECT_EQ(fourth->y, tableY);
-    EXPECT_EQ(fifth->x, 1100); // continuation lines start at 2 × StartX
-    EXPECT_EQ(fifth->y, tableY + 150);
-    EXPECT_NE(page.find(QString::fromUtf8("+(-0.500)×Abs(680.0nm)")), nullptr);
-    // Row items: number, name 500 later, absorbances 1500 after the name, 1200 apart, wrapping.
-    const RecordingPageSurface::Text *name = page.find("s1");
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->x, 1050);
-    int onFirstLine = 0, wrapped = 0;
-    for (const RecordingPageSurface::Text &t : page.texts) {
-        if (t.text != "0.250")
-            continue;
-        onFirstLine += t.y == name->y;
-        wrapped += t.y > name->y && t.x == 1100;
+    {
+        RecordingPageSurface page;
+        doc->PrintReportOn(page, QStringLiteral("Halvex"));
+        // "Result = " is 900 wide, the terms 2100 (the negative one 2200): four fit before 10450;
+        // the fifth term starts the next line at the margin.
+        const RecordingPageSurface::Text *first = page.find(QString::fromUtf8("Result = +(1.000)×Abs(700.0nm)+(-0.500)×Abs(680.0nm)"
+                                                                              "+(1.000)×Abs(660.0nm)+(1.000)×Abs(640.0nm)"));
+        const RecordingPageSurface::Text *second = page.find(QString::fromUtf8("+(1.000)×Abs(620.0nm)+(1.000)×Abs(600.0nm)"
+                                                                               "+(1.000)×Abs(580.0nm)+(1.000)×Abs(560.0nm)"));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->y, tableY);
+        EXPECT_EQ(second->x, 550);
+        EXPECT_EQ(second->y, tableY + 150);
+        // Eighteen columns: smaller text, the wavelengths' titles on two lines, and every title
+        // and every cell of the row on one line each.
+        const RecordingPageSurface::Text *number = page.find("No."), *result = page.find("Result");
+        ASSERT_TRUE(number && result);
+        EXPECT_LT(number->points, 10);
+        EXPECT_GE(number->points, 7);
+        EXPECT_EQ(result->y, number->y);
+        EXPECT_NEAR(page.find("(700.0)")->y, number->y + 12 * number->points, 1);
+        const RecordingPageSurface::Text *name = page.find("s1");
+        ASSERT_NE(name, nullptr);
+        int onRow = 0;
+        for (const RecordingPageSurface::Text &t : page.texts)
+            onRow += t.text == "0.250" && t.y == name->y;
+        EXPECT_EQ(onRow, 15);
     }
-    EXPECT_EQ(onFirstLine, 6);
-    EXPECT_EQ(wrapped, 2); // 6, 7 and 3 items on three lines
-    EXPECT_EQ(page.page, 0);
+    {
+        // On a narrower page the row goes on in a second band from the name's column: each
+        // column at its title's place.
+        RecordingPageSurface page;
+        page.width = 8000;
+        doc->PrintReportOn(page, QStringLiteral("Halvex"));
+        const RecordingPageSurface::Text *number = page.find("No."), *name = page.find("Name"), *result = page.find("Result");
+        ASSERT_TRUE(number && name && result);
+        EXPECT_EQ(number->points, 7);
+        EXPECT_GT(result->y, number->y);
+        EXPECT_GT(result->x, number->x);
+        EXPECT_LE(result->x + 6 * 70, 8000 - 400);
+        const RecordingPageSurface::Text *value = page.find("1.500");
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->x, result->x);
+        EXPECT_GT(value->y, page.find("s1")->y);
+        EXPECT_EQ(page.page, 0);
+    }
 
     auto many = makeDocument<FrmMulti>(QStringLiteral("many.mul"));
     many->mmuOpenFile(writeMul("many.mul", Wavelengths(2), MulRecords(100)));
     RecordingPageSurface paged;
     many->PrintReportOn(paged, QStringLiteral("Halvex"));
+    ASSERT_GE(paged.page, 1);
     const RecordingPageSurface::Text *top = FirstOnPage(paged, 1);
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->y, 500 + 150); // 5/4 text height below the top margin
+    EXPECT_EQ(top->text, "No."); // the titles again at the top margin
+    EXPECT_EQ(top->y, 500);
     EXPECT_EQ(top->x, 550);
     int titles = 0;
     for (const RecordingPageSurface::Text &t : paged.texts)
         titles += t.text == "No.";
-    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(titles, paged.page + 1);
 }
 
 TEST_F(MultiDnaTest, DnaReportPlacesFormulaLinesAndColumnsAtSteps)
@@ -175,15 +198,16 @@ TEST_F(MultiDnaTest, DnaReportPlacesFormulaLinesAndColumnsAtSteps)
     RecordingPageSurface page;
     doc->PrintReportOn(page, QStringLiteral("Halvex"));
     const int tableY = 752 + 5 * 216;
-    // The protein formula (88 characters, 10560 twips) wraps before a "(" within the 9900
+    // The protein formula (87 characters, 10440 twips) wraps between its terms within the 9900
     // twips between the margins.
-    const RecordingPageSurface::Text *protein =
-        page.find(QString::fromUtf8("Conc.(Protein) = [Abs(280.0nm)-Abs(320.0nm)]×(1552)-[Abs(260.0nm)-Abs(320.0nm)]×"));
+    const RecordingPageSurface::Text *protein = page.find(QString::fromUtf8("Conc.(Protein) = [Abs(280.0nm)-Abs(320.0nm)]×(1552)"));
     ASSERT_NE(protein, nullptr);
     EXPECT_EQ(protein->y, tableY + 180);
     EXPECT_EQ(protein->points, 12);
-    ASSERT_NE(page.find("(757.3)"), nullptr);
-    EXPECT_EQ(page.find("(757.3)")->y, tableY + 2 * 180);
+    const RecordingPageSurface::Text *term = page.find(QString::fromUtf8("-[Abs(260.0nm)-Abs(320.0nm)]×(757.3)"));
+    ASSERT_NE(term, nullptr);
+    EXPECT_EQ(term->x, 550);
+    EXPECT_EQ(term->y, tableY + 2 * 180);
     // The column steps span the width between the margins; "Protein(ug/ml)" (1400 twips) is
     // wider than its 12 steps and takes room from "No.", keeping a gap before "Radio".
     const RecordingPageSurface::Text *note = page.find("Note");
@@ -191,7 +215,7 @@ TEST_F(MultiDnaTest, DnaReportPlacesFormulaLinesAndColumnsAtSteps)
     EXPECT_GE(note->x, page.find("Radio")->x + 500 + 100);
     EXPECT_LE(note->x + 400, 10450);
     EXPECT_GE(page.find("Radio")->x - (page.find("Protein(ug/ml)")->x + 1400), 100);
-    EXPECT_EQ(note->y, tableY + 4 * 180 + 36);
+    EXPECT_EQ(note->y, tableY + 4 * 180 + 30); // a quarter line under the rule
     EXPECT_TRUE(note->bold);
     const RecordingPageSurface::Text *first = page.find("d1");
     ASSERT_NE(first, nullptr);
@@ -202,6 +226,7 @@ TEST_F(MultiDnaTest, DnaReportPlacesFormulaLinesAndColumnsAtSteps)
     EXPECT_NE(page.find("1.8000"), nullptr);
     const RecordingPageSurface::Text *top = FirstOnPage(page, 1);
     ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text, "No."); // the titles again at the top margin
     EXPECT_EQ(top->y, 500);
 }
 

@@ -22,8 +22,8 @@ QString PdfText(const QString &pdf)
 
 } // namespace
 
-// The head box and the table at fractions of the page width; a row that would start below
-// the bottom margin goes on a new page under a rule at the top margin.
+// The head box and the table at fractions of the page width; a row that would end within the
+// bottom margin goes on a new page under the header printed again at the top margin.
 TEST_F(PhotometryTest, ReportPlacesHeadAndTableOnThePage)
 {
     std::vector<BasFileRecord> records;
@@ -58,10 +58,13 @@ TEST_F(PhotometryTest, ReportPlacesHeadAndTableOnThePage)
     const RecordingPageSurface::Text *last = page.find("n100");
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->page, 1);
-    bool topRule = false;
+    // The header again at the top margin, its rule under it.
+    ASSERT_NE(page.find("Note.", 1), nullptr);
+    EXPECT_EQ(page.find("Note.", 1)->y, 500);
+    bool headerRule = false;
     for (const RecordingPageSurface::Line &l : page.lines)
-        topRule |= l.page == 1 && l.y1 == 500 && l.x1 == 550 && l.x2 == 10450;
-    EXPECT_TRUE(topRule);
+        headerRule |= l.page == 1 && l.y1 == 500 + 120 + 60 && l.x1 == 550 && l.x2 == 10450;
+    EXPECT_TRUE(headerRule);
     EXPECT_EQ(page.find("No Test Data"), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "RecordingPageSurface.h"
 #include "WlsTestFiles.h"
 #include "app/Settings.h"
+#include "datafiles/ProgramVersion.h"
 #include "datafiles/BasicFile.h"
 #include "documents/photometry/DnaDocumentFile.h"
 #include "documents/photometry/FrmBasic.h"
@@ -21,6 +22,7 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -30,6 +32,9 @@ namespace {
 
 const QString kLongName = QStringLiteral("Sample taken from the second reactor after filtration");
 const QString kLongNote = QStringLiteral("diluted 1:10 with phosphate buffer, read twice after ten minutes at room temperature");
+// Texts of more than 100 characters.
+const QString kVeryLongName = QStringLiteral("Second reactor sample after filtration through the coarse and the fine membrane, batch 2026-03 of March");
+const QString kVeryLongNote = kLongNote + QStringLiteral(", then kept in the dark at four degrees until read");
 const QString kLongCaption = QStringLiteral("Long report caption of a series of measurements 2026-03-07.dat");
 
 class ReportFitTest : public ServiceDialogTest {
@@ -106,18 +111,18 @@ protected:
         return doc;
     }
 
-    std::shared_ptr<FrmMulti> multiWavelength()
+    std::shared_ptr<FrmMulti> multiWavelength(int wavelengths = 15, const QString &name = kLongName)
     {
         auto doc = show(new FrmMulti(*main));
         MultiSetup s;
-        s.MULTI_WorkWLNo = 15;
+        s.MULTI_WorkWLNo = wavelengths;
         for (size_t k = 0; k < 15; ++k) {
             s.WorkWaveLength[k] = 700.0 - 20.0 * double(k);
             s.WorkParameter[k] = k == 1 ? -0.5 : 1.0;
         }
         std::vector<MulFileRecord> records(40);
         for (MulFileRecord &r : records) {
-            r.Name = kLongName;
+            r.Name = name;
             r.Abs.fill(1.25);
             r.Result = -123.456;
         }
@@ -128,7 +133,7 @@ protected:
         return doc;
     }
 
-    std::shared_ptr<FrmDNA> dnaProtein()
+    std::shared_ptr<FrmDNA> dnaProtein(const QString &name = kLongName, const QString &note = kLongNote)
     {
         auto doc = show(new FrmDNA(*main));
         DnaSetup s;
@@ -137,8 +142,8 @@ protected:
         s.DNA_Option = 1;
         std::vector<DnaFileRecord> records(60);
         for (DnaFileRecord &r : records) {
-            r.Name = kLongName;
-            r.Note = kLongNote;
+            r.Name = name;
+            r.Note = note;
             r.Abs = {1.5, 1.25, 0.125, 0};
             r.DNA = 12345.678;
             r.Protein = -2345.678;
@@ -200,6 +205,8 @@ protected:
 
 // Metrics of a wide printer font: a character 0.6 em wide, lines 1.2 em high (twips per point).
 constexpr double kCharTwips = 12, kLineTwips = 24;
+// The least space between a text and the printable area's edge: 10 points.
+constexpr double kEdgeTwips = 200;
 
 // The rectangle a recorded text covers.
 QRectF Box(const RecordingPageSurface::Text &t)
@@ -207,43 +214,122 @@ QRectF Box(const RecordingPageSurface::Text &t)
     return {t.x, t.y, kCharTwips * t.points * double(t.text.size()), kLineTwips * t.points};
 }
 
+using Paper = std::pair<QPageSize::PageSizeId, QPageLayout::Orientation>;
+
+std::string PaperName(const Paper &paper)
+{
+    return QPageSize(paper.first).name().toStdString() + (paper.second == QPageLayout::Landscape ? " landscape" : "");
+}
+
+// A page of the paper's printable size with the wide font's metrics.
+void SetUpPage(RecordingPageSurface &page, const QPageLayout &setup, const Paper &paper)
+{
+    QPageLayout layout = setup;
+    layout.setPageSize(QPageSize(paper.first));
+    layout.setOrientation(paper.second);
+    const QRectF area = layout.paintRect(QPageLayout::Point);
+    page.width = area.width() * 20;
+    page.height = area.height() * 20;
+    page.charTwipsPerPoint = kCharTwips;
+    page.lineTwipsPerPoint = kLineTwips;
+}
+
+// The texts of a page, top to bottom.
+std::vector<const RecordingPageSurface::Text *> TextsOnPage(const RecordingPageSurface &page, int number)
+{
+    std::vector<const RecordingPageSurface::Text *> texts;
+    for (const RecordingPageSurface::Text &t : page.texts)
+        if (t.page == number && !t.text.isEmpty())
+            texts.push_back(&t);
+    std::stable_sort(texts.begin(), texts.end(), [](auto *a, auto *b) { return a->y < b->y; });
+    return texts;
+}
+
+// Column titles and section titles stand over at least one row on their page, and a page that
+// a table runs on to starts with the column titles (or a section title, bold).
+void ExpectTablesKeepTheirTitles(const RecordingPageSurface &page)
+{
+    for (int p = 0; p <= page.page; ++p) {
+        const auto texts = TextsOnPage(page, p);
+        ASSERT_FALSE(texts.empty()) << "page " << p;
+        // A page starts with column titles, or with a section title right above them.
+        if (p > 0) {
+            const auto titles = std::find_if(texts.begin(), texts.end(), [](auto *t) { return t->text == "No."; });
+            EXPECT_TRUE(titles != texts.end() && (*titles)->y - texts.front()->y <= 3 * kLineTwips * (*titles)->points)
+                << "page " << p << " starts with \"" << texts.front()->text.toStdString() << "\"";
+        }
+        const RecordingPageSurface::Text *last = texts.back();
+        EXPECT_FALSE(last->bold || last->text == "No.") << "page " << p << " ends with \"" << last->text.toStdString() << "\"";
+        for (const RecordingPageSurface::Text *t : texts) {
+            if (t->text != "No.")
+                continue;
+            const bool rowBelow = std::any_of(texts.begin(), texts.end(),
+                                              [t](auto *u) { return u->x == t->x && u->y > t->y && u->text != "No."; });
+            EXPECT_TRUE(rowBelow) << "column titles without a row at " << t->y << " on page " << p;
+        }
+    }
+}
+
+// A table cell (10 points or less) printed on two lines (the same column one line apart) would
+// not have fitted on one: before the nearest column of its size to its right, or the end of
+// the page's rules.
+void ExpectWrapsOnlyWhereNeeded(const RecordingPageSurface &page)
+{
+    int failures = 0;
+    for (const RecordingPageSurface::Text &a : page.texts) {
+        if (a.points > 10)
+            continue;
+        double right = 0;
+        for (const RecordingPageSurface::Line &l : page.lines)
+            if (l.page == a.page && l.y1 == l.y2)
+                right = std::max(right, l.x2);
+        const double line = kLineTwips * a.points, gap = kCharTwips * a.points;
+        for (const RecordingPageSurface::Text &b : page.texts)
+            if (b.page == a.page && b.points == a.points && b.x > a.x)
+                right = std::min(right, b.x - gap);
+        for (const RecordingPageSurface::Text &b : page.texts) {
+            if (b.page != a.page || b.x != a.x || std::abs(b.y - a.y - line) > 1 || b.points != a.points || b.text.isEmpty())
+                continue;
+            const QString joined = a.text + (b.text.startsWith('(') ? "" : " ") + b.text;
+            if (a.x + kCharTwips * a.points * double(joined.size()) <= right + 1 && failures++ < 5)
+                ADD_FAILURE() << "\"" << a.text.toStdString() << "\" / \"" << b.text.toStdString() << "\" fit on one line at "
+                              << a.x << ", " << a.y << " on page " << a.page;
+        }
+    }
+}
+
 TEST_F(ReportFitTest, EveryTextInsideThePrintableAreaAndNoneOnAnother)
 {
     const QPageLayout setup = main->printer().pageLayout();
     const std::vector<Kind> all = kinds();
-    const std::pair<QPageSize::PageSizeId, QPageLayout::Orientation> papers[] = {
+    const Paper papers[] = {
         {QPageSize::A4, QPageLayout::Portrait},
         {QPageSize::Letter, QPageLayout::Portrait},
         {QPageSize::A5, QPageLayout::Portrait},
         {QPageSize::A5, QPageLayout::Landscape},
     };
-    for (const auto &[paper, orientation] : papers) {
-        QPageLayout layout = setup;
-        layout.setPageSize(QPageSize(paper));
-        layout.setOrientation(orientation);
-        const QRectF area = layout.paintRect(QPageLayout::Point);
+    for (const Paper &paper : papers) {
         for (const Kind &kind : all) {
-            SCOPED_TRACE(QPageSize(paper).name().toStdString() + (orientation == QPageLayout::Landscape ? " landscape, " : ", ")
-                         + kind.name);
+            SCOPED_TRACE(PaperName(paper) + ", " + kind.name);
             RecordingPageSurface page;
-            page.width = area.width() * 20;
-            page.height = area.height() * 20;
-            page.charTwipsPerPoint = kCharTwips;
-            page.lineTwipsPerPoint = kLineTwips;
+            SetUpPage(page, setup, paper);
             kind.print(page);
             ASSERT_FALSE(page.texts.isEmpty());
             const QRectF printable(0, 0, page.width, page.height);
+            const QRectF inside = printable.adjusted(kEdgeTwips, kEdgeTwips, -kEdgeTwips, -kEdgeTwips);
             for (const QPicture &picture : page.pictures)
-                EXPECT_TRUE(printable.contains(picture.boundingRect())) << picture.boundingRect().right();
+                if (picture.boundingRect().isValid()) // not known for every picture
+                    EXPECT_TRUE(inside.contains(picture.boundingRect()))
+                        << picture.boundingRect().left() << ", " << picture.boundingRect().right();
             int failures = 0;
             for (qsizetype i = 0; i < page.texts.size() && failures < 5; ++i) {
                 const RecordingPageSurface::Text &a = page.texts.at(i);
                 if (a.text.isEmpty())
                     continue; // nothing is drawn
                 const QRectF box = Box(a);
-                if (!printable.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) {
-                    ADD_FAILURE() << "outside: \"" << a.text.toStdString() << "\" at " << a.x << ", " << a.y << " on page "
-                                  << a.page;
+                if (!inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) {
+                    ADD_FAILURE() << "within 10 points of the edge: \"" << a.text.toStdString() << "\" at " << a.x << ", "
+                                  << a.y << " on page " << a.page;
                     ++failures;
                 }
                 for (qsizetype j = i + 1; j < page.texts.size() && failures < 5; ++j) {
@@ -257,7 +343,79 @@ TEST_F(ReportFitTest, EveryTextInsideThePrintableAreaAndNoneOnAnother)
                     }
                 }
             }
+            ExpectTablesKeepTheirTitles(page);
+            ExpectWrapsOnlyWhereNeeded(page);
         }
+    }
+}
+
+// With texts of more than 100 characters on A5 the numbers keep their width and stay whole,
+// the texts take the rest, and every row stands on one line where its texts fit.
+TEST_F(ReportFitTest, LongTextsOnA5TakeTheRoomTheNumbersLeave)
+{
+    const QPageLayout setup = main->printer().pageLayout();
+    const Paper a5{QPageSize::A5, QPageLayout::Portrait};
+    {
+        SCOPED_TRACE("DNA/protein");
+        RecordingPageSurface page;
+        SetUpPage(page, setup, a5);
+        dnaProtein(kVeryLongName, kVeryLongNote)->PrintReportOn(page, "Halvex");
+        const RecordingPageSurface::Text *name = page.find("Name"), *note = page.find("Note");
+        ASSERT_TRUE(name && note);
+        int numbers = 0, nameLines = 0, noteLines = 0;
+        for (const RecordingPageSurface::Text &t : page.texts) {
+            numbers += t.text == " 12345.7";
+            nameLines += t.x == name->x && t.text != "Name";
+            noteLines += t.x == note->x && t.text != "Note";
+        }
+        EXPECT_EQ(numbers, 60); // every DNA value whole, on its row's first line
+        // Name and note share the room by their lengths: their cells take about as many lines.
+        EXPECT_LE(std::abs(nameLines - noteLines), 2 * 60);
+        EXPECT_GT(std::min(nameLines, noteLines), 60);
+        // The formula lines break between terms only.
+        for (const RecordingPageSurface::Text &t : page.texts)
+            if (t.points == 12 && t.y < name->y && t.page == 0)
+                EXPECT_FALSE(t.text.endsWith(QString::fromUtf8("×")) || t.text.endsWith("[Abs")) << t.text.toStdString();
+    }
+    {
+        SCOPED_TRACE("multi-wavelength");
+        RecordingPageSurface page;
+        SetUpPage(page, setup, a5);
+        multiWavelength(3, kVeryLongName)->PrintReportOn(page, "Halvex");
+        const RecordingPageSurface::Text *number = page.find("No."), *result = page.find("Result");
+        ASSERT_TRUE(number && result);
+        EXPECT_EQ(result->y, number->y); // the titles on one line
+        const RecordingPageSurface::Text *first = page.find("1"), *value = page.find("-123.456");
+        ASSERT_TRUE(first && value);
+        EXPECT_EQ(value->y, first->y);
+        // The name is printed whole over its lines, not cut.
+        QStringList nameLines;
+        for (const RecordingPageSurface::Text &t : page.texts)
+            if (t.page == first->page && t.x == page.find("Name")->x && t.y >= first->y && t.y < page.find("2")->y)
+                nameLines << t.text;
+        EXPECT_EQ(nameLines.join(' '), kVeryLongName);
+    }
+    // The head's cells go on two lines rather than lose their ends.
+    const std::pair<const char *, std::function<void(RecordingPageSurface &)>> heads[] = {
+        {"photometry", [d = photometry()](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex Basic"); }},
+        {"wavelength scan", [d = wavelengthScan()](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex Basic"); }},
+        {"time scan", [d = timeScan()](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex Basic"); }},
+        {"quantitation", [d = quantitation(1)](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex Basic"); }},
+    };
+    for (const auto &[kind, print] : heads) {
+        SCOPED_TRACE(kind);
+        RecordingPageSurface page;
+        SetUpPage(page, setup, a5);
+        print(page);
+        const RecordingPageSurface::Text *label = nullptr;
+        for (const RecordingPageSurface::Text &t : page.texts)
+            if (t.text.startsWith("Software Version"))
+                label = &t;
+        ASSERT_NE(label, nullptr);
+        bool versionWhole = false;
+        for (const RecordingPageSurface::Text &t : page.texts)
+            versionWhole |= t.page == 0 && t.text.contains("Halvex Basic") && t.text.endsWith(ProgramVersionText());
+        EXPECT_TRUE(versionWhole);
     }
 }
 

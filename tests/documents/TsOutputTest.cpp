@@ -116,7 +116,7 @@ TEST_F(TsOutputTest, ReportBlocksOnTheRecordingPage)
     int headers = 0;
     for (const auto &t : page.texts)
         headers += t.text == "Time(s)";
-    EXPECT_EQ(headers, 1);
+    EXPECT_EQ(headers, page.page + 1); // on every page the list runs on to
     EXPECT_NE(page.find("0.0 s"), nullptr);
     EXPECT_NE(page.find("0.250"), nullptr);
 }

@@ -45,18 +45,24 @@ TEST(ReportTables, ListTableRowsAndPageBreak)
     EXPECT_EQ(page.lines[0].width, 2);
     EXPECT_EQ(page.lines[0].x2, 10450);
     EXPECT_EQ(page.find("1")->y, 13414);
-    // Row 7 starts at 14494, not below 15000 - 500: it stays; row 8 goes on a new page under a rule.
-    EXPECT_EQ(page.find("7")->page, 0);
-    EXPECT_EQ(page.find("7")->y, 14494);
+    // Row 6 ends at 14434, within the bottom margin at 15000 - 500; row 7 would end at 14614:
+    // it goes on a new page under the header printed again at the top margin.
+    EXPECT_EQ(page.find("6")->page, 0);
+    EXPECT_EQ(page.find("7")->page, 1);
+    EXPECT_EQ(page.find("7")->y, 500 + 120 + 60 + 30);
     EXPECT_EQ(page.find("8")->page, 1);
-    EXPECT_EQ(page.find("8")->y, 530);
-    int onSecondPage = 0;
+    EXPECT_EQ(page.find("8")->y, 710 + 180);
+    QStringList onSecondPage;
     for (const auto &t : page.texts)
-        onSecondPage += t.page == 1;
-    EXPECT_EQ(onSecondPage, 4); // the row alone: no title, no header
-    EXPECT_EQ(page.lines[page.lines.size() - 2].y1, 500);
+        if (t.page == 1)
+            onSecondPage << t.text;
+    EXPECT_EQ(onSecondPage.mid(0, 4), (QStringList{"No.", "Wavelength(nm)", "Abs", "Trans(%T)"})); // no title
+    EXPECT_EQ(onSecondPage.size(), 12);
+    EXPECT_EQ(page.find("Trans(%T)", 1)->y, 500);
+    EXPECT_EQ(page.lines[page.lines.size() - 3].y1, 680); // the header rule, two pixels wide
+    EXPECT_EQ(page.lines[page.lines.size() - 3].width, 2);
     EXPECT_EQ(page.lines.last().width, 1);
-    EXPECT_EQ(end, 680);
+    EXPECT_EQ(end, 1040);
 
     RecordingPageSurface empty;
     EXPECT_EQ(PrintListTable(empty, 1000, Rows(0)), 1534);
@@ -64,11 +70,11 @@ TEST(ReportTables, ListTableRowsAndPageBreak)
 
     RecordingPageSurface failing;
     failing.failNewPage = true;
-    EXPECT_EQ(PrintListTable(failing, 13000, Rows(8)), 14644);
-    EXPECT_EQ(failing.find("8"), nullptr);
+    EXPECT_EQ(PrintListTable(failing, 13000, Rows(8)), 14464); // the rule under row 6
+    EXPECT_EQ(failing.find("7"), nullptr);
 }
 
-TEST(ReportTables, RecordTablesBreakOnlyBeforeTheirRow)
+TEST(ReportTables, RecordTablesKeepTitleHeaderAndRowTogether)
 {
     const RecordTable max{"Max Record  350.0 nm - 1100.0 nm", {"No.", "Wavelength(nm)", "Abs", "Trans(%T)"},
                           {"1", "532.0", "1.234", "5.8"}, 0.2, 0.5, false};
@@ -81,13 +87,15 @@ TEST(ReportTables, RecordTablesBreakOnlyBeforeTheirRow)
     EXPECT_EQ(y, 1528);
     EXPECT_EQ(page.find("1")->x, 550);
 
+    // Low on the page the row would not fit: the title and the header go with it.
     RecordingPageSurface low;
     const int32_t y2 = PrintRecordTable(low, 14300, max);
-    EXPECT_EQ(low.find("Max Record  350.0 nm - 1100.0 nm")->page, 0);
-    EXPECT_EQ(low.find("Wavelength(nm)")->page, 0);
+    EXPECT_EQ(low.find("Max Record  350.0 nm - 1100.0 nm")->page, 1);
+    EXPECT_EQ(low.find("Max Record  350.0 nm - 1100.0 nm")->y, 500);
+    EXPECT_EQ(low.find("Wavelength(nm)")->page, 1);
     EXPECT_EQ(low.find("532.0")->page, 1);
-    EXPECT_EQ(low.find("532.0")->y, 530);
-    EXPECT_EQ(y2, 680);
+    EXPECT_EQ(low.find("532.0")->y, 500 + 378);
+    EXPECT_EQ(y2, 500 + 528);
 
     RecordingPageSurface failing;
     failing.failNewPage = true;
@@ -122,14 +130,14 @@ TEST(ReportTables, NColumnTableBreaksPagesAsTheFourColumnOne)
     (void)PrintListTable(four, 13000, Rows(8));
     const PrintedTableEnd end = PrintTable(five, 13000, FiveColumns(8));
     EXPECT_TRUE(end.complete);
-    EXPECT_EQ(end.y, 680);
-    EXPECT_EQ(RowStarts(five), RowStarts(four)); // rows 1..7 on the first page, row 8 under a rule at 500
+    EXPECT_EQ(end.y, 1040);
+    EXPECT_EQ(RowStarts(five), RowStarts(four)); // rows 1..6 on the first page, 7 and 8 under the header
     EXPECT_EQ(five.find("Note.")->x, 6600);
     EXPECT_EQ(five.lines.last().x2, 10450);
 
     // A note wider than its column, even with all the room the other columns can give (65
     // characters here), wraps at blanks; its row grows by a line and the rows after it move
-    // down, so row 7 no longer fits on the first page.
+    // down, so row 6 no longer fits on the first page.
     PrintedTable wrapped = FiveColumns(8);
     wrapped.rows[2][4] = QStringLiteral("diluted twice with buffer, read after ten minutes at room temperature in the dark");
     RecordingPageSurface page;
@@ -141,9 +149,9 @@ TEST(ReportTables, NColumnTableBreaksPagesAsTheFourColumnOne)
     EXPECT_EQ(first->y, 13774);
     EXPECT_EQ(second->y, 13774 + 120);
     EXPECT_EQ(page.find("4")->y, 13774 + 240 + 30 + 30);
-    EXPECT_EQ(page.find("6")->page, 0);
-    EXPECT_EQ(page.find("7")->page, 1);
-    EXPECT_EQ(page.find("7")->y, 530);
+    EXPECT_EQ(page.find("5")->page, 0);
+    EXPECT_EQ(page.find("6")->page, 1);
+    EXPECT_EQ(page.find("6")->y, 710);
 
     // Bold headers in 12 points and no rules between the rows: the header rule alone.
     PrintedTable plain = FiveColumns(2);
@@ -287,15 +295,15 @@ TEST_F(WlsReportTest, PrintedToPdf)
     EXPECT_TRUE(all.contains("Record List"));
     EXPECT_TRUE(QRegularExpression("\\n\\s*201\\s+400\\.0\\s").match(all).hasMatch());
 
-    // The record list goes on over the pages without its header: each page after the first
-    // begins with the row after the last row of the page before.
+    // The record list goes on over the pages under its header printed again: each page after
+    // the first begins with the row after the last row of the page before.
     const int pages = int(all.count(QChar('\f')));
     ASSERT_GE(pages, 3);
     const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+\\d+\\.\\d\\s+\\S+\\s+\\S+\\s*$"), QRegularExpression::MultilineOption);
     int last = 0;
     for (int p = 2; p <= pages; ++p) {
         const QString text = PdfText(pdf, p);
-        EXPECT_FALSE(text.contains("Wavelength(nm)")) << p;
+        EXPECT_TRUE(text.contains("Wavelength(nm)")) << p;
         auto it = row.globalMatch(text);
         ASSERT_TRUE(it.hasNext()) << p;
         const int firstRow = it.next().captured(1).toInt();

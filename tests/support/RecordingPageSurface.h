@@ -63,11 +63,11 @@ public:
     double pageWidth() const override { return width; }
     double pageHeight() const override { return height; }
 
-    // The first recorded text equal to t, or null.
-    const Text *find(const QString &t) const
+    // The first recorded text equal to t (on the page, when one is given), or null.
+    const Text *find(const QString &t, int onPage = -1) const
     {
         for (const Text &x : texts)
-            if (x.text == t)
+            if (x.text == t && (onPage < 0 || x.page == onPage))
                 return &x;
         return nullptr;
     }

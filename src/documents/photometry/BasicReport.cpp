@@ -9,32 +9,36 @@
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
 
+#include <algorithm>
+
 namespace halvex {
 
 void FrmBasic::PrintReportOn(PageSurface &page, const QString &productName)
 {
     SetReportFont(page, m_main.uiFont());
-    PrintHeadInfor(page, productName);
+    const int32_t headBottom = PrintHeadInfor(page, productName);
     if (!page.failed())
-        PrintDataTable(page);
+        PrintDataTable(page, headBottom);
 }
 
 // Four ruled rows: file and time, version and the program's company, operator and
 // department, one empty row.
-void FrmBasic::PrintHeadInfor(PageSurface &page, const QString &productName)
+int32_t FrmBasic::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
     std::vector<ReportHeadRow> rows = ReportHeadStart(m_main, {937, 938, 939}, windowTitle(), productName);
     rows.push_back({});
-    PrintReportHead(page, ResString(1317), rows);
+    return PrintReportHead(page, ResString(1317), rows);
 }
 
 // The record list at five columns of the page width, from nine 12-point lines below the top
-// margin; absorbance and %T are computed from the energies in the display formats.
-void FrmBasic::PrintDataTable(PageSurface &page)
+// margin and at least half a line below the head; absorbance and %T are computed from the
+// energies in the display formats.
+void FrmBasic::PrintDataTable(PageSurface &page, int32_t headBottom)
 {
     const double w = page.pageWidth();
     page.setFontSize(12);
-    const int32_t top = PageTwips(page.pageHeight() / 30 + 9 * page.textHeight(QStringLiteral("0")));
+    const double line = page.textHeight(QStringLiteral("0"));
+    const int32_t top = PageTwips(std::max(page.pageHeight() / 30 + 9 * line, headBottom + line / 2));
     PrintedTable table;
     table.title = ResString(1059);
     for (int k : {1, 3, 6, 9, 12})

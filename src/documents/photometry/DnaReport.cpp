@@ -1,5 +1,5 @@
 // The printed report of the DNA/protein document: the head, the three formula lines and the
-// records at fixed steps of the width of "0".
+// record table.
 #include "documents/photometry/FrmDNA.h"
 
 #include "app/NumberText.h"
@@ -13,14 +13,36 @@
 namespace halvex {
 namespace {
 
-// Column positions in steps from StartX; the Note column takes the last 15 of the 100 steps
-// that span the table, which runs to the right margin.
+// Column positions in steps from StartX, for when every text fits on one line; the Note column
+// takes the last 15 of the 100 steps that span the table, which runs to the right margin.
 constexpr std::array<int, 9> kColumnSteps = {0, 5, 17, 28, 39, 50, 62, 75, 85};
 constexpr double kTableSteps = 100;
 
 QString WavelengthText(double nm)
 {
     return FormatPattern(nm, QStringLiteral("0.0"));
+}
+
+// A formula line in its terms: the name with " = ", then each bracketed term with the sign or
+// slash before it, so that a line breaks only between terms.
+QStringList FormulaTerms(const QString &formula)
+{
+    QStringList terms;
+    qsizetype from = 0;
+    const qsizetype equals = formula.indexOf(QStringLiteral(" = "));
+    if (equals >= 0) {
+        from = equals + 3;
+        terms << formula.left(from);
+    }
+    for (qsizetype k = from + 1; k < formula.size(); ++k) {
+        const QChar c = formula.at(k);
+        if ((c == QLatin1Char('-') || c == QLatin1Char('/')) && k + 1 < formula.size() && formula.at(k + 1) == QLatin1Char('[')) {
+            terms << formula.mid(from, k - from);
+            from = k;
+        }
+    }
+    terms << formula.mid(from);
+    return terms;
 }
 
 } // namespace
@@ -31,67 +53,47 @@ void FrmDNA::PrintReportOn(PageSurface &page, const QString &productName)
                        [this](PageSurface &p, int32_t x, int32_t y) { PrintDataTable(p, x, y); });
 }
 
-// The formula lines in 12 points, wrapped to the table's width, a rule; then in 10 points (less,
-// down to 7, where the columns' words would not fit side by side) the bold column titles between
-// two rules and one row per record, no rules between records. The columns are fitted to the
-// page and a cell wraps within its column.
+// The formula lines in 12 points, wrapped between terms to the table's width, a rule; then in
+// 10 points (less, down to 7, where the columns would not fit side by side) the bold column
+// titles over a rule and one row per record, no rules between records.
 void FrmDNA::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
 {
     const QString zero = QStringLiteral("0");
     const int32_t right = PageTwips(page.pageWidth() - StartX);
     int32_t y = StartY;
-    auto advance = [&](double k) { y = PageTwips(y + k * page.textHeight(zero)); };
-    auto rule = [&] { page.Line(StartX, y, right, y, Qt::black); };
-
     page.setFontSize(12);
     for (const QString &formula : DnaFormulaLines(currentSetup(), true)) {
-        for (const QString &line : WrapReportText(page, formula, right - StartX)) {
+        for (const QString &line : WrapReportParts(page, FormulaTerms(formula), right - StartX)) {
             PrintAt(page, StartX, y, line);
-            advance(1.25);
+            y = PageTwips(y + 1.25 * page.textHeight(zero));
         }
     }
-    rule();
-    advance(0.25);
-    page.setFontSize(10);
-    const QStringList titles{QStringLiteral("No."), QStringLiteral("Name"),
-                             QStringLiteral("Abs(") + WavelengthText(GetWaveLength(0)) + QLatin1Char(')'),
-                             QStringLiteral("Abs(") + WavelengthText(GetWaveLength(1)) + QLatin1Char(')'),
-                             QStringLiteral("Abs(") + WavelengthText(GetWaveLength(2)) + QLatin1Char(')'),
-                             QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"), QStringLiteral("Radio"),
-                             QStringLiteral("Note")};
-    std::vector<QStringList> rows;
+    page.Line(StartX, y, right, y, Qt::black);
+    PrintedTable table;
+    for (int step : kColumnSteps)
+        table.columns.push_back(PageTwips(StartX + step * (right - StartX) / kTableSteps));
+    table.ruleEnd = right;
+    table.headers = QStringList{QStringLiteral("No."), QStringLiteral("Name"),
+                                QStringLiteral("Abs(") + WavelengthText(GetWaveLength(0)) + QLatin1Char(')'),
+                                QStringLiteral("Abs(") + WavelengthText(GetWaveLength(1)) + QLatin1Char(')'),
+                                QStringLiteral("Abs(") + WavelengthText(GetWaveLength(2)) + QLatin1Char(')'),
+                                QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"), QStringLiteral("Radio"),
+                                QStringLiteral("Note")};
     for (int r = 0; r < recordCount(); ++r) {
         const DnaFileRecord &d = record(r);
-        rows.push_back({FormatWhole(r + 1), d.Name, FormatPattern(d.Abs[0], m_main.numberFormats().abs),
-                        FormatPattern(d.Abs[1], m_main.numberFormats().abs), FormatPattern(d.Abs[2], m_main.numberFormats().abs),
-                        FormatAutoPrecision(d.DNA), FormatAutoPrecision(d.Protein), FormatAutoPrecision(d.Ratio), d.Note});
+        table.rows.push_back({FormatWhole(r + 1), d.Name, FormatPattern(d.Abs[0], m_main.numberFormats().abs),
+                              FormatPattern(d.Abs[1], m_main.numberFormats().abs),
+                              FormatPattern(d.Abs[2], m_main.numberFormats().abs), FormatAutoPrecision(d.DNA),
+                              FormatAutoPrecision(d.Protein), FormatAutoPrecision(d.Ratio), d.Note});
     }
-    FitReportFont(page, right - StartX, titles, true, rows, 7);
-    std::vector<int32_t> edges;
-    for (int step : kColumnSteps)
-        edges.push_back(PageTwips(StartX + step * (right - StartX) / kTableSteps));
-    const std::vector<int32_t> columns = FitReportColumns(page, edges, right, titles, true, rows);
-    const double h = page.textHeight(zero);
-    // A row's cells; y then stands at its last line.
-    auto printRow = [&](const QStringList &cells) {
-        y = PageTwips(y + (PrintReportCells(page, columns, right, y, cells, h) - 1) * h);
-    };
-    page.setFontBold(true);
-    printRow(titles);
-    advance(1.25);
-    rule();
-    advance(0.25);
-    page.setFontBold(false);
-    if (rows.empty()) {
-        PrintAt(page, StartX, y, QStringLiteral("No DNA/Protein Test Record!"));
-        return;
-    }
-    for (const QStringList &cells : rows) {
-        if (page.failed() || !BreakPageBeforeRow(page, y, ReportCellLines(page, columns, right, cells) * h))
-            return;
-        printRow(cells);
-        advance(1.25);
-    }
+    table.emptyMessage = QStringLiteral("No DNA/Protein Test Record!");
+    table.leastPoints = 7;
+    table.headerBold = true;
+    table.spaceAbove = 0.25;
+    table.spaceBelow = 0.25;
+    table.headerRuleWidth = 1;
+    table.rowRuleWidth = 0;
+    (void)PrintTable(page, y, table);
 }
 
 } // namespace halvex

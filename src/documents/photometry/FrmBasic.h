@@ -57,8 +57,9 @@ private:
     [[nodiscard]] bool takeReading(double waveLength, const QString *note);
     [[nodiscard]] bool runSeries(double waveLength);
     // Report blocks (BasicReport.cpp).
-    void PrintHeadInfor(PageSurface &page, const QString &productName);
-    void PrintDataTable(PageSurface &page);
+    // Returns the y of the head's last rule.
+    int32_t PrintHeadInfor(PageSurface &page, const QString &productName);
+    void PrintDataTable(PageSurface &page, int32_t headBottom);
 
     int32_t m_blankFullEnergy = 0;
     int32_t m_blankBaseEnergy = 0;

@@ -146,7 +146,8 @@ void QuaCurvePicture::DrawEndLabels(const QuaDocumentState &doc, double left, do
     const QString absMin = FormatPattern(doc.AxisAbsMin, m_style.absFormat);
     const QString absMax = FormatPattern(doc.AxisAbsMax, m_style.absFormat);
     DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(concMax), top - h0, concMax);
-    DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(concMin), bottom - h0, concMin);
+    // The lowest concentration ends above the absorbance labels under the frame's corner.
+    DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(concMin), std::min(bottom - h0, bottom + 50 - fm.height()), concMin);
     DrawTextAt(m_p, left - half(absMin), bottom + 50, absMin);
     DrawTextAt(m_p, right - half(absMax), bottom + 50, absMax);
 }

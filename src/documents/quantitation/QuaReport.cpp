@@ -26,70 +26,21 @@ double Whole(double v)
     return double(RoundHalfEven(v));
 }
 
-// A table's columns at L + k × W / 10 up to W - L, fitted to the page for its texts in 10
-// points (headers bold).
-struct ReportColumns {
-    std::vector<int32_t> x;
-    int32_t right = 0;
-};
-
-ReportColumns FitColumns(PageSurface &page, double left, const std::vector<int> &k, const QStringList &headers,
-                         const std::vector<QStringList> &rows)
+// A table in 10 points under its title in 10 points, bold headers, one rule under them, with
+// columns at L + k × W / 10 up to W - L.
+PrintedTable QuaTable(PageSurface &page, const QString &title, double left, const std::vector<int> &k)
 {
     const double w = page.pageWidth();
-    std::vector<int32_t> edges;
+    PrintedTable t;
+    t.title = title;
     for (int step : k)
-        edges.push_back(PageTwips(left + Whole(w * step) / 10));
-    page.setFontSize(10);
-    page.setFontBold(false);
-    const int32_t right = PageTwips(w - left);
-    return {FitReportColumns(page, edges, right, headers, true, rows), right};
-}
-
-// Prints a row at y; returns the y below it.
-double PrintRow(PageSurface &page, const ReportColumns &columns, double y, const QStringList &cells)
-{
-    const double h = Whole(page.textHeight(QStringLiteral("0")));
-    return y + h * PrintReportCells(page, columns.x, columns.right, PageTwips(y), cells, h);
-}
-
-// Header in bold, a rule under it; the table's rows start at the returned y.
-double PrintTableHead(PageSurface &page, const ReportColumns &columns, const QStringList &headers, double below)
-{
-    page.setFontSize(10);
-    page.setFontBold(true);
-    const double ruleY = PrintRow(page, columns, Whole(page.CurrentY + 100), headers) + 100;
-    page.Line(columns.x.front(), ruleY, columns.right, ruleY, Qt::black);
-    page.setFontBold(false);
-    return Whole(ruleY + below);
-}
-
-// Prints the rows from rowY: a row whose text would start below the bottom margin, or end
-// below the page, goes on a new page under a rule. False when the printer failed.
-bool PrintRows(PageSurface &page, const ReportColumns &columns, double &rowY, const std::vector<QStringList> &rows)
-{
-    const double h = page.pageHeight(), line = Whole(page.textHeight(QStringLiteral("0")));
-    for (const QStringList &cells : rows) {
-        if (rowY > h - h / 30 || rowY + line * ReportCellLines(page, columns.x, columns.right, cells) > h) {
-            if (!page.newPage())
-                return false;
-            rowY = Whole(h / 30);
-            page.Line(columns.x.front(), rowY, columns.right, rowY, Qt::black);
-            rowY += Whole(page.textHeight(QStringLiteral("0")) / 4);
-        }
-        rowY = PrintRow(page, columns, rowY, cells);
-    }
-    page.CurrentY = rowY;
-    return true;
-}
-
-// A table whose title and header (`lines` text lines from the current y) would end below the
-// page starts on a new page.
-void KeepTableHeadOnPage(PageSurface &page, int lines)
-{
-    const double h = page.pageHeight();
-    if (page.CurrentY + lines * page.textHeight(QStringLiteral("0")) > h && page.newPage())
-        page.CurrentY = Whole(h / 30);
+        t.columns.push_back(PageTwips(left + Whole(w * step) / 10));
+    t.ruleEnd = PageTwips(w - left);
+    t.titlePoints = 10;
+    t.headerBold = true;
+    t.rowRuleWidth = 0;
+    t.headerRuleWidth = 1;
+    return t;
 }
 
 } // namespace
@@ -127,9 +78,9 @@ void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
     const double w = page.pageWidth(), left = w / 15;
     const double top = page.CurrentY + page.textHeight(QStringLiteral("A"));
     // The picture keeps its shape; on a wide page it is made smaller to end three lines above
-    // the page's end. It is drawn afresh at its printed size, so its texts keep their sizes.
+    // the bottom margin. It is drawn afresh at its printed size, so its texts keep their sizes.
     double pw = w - 2 * (left - 200), ph = picH * pw / picW;
-    const double room = page.pageHeight() - top - 3 * page.textHeight(QStringLiteral("A"));
+    const double room = page.pageHeight() - ReportPageMargin(page) - top - 3 * page.textHeight(QStringLiteral("A"));
     if (ph > room && room > 0) {
         pw *= room / ph;
         ph = room;
@@ -193,17 +144,14 @@ void FrmQua::PrintStandardTable(PageSurface &page)
         cells << Get5BitString(StdConc[s]);
         rows.push_back(cells);
     }
-    const ReportColumns columns =
-        FitColumns(page, left, two ? std::vector<int>{0, 1, 3, 4, 5, 7} : std::vector<int>{0, 1, 3, 5}, headers, rows);
-    KeepTableHeadOnPage(page, 4);
-    page.CurrentX = left;
-    page.CurrentY += 100;
-    page.Print(ResString(1058));
-    double rowY = PrintTableHead(page, columns, headers, 200);
-    (void)PrintRows(page, columns, rowY, rows);
+    PrintedTable table = QuaTable(page, ResString(1058), left, two ? std::vector<int>{0, 1, 3, 4, 5, 7} : std::vector<int>{0, 1, 3, 5});
+    table.titleBold = false;
+    table.headers = headers;
+    table.rows = std::move(rows);
+    page.CurrentY = PrintTable(page, PageTwips(page.CurrentY + 100), table).y;
 }
 
-// The rows run on over further pages; the header is not repeated.
+// The rows run on over further pages under the header printed again.
 void FrmQua::PrintRecordList(PageSurface &page)
 {
     const double left = page.pageWidth() / 15;
@@ -218,21 +166,14 @@ void FrmQua::PrintRecordList(PageSurface &page)
     std::vector<QStringList> rows;
     for (int i = 0; i < count; ++i)
         rows.push_back(sampleCells(i));
-    const ReportColumns columns =
-        FitColumns(page, left, two ? std::vector<int>{0, 1, 3, 4, 5, 7, 8} : std::vector<int>{0, 1, 3, 5, 6}, headers, rows);
     if (page.failed())
         return;
-    KeepTableHeadOnPage(page, 5);
-    page.CurrentX = left;
-    page.CurrentY += 300;
-    page.setFontBold(true);
-    page.Print(ResString(1059));
-    double rowY = PrintTableHead(page, columns, headers, 100);
-    if (rows.empty()) {
-        PrintAt(page, int(left), int(rowY), ResString(1060));
-        return;
-    }
-    (void)PrintRows(page, columns, rowY, rows);
+    PrintedTable table =
+        QuaTable(page, ResString(1059), left, two ? std::vector<int>{0, 1, 3, 4, 5, 7, 8} : std::vector<int>{0, 1, 3, 5, 6});
+    table.headers = headers;
+    table.rows = std::move(rows);
+    table.emptyMessage = ResString(1060);
+    (void)PrintTable(page, PageTwips(page.CurrentY + 300), table);
 }
 
 } // namespace halvex

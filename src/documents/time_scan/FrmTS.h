@@ -96,7 +96,8 @@ private:
     void ShowWorkWL();
 
     // Report blocks (TsReport.cpp).
-    void PrintHeadInfor(PageSurface &page, const QString &productName);
+    // Returns the y of the head's last rule.
+    int32_t PrintHeadInfor(PageSurface &page, const QString &productName);
     void PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool marks);
     [[nodiscard]] int32_t PrintPeakDataTable(PageSurface &page, int32_t topY);
     void PrintAllDataTable(PageSurface &page, int32_t topY);

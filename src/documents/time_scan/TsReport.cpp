@@ -29,10 +29,10 @@ std::array<QString, 4> TableHeaders()
 void FrmTS::PrintReportOn(PageSurface &page, const QString &productName)
 {
     SetReportFont(page, m_main.uiFont());
-    PrintHeadInfor(page, productName);
+    const int32_t headBottom = PrintHeadInfor(page, productName);
     if (page.failed())
         return;
-    const ReportCurveRect rect = CurveReportRect(page, kHeadLines);
+    const ReportCurveRect rect = CurveReportRect(page, kHeadLines, headBottom);
     int32_t y = rect.TOP_Y;
     if (PrintCurvePicture) {
         PrintCurve(page, rect, PrintPeakValleyData);
@@ -46,7 +46,7 @@ void FrmTS::PrintReportOn(PageSurface &page, const QString &productName)
 
 // The title and the eight cells: file, time of printing, program, company, operator,
 // department, the displayed time range with the interval, and the displayed scale.
-void FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
+int32_t FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
     SetIntervalStep();
     const CurveScale &shown = m_curve.displayed;
@@ -63,7 +63,7 @@ void FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
             + FormatPattern(shown.transTop, m_main.numberFormats().trans) + QStringLiteral("%T)");
     std::vector<ReportHeadRow> rows = ReportHeadStart(m_main, {982, 983, 984}, windowTitle(), productName);
     rows.push_back({scanTime, scanMode});
-    PrintReportHead(page, ResString(981), rows);
+    return PrintReportHead(page, ResString(981), rows);
 }
 
 // The curve of the report: the frame of the displayed range with the printed titles and the

@@ -97,7 +97,8 @@ private:
     void HandOffSpectrum(int command);
 
     // Report blocks (WlsReport.cpp).
-    void PrintHeadInfor(PageSurface &page, const QString &productName);
+    // Returns the y of the head's last rule.
+    int32_t PrintHeadInfor(PageSurface &page, const QString &productName);
     void PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool marks);
     [[nodiscard]] int32_t PrintPeakDataTable(PageSurface &page, int32_t topY);
     [[nodiscard]] int32_t PrintMaxMinAverageTable(PageSurface &page, int32_t topY);

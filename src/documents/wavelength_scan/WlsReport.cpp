@@ -27,8 +27,8 @@ std::array<QString, 4> TableHeaders()
 void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
 {
     SetReportFont(page, m_main.uiFont());
-    PrintHeadInfor(page, productName);
-    const ReportCurveRect rect = CurveReportRect(page, 10);
+    const int32_t headBottom = PrintHeadInfor(page, productName);
+    const ReportCurveRect rect = CurveReportRect(page, 10, headBottom);
     int32_t y = rect.TOP_Y;
     if (page.failed())
         return;
@@ -48,7 +48,7 @@ void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
         PrintAllDataTable(page, y + 100);
 }
 
-void FrmWLS::PrintHeadInfor(PageSurface &page, const QString &productName)
+int32_t FrmWLS::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
     const DisplayMode *displayMode = m_curve.mode();
     const QString mode = displayMode ? ResString(displayMode->titleString) : QString();
@@ -56,7 +56,7 @@ void FrmWLS::PrintHeadInfor(PageSurface &page, const QString &productName)
         + FormatPattern(m_curve.displayed.xEnd, QStringLiteral("0.0")) + QStringLiteral("nm");
     std::vector<ReportHeadRow> rows = ReportHeadStart(m_main, {937, 938, 939}, windowTitle(), productName);
     rows.push_back({ResString(942) + range, ResString(943) + mode});
-    PrintReportHead(page, ResString(936), rows);
+    return PrintReportHead(page, ResString(936), rows);
 }
 
 // The curve of the report: the frame of the displayed scale with the printed titles, the

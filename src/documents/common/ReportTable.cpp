@@ -1,0 +1,493 @@
+#include "documents/common/ReportTable.h"
+
+#include "app/PageSurface.h"
+#include "documents/common/ReportPrinting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace halvex {
+
+double ReportPageMargin(const PageSurface &page)
+{
+    return std::max(kLeastReportMargin, page.pageHeight() / 30);
+}
+
+std::array<int32_t, 5> ReportTableColumns(double w)
+{
+    return {PageTwips(w / 20), PageTwips(w * 4 / 20), PageTwips(w * 10 / 20), PageTwips(w * 14 / 20),
+            PageTwips(w * 19 / 20)};
+}
+
+QString ClipReportText(PageSurface &page, const QString &text, double width)
+{
+    if (page.textWidth(text) <= width)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    for (qsizetype n = text.size() - 1; n > 0; --n) {
+        const QString cut = text.left(n) + ellipsis;
+        if (page.textWidth(cut) <= width)
+            return cut;
+    }
+    return {};
+}
+
+double ReportTextGap(PageSurface &page)
+{
+    const bool bold = page.font().bold();
+    page.setFontBold(false);
+    const double gap = page.textWidth(QStringLiteral("0"));
+    page.setFontBold(bold);
+    return gap;
+}
+
+namespace {
+
+// The parts of a text between the points where it may wrap (after a blank, before a "("), each
+// with what joins it to the part before.
+struct TextPart {
+    QString joint;
+    QString text;
+};
+
+std::vector<TextPart> WrapParts(const QString &text)
+{
+    std::vector<TextPart> parts;
+    QString lead; // leading blanks stay with the first word
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        if (parts.empty() && word.isEmpty()) {
+            lead += QLatin1Char(' ');
+            continue;
+        }
+        QString joint = parts.empty() ? QString() : QStringLiteral(" ");
+        qsizetype from = 0;
+        for (qsizetype k = 1; k <= word.size(); ++k) {
+            if (k < word.size() && word.at(k) != QLatin1Char('('))
+                continue;
+            parts.push_back({joint, lead + word.mid(from, k - from)});
+            joint.clear();
+            lead.clear();
+            from = k;
+        }
+        if (word.isEmpty())
+            parts.push_back({joint, QString()});
+    }
+    return parts;
+}
+
+// Joins the parts into lines no wider than the width where they allow it; a part wider than
+// the width alone is broken inside.
+QStringList JoinParts(PageSurface &page, const std::vector<TextPart> &parts, double width)
+{
+    QStringList lines;
+    QString line;
+    bool first = true;
+    for (const TextPart &part : parts) {
+        const QString joined = line + part.joint + part.text;
+        if (first || page.textWidth(joined) <= width) {
+            line = first ? part.text : joined;
+            first = false;
+        } else {
+            lines << line;
+            line = part.text;
+        }
+    }
+    lines << line;
+    QStringList fitted;
+    for (QString l : lines) {
+        while (l.size() > 1 && page.textWidth(l) > width) {
+            qsizetype n = l.size() - 1;
+            while (n > 1 && page.textWidth(l.left(n)) > width)
+                --n;
+            fitted << l.left(n);
+            l = l.mid(n);
+        }
+        fitted << l;
+    }
+    return fitted;
+}
+
+} // namespace
+
+QStringList WrapReportText(PageSurface &page, const QString &text, double width)
+{
+    if (width <= 0 || page.textWidth(text) <= width)
+        return {text};
+    return JoinParts(page, WrapParts(text), width);
+}
+
+QStringList WrapReportParts(PageSurface &page, const QStringList &parts, double width)
+{
+    std::vector<TextPart> joined;
+    for (const QString &part : parts)
+        joined.push_back({QString(), part});
+    QStringList lines;
+    for (const QString &line : JoinParts(page, joined, width))
+        lines << WrapReportText(page, line, width);
+    return lines;
+}
+
+namespace {
+
+// What a column's texts need: the widest whole text and the widest part that cannot be
+// broken, of the cells and of the header apart.
+struct ColumnNeeds {
+    double cellFull = 0, cellLeast = 0, headFull = 0, headLeast = 0;
+    // A column of numbers: none of its cells may break.
+    [[nodiscard]] bool numbers() const { return cellLeast >= cellFull; }
+};
+
+void Measure(PageSurface &page, const QString &text, double &full, double &least)
+{
+    const double width = page.textWidth(text);
+    full = std::max(full, width);
+    if (width <= least)
+        return;
+    for (const TextPart &part : WrapParts(text))
+        least = std::max(least, page.textWidth(part.text));
+}
+
+std::vector<ColumnNeeds> MeasureColumns(PageSurface &page, const PrintedTable &t)
+{
+    const size_t n = t.columns.size();
+    std::vector<ColumnNeeds> needs(n);
+    const bool bold = page.font().bold();
+    page.setFontBold(t.headerBold);
+    for (size_t i = 0; i < n && i < size_t(t.headers.size()); ++i)
+        Measure(page, t.headers.at(int(i)), needs[i].headFull, needs[i].headLeast);
+    page.setFontBold(bold);
+    for (const QStringList &row : t.rows)
+        for (size_t i = 0; i < n && i < size_t(row.size()); ++i)
+            Measure(page, row.at(int(i)), needs[i].cellFull, needs[i].cellLeast);
+    return needs;
+}
+
+// One line of a row: the columns on it and their left edges, the last ending at `right`.
+struct Band {
+    std::vector<size_t> columns;
+    std::vector<int32_t> x;
+    int32_t right = 0;
+};
+
+// Gives the text columns (want > 0) the room left of `room`, in proportion to what they want,
+// each at least its least and at most what it wants.
+void ShareRoom(std::vector<double> &width, const std::vector<double> &least, const std::vector<double> &want, double room)
+{
+    std::vector<bool> settled(width.size(), false);
+    for (size_t i = 0; i < width.size(); ++i)
+        settled[i] = want[i] <= 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        double budget = room, wanted = 0;
+        for (size_t i = 0; i < width.size(); ++i)
+            settled[i] ? budget -= width[i] : wanted += want[i];
+        for (size_t i = 0; i < width.size() && wanted > 0; ++i) {
+            if (settled[i])
+                continue;
+            const double share = budget * want[i] / wanted;
+            if (share >= want[i] || share <= least[i]) {
+                width[i] = share >= want[i] ? want[i] : least[i];
+                settled[i] = changed = true;
+                break;
+            }
+            width[i] = share;
+        }
+    }
+}
+
+// Moves width to the columns narrower than they want from those wider than they want, as far
+// as it goes; each gets a share in proportion to what it lacks or has over.
+void MoveWidth(std::vector<double> &width, const std::vector<double> &want)
+{
+    double deficit = 0, surplus = 0;
+    for (size_t i = 0; i < width.size(); ++i)
+        (want[i] > width[i] ? deficit : surplus) += std::abs(want[i] - width[i]);
+    const double moved = std::min(deficit, surplus);
+    for (size_t i = 0; i < width.size() && moved > 0; ++i) {
+        if (want[i] > width[i])
+            width[i] += (want[i] - width[i]) * moved / deficit;
+        else
+            width[i] -= (width[i] - want[i]) * moved / surplus;
+    }
+}
+
+// The widths of some columns within `room`: empty when their least widths do not fit. Each
+// width holds the gap after the column (none after the last) and a twip for rounding.
+std::vector<double> FitWidths(const std::vector<ColumnNeeds> &needs, const std::vector<size_t> &columns, double room,
+                              double gap, const std::vector<double> &nominal)
+{
+    const size_t n = columns.size();
+    std::vector<double> full(n), numberWidth(n), numberLeast(n), least(n), want(n);
+    double fullSum = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const ColumnNeeds &c = needs[columns[k]];
+        const double space = (k + 1 < n ? gap : 0.0) + 1;
+        full[k] = std::max(c.cellFull, c.headFull) + space;
+        fullSum += full[k];
+        const bool numbers = c.numbers();
+        numberWidth[k] = numbers ? full[k] : 0;
+        numberLeast[k] = numbers ? std::max(c.cellFull, c.headLeast) + space : 0;
+        least[k] = numbers ? 0 : std::min(std::max(c.cellLeast, c.headLeast) + space, room);
+        want[k] = numbers ? 0 : full[k];
+    }
+    if (fullSum <= room) {
+        std::vector<double> width = nominal;
+        if (width.size() != n) // no given edges: an even share
+            width.assign(n, room / double(n));
+        MoveWidth(width, full);
+        return width;
+    }
+    // Headers of numbers whole if the rest holds the texts, else wrapped.
+    for (const std::vector<double> *numberWidths : {&numberWidth, &numberLeast}) {
+        const double fixed = std::accumulate(numberWidths->begin(), numberWidths->end(), 0.0);
+        const double textLeast = std::accumulate(least.begin(), least.end(), 0.0);
+        if (fixed + textLeast > room)
+            continue;
+        std::vector<double> width = *numberWidths;
+        for (size_t k = 0; k < n; ++k)
+            if (want[k] > 0)
+                width[k] = least[k];
+        ShareRoom(width, least, want, room);
+        return width;
+    }
+    return {};
+}
+
+// The table's column layout at the current font: one band when the columns fit side by
+// side, else as many as they need.
+std::vector<Band> LayoutBands(PageSurface &page, const PrintedTable &t, const std::vector<ColumnNeeds> &needs)
+{
+    const size_t n = t.columns.size();
+    const double left = t.columns.front(), room = double(t.ruleEnd) - left, gap = ReportTextGap(page);
+    std::vector<double> nominal(n);
+    double nominalSum = 0;
+    for (size_t i = 0; i < n; ++i)
+        nominalSum += nominal[i] = std::max(0.0, double(i + 1 < n ? t.columns[i + 1] : t.ruleEnd) - t.columns[i]);
+    for (double &w : nominal)
+        w *= nominalSum > 0 ? room / nominalSum : 0;
+    auto band = [&](const std::vector<size_t> &columns, double x, const std::vector<double> &widths) {
+        Band b{columns, {}, t.ruleEnd};
+        for (double w : widths) {
+            b.x.push_back(PageTwips(x));
+            x += w;
+        }
+        return b;
+    };
+    std::vector<size_t> all(n);
+    std::iota(all.begin(), all.end(), size_t(0));
+    if (const std::vector<double> widths = FitWidths(needs, all, room, gap, nominal); !widths.empty())
+        return {band(all, left, widths)};
+    // Bands: the first column once, the others from its right edge on as many lines as needed.
+    const ColumnNeeds &first = needs.front();
+    const double indent = std::max(first.cellFull, first.headLeast) + gap + 1;
+    std::vector<Band> bands;
+    std::vector<size_t> columns = {0};
+    std::vector<double> widths;
+    double x = left;
+    for (size_t i = 1; i <= n; ++i) {
+        std::vector<size_t> wider = columns;
+        if (i < n)
+            wider.push_back(i);
+        const double bandRoom = double(t.ruleEnd) - x;
+        std::vector<double> fitted = i < n ? FitWidths(needs, wider, bandRoom, gap, {}) : std::vector<double>{};
+        if (!fitted.empty() && i < n) {
+            columns = wider;
+            widths = fitted;
+            continue;
+        }
+        if (widths.empty()) // a column wider than a band alone
+            widths = {bandRoom};
+        bands.push_back(band(columns, x, widths));
+        x = left + indent;
+        columns = {i};
+        widths.clear();
+        if (i < n && !(fitted = FitWidths(needs, columns, double(t.ruleEnd) - x, gap, {})).empty())
+            widths = fitted;
+    }
+    return bands;
+}
+
+// The bands of a table, making the text smaller (down to leastPoints) before a row takes
+// more than one band. Leaves the font at the size laid out for.
+std::vector<Band> LayoutTable(PageSurface &page, const PrintedTable &t)
+{
+    std::vector<Band> bands;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::vector<ColumnNeeds> needs = MeasureColumns(page, t);
+        bands = LayoutBands(page, t, needs);
+        const double points = page.font().pointSizeF();
+        if (bands.size() == 1 || points <= t.leastPoints)
+            break;
+        page.setFontSize(std::max(t.leastPoints, points * 0.9));
+    }
+    return bands;
+}
+
+// The width a cell's text may take: its column less the gap, the last column of its band up
+// to the band's end.
+double CellWidth(const Band &b, size_t k, double gap)
+{
+    const bool last = k + 1 == b.x.size();
+    return double(last ? b.right : b.x[k + 1]) - b.x[k] - (last ? 0.0 : gap);
+}
+
+// The lines of a row's cells, band by band.
+std::vector<std::vector<QStringList>> WrapRow(PageSurface &page, const std::vector<Band> &bands, const QStringList &cells)
+{
+    const double gap = ReportTextGap(page);
+    std::vector<std::vector<QStringList>> wrapped;
+    for (const Band &b : bands) {
+        std::vector<QStringList> band;
+        for (size_t k = 0; k < b.columns.size(); ++k) {
+            const size_t c = b.columns[k];
+            band.push_back(c < size_t(cells.size()) ? WrapReportText(page, cells.at(int(c)), CellWidth(b, k, gap)) : QStringList());
+        }
+        wrapped.push_back(band);
+    }
+    return wrapped;
+}
+
+int LineCount(const std::vector<QStringList> &band)
+{
+    int lines = 1;
+    for (const QStringList &cell : band)
+        lines = std::max(lines, int(cell.size()));
+    return lines;
+}
+
+int LineCount(const std::vector<std::vector<QStringList>> &row)
+{
+    int lines = 0;
+    for (const std::vector<QStringList> &band : row)
+        lines += LineCount(band);
+    return lines;
+}
+
+// Prints a wrapped row from y, lines h apart; returns the y below its last line.
+double PrintRow(PageSurface &page, const std::vector<Band> &bands, const std::vector<std::vector<QStringList>> &row,
+                double y, double h)
+{
+    for (size_t b = 0; b < bands.size(); ++b) {
+        for (size_t k = 0; k < bands[b].x.size(); ++k)
+            for (int i = 0; i < row[b][k].size(); ++i)
+                PrintAt(page, bands[b].x[k], PageTwips(y + i * h), row[b][k].at(i));
+        y += LineCount(row[b]) * h;
+    }
+    return y;
+}
+
+} // namespace
+
+PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &t)
+{
+    if (t.columns.empty())
+        return {topY, true};
+    const int32_t left = t.columns.front();
+    const double margin = ReportPageMargin(page), bottom = page.pageHeight() - margin;
+    page.ForeColor = Qt::black;
+    page.setFontSize(t.titlePoints);
+    const double titleHeight = t.title.isEmpty() ? 0.0 : page.textHeight(t.title);
+    page.setFontSize(t.textPoints);
+    page.setFontBold(false);
+    const std::vector<Band> bands = LayoutTable(page, t);
+    const double textPoints = page.font().pointSizeF();
+    const double h = page.textHeight(QStringLiteral("0"));
+    auto wrap = [&](const QStringList &cells, bool bold) {
+        page.setFontBold(bold);
+        auto lines = WrapRow(page, bands, cells);
+        page.setFontBold(false);
+        return lines;
+    };
+    const auto header = wrap(t.headers, t.headerBold);
+    const double headerHeight = h * (t.spaceAbove + LineCount(header) + t.spaceBelow);
+    // The title and header stand with the first two rows (or the message under them).
+    double keep = titleHeight + headerHeight;
+    if (t.rows.empty())
+        keep += t.headerOnly ? 0.0 : 1.25 * h;
+    for (size_t r = 0; r < t.rows.size() && r < 2; ++r)
+        keep += (LineCount(wrap(t.rows[r], false)) + 0.5) * h;
+    if (topY + keep > bottom && topY > margin) {
+        if (!page.newPage())
+            return {topY, false};
+        topY = PageTwips(margin);
+    }
+    if (!t.title.isEmpty()) {
+        page.setFontSize(t.titlePoints);
+        page.setFontBold(t.titleBold);
+        PrintAt(page, left, topY, t.title);
+        page.setFontSize(textPoints);
+        page.setFontBold(false);
+    }
+    // The header and its rule from y; y then stands at the rule.
+    auto printHeader = [&](double from) {
+        page.setFontBold(t.headerBold);
+        const double end = PrintRow(page, bands, header, PageTwips(from + h * t.spaceAbove), h);
+        page.setFontBold(false);
+        const int32_t ruleY = PageTwips(end + h * t.spaceBelow);
+        page.DrawWidth = t.headerRuleWidth;
+        page.DrawStyle = Qt::SolidLine;
+        page.Line(left, ruleY, t.ruleEnd, ruleY, Qt::black);
+        page.DrawWidth = t.rowRuleWidth;
+        return ruleY;
+    };
+    int32_t y = printHeader(topY + titleHeight);
+    if (t.headerOnly)
+        return {PageTwips(page.CurrentY), true};
+    if (t.rows.empty()) {
+        PrintAt(page, left, PageTwips(y + h / 4), t.emptyMessage);
+        return {PageTwips(page.CurrentY), true};
+    }
+    for (const QStringList &cells : t.rows) {
+        const auto row = wrap(cells, false);
+        y = PageTwips(y + h / 4);
+        if (y + LineCount(row) * h > bottom) {
+            if (!page.newPage())
+                return {PageTwips(page.CurrentY), false};
+            y = PageTwips(printHeader(margin - h * t.spaceAbove) + h / 4);
+        }
+        y = PageTwips(PrintRow(page, bands, row, y, h) + h / 4);
+        if (t.rowRuleWidth > 0)
+            page.Line(left, y, t.ruleEnd, y, Qt::black);
+    }
+    return {y, true};
+}
+
+namespace {
+
+// The four-column tables of a curve report at their fixed columns.
+PrintedTable CurveReportTable(PageSurface &page, const QString &title, const std::array<QString, 4> &headers)
+{
+    const std::array<int32_t, 5> c = ReportTableColumns(page.pageWidth());
+    PrintedTable t;
+    t.title = title;
+    t.columns.assign(c.begin(), c.begin() + 4);
+    t.ruleEnd = c[4];
+    t.headers = QStringList(headers.begin(), headers.end());
+    return t;
+}
+
+} // namespace
+
+int32_t PrintListTable(PageSurface &page, int32_t topY, const ListTable &list)
+{
+    PrintedTable t = CurveReportTable(page, list.title, list.headers);
+    for (const std::array<QString, 4> &row : list.rows)
+        t.rows.push_back(QStringList(row.begin(), row.end()));
+    t.emptyMessage = list.emptyMessage;
+    t.headerOnly = list.headerOnly;
+    return PrintTable(page, topY, t).y;
+}
+
+int32_t PrintRecordTable(PageSurface &page, int32_t topY, const RecordTable &record)
+{
+    PrintedTable t = CurveReportTable(page, record.title, record.headers);
+    t.rows.push_back(QStringList(record.row.begin(), record.row.end()));
+    t.spaceAbove = record.spaceAbove;
+    t.spaceBelow = record.spaceBelow;
+    t.rowRuleWidth = record.thinAfterFirstRule ? 1 : 2;
+    const PrintedTableEnd end = PrintTable(page, topY, t);
+    return end.complete ? end.y : 0;
+}
+
+} // namespace halvex
