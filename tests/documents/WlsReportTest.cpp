@@ -174,6 +174,39 @@ TEST(ReportTables, NColumnTableBreaksPagesAsTheFourColumnOne)
     EXPECT_FALSE(failing.newPage()); // a failed printer stays failed
 }
 
+// Long texts among numbers (100 twips a character at 10 points): the number columns keep the
+// width of their widest text and a gap, whatever their given edges; the name (60 characters)
+// and the note (90) share the rest by their lengths: about 30 and 46 characters a line, so the
+// row takes three lines (the name's; the note, broken at blanks, needs two).
+TEST(ReportTables, NumbersKeepTheirWidthAndTextsShareTheRest)
+{
+    PrintedTable t = FiveColumns(2);
+    t.headers = QStringList{"No.", "Name", "Abs", "Trans(%T)", "Note."};
+    const QString name = QString("sample ").repeated(9).left(60), note = QString("read twice ").repeated(9).left(90);
+    t.rows[0] = QStringList{"1", name, "0.100", "79.4", note};
+    RecordingPageSurface page;
+    (void)PrintTable(page, 1000, t);
+    const double abs = page.find("Abs")->x, trans = page.find("Trans(%T)")->x, notes = page.find("Note.")->x;
+    EXPECT_NEAR(page.find("Name")->x - 550, 400, 2);    // "No." and a gap
+    EXPECT_NEAR(trans - abs, 600, 2);                   // "0.100" and a gap
+    EXPECT_NEAR(notes - trans, 1000, 2);                // "Trans(%T)" and a gap
+    const double nameWidth = abs - page.find("Name")->x, noteWidth = 10450 - notes;
+    EXPECT_NEAR(nameWidth / noteWidth, 61.0 / 90.0, 0.02);
+    QStringList nameLines, noteLines;
+    for (const auto &text : page.texts) {
+        if (text.y > page.find("1")->y - 1 && text.y < page.find("2")->y) {
+            if (text.x == page.find("Name")->x)
+                nameLines << text.text;
+            if (text.x == notes)
+                noteLines << text.text;
+        }
+    }
+    EXPECT_EQ(nameLines.size(), 3);
+    EXPECT_EQ(noteLines.size(), 2);
+    EXPECT_EQ(nameLines.join(' '), name.trimmed());
+    EXPECT_EQ(page.find("2")->y - page.find("1")->y, 3 * 120 + 60); // three lines and the row's space
+}
+
 class WlsReportTest : public WlsWindowFixture {
 protected:
     std::unique_ptr<FrmWLS> openScan(int points)
