@@ -26,8 +26,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 
 namespace halvex {
 
