@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 
 namespace halvex {
@@ -293,6 +294,44 @@ TEST_F(WlsReportTest, DriverPlacesTheBlocks)
                 closingRule = l.y1;
         EXPECT_EQ(min->y, closingRule + 100);
     }
+}
+
+// On A5 every printed word, the rotated value title too, stays at least 10 points from the
+// paper's edges (read back from the PDF's word boxes).
+TEST_F(WlsReportTest, A5KeepsEveryWordOffThePaperEdge)
+{
+    auto doc = openScan(201);
+    doc->PrintCurvePicture = doc->PrintAllData = true;
+    doc->PrintDataIntervalIndex = 4;
+    const QString pdf = dir.filePath("a5.pdf");
+    QPrinter &printer = main->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPageLayout layout = printer.pageLayout();
+    layout.setPageSize(QPageSize(QPageSize::A5));
+    layout.setOrientation(QPageLayout::Portrait);
+    printer.setPageLayout(layout);
+    dialogs->paths = {pdf};
+    doc->PrintReport();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpressionMatch page = QRegularExpression(R"rx(<page width="([\d.]+)" height="([\d.]+)")rx").match(boxes);
+    ASSERT_TRUE(page.hasMatch());
+    const double width = page.captured(1).toDouble(), height = page.captured(2).toDouble();
+    const QRegularExpression word(R"rx(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)rx");
+    int words = 0;
+    bool title = false;
+    for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
+        const QRegularExpressionMatch m = it.next();
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        title |= m.captured(5) == "Absorbancy";
+        EXPECT_TRUE(QRectF(10, 10, width - 20, height - 20).contains(box)) << m.captured(5).toStdString() << " at " << box.left();
+    }
+    EXPECT_GT(words, 50);
+    EXPECT_TRUE(title);
 }
 
 TEST_F(WlsReportTest, PrintedToPdf)
