@@ -42,6 +42,7 @@ protected:
         setup.openExportedFiles = false;
         setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
         setup.waitClock = tsWaitClock;
+        setup.autoConnectDelayMs = autoConnectDelayMs;
         setup.linkServerName = linkServerName;
         auto made = std::make_unique<FrmMain>(std::move(setup));
         RegisterTimeScan(made->windowFactories());
