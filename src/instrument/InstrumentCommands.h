@@ -22,6 +22,8 @@ public:
     using DarkTable = std::array<int32_t, InstrumentState::kDarkTableSize>;
     // The instrument's full scale: an energy outside 0..kFullScaleEnergy is not a reading.
     static constexpr int32_t kFullScaleEnergy = 65535;
+    // The wait for an energy answer ("ge "), seconds.
+    static constexpr int32_t kEnergyTimeoutSeconds = 15;
 
     InstrumentCommands(SciPort &port, InstrumentState &state);
 
@@ -52,7 +54,8 @@ public:
     [[nodiscard]] int32_t CmdGetEnergy(int32_t &count);
     // "ge " + count as CmdGetEnergy, for a value that is shown as measured: empty when the
     // exchange failed or the answer does not hold `count` energies within the full scale.
-    [[nodiscard]] std::optional<int32_t> ReadEnergy(int32_t &count);
+    // `timeoutSeconds`: the wait for the answer (a live readout waits less than a measurement).
+    [[nodiscard]] std::optional<int32_t> ReadEnergy(int32_t &count, int32_t timeoutSeconds = kEnergyTimeoutSeconds);
     // "swl " + wavelength (clamped to the instrument range, NaN to its start).
     [[nodiscard]] bool CmdSetWL(double &wavelength);
     // "adjustwl": the wavelength reset (up to 180 s).
@@ -91,7 +94,7 @@ private:
     [[nodiscard]] bool transact(const QString &command, int32_t timeoutSeconds, QString *reply = nullptr);
     [[nodiscard]] std::optional<QString> field(const QString &reply, const QString &command, int index) const;
     [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table, bool complete);
-    [[nodiscard]] std::optional<int32_t> readEnergy(int32_t &count, bool complete);
+    [[nodiscard]] std::optional<int32_t> readEnergy(int32_t &count, bool complete, int32_t timeoutSeconds);
     [[nodiscard]] bool readWavelength(const QString &command, int32_t timeoutSeconds, double &wavelength);
     [[nodiscard]] bool readLampState(const QString &command, bool &on);
     void clampWavelength(double &wavelength) const;

@@ -63,12 +63,12 @@ bool InstrumentCommands::CmdGetDark(DarkTable &table)
     return readDarkTable(QStringLiteral("getdark"), table, false);
 }
 
-std::optional<int32_t> InstrumentCommands::readEnergy(int32_t &count, bool complete)
+std::optional<int32_t> InstrumentCommands::readEnergy(int32_t &count, bool complete, int32_t timeoutSeconds)
 {
     count = std::clamp(count, 1, kMaxReadings);
     const QString command = QStringLiteral("ge ") + QString::number(count);
     QString reply;
-    if (!transact(command, 15, &reply))
+    if (!transact(command, timeoutSeconds, &reply))
         return std::nullopt;
     std::vector<int32_t> readings(size_t(count), 0);
     for (int i = 1; i <= count; ++i) {
@@ -85,12 +85,12 @@ std::optional<int32_t> InstrumentCommands::readEnergy(int32_t &count, bool compl
 
 int32_t InstrumentCommands::CmdGetEnergy(int32_t &count)
 {
-    return readEnergy(count, false).value_or(0);
+    return readEnergy(count, false, kEnergyTimeoutSeconds).value_or(0);
 }
 
-std::optional<int32_t> InstrumentCommands::ReadEnergy(int32_t &count)
+std::optional<int32_t> InstrumentCommands::ReadEnergy(int32_t &count, int32_t timeoutSeconds)
 {
-    return readEnergy(count, true);
+    return readEnergy(count, true, timeoutSeconds);
 }
 
 bool InstrumentCommands::CmdSetWL(double &wavelength)

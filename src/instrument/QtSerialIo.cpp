@@ -115,9 +115,7 @@ bool QtSerialIo::write(const QByteArray &bytes)
 SerialIo::ReadStatus QtSerialIo::read(QByteArray &buffer, const QDeadlineTimer &deadline)
 {
     while (m_port->isOpen() && m_port->bytesAvailable() == 0) {
-        const qint64 remaining = deadline.remainingTime();
-        if (remaining == 0)
-            return ReadStatus::TimedOut;
+        const qint64 remaining = deadline.remainingTime(); // 0: what is there already
         const int waitMs = remaining < 0 ? -1 : int(qMin<qint64>(remaining, std::numeric_limits<int>::max()));
         switch (waitReadable(int(m_port->handle()), waitMs)) {
         case Readiness::Gone:

@@ -62,6 +62,7 @@ bool SciPort::SciOpenPort(int16_t port)
     if (device.isEmpty() || !m_io->open(device))
         return false;
     m_open = true;
+    m_replyOwed = false;
     return true;
 }
 
@@ -86,12 +87,16 @@ bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t tim
     const QDeadlineTimer deadline = start + std::clamp<int32_t>(timeoutMs, 0, m_longestReplyWaitMs);
     QDeadlineTimer nextUi = start + kUiSliceMs;
     m_received.resize(0);
+    m_abortRequested = false;
+    m_aborted = false;
     const QScopedValueRollback exchanging(m_exchanging, true);
+    bool afterUi = false; // the UI hook ran last: what came meanwhile is still taken once
     for (;;) {
-        if (deadline.hasExpired() || m_received.size() > kMaxReplyBytes) {
+        if ((deadline.hasExpired() && !afterUi) || m_received.size() > kMaxReplyBytes) {
             setLatin1(reply, m_received);
             return false;
         }
+        afterUi = false;
         // The wait is cut into slices when the user interface runs in between.
         const QDeadlineTimer wait = m_uiHook && nextUi.deadlineNSecs() < deadline.deadlineNSecs() ? nextUi : deadline;
         const SerialIo::ReadStatus status = m_io->read(m_received, wait);
@@ -99,20 +104,54 @@ bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t tim
             noteFailure();
             return false;
         }
-        if (status == SerialIo::ReadStatus::Data && m_received.endsWith('>')) {
-            setLatin1(reply, m_received);
-            return true;
+        if (status == SerialIo::ReadStatus::Data) {
+            dropOwedReply();
+            if (m_received.endsWith('>')) {
+                setLatin1(reply, m_received);
+                return true;
+            }
         }
         if (nextUi.hasExpired() && !deadline.hasExpired() && m_uiHook) {
             m_waited = true;
             runUiHook(UiPhase::Waiting);
+            if (m_abortRequested) {
+                m_abortRequested = false;
+                m_aborted = true;
+                m_replyOwed = true;
+                setLatin1(reply, m_received);
+                return false;
+            }
+            afterUi = true;
             nextUi.setRemainingTime(kUiSliceMs, Qt::PreciseTimer);
         }
-        if (status == SerialIo::ReadStatus::TimedOut && deadline.hasExpired()) {
+        if (status == SerialIo::ReadStatus::TimedOut && deadline.hasExpired() && !afterUi) {
             setLatin1(reply, m_received);
             return false;
         }
     }
+}
+
+void SciPort::abortExchange()
+{
+    if (m_exchanging)
+        m_abortRequested = true;
+}
+
+// The owed reply comes first, as the device answers in order; a reply that begins with this
+// command's own echo is this command's (the device never answered the aborted one).
+void SciPort::dropOwedReply()
+{
+    if (!m_replyOwed)
+        return;
+    const qsizetype end = m_received.indexOf('>');
+    if (end < 0)
+        return;
+    m_replyOwed = false;
+    const qsizetype echo = m_sent.size() - 1; // without its CR
+    const bool own = m_received.size() > echo && m_received.startsWith(QByteArrayView(m_sent.constData(), echo))
+                     && QByteArrayView("\r\n>").contains(m_received.at(echo));
+    if (!own)
+        m_received.remove(0, end + 1);
 }
 
 std::unique_ptr<SciLock> SciPort::takeLock()
@@ -128,6 +167,8 @@ bool SciPort::SciTransact(const QString &command, QString &reply, int32_t timeou
 {
     if (m_exchanging)
         return false; // started from the UI hook while an exchange of this port waits
+    const QScopedValueRollback running(m_transactions, m_transactions + 1);
+    m_aborted = false;
     runUiHook(UiPhase::Before);
     m_waited = false;
     bool ok = false;

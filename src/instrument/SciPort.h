@@ -51,6 +51,13 @@ public:
     void setLongestReplyWaitMs(int ms) { m_longestReplyWaitMs = ms; }
     // True while an exchange waits for the device.
     [[nodiscard]] bool exchanging() const { return m_exchanging; }
+    // True while a transaction runs, from its first UI hook to its last.
+    [[nodiscard]] bool busy() const { return m_transactions > 0; }
+    // Ends the exchange that waits (called from the UI hook): it fails at once, and the reply
+    // the device still owes it is kept from the next exchange.
+    void abortExchange();
+    // Whether the last transaction failed because abortExchange ended it.
+    [[nodiscard]] bool aborted() const { return m_aborted; }
     [[nodiscard]] const QString &lockPath() const { return m_lockPath; }
     // Device path of each port number (index 0 = port 1).
     [[nodiscard]] const QStringList &devices() const { return m_devices; }
@@ -72,6 +79,8 @@ public:
 private:
     void noteFailure();
     void runUiHook(UiPhase phase) const;
+    // Drops the reply an aborted exchange was owed, once it is whole in front of this one's.
+    void dropOwedReply();
     [[nodiscard]] std::unique_ptr<SciLock> takeLock();
 
     std::unique_ptr<SerialIo> m_io;
@@ -87,6 +96,10 @@ private:
     bool m_open = false;
     bool m_exchanging = false;
     bool m_waited = false; // the hook ran while this transaction's exchange waited
+    bool m_abortRequested = false;
+    bool m_aborted = false;
+    bool m_replyOwed = false; // an aborted exchange's reply may still come
+    int m_transactions = 0;   // transactions running (one inside another's UI hook)
     // The exchange's bytes out and in, kept so that their room serves the next exchange.
     QByteArray m_sent;
     QByteArray m_received;

@@ -25,7 +25,8 @@ public:
     [[nodiscard]] virtual bool close() = 0;
     // Discards input waiting from before, then writes the bytes; false on a closed or failing port.
     [[nodiscard]] virtual bool write(const QByteArray &bytes) = 0;
-    // Waits until bytes arrive or the deadline passes and appends what arrived to `buffer`.
+    // Waits until bytes arrive or the deadline passes and appends what arrived to `buffer`; a
+    // deadline already passed still takes what arrived before it.
     [[nodiscard]] virtual ReadStatus read(QByteArray &buffer, const QDeadlineTimer &deadline) = 0;
     // True while the device is open. A device that went away (unplugged, hung up) is closed as
     // soon as that shows, with whatever was still queued for it, and the gone handler runs.

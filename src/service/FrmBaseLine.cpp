@@ -112,8 +112,7 @@ void FrmBaseLine::Form_Load()
 
 void FrmBaseLine::done(int result)
 {
-    m_pause.reset();
-    frmMain().SampleTimerStart(); // also without an instrument, as every way of closing does
+    m_pause.reset(); // every way of closing ends the dialog's pause
     ServiceDialog::done(result);
 }
 

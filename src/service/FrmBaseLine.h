@@ -23,7 +23,7 @@ public:
 
     // Runs once for each use of the dialog; the open road's file read may have run it already.
     void Form_Load() override;
-    void done(int result) override; // every way of closing starts the sampling again
+    void done(int result) override;
     // Reads a system-baseline file into the program-wide baseline and the grid. A file that
     // cannot be read whole changes nothing, is reported and gives false.
     bool mmuOpenFile(const QString &fileName);

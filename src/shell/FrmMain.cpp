@@ -17,6 +17,7 @@
 #include "shell/MainWindowSettings.h"
 #include "shell/WidgetCommonDialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -111,6 +112,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
         // Direct: a request is handled, message boxes included, before the server hands out the next.
         connect(m_linkServer, &LinkExecuteServer::executeRequested, this, &FrmMain::MDIForm_LinkExecute,
                 Qt::DirectConnection);
+        m_linkServer->holdWhile([this] { return actionInProgress(); });
         (void)m_linkServer->listen(); // a second instance simply does not serve requests
     }
 }
@@ -272,18 +274,20 @@ bool FrmMain::serialLockUsable()
     return false;
 }
 
+// Handed out by the server only while no action is in progress (see actionInProgress).
 void FrmMain::MDIForm_LinkExecute(const QString &path)
 {
-    if (m_port->exchanging()) { // arrived while a transaction waits: opened once it is over
-        QTimer::singleShot(SciPort::kUiSliceMs, this, [this, path] { MDIForm_LinkExecute(path); });
-        return;
-    }
     raise();
     activateWindow();
     setWindowState(Qt::WindowNoState);
     show();
-    QCoreApplication::processEvents();
     OpenFileByName(path);
+}
+
+bool FrmMain::actionInProgress() const
+{
+    return m_samplingPauses > 0 || m_connecting || m_port->busy() || anyDocumentBusy()
+           || QApplication::activeModalWidget() != nullptr;
 }
 
 // The frame is known once the window has shown: the window is fitted into the screen again.

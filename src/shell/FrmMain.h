@@ -104,6 +104,8 @@ public:
     void StatusBarPercent(const QString &percentStatus) override;
     void StatusBarWaveLength(const QString &waveLengthStatus) override;
 
+    // Stop Test: the one command taken while a transaction waits for the instrument.
+    static constexpr int kStopTestCommand = 305;
     // Runs a command as if its menu entry had been chosen.
     void CommandBars_Execute(int command);
     // A right-button menu of command entries for a document window; the choice is
@@ -119,11 +121,18 @@ public:
     void ToolsBarTransData(double inTrans) override;
     void ToolsBarClearTransData(const QString &inString) override;
     void ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData) override;
-    void SampleTimerStart() override;
+    // The one road that starts the live readings: never while an action holds them paused.
+    void SampleTimerStart();
     void SampleTimerStop();
     [[nodiscard]] bool sampleTimerActive() const;
     // Live readings that fail this many times in a row count as an instrument gone away.
     static constexpr int kFailedReadingsForLost = 3;
+    // A live reading's wait for its answer: a silent instrument is found within a few seconds.
+    static constexpr int kLiveReadingWaitSeconds = 1;
+    // Whether the program is inside an action that a request from another program must not
+    // interrupt: a measurement or export of a document, a sampling pause (every instrument
+    // action holds one), a transaction, a connection or a modal dialog.
+    [[nodiscard]] bool actionInProgress() const;
 
     // Instrument connection, blank and lamps.
     void mmuOperationConnect();
@@ -209,7 +218,6 @@ private:
     std::unique_ptr<SciPort> m_port;
     std::unique_ptr<InstrumentCommands> m_commands;
     bool m_connecting = false;  // a connection sequence is under way
-    bool m_sampling = false;    // a sampling tick is talking to the instrument
     int m_samplingPauses = 0;   // SamplingPause objects alive
     int m_failedReadings = 0;   // live readings failed in a row
     bool m_lostQueued = false;  // the lost-instrument road is queued

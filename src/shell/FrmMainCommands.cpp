@@ -8,6 +8,7 @@
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
 #include "shell/Themes.h"
+#include "instrument/SciPort.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -121,6 +122,8 @@ void FrmMain::ToggleBigIcon()
 
 void FrmMain::CommandBars_Execute(int command)
 {
+    if (m_port->exchanging() && command != kStopTestCommand)
+        return; // asked while a transaction waits: the action in progress goes on alone
     if (IsInstrumentCommand(command) && anyDocumentBusy())
         return;
     switch (command) {
@@ -181,7 +184,7 @@ void FrmMain::documentCommand(int command)
     case 118: doc->mmuFileOutputBMP(); break;
     case 119: doc->mmuFileOutputXLS(); break;
     case 120: doc->mmuFileOutputTXT(); break;
-    case 305: doc->mmuStopTest(); break;
+    case kStopTestCommand: doc->mmuStopTest(); break;
     case 313: doc->mmuDeleteReport(); break;
     case 316: doc->ShowConfigWindow(); break;
     case 317: doc->CopyPicture(); break;

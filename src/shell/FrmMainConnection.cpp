@@ -9,8 +9,10 @@
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
 #include "documents/common/SamplingPause.h"
+#include "shell/WaitInputFilter.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -218,7 +220,8 @@ void FrmMain::reportExchangeFailure(QWidget *window, int textNumber)
 }
 
 // The user interface runs during transactions (see ProcessTransactionEvents), with the busy
-// pointer while one waits for the instrument.
+// pointer while one waits for the instrument. While it waits, the input that leads to Stop Test
+// is taken and every other input dropped (see WaitInputFilter).
 void FrmMain::instrumentUiHook(int phase)
 {
     const auto uiPhase = SciPort::UiPhase(phase);
@@ -229,19 +232,24 @@ void FrmMain::instrumentUiHook(int phase)
         QApplication::restoreOverrideCursor();
         m_waitCursor = false;
     }
+    if (uiPhase == SciPort::UiPhase::Waiting) {
+        const WaitInputFilter onlyStop(m_commandBars->action(kStopTestCommand));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
     ProcessTransactionEvents(uiPhase);
 }
 
 // Every tick (100 ms in the program) one energy reading goes into the ring; every fifth tick the readouts show the
 // ring's mean without its largest and smallest value. A failed reading is left out of the ring.
+// A tick that finds the port taken (an action's pause, a transaction of a dialog that leaves the
+// readings running, or this tick's own) reads nothing and is no failed reading.
 void FrmMain::SampleTimer_Timer()
 {
-    if (!m_dataDisplayToolsbarFlag || m_sampling)
+    if (!m_dataDisplayToolsbarFlag || m_samplingPauses > 0 || m_port->busy())
         return;
-    m_sampling = true;
     int32_t count = 10;
-    const std::optional<int32_t> energy = m_commands->ReadEnergy(count);
-    m_sampling = false;
+    const std::optional<int32_t> energy = m_commands->ReadEnergy(count, kLiveReadingWaitSeconds);
     if (!energy) {
         liveReadingFailed();
         return;

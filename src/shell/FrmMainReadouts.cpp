@@ -21,7 +21,8 @@ void setEditText(CommandBars &bars, int id, const QString &text)
 
 void FrmMain::SampleTimerStart()
 {
-    m_sampleTimer->start();
+    if (m_samplingPauses == 0)
+        m_sampleTimer->start();
 }
 
 void FrmMain::SampleTimerStop()

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -18,8 +19,9 @@ namespace halvex {
 // closed: "OK" once its request is queued, "BUSY" when it cannot be queued (too many requests
 // or connections), "ERROR" for a line too long or not ended in time. Requests are handed out
 // one at a time, in the order they came, each only after the previous one's handling has
-// returned. Open connections and queued requests are capped, so no client can use up the
-// program's descriptors. The name is taken over only from an instance that no longer answers.
+// returned, and none while the program says it is busy (see holdWhile). Open connections and
+// queued requests are capped, so no client can use up the program's descriptors. The name is
+// taken over only from an instance that no longer answers.
 class LinkExecuteServer final : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +30,7 @@ public:
     static constexpr int kMaxQueuedRequests = 64;
     static constexpr int kDefaultIdleMs = 5000;
     static constexpr int kTurnWaitMs = 5000; // for instances starting together
+    static constexpr int kHeldRecheckMs = 200;
 
     explicit LinkExecuteServer(QString name, QObject *parent = nullptr);
     ~LinkExecuteServer() override;
@@ -45,6 +48,9 @@ public:
     // Bound on the wait for another instance's turn at listen() (ms).
     void setTurnWaitMs(int ms) { m_turnWaitMs = ms; }
     [[nodiscard]] int openConnections() const { return int(m_open.size()); }
+    // Queued requests wait while `busy` says the program is inside an action; it is asked again
+    // every kHeldRecheckMs, and the requests go on, in order, once it says no more.
+    void holdWhile(std::function<bool()> busy) { m_busy = std::move(busy); }
 
 Q_SIGNALS:
     // One request. It counts as handled when the connected slot returns (connect directly);
@@ -64,6 +70,7 @@ private:
     QLocalServer *m_server;
     QHash<QLocalSocket *, QTimer *> m_open; // with each connection's idle timer
     std::deque<QString> m_queue;
+    std::function<bool()> m_busy;
     int m_idleMs = kDefaultIdleMs;
     int m_turnWaitMs = kTurnWaitMs;
     bool m_handling = false;

@@ -1,6 +1,10 @@
 #include "QuaTestFixture.h"
 
 #include "app/NumberText.h"
+#include "shell/CommandBars.h"
+#include "shell/MainStatusBar.h"
+
+#include <QLineEdit>
 
 using namespace halvex;
 
@@ -98,6 +102,31 @@ TEST_F(QuaMeasure, FailedRezeroLeavesTheDocumentUnblankedWithItsMessage)
         EXPECT_FALSE(q.BlankDone);
         EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Communication error.Please check instrument link cable."});
         EXPECT_TRUE(main->sampleTimerActive());
+    }
+}
+
+// A move that fails, for the blank or for a sample, leaves the wavelength box and the status
+// panel at the wavelength last reached, not at "Moving...".
+TEST_F(QuaMeasure, AFailedMoveLeavesNoMovingText)
+{
+    const struct {
+        const char *fault;
+        bool sample; // else the blank
+    } rows[] = {{"swl:wrong-echo", false}, {"swl:wrong-echo", true}, {"sa:wrong-echo", true}};
+    FrmQua &q = connected({"--no-sampler"}, 1);
+    enteredCurve(q);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.fault) + (row.sample ? " sample" : " blank"));
+        ASSERT_TRUE(sim.setControl({}));
+        blank(q);
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + row.fault}));
+        if (row.sample)
+            q.mmuStartTest();
+        else
+            q.mmuOperationRezero();
+        EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Communication error.Please check instrument link cable."});
+        EXPECT_EQ(main->commandBars().editBox(701)->text(), " 546.0nm");
+        EXPECT_EQ(main->mainStatus()->panelText(4), "546.0nm");
     }
 }
 

@@ -24,6 +24,8 @@ namespace halvex {
 class TsWindowFixture : public MainWindowFixture {
 protected:
     test::SimulatorProcess sim;
+    WaitClock tsWaitClock{1000}; // a plan's second passes in a millisecond
+    QString linkServerName;      // none unless a test serves requests from other programs
 
     void SetUp() override { main = makeTsMain(); }
 
@@ -39,7 +41,9 @@ protected:
         setup.port = std::make_unique<SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.openExportedFiles = false;
         setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
-        setup.waitClock = WaitClock(1000); // a plan's second passes in a millisecond
+        setup.waitClock = tsWaitClock;
+        setup.autoConnectDelayMs = autoConnectDelayMs;
+        setup.linkServerName = linkServerName;
         auto made = std::make_unique<FrmMain>(std::move(setup));
         RegisterTimeScan(made->windowFactories());
         return made;

@@ -263,15 +263,19 @@ TEST_F(Baseline, OpenAndSaveButtonsAskFirstAndRememberTheirFile)
     EXPECT_EQ(grid(dialog).rows(), 4);
 }
 
+// Without an instrument there is nothing to read: the readings stay off after closing.
 TEST_F(Baseline, SamplingStopsWhileOpenAndRunsAfterEveryWayOfClosing)
 {
     const struct {
         const char *name;
         bool connected;
         bool closeButton; // else the window's own close
-    } cases[] = {{"connected, Close button", true, true}, {"no instrument, window closed", false, false}};
+    } cases[] = {{"connected, Close button", true, true},
+                 {"connected, window closed", true, false},
+                 {"no instrument, window closed", false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        sim.stop();
         if (c.connected)
             connectTo();
         else
@@ -290,7 +294,7 @@ TEST_F(Baseline, SamplingStopsWhileOpenAndRunsAfterEveryWayOfClosing)
                   });
         dialog.showModal();
         EXPECT_TRUE(stoppedWhileOpen);
-        EXPECT_TRUE(main->sampleTimerActive());
+        EXPECT_EQ(main->sampleTimerActive(), c.connected);
         main->SampleTimerStop();
     }
 }

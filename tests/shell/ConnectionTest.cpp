@@ -297,11 +297,12 @@ TEST_F(Connection, AnInstrumentThatGoesAwayIsReleasedWithOneMessage)
 }
 
 // Answers to "ge" that do not hold every reading never reach the readouts; a run of them counts
-// as the instrument gone.
+// as the instrument gone. A silent instrument is found as soon: a live reading waits a second,
+// not the fifteen of a measurement's.
 TEST_F(Connection, ARunOfFailedLiveReadingsReleasesTheInstrument)
 {
     sampleIntervalMs = 5;
-    for (const char *fault : {"ge:wrong-echo", "ge:short=7", "ge:garbage"}) {
+    for (const char *fault : {"ge:wrong-echo", "ge:short=7", "ge:garbage", "ge:silent"}) {
         SCOPED_TRACE(fault);
         sim.stop();
         startWith({});
@@ -312,8 +313,11 @@ TEST_F(Connection, ARunOfFailedLiveReadingsReleasesTheInstrument)
         main->SampleTimerStop();
         ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + fault}));
         sim.clearLog();
+        QElapsedTimer clock;
+        clock.start();
         main->SampleTimerStart();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 60000));
+        EXPECT_LT(clock.elapsed(), 10000);
         EXPECT_EQ(sim.commands(), QStringList(FrmMain::kFailedReadingsForLost, QStringLiteral("ge 10")));
         EXPECT_EQ(shown, QStringList{""}); // only the release empties the box
         EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
@@ -357,6 +361,26 @@ TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
     }
     ASSERT_TRUE(sim.setControl({}));
     EXPECT_TRUE(main->mmuRezeroEnergy());
+}
+
+// Live ticks that come while another transaction waits (a dialog that leaves the readings
+// running) read nothing and are no failed readings; while a pause is held none starts them.
+TEST_F(Connection, LiveTicksGiveWayToOtherActions)
+{
+    sampleIntervalMs = 5;
+    startWith({});
+    main->mmuOperationConnect();
+    ASSERT_TRUE(sim.setControl({"fault getwl:delay=600"}));
+    sim.clearLog();
+    double wavelength = 0;
+    EXPECT_TRUE(main->instrument().CmdGetWL(wavelength)); // many ticks fall in its wait
+    EXPECT_EQ(sim.commands(), QStringList{"getwl"});
+    EXPECT_TRUE(main->ConnectFlag);
+    EXPECT_TRUE(main->sciPort().isOpen());
+
+    SamplingPause pause(*main);
+    main->SampleTimerStart();
+    EXPECT_FALSE(main->sampleTimerActive());
 }
 
 TEST_F(Connection, SamplingPausesNestAndRestartOnlyWhileConnected)

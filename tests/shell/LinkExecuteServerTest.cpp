@@ -228,6 +228,31 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
     EXPECT_EQ(maxDepth, 1);
 }
 
+// Requests that come while the program is busy are answered and queued; none is handed out until
+// it is no longer busy, and then all of them, in the order they came.
+TEST(LinkExecuteServer, RequestsWaitWhileTheProgramIsBusyThenGoInOrder)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("link");
+    LinkExecuteServer server(name);
+    bool busy = true;
+    int asked = 0;
+    server.holdWhile([&] {
+        ++asked;
+        return busy;
+    });
+    ASSERT_TRUE(server.listen());
+    QStringList handled;
+    QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
+    EXPECT_EQ(sendHere(name, "/data/a.wls\n"), "OK\n");
+    EXPECT_EQ(sendHere(name, "/data/b.wls\n"), "OK\n");
+    EXPECT_TRUE(SpinUntil([&] { return asked >= 3; }, 30000)); // asked again and again
+    EXPECT_TRUE(handled.isEmpty());
+    busy = false;
+    EXPECT_TRUE(SpinUntil([&] { return handled.size() == 2; }, 30000));
+    EXPECT_EQ(handled, QStringList({"/data/a.wls", "/data/b.wls"}));
+}
+
 TEST(LinkExecuteServer, ConnectionsOverTheCapAreBusyAndUnendedOnesGetAnError)
 {
     QTemporaryDir dir;

@@ -77,8 +77,9 @@ protected:
     QStringList devices;
     // The time reports and exports print: the real one unless a test fixes it.
     halvex::Clock clock;
-    // The wait before the automatic connection: the program's own unless a test shortens it.
-    int autoConnectDelayMs = halvex::FrmMainSetup().autoConnectDelayMs;
+    // The wait before the automatic connection: beyond any test unless a test sets it (on a
+    // loaded machine the program's own two seconds pass inside a test, which then connects).
+    int autoConnectDelayMs = 600000;
     // Timed waits (pauses, time plans) pass a hundred times faster than in the program.
     halvex::WaitClock waitClock{100};
     // The period of the live readings: the program's own unless a test shortens it.

@@ -79,7 +79,6 @@ public:
     }
     void beginSamplingPause() override {}
     void endSamplingPause(bool) override {}
-    void SampleTimerStart() override {}
 
     void StatusBarWaveLength(const QString &) override {}
     void StatusBarPercent(const QString &) override {}

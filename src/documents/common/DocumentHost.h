@@ -65,12 +65,11 @@ public:
     virtual void reportExchangeFailure(QWidget *window, int textNumber) = 0;
 
     // The live readings of the main window, stopped for the length of an instrument action (see
-    // SamplingPause, which pairs these); pauses nest. The end restarts the readings when
-    // `restart` holds and the instrument is still connected.
+    // SamplingPause, which pairs these); pauses nest. The end of the last one restarts the
+    // readings when `restart` holds and the instrument is still connected: no window starts
+    // them otherwise.
     virtual void beginSamplingPause() = 0;
     virtual void endSamplingPause(bool restart) = 0;
-    // Starts the live readings (also without an instrument).
-    virtual void SampleTimerStart() = 0;
 
     // The readouts of the tool bar and status bar.
     virtual void StatusBarWaveLength(const QString &waveLengthStatus) = 0;

@@ -6,6 +6,7 @@
 #include "app/NumberText.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/KnownWavelength.h"
 #include "documents/common/SamplingPause.h"
 #include "documents/common/TextExport.h"
 #include "instrument/InstrumentCommands.h"
@@ -71,9 +72,12 @@ void FrmQua::mmuOperationRezero()
                 failure = kCommunicationError; // no blank was taken: never silently
         }
     }
-    if (failure)
+    if (failure) {
+        ShowKnownWavelength(m_main);
         m_main.reportExchangeFailure(this, failure);
+    }
 }
+
 
 // Moves to method wavelength index and zeroes there; the reference, gain and dark energy become
 // this wavelength's blank and the live readout's.
@@ -216,6 +220,7 @@ bool FrmQua::ReadAbsorbanceAt(int index, double &absorbance)
     m_main.ToolsBarClearTransData(QString());
     m_main.StatusBarWaveLength(ResString(931) + WavelengthText(MethodWaveLength[i], QStringLiteral("0.0")));
     if (!cmd.CmdSetWL(MethodWaveLength[i]) || !cmd.CmdSetAmp(BlankGain[i])) {
+        ShowKnownWavelength(m_main);
         m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
     }

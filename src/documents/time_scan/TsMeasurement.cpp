@@ -8,6 +8,7 @@
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
+#include "documents/common/KnownWavelength.h"
 #include "documents/common/SamplingPause.h"
 #include "documents/common/TextExport.h"
 #include "documents/time_scan/TsPlan.h"
@@ -61,8 +62,8 @@ void FrmTS::mmuStartTest()
         }
         information(977);
         mmuOperationRezero();
-        if (!m_main.sciPort().isOpen()) {
-            m_testRunning = false; // the blank's reading failed: the instrument is taken as gone
+        if (!m_testRunning || !m_main.sciPort().isOpen()) {
+            m_testRunning = false; // stopped, or the blank's reading failed: the instrument is taken as gone
             return;
         }
         information(978);
@@ -130,7 +131,8 @@ bool FrmTS::MeasurePoint(const TsTestPlan &plan, int i)
     int32_t count = kPointReadings;
     const std::optional<int32_t> energy = m_main.instrument().ReadEnergy(count);
     if (!energy) {
-        m_main.instrumentFailed();
+        if (!m_main.sciPort().aborted()) // a reading that Stop Test ended is no failure
+            m_main.instrumentFailed();
         return false;
     }
     m_testEnergy[size_t(i)] = *energy;
@@ -157,11 +159,13 @@ bool FrmTS::WaitWhileRunning(int64_t untilMs)
     return false;
 }
 
+// Ends the wait between points, or the point's reading that waits for the instrument.
 void FrmTS::StopRunningTest()
 {
     m_testRunning = false;
     if (m_waitLoop)
         m_waitLoop->quit();
+    m_main.sciPort().abortExchange();
 }
 
 void FrmTS::mmuStopTest()
@@ -201,7 +205,8 @@ bool FrmTS::TakeBlank()
     int32_t count = kBlankReadings;
     const std::optional<int32_t> reference = cmd.ReadEnergy(count);
     if (!reference) {
-        m_main.instrumentFailed();
+        if (!m_main.sciPort().aborted())
+            m_main.instrumentFailed();
         return false;
     }
     if (*reference == 0)
@@ -222,8 +227,10 @@ bool FrmTS::TakeBlank()
 bool FrmTS::MoveToWorkWL()
 {
     ShowMovingTo();
-    if (!m_main.instrument().CmdSetWL(WorkWL))
+    if (!m_main.instrument().CmdSetWL(WorkWL)) {
+        ShowKnownWavelength(m_main);
         return false;
+    }
     m_main.instrumentState().FrmMainWaveLength = WorkWL;
     ShowWorkWL();
     return true;

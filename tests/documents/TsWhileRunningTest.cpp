@@ -1,0 +1,171 @@
+// What else happens while a time-scan test runs: dialogs opened meanwhile, files sent by other
+// programs, and Stop Test while a point's reading waits for a slow instrument.
+#include "TsWindowFixture.h"
+
+#include "../datafiles/ByteBuilder.h"
+#include "../shell/ModalDriver.h"
+#include "resources/StringTable.h"
+#include "service/FrmBaseLine.h"
+#include "service/ServiceDialogs.h"
+#include "shell/CommandBars.h"
+
+#include <QLocalSocket>
+#include <QTest>
+#include <QToolButton>
+
+namespace halvex {
+namespace {
+
+using Answer = CommonDialog::Answer;
+
+class TsWhileRunningTest : public TsWindowFixture {
+protected:
+    // Connected to a simulator that answers every "ge" 300 ms late, with plan seconds passing
+    // in real time: the waits between points are long enough to act in.
+    void slowInstrument()
+    {
+        tsWaitClock = WaitClock(1);
+        connectTo({"--fault", "ge:delay=300"});
+        RegisterServiceDialogs(main->windowFactories());
+        standAt(546);
+        plan(0, 2, 3); // three points, one a second
+    }
+    // A system-baseline file of three points.
+    QString baselineFile()
+    {
+        test::ByteBuilder b;
+        b.Header(6).F64(502.0).F64(500.0).F64(46088.0).Le32(3).At(132);
+        for (int i = 0; i < 3; ++i)
+            b.F64(500.0 + i).Le32(3).Le32(50000);
+        const QString path = dir.filePath("system.bsl");
+        test::WriteBytes(path, b.Bytes());
+        return path;
+    }
+    QToolButton *toolButton(int command) const
+    {
+        for (QToolButton *button : main->findChildren<QToolButton *>())
+            if (button->defaultAction() == main->commandBars().action(command))
+                return button;
+        return nullptr;
+    }
+};
+
+// File > Open of a system baseline between two points: its dialog opens and closes, and the
+// live readings stay paused for the rest of the test, so no "ge 10" comes between its readings
+// and none finds the port busy.
+TEST_F(TsWhileRunningTest, ABaselineDialogOpenedDuringATestLeavesTheLiveReadingsPaused)
+{
+    slowInstrument();
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::No}; // not saved at the end
+    dialogs->paths = {baselineFile()};
+    bool shown = false;
+    bool opened = false;
+    EventProbe open([&] {
+        if (opened || doc->RecordNo() != 1 || !doc->TestRunning() || main->sciPort().busy())
+            return;
+        opened = true;
+        WhenModal<FrmBaseLine>([&](FrmBaseLine &dialog) {
+            shown = true;
+            dialog.CloseCmd_Click();
+        });
+        main->CommandBars_Execute(109);
+    });
+    doc->mmuStartTest();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(doc->RecordNo(), 3);
+    EXPECT_EQ(sim.commands(), QStringList(3, QStringLiteral("ge 20")));
+    EXPECT_TRUE(main->ConnectFlag);
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(main->sampleTimerActive()); // the test's end restarts them
+}
+
+// A file sent by another program while the test runs is answered at once and opened when the
+// test has ended, not between its points.
+TEST_F(TsWhileRunningTest, AFileFromAnotherProgramOpensOnceTheTestHasEnded)
+{
+    linkServerName = dir.filePath("link");
+    slowInstrument();
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::No};
+    std::unique_ptr<QLocalSocket> client;
+    EventProbe send([&] {
+        if (client || doc->RecordNo() != 1)
+            return;
+        client = std::make_unique<QLocalSocket>();
+        client->connectToServer(linkServerName);
+        client->write(baselineFile().toUtf8() + '\n');
+    });
+    bool shown = false;
+    bool testRunningWhenShown = false;
+    WhenModal<FrmBaseLine>([&](FrmBaseLine &dialog) {
+        shown = true;
+        testRunningWhenShown = doc->TestRunning();
+        dialog.CloseCmd_Click();
+    });
+    doc->mmuStartTest();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(doc->RecordNo(), 3);
+    QByteArray reply;
+    EXPECT_TRUE(WaitFor([&] {
+        reply += client->readAll();
+        return shown;
+    }));
+    EXPECT_EQ(reply, "OK\n");
+    EXPECT_FALSE(testRunningWhenShown);
+    EXPECT_EQ(main->instrumentState().SysBaselineFileName, QStringLiteral("system.bsl"));
+}
+
+// Stop Test on the tool bar while the second point's reading waits for an instrument that
+// answers 6 s late: the test ends at once with its first point, a click on another command is
+// dropped, and the late answer never reaches the next command.
+TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
+{
+    tsWaitClock = WaitClock(1);
+    connectTo();
+    standAt(546);
+    plan(0, 3, 3); // four points, one a second: a stop that is not taken lets them all come
+    main->show();
+    auto *doc = new FrmTS(*main);
+    main->showDocument(doc);
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::Yes}; // to the stop question
+    QToolButton *stop = toolButton(FrmMain::kStopTestCommand);
+    QToolButton *blank = toolButton(315);
+    ASSERT_TRUE(stop && blank);
+    bool slowed = false;
+    QElapsedTimer sinceStop;
+    EventProbe act([&] {
+        if (!doc->TestRunning())
+            return;
+        if (!slowed && doc->RecordNo() == 1) {
+            slowed = true;
+            ASSERT_TRUE(sim.setControl({"fault ge:delay=6000"}));
+        } else if (slowed && !sinceStop.isValid() && main->sciPort().exchanging()) {
+            QTest::mouseClick(blank, Qt::LeftButton);
+            QTest::mouseClick(stop, Qt::LeftButton);
+            sinceStop.start();
+        }
+    });
+    doc->mmuStartTest();
+    ASSERT_TRUE(sinceStop.isValid());
+    EXPECT_LT(sinceStop.elapsed(), 3000);
+    main->SampleTimerStop();
+    EXPECT_FALSE(doc->TestRunning());
+    EXPECT_EQ(doc->RecordNo(), 1);
+    EXPECT_TRUE(doc->DataModified());
+    EXPECT_EQ(shownTexts("question"), QStringList{ResString(1211)});
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(main->ConnectFlag);
+    EXPECT_EQ(sim.commands(), QStringList(2, QStringLiteral("ge 20")));
+
+    ASSERT_TRUE(sim.setControl({}));
+    QString reply;
+    EXPECT_TRUE(main->sciPort().SciTransact(QStringLiteral("getwl"), reply, 10));
+    EXPECT_EQ(reply, QStringLiteral("getwl\r\n546.0\r\n>"));
+}
+
+} // namespace
+} // namespace halvex
