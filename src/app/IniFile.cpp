@@ -100,10 +100,16 @@ bool IniFile::flush()
 {
     refresh();
     bool ok = true;
-    if (m_dirty) {
-        ok = m_readable && WriteWholeFile(m_path, m_document.bytes());
+    if (m_dirty && m_readable) {
+        // Never a file that the next read would refuse.
+        const QByteArray bytes = m_document.bytes();
+        ok = bytes.size() <= kMaxFileBytes && WriteWholeFile(m_path, bytes);
         if (ok)
             ++m_fileWrites;
+        else
+            m_writeFailed = true;
+    } else if (m_dirty) {
+        ok = false;
     }
     m_pending.clear();
     m_dirty = false;

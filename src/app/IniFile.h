@@ -29,7 +29,8 @@ public:
 
     // Replaces the key's value where it stands, or adds the key at the end of its section, or
     // the section at the end of the file. The file is replaced only after a complete write, and
-    // only when a line changed; a file that exists but cannot be read is never replaced.
+    // only when a line changed; a file that exists but cannot be read is never replaced, and
+    // none larger than kMaxFileBytes is written.
     // Inside a batch the write is held; the result then says only that it was taken.
     bool write(const QString &section, const QString &key, const QString &value);
 
@@ -43,6 +44,9 @@ public:
 
     // How often this object has replaced the file.
     [[nodiscard]] int fileWrites() const { return m_fileWrites; }
+    // True once a change to a readable file could not be written (a full disk, or a file that
+    // would grow past kMaxFileBytes): that change is lost.
+    [[nodiscard]] bool writeFailed() const { return m_writeFailed; }
 
 private:
     // What tells one state of the file from the next: a replaced file has a new inode.
@@ -77,6 +81,7 @@ private:
     std::vector<Edit> m_pending;   // changes not yet in the file, replayed after a reload
     int m_batchDepth = 0;
     int m_fileWrites = 0;
+    bool m_writeFailed = false;
 };
 
 } // namespace halvex

@@ -127,24 +127,33 @@ IniFileDocument::IniFileDocument(const QByteArray &bytes)
     : m_bytes(bytes)
 {
     bool newlineKnown = false;
+    const qsizetype size = m_bytes.size();
     qsizetype start = 0;
-    while (start < m_bytes.size()) {
-        const qsizetype end = m_bytes.indexOf('\n', start);
+    while (start < size) {
+        // A line ends at LF, CR LF or a lone CR.
+        qsizetype end = start;
+        while (end < size && m_bytes.at(end) != '\n' && m_bytes.at(end) != '\r')
+            ++end;
         Line line;
         line.start = start;
-        if (end < 0) {
-            line.length = m_bytes.size() - start;
+        line.length = end - start;
+        qsizetype next = end + 1;
+        if (end == size) {
             line.eol = Eol::None;
+        } else if (m_bytes.at(end) == '\n') {
+            line.eol = Eol::Lf;
+        } else if (next < size && m_bytes.at(next) == '\n') {
+            line.eol = Eol::CrLf;
+            ++next;
         } else {
-            const bool crlf = end > start && m_bytes.at(end - 1) == '\r';
-            line.length = end - start - (crlf ? 1 : 0);
-            line.eol = crlf ? Eol::CrLf : Eol::Lf;
-            if (!newlineKnown)
-                m_newline = line.eol;
+            line.eol = Eol::Cr;
+        }
+        if (!newlineKnown && line.eol != Eol::None) {
+            m_newline = line.eol;
             newlineKnown = true;
         }
         addLine(line);
-        start = end < 0 ? m_bytes.size() : end + 1;
+        start = next;
     }
 }
 
@@ -251,6 +260,8 @@ QByteArray IniFileDocument::bytes() const
             out += "\r\n";
         else if (line.eol == Eol::Lf)
             out += '\n';
+        else if (line.eol == Eol::Cr)
+            out += '\r';
     }
     return out;
 }

@@ -21,8 +21,9 @@ namespace halvex {
 
 // The lines of an INI file, kept as their bytes and grouped by section. Section and key names
 // match without regard to case; a name refers to its first section and, inside it, to the
-// first line of the key. Lines are decoded as UTF-8, or as Latin-1 where they are not valid
-// UTF-8. Only a line that is set again is written anew; every other line keeps its bytes.
+// first line of the key. Lines end at LF, CR LF or a lone CR, and are decoded as UTF-8, or as
+// Latin-1 where they are not valid UTF-8. Only a line that is set again is written anew; every
+// other line keeps its bytes.
 class IniFileDocument {
 public:
     IniFileDocument() = default;
@@ -39,7 +40,7 @@ public:
     [[nodiscard]] QByteArray bytes() const;
 
 private:
-    enum class Eol : quint8 { None, Lf, CrLf };
+    enum class Eol : quint8 { None, Lf, CrLf, Cr };
     struct Line {
         qsizetype start = 0;  // in the file's bytes
         qsizetype length = 0; // without the line end

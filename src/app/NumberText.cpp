@@ -109,6 +109,27 @@ std::optional<double> ParseReal(const QString &text)
     return v;
 }
 
+QString FormatStoredReal(double value)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    return c.toString(value, 'g', 15);
+}
+
+std::optional<double> ParseStoredReal(const QString &text)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    QString t = text.trimmed();
+    double v = c.toDouble(t, &ok);
+    if (!ok && t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
+        v = c.toDouble(t.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    if (ok)
+        return v;
+    return ParseReal(text);
+}
+
 int LeadingNumberLength(const QString &text, qsizetype start, const QString &points, bool exponent)
 {
     const auto digitAt = [&text](qsizetype i) {

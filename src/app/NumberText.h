@@ -26,6 +26,13 @@ namespace halvex {
 // with no number ("546,5" gives 546 where "," is not the decimal separator).
 [[nodiscard]] double ParseLeadingReal(const QString &text);
 
+// Reals in the settings file: up to 15 significant digits in the C form ("." point, no
+// grouping), whatever the locale, so that a file reads the same under every locale.
+[[nodiscard]] QString FormatStoredReal(double value);
+// A stored real: the C form, the same with a decimal comma (as files written under a
+// decimal-comma locale hold), or the system's form.
+[[nodiscard]] std::optional<double> ParseStoredReal(const QString &text);
+
 // Characters of the decimal number at `start`: a sign, digits, one point out of `points` and,
 // when `exponent`, an exponent followed by digits; 0 when no digit comes.
 [[nodiscard]] int LeadingNumberLength(const QString &text, qsizetype start, const QString &points, bool exponent);

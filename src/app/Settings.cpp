@@ -22,7 +22,8 @@ QString Settings::ReadSetting(const QString &section, const QString &key) const
 
 void Settings::WriteSetting(const QString &section, const QString &key, const QString &value)
 {
-    // A failed write is silent: the next read returns the old value.
+    // A failed write is remembered (writeFailed) for the main window to report; the next read
+    // returns the old value.
     (void)m_file.write(section, key, value);
 }
 
@@ -68,12 +69,12 @@ bool Settings::load(const SettingKey<int16_t> &key, int16_t &var)
 
 bool Settings::load(const SettingKey<double> &key, double &var)
 {
-    return loadWith(key, var, [](const QString &t) { return ParseReal(t); });
+    return loadWith(key, var, [](const QString &t) { return ParseStoredReal(t); });
 }
 
 bool Settings::load(const SettingKey<float> &key, float &var)
 {
-    return loadWith(key, var, [](const QString &t) { return ParseReal(t); });
+    return loadWith(key, var, [](const QString &t) { return ParseStoredReal(t); });
 }
 
 bool Settings::load(const SettingKey<bool> &key, bool &var)
@@ -88,8 +89,8 @@ bool Settings::load(const SettingKey<QString> &key, QString &var)
 
 QString Settings::toText(int32_t v) { return FormatWhole(v); }
 QString Settings::toText(int16_t v) { return FormatWhole(v); }
-QString Settings::toText(double v) { return FormatReal(v); }
-QString Settings::toText(float v) { return FormatReal(double(QString::number(v, 'g', 7).toDouble())); }
+QString Settings::toText(double v) { return FormatStoredReal(v); }
+QString Settings::toText(float v) { return FormatStoredReal(QString::number(v, 'g', 7).toDouble()); }
 QString Settings::toText(bool v) { return FormatBool(v); }
 
 SettingsBatch::SettingsBatch(Settings &settings)
@@ -100,7 +101,7 @@ SettingsBatch::SettingsBatch(Settings &settings)
 
 SettingsBatch::~SettingsBatch()
 {
-    // A failed write is silent, as for a single key.
+    // A failed write is remembered, as for a single key.
     (void)m_settings.m_file.endBatch();
 }
 

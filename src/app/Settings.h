@@ -63,6 +63,9 @@ public:
 
     // How often this object has replaced the file (a batch counts once).
     [[nodiscard]] int fileWrites() const { return m_file.fileWrites(); }
+    // True once a change could not be written to a readable file (a full disk, or a file that
+    // would grow past its size limit); such a change is lost.
+    [[nodiscard]] bool writeFailed() const { return m_file.writeFailed(); }
 
 private:
     friend class SettingsBatch;

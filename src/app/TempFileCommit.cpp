@@ -8,8 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,14 +45,73 @@ QByteArray procPath(int fd)
     return QByteArray("/proc/self/fd/") + QByteArray::number(fd);
 }
 
+// The start of every hidden name beside the target: a dot and the target's name, cut (at a
+// character boundary) so that the whole hidden name still fits in a folder entry.
+QByteArray hiddenPrefix(const QFileInfo &target)
+{
+    constexpr int kSuffixBytes = 11; // ".XXXXXX.tmp"
+    QByteArray prefix = "." + QFile::encodeName(target.fileName());
+    int end = std::min<int>(int(prefix.size()), NAME_MAX - kSuffixBytes);
+    while (end < prefix.size() && end > 1 && (uchar(prefix.at(end)) & 0xC0) == 0x80)
+        --end;
+    prefix.truncate(end);
+    return prefix;
+}
+
+constexpr char kNameChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kRandomChars = 6;
+
 // A hidden name beside the target that no output is ever taken for.
 QString hiddenTempName(const QFileInfo &target)
 {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString random;
-    for (int i = 0; i < 6; ++i)
-        random += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
-    return target.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(target.fileName(), random));
+    QByteArray name = hiddenPrefix(target) + '.';
+    for (int i = 0; i < kRandomChars; ++i)
+        name += kNameChars[QRandomGenerator::global()->bounded(int(sizeof kNameChars - 1))];
+    name += ".tmp";
+    return target.absoluteDir().filePath(QFile::decodeName(name));
+}
+
+bool isHiddenTempOf(const QByteArray &entry, const QByteArray &prefix)
+{
+    if (entry.size() != prefix.size() + 1 + kRandomChars + 4 || !entry.startsWith(prefix) || !entry.endsWith(".tmp")
+        || entry.at(prefix.size()) != '.')
+        return false;
+    const QByteArray random = entry.mid(prefix.size() + 1, kRandomChars);
+    return std::all_of(random.begin(), random.end(), [](char c) { return std::strchr(kNameChars, c) && c != 0; });
+}
+
+// Removes one hidden file that a killed save left behind. A save in progress holds a lock on
+// its temporary file until it ends, so a locked one is left alone.
+void removeIfAbandoned(int folderFd, const char *entry)
+{
+    const int fd = ::openat(folderFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::fstatat(folderFd, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev
+        && named.st_ino == opened.st_ino)
+        ::unlinkat(folderFd, entry, 0);
+    ::close(fd);
+}
+
+// Hidden temporary files of this target left behind by a save that was killed.
+void removeLeftovers(const QFileInfo &target)
+{
+    const QByteArray prefix = hiddenPrefix(target);
+    DIR *folder = ::opendir(QFile::encodeName(target.absolutePath()).constData());
+    if (!folder)
+        return;
+    std::vector<QByteArray> found;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (isHiddenTempOf(name, prefix))
+            found.push_back(name);
+    }
+    for (const QByteArray &name : found)
+        removeIfAbandoned(::dirfd(folder), name.constData());
+    ::closedir(folder);
 }
 
 // Brings the folder's entries (a new name) to the disk. A file system that cannot sync a folder
@@ -78,6 +143,7 @@ TempFileCommit::TempFileCommit(const QString &target)
     if (!MayReplaceFile(m_target))
         return;
     const QFileInfo info(m_target);
+    removeLeftovers(info);
     // Unnamed where the file system allows it, and reachable by path through /proc.
     m_fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (m_fd >= 0 && ::access(procPath(m_fd).constData(), W_OK) != 0) {
@@ -92,6 +158,9 @@ TempFileCommit::TempFileCommit(const QString &target)
         else if (errno != EEXIST)
             break;
     }
+    // Held until the file is discarded: tells a live temporary file from one a killed save left.
+    if (m_fd >= 0)
+        ::flock(m_fd, LOCK_EX);
 }
 
 // The temporary file as a device; reading is not offered. Writers that hand over many small

@@ -13,9 +13,11 @@ namespace halvex {
 // target's folder; commit() checks that every write succeeded, brings the data to the disk,
 // gives the file its name and brings the folder to the disk. Until a successful commit the old
 // file stays byte for byte as it was, and a temporary file not committed is removed.
-// Where the file system allows, the temporary file has no name at all until commit, so a
-// killed program leaves nothing behind; elsewhere it is hidden and ends in ".tmp", so that one
-// left behind never passes for an output.
+// Where the file system allows, the temporary file has no name at all until commit (a file it
+// replaces then needs a hidden name for a moment, for the rename); elsewhere it is hidden and
+// ends in ".tmp", so that one left behind never passes for an output. The hidden name fits in a
+// folder entry whatever the target's length, and a hidden file that a killed save left behind
+// is removed by the next save of the same target.
 class TempFileCommit {
 public:
     explicit TempFileCommit(const QString &target);

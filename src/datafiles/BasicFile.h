@@ -49,7 +49,7 @@ struct FieldLayout<BasFileRecord> {
         c.Field(r.SampleEnergy);
         c.Field(r.ReferenceEnergy);
         c.Field(r.DarkEnergy);
-        c.Text(r.Note, 256);
+        c.TextToZero(r.Note, 256);
     }
 };
 

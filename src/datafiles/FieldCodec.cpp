@@ -61,4 +61,17 @@ void FieldReader::Text(QString &text, int width)
     m_pos += width;
 }
 
+void FieldReader::TextToZero(QString &text, int width)
+{
+    if (m_pos + width > m_size) {
+        m_pos = m_size + 1;
+        return;
+    }
+    const char *field = m_data + m_pos;
+    const void *zero = std::memchr(field, 0, size_t(width));
+    const int length = zero ? int(static_cast<const char *>(zero) - field) : width;
+    text = QString::fromLatin1(field, TrimmedLength(field, length));
+    m_pos += width;
+}
+
 } // namespace halvex

@@ -15,7 +15,8 @@ namespace halvex {
 // FieldReader to decode, so the two directions can never disagree.
 //
 // Field types by C++ type: int16_t i16, int32_t i32, double f64, bool b16 (0 / -1),
-// std::array<T, N> N elements one after another; texts go through Text(text, width).
+// std::array<T, N> N elements one after another; texts go through Text(text, width), or
+// TextToZero(text, width) where a zero byte ends the text.
 template <class T>
 struct FieldLayout; // specialised per block: kSize (bytes) and Fields(codec, object)
 
@@ -41,6 +42,7 @@ public:
 
     // Latin-1, cut to `width` bytes, padded with blanks.
     void Text(const QString &text, int width);
+    void TextToZero(const QString &text, int width) { Text(text, width); }
     template <std::size_t N>
     void Text(const std::array<QString, N> &texts, int width)
     {
@@ -95,6 +97,9 @@ public:
 
     // Latin-1 text without the trailing blanks that pad the field.
     void Text(QString &text, int width);
+    // The same, up to the first zero byte: a record's name or note as the documents keep it
+    // (a field of zeros, as an unwritten stretch of a file holds, is an empty text).
+    void TextToZero(QString &text, int width);
     template <std::size_t N>
     void Text(std::array<QString, N> &texts, int width)
     {

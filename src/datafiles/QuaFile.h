@@ -105,10 +105,10 @@ struct FieldLayout<QuaFileRecord> {
     template <class Codec, class R>
     static void Fields(Codec &c, R &r)
     {
-        c.Text(r.Name, QuaFileParam::kTextWidth);
+        c.TextToZero(r.Name, QuaFileParam::kTextWidth);
         c.Field(r.Abs);
         c.Field(r.Conc);
-        c.Text(r.Note, QuaFileParam::kTextWidth);
+        c.TextToZero(r.Note, QuaFileParam::kTextWidth);
     }
 };
 

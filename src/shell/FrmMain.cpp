@@ -347,6 +347,8 @@ void FrmMain::closeEvent(QCloseEvent *event)
         event->ignore(); // a document refused to close
         return;
     }
+    if (m_settings.writeFailed()) // said once, as the program ends
+        m_commonDialog->information(this, windowTitle(), ResString(3204) + QLatin1String("\r\n") + m_settings.path());
     // A closed main window neither opens the start-up file nor connects any more.
     m_timerFileOpen->stop();
     m_timerConnect->stop();

@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "FileSizeLimit.h"
+#include "TestLocale.h"
 
 #include <QDir>
 
@@ -195,7 +196,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced)
 }
 
 // A write that runs out of room (a full disk; here the file-size limit) leaves config.ini as
-// it was and no temporary file; as with any failed settings write, nobody is told. The next
+// it was and no temporary file, and is remembered for the main window to report. The next
 // write that fits works on the file as it is.
 TEST_F(SettingsTest, AFullDiskKeepsTheOldFile)
 {
@@ -210,15 +211,18 @@ TEST_F(SettingsTest, AFullDiskKeepsTheOldFile)
     EXPECT_EQ(fileText(), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
     EXPECT_EQ(s.fileWrites(), 0);
+    EXPECT_TRUE(s.writeFailed());
     s.WriteSetting("Option", "Department", "lab");
     EXPECT_EQ(s.ReadSetting("Option", "Department"), "lab");
     EXPECT_EQ(fileText(), old + "Department=lab\r\n");
 }
 
-TEST_F(SettingsTest, AFileLargerThanTheLimitCountsAsUnreadable)
+// The limit holds both ways: a larger file is not read (nor ever replaced), and the program
+// never writes a file it would refuse, also when the file it read was just within the limit.
+TEST_F(SettingsTest, NoFileLargerThanTheLimitIsReadOrWritten)
 {
     const QByteArray head = "[Main Window]\nMenu Style=5\n";
-    for (const qint64 size : {IniFile::kMaxFileBytes, IniFile::kMaxFileBytes + 1}) {
+    for (const qint64 size : {IniFile::kMaxFileBytes - 1, IniFile::kMaxFileBytes, IniFile::kMaxFileBytes + 1}) {
         SCOPED_TRACE(size);
         const QByteArray text = head + QByteArray(size - head.size() - 1, ';') + '\n';
         writeFile(text);
@@ -228,10 +232,90 @@ TEST_F(SettingsTest, AFileLargerThanTheLimitCountsAsUnreadable)
         int32_t style = 9;
         EXPECT_TRUE(s.load(kMenuStyle, style));
         EXPECT_EQ(style, withinLimit ? 5 : 2);
-        s.WriteSetting("Option", "Precise", "1");
-        EXPECT_EQ(s.fileWrites(), withinLimit ? 1 : 0);
-        if (!withinLimit) {
-            EXPECT_EQ(fileText(), text);
+        s.WriteSetting("Option", "Precise", "1"); // would grow the file past the limit
+        EXPECT_EQ(s.fileWrites(), 0);
+        EXPECT_EQ(fileText(), text);
+        EXPECT_EQ(s.writeFailed(), withinLimit); // an unreadable file is never written: no failure
+        if (withinLimit) {
+            s.WriteSetting("Main Window", "Menu Style", "6"); // the same size: written
+            EXPECT_EQ(s.fileWrites(), 1);
+            EXPECT_EQ(fileText().size(), size);
+            EXPECT_EQ(Settings(path()).ReadSetting("Main Window", "Menu Style"), "6");
+        }
+    }
+}
+
+// A file from an editor or another system may end its lines with LF, CR LF or a lone CR; every
+// key is found, and an added key takes the file's own line end.
+TEST_F(SettingsTest, LinesEndAtLfCrLfOrALoneCr)
+{
+    struct Case {
+        const char *name;
+        QByteArray file;
+        QByteArray fileAfter;
+    };
+    const Case cases[] = {
+        {"LF", "[Option]\nPrecise=1\n[Main Window]\nMenu Style=5\n",
+         "[Option]\nPrecise=1\nDepartment=QC\n[Main Window]\nMenu Style=5\n"},
+        {"CR LF", "[Option]\r\nPrecise=1\r\n[Main Window]\r\nMenu Style=5\r\n",
+         "[Option]\r\nPrecise=1\r\nDepartment=QC\r\n[Main Window]\r\nMenu Style=5\r\n"},
+        {"CR", "[Option]\rPrecise=1\r[Main Window]\rMenu Style=5\r",
+         "[Option]\rPrecise=1\rDepartment=QC\r[Main Window]\rMenu Style=5\r"},
+        {"CR, no end at the end", "[Option]\rPrecise=1\r[Main Window]\rMenu Style=5",
+         "[Option]\rPrecise=1\rDepartment=QC\r[Main Window]\rMenu Style=5"},
+        {"mixed, the first decides", "[Option]\rPrecise=1\r\n[Main Window]\nMenu Style=5\r",
+         "[Option]\rPrecise=1\r\nDepartment=QC\r[Main Window]\nMenu Style=5\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.file);
+        Settings s(path());
+        EXPECT_EQ(s.ReadSetting("Option", "Precise"), "1");
+        int32_t style = 9;
+        EXPECT_TRUE(s.load(kMenuStyle, style));
+        EXPECT_EQ(style, 5);
+        s.WriteSetting("Option", "Department", "QC");
+        EXPECT_EQ(fileText(), c.fileAfter);
+    }
+}
+
+// Reals are written in one form under every locale, and read in it or in the decimal-comma form
+// that files written under such a locale hold, so a change of locale loses nothing.
+TEST_F(SettingsTest, RealsSurviveAChangeOfLocale)
+{
+    constexpr SettingKey<double> kAbsTop{"Spectrum Caculate", "Abs Top", 1.0};
+    constexpr SettingKey<float> kWidth{"Main Window", "Windows Width", 0.0f};
+    {
+        ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+        Settings s(path());
+        s.write(kAbsTop, 1.1);
+        s.write(kWidth, 10500.5f);
+        EXPECT_EQ(fileText(), "[Spectrum Caculate]\nAbs Top=1.1\n[Main Window]\nWindows Width=10500.5\n");
+    }
+    struct Case {
+        const char *stored;
+        double value;
+    };
+    const Case cases[] = {{"1.1", 1.1}, {"1,1", 1.1}, {" 500,5 ", 500.5}, {"-0,25", -0.25}, {"1e-05", 1e-05}, {"3", 3}};
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        ScopedLocale scoped(locale);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << locale.name().toStdString() << " \"" << c.stored << '"');
+            writeFile(QByteArray("[Spectrum Caculate]\nAbs Top=") + c.stored + '\n');
+            Settings s(path());
+            double top = 0;
+            EXPECT_TRUE(s.load(kAbsTop, top));
+            EXPECT_DOUBLE_EQ(top, c.value);
+        }
+        // Never a number: the variable stays as it was.
+        for (const char *stored : {"1,000.5", "1.000,5", "1,1,1", "abc"}) {
+            SCOPED_TRACE(stored);
+            writeFile(QByteArray("[Spectrum Caculate]\nAbs Top=") + stored + '\n');
+            Settings s(path());
+            double top = 7;
+            EXPECT_FALSE(s.load(kAbsTop, top));
+            EXPECT_EQ(top, 7);
         }
     }
 }

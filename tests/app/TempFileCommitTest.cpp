@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,6 +144,60 @@ TEST(TempFileCommit, AKilledWriterLeavesNothingBehind)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(contents(target), "old");
     EXPECT_EQ(files(dir), QStringList{"book.xlsx"});
+}
+
+// A save killed between giving its file a hidden name and the rename leaves that name; the next
+// save of the same target removes it, but not the hidden file of a save still running, nor
+// files of other names.
+TEST(TempFileCommit, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("scan.wls");
+    write(target, "old");
+    write(dir.filePath(".scan.wls.aB3xY9.tmp"), "left by a killed save");
+    const QStringList kept = {".other.wls.aB3xY9.tmp", ".scan.wls.aB3xY.tmp", ".scan.wls.aB3xY9.tmp.keep",
+                              ".scan.wls.tmp", ".scan.wls.live00.tmp", "scan.wls.aB3xY9.tmp"};
+    for (const QString &name : kept)
+        write(dir.filePath(name), "x");
+    // Another save still writing holds its file locked.
+    const int live = ::open(QFile::encodeName(dir.filePath(".scan.wls.live00.tmp")).constData(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteWholeFile(target, "new"));
+    ::close(live);
+    EXPECT_EQ(contents(target), "new");
+    QStringList expected = kept;
+    expected << "scan.wls";
+    expected.sort();
+    EXPECT_EQ(files(dir), expected);
+}
+
+// The hidden name is longer than the target's: a name near the longest a folder entry takes
+// must still be replaceable, and what a killed save of it left is still found.
+TEST(TempFileCommit, ATargetOfTheLongestNameIsReplaced)
+{
+    const struct {
+        const char *name;
+        QString fileName;
+        int nameBytesInHiddenName; // of 255: a dot, the name's bytes, ".XXXXXX.tmp"
+    } rows[] = {
+        {"243 bytes", QString(243, 'a'), 243},
+        {"244 bytes", QString(244, 'a'), 243},
+        {"255 bytes", QString(255, 'a'), 243},
+        {"254 bytes of two-byte characters", QString(127, QChar(0xE9)), 242},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(row.fileName);
+        ASSERT_TRUE(WriteWholeFile(target, "old"));
+        const QByteArray left = "." + QFile::encodeName(row.fileName).left(row.nameBytesInHiddenName) + ".aB3xY9.tmp";
+        write(dir.filePath(QFile::decodeName(left)), "left by a killed save");
+        ASSERT_TRUE(WriteWholeFile(target, "new"));
+        EXPECT_EQ(contents(target), "new");
+        EXPECT_EQ(files(dir), QStringList{row.fileName});
+    }
 }
 
 TEST(TempFileCommit, ASaveThroughASymbolicLinkReplacesTheFileItNames)

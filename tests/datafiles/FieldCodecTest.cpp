@@ -52,5 +52,33 @@ TEST(FieldCodecText, ReadingDropsOnlyTrailingBlanks)
     }
 }
 
+// A record's name or note ends at its first zero byte; a field of zeros (an unwritten stretch of
+// a sparse file) is an empty text, not one of 256 characters.
+TEST(FieldCodecText, ATextToZeroEndsAtTheFirstZeroByte)
+{
+    struct Case {
+        QByteArray field;
+        const char *text;
+    };
+    const Case cases[] = {
+        {QByteArray(20, '\0'), ""},
+        {QByteArray("abc\0def", 7), "abc"},
+        {QByteArray("ab  \0  x", 8), "ab"},
+        {QByteArray("\0abc", 4), ""},
+        {"abc", "abc"},
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QByteArray bytes = c.field.leftJustified(20, ' ') + "next";
+        FieldReader reader(bytes.constData(), int(bytes.size()));
+        QString text, next;
+        reader.TextToZero(text, 20);
+        reader.Text(next, 4);
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        EXPECT_EQ(next, "next");
+    }
+}
+
 } // namespace
 } // namespace halvex

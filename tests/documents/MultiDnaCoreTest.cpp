@@ -111,7 +111,7 @@ TEST(DnaSettings, FreshSectionIsWrittenInKeyOrder)
     EXPECT_EQ(s.DNA_F1, 62.9);
     EXPECT_EQ(s.DNA_F4, 757.3);
     EXPECT_EQ(s.DNA_Option, 1.0);
-    const QStringList expected{"F1=62,9", "F2=36", "F3=1552", "F4=757,3", "WaveLength 1=260",
+    const QStringList expected{"F1=62.9", "F2=36", "F3=1552", "F4=757.3", "WaveLength 1=260",
                                "WaveLength 2=280", "WaveLength Reference=320", "Item Option=1"};
     EXPECT_EQ(SectionLines(settings.path(), kDnaSection), expected);
 }

@@ -218,7 +218,7 @@ TEST(TsSettings, MissingSectionGivesDefaultsAndWritesThemBack)
     const Key keys[] = {
         {"Work WaveLength", "546"}, {"Start Second", "0"}, {"End Second", "1000"}, {"Interval Second", "1"},
         {"Display Mode", "1"}, {"Abs Bottom", "0"}, {"Abs Top", "3"}, {"Trans Bottom", "0"},
-        {"Trans Top", "100"}, {"Peak Height", "0,001"}, {"Scale Color", "16711680"}, {"Curve Color", "255"},
+        {"Trans Top", "100"}, {"Peak Height", "0.001"}, {"Scale Color", "16711680"}, {"Curve Color", "255"},
         {"Mark Color", "8388736"}, {"Peak Color", "8388863"}, {"Valley Color", "32768"},
         {"Peak Enable", "True"}, {"Valley Enable", "True"}, {"Peak Detail Enable", "False"},
         {"Valley Detail Enable", "False"}, {"Grid Enable", "True"}, {"Print Curve", "True"},

@@ -91,7 +91,8 @@ TEST(WlsSettings, ReversedPairsAreReadInOrder)
     EXPECT_EQ(s.AbsTop, 2.0);
 }
 
-TEST(WlsSettings, NumbersInTheSystemsFormat)
+// Under a decimal-comma locale numbers are read in either form; defaults are written in the C form.
+TEST(WlsSettings, NumbersInEitherFormAndDefaultsInTheCForm)
 {
     ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     QTemporaryDir dir;
@@ -105,7 +106,7 @@ TEST(WlsSettings, NumbersInTheSystemsFormat)
     EXPECT_EQ(s.StartWL, 350.5);
     EXPECT_EQ(s.EndWL, 800.0); // a whole number, halves to even
     EXPECT_EQ(s.AbsTop, 2.5);
-    EXPECT_EQ(settings.ReadSetting(sec, QStringLiteral("Peak Height")), "0,001");
+    EXPECT_EQ(settings.ReadSetting(sec, QStringLiteral("Peak Height")), "0.001");
 }
 
 TEST(WlsPhotometry, SmoothingOnAndOff)

@@ -176,6 +176,29 @@ TEST_F(FrmMainStartup, ASettingsFileTooLargeGivesDefaultsOneMessageAndStaysAsItI
     EXPECT_EQ(f.readAll(), text);
 }
 
+// A settings file just within the limit cannot take the defaults written back at start-up nor
+// the window placement at exit: it is never written past the limit, and the loss is said once.
+TEST_F(FrmMainStartup, SettingsThatCannotBeWrittenAreSaidOnceAtExit)
+{
+    const QByteArray head = "[Main Window]\nMenu Style=5\n";
+    const QByteArray text = head + QByteArray(IniFile::kMaxFileBytes - head.size() - 1, ';') + '\n';
+    writeConfig(text);
+    auto main = makeMain();
+    QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
+    ASSERT_TRUE(handled.wait(5000));
+    EXPECT_EQ(main->MenuStyle, 5);
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    QCloseEvent event;
+    QCoreApplication::sendEvent(main.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->messages().front().startsWith("Can't write the settings file"));
+    EXPECT_TRUE(dialogs->messages().front().endsWith(configPath()));
+    QFile f(configPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text);
+}
+
 TEST_F(FrmMainStartup, ClosingWithoutDocumentsAsksNothingAndWritesPlacement)
 {
     writeConfig("[Main Window]\nWindows States=0\nWindows Height=6000\nWindows Width=9000\n");

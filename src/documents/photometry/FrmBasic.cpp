@@ -90,8 +90,6 @@ bool FrmBasic::readRecords(const QString &path)
     std::optional<BasicFileContents> contents = BasicFileReadAll(path);
     if (!contents)
         return false;
-    for (BasFileRecord &r : contents->records)
-        r.Note = StoredText(r.Note);
     takeRecords(std::move(contents->records));
     return true;
 }

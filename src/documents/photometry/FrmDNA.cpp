@@ -138,10 +138,6 @@ bool FrmDNA::readRecords(const QString &path)
     std::vector<DnaFileRecord> records;
     if (!ReadDnaDocumentFile(path, setup, records))
         return false;
-    for (DnaFileRecord &r : records) {
-        r.Name = StoredText(r.Name);
-        r.Note = StoredText(r.Note);
-    }
     applySetup(setup);
     takeRecords(std::move(records));
     return true;

@@ -125,8 +125,6 @@ bool FrmMulti::readRecords(const QString &path)
     std::vector<MulFileRecord> records;
     if (!ReadMultiDocumentFile(path, setup, records))
         return false;
-    for (MulFileRecord &r : records)
-        r.Name = StoredText(r.Name);
     m_setup = setup;
     takeRecords(std::move(records));
     return true;

@@ -42,14 +42,6 @@ const std::vector<CommandItem> &PopupEntries()
 
 } // namespace
 
-QString StoredText(const QString &field)
-{
-    QString text = field.left(field.indexOf(QChar(0)));
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
 RecordGridWindow::RecordGridWindow(DocumentHost &main, RecordGridKind kind, QWidget *parent)
     : QWidget(parent), m_main(main), m_kind(std::move(kind)), m_grid(new DataGrid(this)), m_exports(main, *this, m_busy)
 {

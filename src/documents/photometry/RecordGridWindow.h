@@ -50,10 +50,6 @@ struct RecordGridKind {
 inline constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 inline constexpr Qt::Alignment kLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 
-// A text field of a data file as the record-grid documents keep it: up to its first NUL
-// character, without trailing blanks.
-[[nodiscard]] QString StoredText(const QString &field);
-
 // The window the record-grid documents share: one grid filling the window (row 0 the header,
 // record i in row i + 1, an empty document one empty row), the in-place editor over the
 // editable columns, the right-button menu of main-window commands, the modified flag with the
