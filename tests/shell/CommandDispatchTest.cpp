@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
+#include "ModalDriver.h"
 
 #include "shell/CommandBars.h"
+#include "shell/FrmNew.h"
 #include "shell/MainStatusBar.h"
 
 #include <QAction>
@@ -277,6 +279,21 @@ TEST_F(CommandDispatch, StandardKeysHaveOneOwnerWithDocumentsOpen)
         const int presses = press(row.key);
         EXPECT_EQ(log, QStringList(presses, QString::fromLatin1(row.operation)));
     }
+    // Open asks for a file once per key; New shows its guide once per key.
+    dialogs->shown.clear();
+    const int openKeys = press(QKeySequence::Open);
+    EXPECT_EQ(int(dialogs->shown.size()), openKeys);
+    for (const QKeySequence &sequence : QKeySequence::keyBindings(QKeySequence::New)) {
+        bool guideShown = false;
+        WhenModal<FrmNew>([&guideShown](FrmNew &guide) {
+            guideShown = true;
+            guide.reject();
+        });
+        QTest::keySequence(main->mdiArea()->activeSubWindow(), sequence);
+        EXPECT_TRUE(guideShown) << sequence.toString().toStdString();
+    }
+    main->activateWindow(); // back from the guide
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     ASSERT_EQ(main->mdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(main->ActiveForm()->CheckFileType(), KindTimeScan);
     // Every key of Close closes one window, the active one.
