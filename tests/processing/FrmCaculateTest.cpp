@@ -135,7 +135,7 @@ TEST_F(FrmCaculateTest, OperandsInEitherOrderAndWithoutASharedRange)
             EXPECT_EQ(window->result().wavelength[0], 601.5);
             EXPECT_NEAR(window->result().abs[0], 0.85, 2e-4);
             EXPECT_NEAR(window->result().abs[1], 0.60, 2e-4);
-            EXPECT_TRUE(dialogs->messages().isEmpty());
+            EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join("|").toStdString();
         }
     }
     dialogs->shown.clear();
