@@ -191,14 +191,14 @@ private:
                     marked.push_back(i);
         const int pv = int(marked.size());
         if (pv == 0)
-            sheet.merge(4, 0, kWideMergeColumn, kNoPeaks, cell(0));
+            sheet.merge(4, 0, kWideMergeColumn, kNoPeaks, cell(0), kLastColumn);
         for (int k = 0; k < pv; ++k) {
             dataRow(sheet, 4 + k, k + 1, m_r.result, marked[size_t(k)]);
             progress(sheet, 4 + k, double(k) * 10.0 / pv);
         }
         progress(sheet, pv > 0 ? 3 + pv : 4, 10.0);
         const int title = pv > 0 ? 4 + pv : 5;
-        sheet.merge(title, 0, pv > 0 ? kLastColumn : kWideMergeColumn, kDataTitle, cell(0, true));
+        sheet.merge(title, 0, pv > 0 ? kLastColumn : kWideMergeColumn, kDataTitle, cell(0, true), kLastColumn);
         heads(sheet, title + 1, false);
         const int n = int(m_r.result.size());
         if (n == 0) {

@@ -22,9 +22,9 @@ void AddCompareCurves(CurveScene &scene, const CompareSettings &settings,
         if (settings.FileName[size_t(k)].isEmpty() || s.size() == 0)
             continue;
         const QColor colour = RgbColor(settings.CurveColor[size_t(k)]);
-        const std::vector<double> *values = settings.DisplayMode == 1 ? &s.abs : settings.DisplayMode == 2 ? &s.trans : nullptr;
-        if (values)
-            scene.series.push_back(CurveSeries::Copy(s.wavelength.data(), values->data(), int(s.size()), colour));
+        // Any mode but absorbance draws %T, the axis the window shows for it.
+        const std::vector<double> &values = settings.DisplayMode == 1 ? s.abs : s.trans;
+        scene.series.push_back(CurveSeries::Copy(s.wavelength.data(), values.data(), int(s.size()), colour));
         scene.legend.push_back({k, colour, GetFileName(settings.FileName[size_t(k)])});
     }
 }

@@ -41,6 +41,7 @@ ProcessedSpectrumPolicy CaculatePolicy(int32_t mode)
     p.peakTab = 4;
     p.peakCell = PeakCellColour::Background;
     p.emptyListKeepsARow = true;
+    p.otherModesDrawnAsTrans = true;
     p.paneTitleWithCaption = true;
     return p;
 }
@@ -142,15 +143,13 @@ void FrmCaculate::GetResultData()
 CurveScene FrmCaculate::buildScene() const
 {
     CurveScene scene = ProcessedSpectrumWindow::buildScene();
-    const int16_t mode = m_settings.DisplayMode;
-    if (mode != 1 && mode != 2)
-        return scene;
+    const bool abs = m_settings.DisplayMode == 1; // any other mode is drawn in %T
     std::vector<CurveSeries> operands;
     for (int k = 0; k < 2; ++k) {
         const SpectrumArrays &s = m_operands[size_t(k)];
         if (m_settings.FileName[size_t(k)].isEmpty() || s.size() == 0)
             continue;
-        const std::vector<double> &values = mode == 1 ? s.abs : s.trans;
+        const std::vector<double> &values = abs ? s.abs : s.trans;
         operands.push_back(
             CurveSeries::Copy(s.wavelength.data(), values.data(), int(s.size()), RgbColor(m_settings.CurveColor[size_t(k)])));
     }

@@ -26,6 +26,7 @@ ProcessedSpectrumPolicy ComparePolicy()
     p.pane = {0, {924}, {706, 702, 703, 705}, {900, 900, 1100, 1100}, 300};
     p.popup = {{316}, {317, true}, {104, true}, {105}, {106}, {107}, {108}};
     p.xLadder = &WavelengthLadder;
+    p.otherModesDrawnAsTrans = true;
     // Nothing to save, and no peak search over ten spectra.
     p.commandsNotCarriedOut.insert(p.commandsNotCarriedOut.end(), {110, 111, 402, 403});
     return p;

@@ -16,14 +16,22 @@
 
 namespace halvex {
 
+// A stored mode of no known quantity (energy) has the %T axis; only some kinds draw in it.
+const DisplayMode *ProcessedSpectrumWindow::drawnMode() const
+{
+    const DisplayMode *mode = m_curve.mode();
+    if (!mode || (mode->number != m_curve.displayMode && !m_policy.otherModesDrawnAsTrans))
+        return nullptr;
+    return mode;
+}
+
 CurveScene ProcessedSpectrumWindow::buildScene() const
 {
     CurveScene scene = m_policy.titleBarFrame
         ? m_curve.frameScene(palette().color(QPalette::Active, QPalette::Highlight), true)
         : m_curve.frameScene(RgbColor(m_display.marks.ScaleColor), m_display.marks.GridEnable);
-    // A stored mode of no known quantity (energy) has the %T axis but no curve.
-    const DisplayMode *mode = m_curve.mode();
-    if (!mode || mode->number != m_curve.displayMode)
+    const DisplayMode *mode = drawnMode();
+    if (!mode)
         return scene;
     const bool abs = mode->number == 1;
     if (!m_sourceFileName.isEmpty() && m_sourceCount > 0)
@@ -41,8 +49,8 @@ CurveScene ProcessedSpectrumWindow::buildScene() const
 std::vector<CurveMark> ProcessedSpectrumWindow::peakMarks() const
 {
     std::vector<CurveMark> marks;
-    const DisplayMode *mode = m_curve.mode();
-    if (!mode || mode->number != m_curve.displayMode)
+    const DisplayMode *mode = drawnMode();
+    if (!mode)
         return marks;
     const bool abs = mode->number == 1;
     const ExportFormats formats = m_main.numberFormats();
@@ -153,7 +161,7 @@ void ProcessedSpectrumWindow::fillPeakList()
     const PeakListColours colours{0, m_policy.peakCell, RgbColor(m_display.marks.PeakColor), RgbColor(m_display.marks.ValleyColor), QColor()};
     const std::vector<QStringList> peaks = rows(m_peaks);
     const std::vector<QStringList> valleys = rows(m_valleys);
-    FillPeakList(table.grid(m_policy.peakTab - 1), peaks, valleys, 4, colours);
+    FillPeakList(table.grid(m_policy.peakTab - 1), peaks, valleys, 4, colours, ValleysWithoutPeaks::EmptyRowKept);
 }
 
 void ProcessedSpectrumWindow::showPopupMenu(const QPoint &globalPos)

@@ -115,7 +115,7 @@ Sheet ResultSheet(const ProcessedSpectrumReport &r, const QByteArray &picturePng
     AddHeaders(sheet, formats, 3);
     int row = 4;
     if (p + v == 0) {
-        sheet.merge(row, 0, kWideColumn, kNoPeaks, formats.text());
+        sheet.merge(row, 0, kWideColumn, kNoPeaks, formats.text(), kLastColumn);
     } else {
         int number = 0;
         for (int k = 0; k < p + v; ++k, ++row) {
@@ -127,7 +127,7 @@ Sheet ResultSheet(const ProcessedSpectrumReport &r, const QByteArray &picturePng
     }
     AddProgress(sheet, row, 10.0);
     const int title = p + v > 0 ? p + v + 4 : 5; // row T, counted from 0
-    sheet.merge(title, 0, p + v > 0 ? kLastColumn : kWideColumn, kDataTitle, formats.text(true));
+    sheet.merge(title, 0, p + v > 0 ? kLastColumn : kWideColumn, kDataTitle, formats.text(true), kLastColumn);
     AddHeaders(sheet, formats, title + 1);
     if (n == 0) {
         sheet.setText(title + 2, 0, kNoData, formats.text());

@@ -54,6 +54,9 @@ struct ProcessedSpectrumPolicy {
     bool singleSpectrum = false;
     PeakCellColour peakCell = PeakCellColour::Text; // how a peak-list row shows its kind
     bool emptyListKeepsARow = false;      // a point list without points shows one empty row
+    // A display mode other than 1 and 2 (a settings file may hold one) draws the curves and
+    // marks in %T, the axis it shows; otherwise it shows the axis alone.
+    bool otherModesDrawnAsTrans = false;
     const TickLadder &(*xLadder)() = nullptr; // the frame's wavelength ladder; null: the processed spectra's
     // Greyed while the window is active: print, measurement, delete, blank, max/min/average.
     std::vector<int> commandsNotCarriedOut = {116, 304, 305, 313, 315, 412};
@@ -165,6 +168,8 @@ private:
     [[nodiscard]] const SpectrumArrays &output() const { return m_policy.singleSpectrum ? m_source : m_result; }
     [[nodiscard]] int32_t outputCount() const { return m_policy.singleSpectrum ? m_sourceCount : m_resultCount; }
     [[nodiscard]] std::vector<CurveMark> peakMarks() const;
+    // The mode the curves and marks are drawn in; null: none drawn.
+    [[nodiscard]] const DisplayMode *drawnMode() const;
     void redraw();
     void holdDrawnCurves();
     void fillPeakList();

@@ -100,13 +100,26 @@ SpectrumScaleFields SpectrumOptionFrames::take()
     return m_fields;
 }
 
-bool SpectrumOptionFrames::rangesRise(QWidget *dialog) const
+// Both scales are written, so both are checked, the shown one first; a scale of the mode not
+// shown that fails is shown in its mode, so that its message points at boxes holding it.
+bool SpectrumOptionFrames::rangesRise(QWidget *dialog)
 {
     const SpectrumScaleFields &f = m_fields;
-    const bool abs = f.DisplayMode == 1;
-    return CheckRisingPairs(m_main, dialog,
-                            {{f.StartWL, f.EndWL, m_endWL, kWavelengthErrorText},
-                             {abs ? f.AbsBottom : f.TransBottom, abs ? f.AbsTop : f.TransTop, m_scaleTop, kScaleTopErrorText}});
+    if (!CheckRisingPairs(m_main, dialog, {{f.StartWL, f.EndWL, m_endWL, kWavelengthErrorText}}))
+        return false;
+    const int shown = f.DisplayMode;
+    for (const int mode : {shown, 3 - shown}) {
+        const double bottom = mode == 1 ? f.AbsBottom : f.TransBottom;
+        const double top = mode == 1 ? f.AbsTop : f.TransTop;
+        if (top > bottom) // also false for a NaN end
+            continue;
+        if (mode != shown) {
+            m_modes[size_t(mode - 1)]->setChecked(true);
+            OptionMode_Click(mode);
+        }
+        return CheckRisingPairs(m_main, dialog, {{bottom, top, m_scaleTop, kScaleTopErrorText}});
+    }
+    return true;
 }
 
 void SpectrumOptionFrames::OptionMode_Click(int mode)

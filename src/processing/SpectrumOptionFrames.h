@@ -62,8 +62,8 @@ public:
     // The edited fields, a box still being edited taken as if it had lost the focus.
     [[nodiscard]] SpectrumScaleFields take();
     // OK's check of the taken fields: false, with the box's message and the focus in it, when the
-    // wavelength range or the shown scale does not rise.
-    [[nodiscard]] bool rangesRise(QWidget *dialog) const;
+    // wavelength range or either scale does not rise; a failing scale is shown in its mode.
+    [[nodiscard]] bool rangesRise(QWidget *dialog);
 
 private:
     void OptionMode_Click(int mode);

@@ -69,9 +69,9 @@ int AddPeakTable(Sheet &sheet, const ViewerReport &r, const SheetFormats &f)
 {
     const int listed = int(r.peaks.size() + r.valleys.size());
     if (listed == 0) {
-        sheet.merge(4, 0, kWideMergeColumn, kNoPeakText, f.plain);
+        sheet.merge(4, 0, kWideMergeColumn, kNoPeakText, f.plain, kLastColumn);
         sheet.progress.emplace_back(4, QStringLiteral("10%"));
-        sheet.merge(5, 0, kWideMergeColumn, kDataTitle, f.title);
+        sheet.merge(5, 0, kWideMergeColumn, kDataTitle, f.title, kLastColumn);
         return 5;
     }
     int k = 0;

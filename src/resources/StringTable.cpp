@@ -1,6 +1,7 @@
 #include "resources/StringTable.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace halvex {
 namespace {
@@ -405,6 +406,22 @@ const QHash<int, QString> &table()
 QString ResString(int number)
 {
     return table().value(number);
+}
+
+QString TitleText(const QString &caption)
+{
+    QString text = caption.section(QLatin1Char('\t'), 0, 0);
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&[^&)]\\)"));
+    text.remove(mnemonic);
+    QString title;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i; // "&x" shows x, "&&" shows "&"
+        title += text.at(i);
+    }
+    if (title.endsWith(QStringLiteral("...")))
+        title.chop(3);
+    return title.trimmed();
 }
 
 } // namespace halvex

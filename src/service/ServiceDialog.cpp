@@ -18,7 +18,7 @@ ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwi
     : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
 {
-    setWindowTitle(ResString(captionString));
+    setWindowTitle(TitleText(ResString(captionString)));
     setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 

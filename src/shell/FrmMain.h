@@ -19,6 +19,7 @@
 #include <memory>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QPrinter;
 class QTimer;
 
@@ -86,6 +87,7 @@ public:
     [[nodiscard]] QString lastUsedFolder() const override;
     void setLastUsedFolder(const QString &folder) override { m_lastUsedFolder = folder; }
     [[nodiscard]] bool anyDocumentBusy() const override;
+    void commandsChanged() override { updateCommandStates(); }
 
     // The document window that has the focus among the document windows, or null.
     [[nodiscard]] DocumentWindow *ActiveForm() const;
@@ -187,6 +189,8 @@ private:
     void spectrumProcess(int command);
     void printerSetup();
     void tileWindows(bool sideBySide);
+    void cascadeWindows();
+    [[nodiscard]] QList<QMdiSubWindow *> arrangedWindows() const;
     void showHelp();
     void showAbout();
     void newDocument(int command);

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 
@@ -163,7 +164,7 @@ void FrmMain::CommandBars_Execute(int command)
     case 314: mmuBaseLine(); break;
     case 404: case 406: case 407: case 408: case 409: newProcessingWindow(command); break;
     case 405: case 410: spectrumProcess(command); break;
-    case 502: m_mdiArea->cascadeSubWindows(); break;
+    case 502: cascadeWindows(); break;
     case 503: tileWindows(true); break;
     case 504: tileWindows(false); break;
     case 602: showHelp(); break;
@@ -270,17 +271,48 @@ void FrmMain::spectrumProcess(int command)
         doc->mmuSpectrumDev();
 }
 
-// Vertical tiling puts the windows side by side, horizontal tiling one above another.
-void FrmMain::tileWindows(bool sideBySide)
+// The windows that cascading and tiling place: every one not minimised, in the order they
+// were opened; none while tabs show one window at a time.
+QList<QMdiSubWindow *> FrmMain::arrangedWindows() const
 {
     QList<QMdiSubWindow *> windows;
+    if (m_mdiArea->viewMode() == QMdiArea::TabbedView)
+        return windows;
     for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
         if (!sub->isMinimized())
             windows.append(sub);
+    return windows;
+}
+
+// Each window a title bar lower and further right than the one before, all of one size and
+// inside the workspace, the active one on top. The size keeps at least half the workspace in
+// each direction; more windows than steps start the stack again at the top left.
+void FrmMain::cascadeWindows()
+{
+    const QList<QMdiSubWindow *> windows = arrangedWindows();
     if (windows.isEmpty())
         return;
-    if (m_mdiArea->viewMode() == QMdiArea::TabbedView)
-        return; // tabs show one window at a time
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int step = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
+    const int steps = std::min({int(windows.size()) - 1, area.width() / 2 / step, area.height() / 2 / step});
+    const QSize size(area.width() - steps * step, area.height() - steps * step);
+    QMdiSubWindow *active = m_mdiArea->activeSubWindow();
+    for (int i = 0; i < int(windows.size()); ++i) {
+        const int at = (i % (steps + 1)) * step;
+        windows[i]->showNormal();
+        windows[i]->setGeometry(QRect(QPoint(at, at), size));
+        windows[i]->raise();
+    }
+    if (active)
+        active->raise();
+}
+
+// Vertical tiling puts the windows side by side, horizontal tiling one above another.
+void FrmMain::tileWindows(bool sideBySide)
+{
+    const QList<QMdiSubWindow *> windows = arrangedWindows();
+    if (windows.isEmpty())
+        return;
     const QRect area = m_mdiArea->viewport()->rect();
     const int n = int(windows.size());
     for (int i = 0; i < n; ++i) {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 
@@ -39,6 +40,11 @@ void FrmMain::showDocument(QWidget *document)
     document->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(document);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame's own menu would claim the keys of the Close command (Ctrl+W, Ctrl+F4), which
+    // then reach neither: the command owns them and closes the active document.
+    if (QMenu *frameMenu = sub->systemMenu())
+        for (QAction *action : frameMenu->actions())
+            action->setShortcuts({});
     // The frame shows the document's caption, also an empty one (the frame keeps its old title
     // on its own).
     connect(document, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);

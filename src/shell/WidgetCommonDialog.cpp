@@ -1,10 +1,14 @@
 #include "shell/WidgetCommonDialog.h"
 
+#include "resources/StringTable.h"
+
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStringList>
 
 #include <algorithm>
@@ -101,6 +105,11 @@ bool WidgetCommonDialog::printerSetup(QWidget *parent, QPrinter &printer)
     QPrintDialog dialog(&printer, parent);
     // Printing to a PDF file is a choice of its own, also where no printer exists.
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // The dialog only keeps the choice for the next print: its title and button say so.
+    dialog.setWindowTitle(TitleText(ResString(115)));
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(ResString(712));
     return dialog.exec() == QDialog::Accepted;
 }
 

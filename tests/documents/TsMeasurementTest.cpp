@@ -5,6 +5,7 @@
 #include "documents/common/FrmDataTabel.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
+#include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
 
 namespace halvex {
@@ -192,10 +193,16 @@ TEST_F(TsMeasurementTest, BusyDuringATestAndTheDocumentBlank)
     main->showDocument(running); // the active document, owned by the workspace
     running->BlankDone = true;
     sim.clearLog();
+    // Start Test is offered while no test runs, Stop Test while one runs.
+    const auto offered = [this](int command) { return main->commandBars().action(command)->isEnabled(); };
+    EXPECT_TRUE(offered(304));
+    EXPECT_FALSE(offered(305));
     bool triedBusy = false;
     EventProbe probe([&] {
         if (running->TestRunning() && running->RecordNo() == 1 && !triedBusy) {
             triedBusy = true;
+            EXPECT_FALSE(offered(304));
+            EXPECT_TRUE(offered(305));
             EXPECT_TRUE(main->anyDocumentBusy());
             main->CommandBars_Execute(315); // the blank waits for the test's end
             main->CommandBars_Execute(304);
@@ -206,6 +213,8 @@ TEST_F(TsMeasurementTest, BusyDuringATestAndTheDocumentBlank)
     EXPECT_EQ(sent().count(QStringLiteral("rezero")), 0);
     EXPECT_EQ(sent().count(QStringLiteral("ge 20")), 11);
     EXPECT_FALSE(main->anyDocumentBusy());
+    EXPECT_TRUE(offered(304));
+    EXPECT_FALSE(offered(305));
 }
 
 // An instrument that goes away ends the test as a stop would: the points so far are kept.

@@ -75,11 +75,14 @@ TEST(CompareScene, LegendKeepsSlotPlacesAndTitles)
     EXPECT_EQ(scene.legend[0].title, "scan 0.wls");
     EXPECT_EQ(scene.series[1].y, (std::vector<double>{0.5, 0.5, 0.5}));
 
-    // In a mode of no known quantity the files keep their legend entries, without curves.
+    // A mode of no known quantity (energy) draws the %T values, as its axis shows them.
     settings.DisplayMode = 3;
     CurveScene other = FrameScene(9000, 6000);
-    AddCompareCurves(other, settings, Slots(settings, {0, 4, 7}));
-    EXPECT_TRUE(other.series.empty());
+    std::array<SpectrumArrays, kCompareSlots> slots = Slots(settings, {0, 4, 7});
+    slots[4].trans = {40, 50, 60};
+    AddCompareCurves(other, settings, slots);
+    ASSERT_EQ(other.series.size(), 3u);
+    EXPECT_EQ(other.series[1].y, (std::vector<double>{40, 50, 60}));
     EXPECT_EQ(other.legend.size(), 3u);
 
     // A range without extent: the frame alone.

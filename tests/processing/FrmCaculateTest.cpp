@@ -1,5 +1,6 @@
 #include "../documents/WlsWindowFixture.h"
 #include "../shell/ModalDriver.h"
+#include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
 #include "processing/FrmCaculate.h"
@@ -134,7 +135,7 @@ TEST_F(FrmCaculateTest, OperandsInEitherOrderAndWithoutASharedRange)
             EXPECT_EQ(window->result().wavelength[0], 601.5);
             EXPECT_NEAR(window->result().abs[0], 0.85, 2e-4);
             EXPECT_NEAR(window->result().abs[1], 0.60, 2e-4);
-            EXPECT_TRUE(dialogs->messages().isEmpty());
+            EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join("|").toStdString();
         }
     }
     dialogs->shown.clear();
@@ -220,6 +221,48 @@ TEST_F(FrmCaculateTest, PeakListThenNewResultThenExport)
     window->FindPeak();
     EXPECT_EQ(peaks.rows(), 2);
     EXPECT_FALSE(peaks.cellBackColor(1, 0).isValid()); // the grid's own white
+}
+
+// Energy mode (3) from the settings file, kept by Cancel: operands and result are drawn in %T,
+// the axis the window shows, and so are the marks.
+TEST_F(FrmCaculateTest, AnEnergyModeFromTheSettingsDrawsEveryCurveInTransmittance)
+{
+    const QString a = writeScan("a.wls", ScanOf({601, 600, 599}, {1, 1, 1}));
+    const QString b = writeScan("b.wls", ScanOf({601, 600, 599}, {0.3, 0.3, 0.3}));
+    const QString section = QStringLiteral("Spectrum Caculate");
+    main->settings().WriteSetting(section, QStringLiteral("Display Mode"), QStringLiteral("3"));
+    main->settings().WriteSetting(section, QStringLiteral("File name 0"), a);
+    main->settings().WriteSetting(section, QStringLiteral("File name 1"), b);
+    auto window = std::make_unique<FrmCaculate>(*main, 2);
+    window->resize(900, 600);
+    window->show();
+    WhenModal<FrmCaculateConfig>([](FrmCaculateConfig &d) { d.reject(); });
+    window->ShowConfigWindow();
+    ASSERT_EQ(window->CACULATE_Settings().DisplayMode, 3);
+    const CurveScene &scene = window->curve().view().scene();
+    EXPECT_EQ(scene.valueAxis.tickFormat, QStringLiteral("0.0"));
+    ASSERT_EQ(scene.series.size(), 3u);
+    EXPECT_NEAR(scene.series[0].y[1], 10.0, 0.01);  // operand 0: 1 Abs
+    EXPECT_NEAR(scene.series[1].y[1], 50.12, 0.01); // operand 1: 0.3 Abs
+    EXPECT_NEAR(scene.series[2].y[1], window->result().trans[1], 1e-9);
+}
+
+// With valleys and no peaks the empty row of the list without peaks stays below the valleys.
+TEST_F(FrmCaculateTest, ValleysWithoutPeaksKeepAnEmptyRowBelowThem)
+{
+    const QString dip = writeScan("dip.wls", ScanOf({602, 601, 600, 599, 598}, {0.5, 0.5, 0.1, 0.5, 0.5}));
+    const QString flat = writeScan("flat.wls", ScanOf({602, 601, 600, 599, 598}, {0, 0, 0, 0, 0}));
+    auto window = configured(2, dip, flat);
+    window->FindPeak();
+    ASSERT_TRUE(window->PeakList().empty());
+    ASSERT_EQ(window->ValleyList().size(), 1u);
+    DataGrid &list = window->curve().dataTable().grid(3);
+    ASSERT_EQ(list.rows(), 3);
+    EXPECT_EQ(list.text(1, 0), "1");
+    EXPECT_EQ(list.text(1, 1), "600.0");
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(list.text(2, c), "") << c;
+    EXPECT_FALSE(list.cellBackColor(2, 0).isValid());
 }
 
 // The dialog's record is rebuilt from the section's fields; the peak height stays the window's.

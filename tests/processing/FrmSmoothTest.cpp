@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
 #include <QtEndian>
 
 #include <cmath>
@@ -78,6 +81,19 @@ QByteArray Unzip(const QString &archive, const char *member)
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, QLatin1String(member)});
     EXPECT_TRUE(unzip.waitForFinished(60000));
     return unzip.readAllStandardOutput();
+}
+
+// Whether a cell of a written sheet has a border: its style's entry in the workbook's cell formats.
+bool Bordered(const QByteArray &sheet, const QByteArray &styles, const char *cell)
+{
+    const QRegularExpression cellStyle(QStringLiteral("<c r=\"%1\"[^>]* s=\"(\\d+)\"").arg(QLatin1String(cell)));
+    const QRegularExpressionMatch m = cellStyle.match(QString::fromUtf8(sheet));
+    if (!m.hasMatch())
+        return false;
+    const QString xfs = QString::fromUtf8(styles).section(QStringLiteral("<cellXfs"), 1).section(QStringLiteral("</cellXfs>"), 0, 0);
+    const QString xf = xfs.section(QStringLiteral("<xf "), m.captured(1).toInt() + 1, m.captured(1).toInt() + 1);
+    const QRegularExpressionMatch border = QRegularExpression(QStringLiteral("borderId=\"(\\d+)\"")).match(xf);
+    return border.hasMatch() && border.captured(1) != QLatin1String("0");
 }
 
 // Pixels of the result curve's colour, RGB(255,128,0).
@@ -423,6 +439,33 @@ TEST_F(FrmSmoothTest, SaveWritesTheResultWithTheHomeScale)
     EXPECT_EQ(ReadAll(dir.filePath("empty.wls")).size(), 184);
 }
 
+// The pane of a shown window shows its tab strip at full height with every caption, and a click
+// on a tab shows its grid, also back from the peak list that a search selects.
+TEST_F(FrmSmoothTest, PaneTabsShowAndAClickShowsTheirGrid)
+{
+    const std::unique_ptr<FrmSmooth> w = shown(Spectrum(41));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->FindPeak();
+    FrmDataTabel &pane = w->curve().dataTable();
+    ASSERT_EQ(pane.currentTab(), 3);
+    auto *bar = pane.findChild<QTabBar *>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 3);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->sizeHint().height(), 0);
+    EXPECT_GE(bar->height(), bar->sizeHint().height());
+    for (const int t : {0, 1, 2, 0}) {
+        SCOPED_TRACE(bar->tabText(t).toStdString());
+        EXPECT_FALSE(bar->tabText(t).trimmed().isEmpty());
+        const QRect tab = bar->tabRect(t);
+        EXPECT_TRUE(bar->rect().contains(tab)); // the caption shows whole
+        QTest::mouseClick(bar, Qt::LeftButton, {}, tab.center());
+        EXPECT_EQ(pane.currentTab(), t + 1);
+        EXPECT_TRUE(pane.grid(t).isVisible());
+        EXPECT_GT(pane.grid(t).height(), 0);
+    }
+}
+
 TEST_F(FrmSmoothTest, TextAndSpreadsheetExports)
 {
     const std::unique_ptr<FrmSmooth> w = shown(Spectrum(5));
@@ -445,6 +488,12 @@ TEST_F(FrmSmoothTest, TextAndSpreadsheetExports)
     const QByteArray sheet = Unzip(book, "xl/worksheets/sheet1.xml");
     EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A5:G5\"/>"));
     EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A6:G6\"/>"));
+    // The borders cover A to D only, also in the two rows merged across A to G.
+    const QByteArray styles = Unzip(book, "xl/styles.xml");
+    for (const char *cell : {"A5", "D5", "A6", "D6", "D7"})
+        EXPECT_TRUE(Bordered(sheet, styles, cell)) << cell;
+    for (const char *cell : {"E5", "G5", "E6", "G6"})
+        EXPECT_FALSE(Bordered(sheet, styles, cell)) << cell;
     EXPECT_TRUE(sheet.contains("<selection activeCell=\"F2\""));
     EXPECT_TRUE(Unzip(book, "xl/drawings/drawing1.xml").contains("<xdr:col>5</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row>"));
     EXPECT_TRUE(Unzip(book, "xl/worksheets/sheet2.xml").contains("<c r=\"B7\""));

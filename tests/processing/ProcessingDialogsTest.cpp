@@ -198,6 +198,7 @@ TEST_F(ProcessingDialogsTest, CompareDialogRowsAndDataTableFlag)
     CompareWindowStub window;
     window.copy.DisplayMode = 2;
     window.copy.TransTop = 90;
+    window.copy.AbsTop = 1; // both scales rise: OK writes both
     window.copy.StartWL = 190, window.copy.EndWL = 1100;
     window.copy.FileName[10] = QStringLiteral("unused");
     window.copy.CurveColor[10] = 5;
@@ -237,20 +238,24 @@ TEST_F(ProcessingDialogsTest, CompareDialogRowsAndDataTableFlag)
     EXPECT_FALSE(Child<QCheckBox>(again, "CheckDataTable")->isChecked());
 }
 
-// Every processing dialog refuses, at OK, a wavelength range or a shown scale that does not rise:
-// the box's message, the focus in it, and the window's record untouched.
+// Every processing dialog refuses, at OK, a wavelength range or either scale that does not rise,
+// also the scale of the mode no longer shown, which then shows again: the box's message, the
+// focus in it, and the window's record untouched.
 TEST_F(ProcessingDialogsTest, OkRefusesRangesThatDoNotRise)
 {
     struct Case {
         const char *start, *end, *bottom, *top;
+        const char *typedIn, *okIn; // the mode option chosen before typing the scale, and at OK
         const char *focus;
         int message;
     };
     const Case cases[] = {
-        {"500", "400", "0", "1", "EndWLText", 1006},
-        {"500", "500", "0", "1", "EndWLText", 1006},
-        {"400", "500", "1", "1", "ScaleTopText", 3201},
-        {"400", "500", "2", "1", "ScaleTopText", 3201},
+        {"500", "400", "0", "1", "OptionAbs", "OptionAbs", "EndWLText", 1006},
+        {"500", "500", "0", "1", "OptionAbs", "OptionAbs", "EndWLText", 1006},
+        {"400", "500", "1", "1", "OptionAbs", "OptionAbs", "ScaleTopText", 3201},
+        {"400", "500", "2", "1", "OptionAbs", "OptionAbs", "ScaleTopText", 3201},
+        {"400", "500", "0.5", "0.1", "OptionAbs", "OptionTrans", "ScaleTopText", 3201},
+        {"400", "500", "90", "10", "OptionTrans", "OptionAbs", "ScaleTopText", 3201},
     };
     const CaculateSettings defaults = caculateDefaults();
     for (int kind = 0; kind < 3; ++kind) {
@@ -273,18 +278,24 @@ TEST_F(ProcessingDialogsTest, OkRefusesRangesThatDoNotRise)
             dialogs->shown.clear();
             Type(*dialog, "StartWLText", QString::fromLatin1(c.start));
             Type(*dialog, "EndWLText", QString::fromLatin1(c.end));
+            Child<QRadioButton>(*dialog, QLatin1String(c.typedIn))->click();
             Type(*dialog, "ScaleBottomText", QString::fromLatin1(c.bottom));
             Type(*dialog, "ScaleTopText", QString::fromLatin1(c.top));
+            Child<QRadioButton>(*dialog, QLatin1String(c.okIn))->click();
             Child<QPushButton>(*dialog, QStringLiteral("OKCmd"))->click();
             EXPECT_EQ(dialogs->messages(), QStringList{ResString(c.message)});
             EXPECT_EQ(dialog->result(), QDialog::Rejected);
             EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(*dialog, QLatin1String(c.focus)));
+            EXPECT_TRUE(Child<QRadioButton>(*dialog, QLatin1String(c.typedIn))->isChecked());
+            EXPECT_EQ(Text(*dialog, "ScaleTopText").toDouble(), QString::fromLatin1(c.top).toDouble());
             const SpectrumScaleFields after = kind == 0   ? SpectrumScaleFields::Of(caculate.copy)
                                               : kind == 1 ? SpectrumScaleFields::Of(compare.copy)
                                                           : SpectrumScaleFields::Of(display);
             EXPECT_EQ(after.EndWL, defaults.EndWL);
             EXPECT_EQ(after.AbsTop, defaults.AbsTop);
             EXPECT_EQ(after.AbsBottom, defaults.AbsBottom);
+            EXPECT_EQ(after.TransTop, defaults.TransTop);
+            EXPECT_EQ(after.TransBottom, defaults.TransBottom);
         }
     }
 }

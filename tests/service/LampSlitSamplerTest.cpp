@@ -17,7 +17,8 @@ namespace {
 
 class LampSwitch : public ServiceDialogTest {
 protected:
-    QString caption() const { return ResString(308); }
+    // The menu caption "Lamp Switch Wavelength(&P)" without its mnemonic.
+    QString caption() const { return QStringLiteral("Lamp Switch Wavelength"); }
 };
 class Slip : public ServiceDialogTest {};
 class AutoSampler : public ServiceDialogTest {};
@@ -40,6 +41,7 @@ TEST_F(LampSwitch, LoadReadsTheSwitchWavelengthWithSamplingStopped)
 {
     connectTo();
     FrmLampSwitch dialog(*main);
+    EXPECT_EQ(dialog.windowTitle(), caption());
     dialog.Form_Load();
     EXPECT_EQ(sim.commands(), QStringList{"getlampwl"});
     EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), "340.0");

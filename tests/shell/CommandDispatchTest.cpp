@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
+#include "ModalDriver.h"
 
 #include "shell/CommandBars.h"
+#include "shell/FrmNew.h"
 #include "shell/MainStatusBar.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -245,6 +248,67 @@ TEST_F(CommandDispatch, StandardCommandsCarryThePlatformKeys)
         else
             EXPECT_EQ(bars.action(row.command)->shortcuts(), platform);
         EXPECT_EQ(bars.action(row.command)->shortcut().isEmpty(), row.key == QKeySequence::UnknownKey);
+    }
+}
+
+// Each standard key reaches its one command with documents open (an ambiguous key does nothing
+// and Qt warns, which fails the test): Close closes the active document alone.
+TEST_F(CommandDispatch, StandardKeysHaveOneOwnerWithDocumentsOpen)
+{
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    openDocument(KindWavelengthScan);
+    openDocument(KindTimeScan);
+    const struct {
+        QKeySequence::StandardKey key;
+        const char *operation;
+    } rows[] = {{QKeySequence::Save, "mmuSaveFile"}, {QKeySequence::Print, "PrintReport"}, {QKeySequence::Copy, "CopyPicture"}};
+    auto press = [this](QKeySequence::StandardKey key) {
+        const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+        EXPECT_FALSE(keys.isEmpty());
+        for (const QKeySequence &sequence : keys) {
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : main->mdiArea()->activeSubWindow();
+            QTest::keySequence(target, sequence);
+        }
+        return int(keys.size());
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.operation);
+        log.clear();
+        const int presses = press(row.key);
+        EXPECT_EQ(log, QStringList(presses, QString::fromLatin1(row.operation)));
+    }
+    // Open asks for a file once per key; New shows its guide once per key.
+    dialogs->shown.clear();
+    const int openKeys = press(QKeySequence::Open);
+    EXPECT_EQ(int(dialogs->shown.size()), openKeys);
+    for (const QKeySequence &sequence : QKeySequence::keyBindings(QKeySequence::New)) {
+        bool guideShown = false;
+        WhenModal<FrmNew>([&guideShown](FrmNew &guide) {
+            guideShown = true;
+            guide.reject();
+        });
+        QTest::keySequence(main->mdiArea()->activeSubWindow(), sequence);
+        EXPECT_TRUE(guideShown) << sequence.toString().toStdString();
+    }
+    main->activateWindow(); // back from the guide
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_EQ(main->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(main->ActiveForm()->CheckFileType(), KindTimeScan);
+    // Every key of Close closes one window, the active one.
+    const int closeKeys = int(QKeySequence::keyBindings(QKeySequence::Close).size());
+    ASSERT_GE(closeKeys, 1);
+    for (const QKeySequence &sequence : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (main->mdiArea()->subWindowList().isEmpty())
+            openDocument(KindPhotometry);
+        const int before = int(main->mdiArea()->subWindowList().size());
+        const int kind = main->ActiveForm()->CheckFileType();
+        QTest::keySequence(main->mdiArea()->activeSubWindow(), sequence);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(int(main->mdiArea()->subWindowList().size()), before - 1) << sequence.toString().toStdString();
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            EXPECT_NE(dynamic_cast<DocumentWindow *>(sub->widget())->CheckFileType(), kind);
     }
 }
 

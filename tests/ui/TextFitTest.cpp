@@ -338,6 +338,16 @@ TEST_P(TextFitTest, PhotometryAndQuantitationDialogsShowEveryText)
     multiConfig.Form_Load();
     multiConfig.show();
     expectWhole(multiConfig);
+    // Every row's captions, "Wavelength15" and "Parameter15" among them, end short of their boxes.
+    for (int i = 0; i < 15; ++i) {
+        for (const auto &[label, box] : {std::pair{"WLLabel", "WLText"}, std::pair{"ParaLabel", "ParaText"}}) {
+            const auto *caption = multiConfig.findChild<QLabel *>(QLatin1String(label) + QString::number(i));
+            const auto *edit = multiConfig.findChild<QWidget *>(QLatin1String(box) + QString::number(i));
+            ASSERT_TRUE(caption && edit);
+            EXPECT_LT(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()), edit->x())
+                << caption->text().toStdString();
+        }
+    }
 
     FrmDNA dna(*main);
     FrmDNAConfig dnaConfig(*main, dna);

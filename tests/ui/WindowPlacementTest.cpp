@@ -43,9 +43,9 @@ protected:
     }
 
     // Opens a small spectrum file; the new document's child window.
-    QMdiSubWindow *openScan()
+    QMdiSubWindow *openScan(const QString &name = QStringLiteral("scan.wls"))
     {
-        const QString path = dir.filePath("scan.wls");
+        const QString path = dir.filePath(name);
         EXPECT_TRUE(WriteWlsScan(path, MakeTestScan(21)));
         main->OpenFileByName(path);
         return main->mdiArea()->currentSubWindow();
@@ -66,6 +66,36 @@ TEST_F(WindowPlacementTest, ChildWindowsOpenAtAUsefulSize)
     EXPECT_GE(sub->height(), std::min(440, workspace.height()));
     EXPECT_LE(sub->width(), workspace.width());
     EXPECT_LE(sub->height(), workspace.height());
+}
+
+// Cascade and both tilings keep every window inside the workspace; cascading gives the windows
+// one size, each a step lower and further right, large enough to draw their curves.
+TEST_F(WindowPlacementTest, ArrangedWindowsStayInsideTheWorkspace)
+{
+    if (main->mdiArea()->viewMode() == QMdiArea::TabbedView)
+        main->CommandBars_Execute(207);
+    std::vector<QMdiSubWindow *> subs;
+    for (const char *name : {"a.wls", "b.wls", "c.wls"})
+        subs.push_back(openScan(QLatin1String(name)));
+    subs.back()->resize(3000, 2000); // a window larger than the workspace
+    for (const int command : {502, 503, 504, 502}) {
+        SCOPED_TRACE(command);
+        main->CommandBars_Execute(command);
+        QApplication::processEvents();
+        const QRect area = main->mdiArea()->viewport()->rect();
+        for (QMdiSubWindow *sub : subs)
+            EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().width() << " x " << sub->geometry().height();
+        if (command != 502)
+            continue;
+        for (size_t i = 1; i < subs.size(); ++i) {
+            EXPECT_EQ(subs[i]->size(), subs[0]->size());
+            EXPECT_GT(subs[i]->x(), subs[i - 1]->x());
+            EXPECT_GT(subs[i]->y(), subs[i - 1]->y());
+        }
+        EXPECT_GE(subs[0]->width(), area.width() / 2);
+        EXPECT_GE(subs[0]->height(), area.height() / 2);
+        EXPECT_EQ(main->mdiArea()->activeSubWindow(), subs.back());
+    }
 }
 
 // The guide stays centred over the main window when the desktop places or sizes the main

@@ -138,13 +138,20 @@ void DataGrid::paintGridLines(const QPaintEvent &event)
     const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
     QPainter painter(viewport());
     painter.setClipRegion(event.region() & cells);
+    // Bands of one device pixel: at a fractional scale a band of one logical pixel covers one
+    // or two device pixels by where it falls, and the lines would differ in thickness.
+    const qreal ratio = devicePixelRatioF();
+    painter.scale(1 / ratio, 1 / ratio);
+    const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+    const int left = device(area.left()), width = device(area.right() + 1) - left;
+    const int top = device(area.top()), height = device(area.bottom() + 1) - top;
     const int lastRow = rowAt(area.bottom()) < 0 ? m_model->rowCount() - 1 : rowAt(area.bottom());
     for (int row = std::max(0, rowAt(area.top())); row <= lastRow; ++row)
-        painter.fillRect(area.left(), rowViewportPosition(row) + rowHeight(row) - 1, area.width(), 1, color);
+        painter.fillRect(left, device(rowViewportPosition(row) + rowHeight(row)) - 1, width, 1, color);
     const int lastCol = columnAt(area.right()) < 0 ? h->count() - 1 : columnAt(area.right());
     for (int col = std::max(0, columnAt(area.left())); col <= lastCol; ++col) {
         if (!isColumnHidden(col))
-            painter.fillRect(columnViewportPosition(col) + columnWidth(col) - 1, area.top(), 1, area.height(), color);
+            painter.fillRect(device(columnViewportPosition(col) + columnWidth(col)) - 1, top, 1, height, color);
     }
 }
 

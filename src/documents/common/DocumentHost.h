@@ -106,6 +106,9 @@ public:
     virtual void setLastUsedFolder(const QString &folder) = 0;
     // Whether any document window holds its busy state (no instrument action may start then).
     [[nodiscard]] virtual bool anyDocumentBusy() const = 0;
+    // The commands a document carries out changed (a test began or ended): menus, toolbars and
+    // pop-up menus grey what it no longer offers.
+    virtual void commandsChanged() = 0;
 };
 
 } // namespace halvex

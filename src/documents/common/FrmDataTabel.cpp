@@ -36,6 +36,7 @@ void FrmDataTabel::SetTabNo(int tabNo)
         m_tabs->addTab(QString());
     while (m_tabs->count() > tabNo)
         m_tabs->removeTab(m_tabs->count() - 1);
+    relayoutTabs();
     Q_EMIT tabsChanged();
 }
 
@@ -44,6 +45,7 @@ int FrmDataTabel::tabCount() const { return m_tabs->count(); }
 void FrmDataTabel::setTabCaption(int tab, const QString &caption)
 {
     m_tabs->setTabText(tab - 1, caption);
+    relayoutTabs();
     Q_EMIT tabsChanged();
 }
 
@@ -63,6 +65,14 @@ int FrmDataTabel::readableWidth() const
     const int columns = header->length() + 2 * grid.frameWidth()
         + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
     return std::max(tabs, columns);
+}
+
+// A tab bar changed before it shows does not tell the layout that its height changed once its
+// size has been asked for (the pane's width is); without this the bar would stay 0 px high.
+void FrmDataTabel::relayoutTabs()
+{
+    m_tabs->updateGeometry();
+    layout()->invalidate();
 }
 
 void FrmDataTabel::onTabChanged(int index)

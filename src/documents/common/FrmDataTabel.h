@@ -41,6 +41,7 @@ Q_SIGNALS:
     void tabsChanged();
 
 private:
+    void relayoutTabs();
     void onTabChanged(int index);
 
     QTabBar *m_tabs = nullptr;

@@ -27,16 +27,25 @@ void WriteRows(DataGrid &grid, int firstRow, const std::vector<QStringList> &row
 } // namespace
 
 void FillPeakList(DataGrid &grid, const std::vector<QStringList> &peaks, const std::vector<QStringList> &valleys,
-                  int columns, const PeakListColours &colours)
+                  int columns, const PeakListColours &colours, ValleysWithoutPeaks valleyRows)
 {
+    const auto emptyRow = [&](int row) {
+        for (int c = 0; c < columns; ++c)
+            grid.setText(row, c, QString());
+        Colour(grid, row, colours, colours.empty);
+    };
     if (peaks.empty() && valleys.empty()) {
         grid.setRows(2);
-        for (int c = 0; c < columns; ++c)
-            grid.setText(1, c, QString());
-        Colour(grid, 1, colours, colours.empty);
+        emptyRow(1);
         return;
     }
-    grid.setRows(int(peaks.size() + valleys.size()) + 1);
+    const int listed = int(peaks.size() + valleys.size());
+    if (peaks.empty() && valleyRows == ValleysWithoutPeaks::EmptyRowKept) {
+        grid.setRows(listed + 2);
+        emptyRow(listed + 1);
+    } else {
+        grid.setRows(listed + 1);
+    }
     WriteRows(grid, 1, peaks, columns, colours, colours.peak);
     WriteRows(grid, 1 + int(peaks.size()), valleys, columns, colours, colours.valley);
 }

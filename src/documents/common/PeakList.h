@@ -21,9 +21,14 @@ struct PeakListColours {
     QColor empty; // that cell of the one empty row; invalid: the grid's own colour
 };
 
+// How many rows a list of valleys without peaks takes: one per valley, or one more, the empty
+// row that the list without peaks shows kept below the valleys (the processed-spectrum lists).
+enum class ValleysWithoutPeaks { OneRowEach, EmptyRowKept };
+
 // Writes the peak rows, then the valley rows, below the header (cells from column 0; the
 // numbering is the caller's). With neither the grid keeps one empty row.
 void FillPeakList(DataGrid &grid, const std::vector<QStringList> &peaks, const std::vector<QStringList> &valleys,
-                  int columns, const PeakListColours &colours);
+                  int columns, const PeakListColours &colours,
+                  ValleysWithoutPeaks valleyRows = ValleysWithoutPeaks::OneRowEach);
 
 } // namespace halvex

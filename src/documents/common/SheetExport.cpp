@@ -121,6 +121,14 @@ private:
         const QByteArray t = m.text.toUtf8();
         check(m_x.worksheet_merge_range(m_ws, lxw_row_t(m.firstRow), lxw_col_t(m.firstColumn), lxw_row_t(m.lastRow),
                                     lxw_col_t(m.lastColumn), t.constData(), m_formats.get(m.format)));
+        // The merge gave every cell the format; the cells past the bordered ones lose the border.
+        if (m.lastBorderedColumn >= m.lastColumn || !m.format.border)
+            return;
+        CellFormat plain = m.format;
+        plain.border = false;
+        for (int row = m.firstRow; row <= m.lastRow; ++row)
+            for (int column = std::max(m.firstColumn, m.lastBorderedColumn + 1); column <= m.lastColumn; ++column)
+                check(m_x.worksheet_write_blank(m_ws, lxw_row_t(row), lxw_col_t(column), m_formats.get(plain)));
     }
 
     void insert(const SheetPicture &p)

@@ -25,9 +25,10 @@ void Sheet::setBlank(int row, int column, const CellFormat &format)
     m_cells[{row, column}] = SheetCell{SheetCell::Kind::Blank, {}, 0, format};
 }
 
-void Sheet::merge(int row, int firstColumn, int lastColumn, const QString &text, const CellFormat &format)
+void Sheet::merge(int row, int firstColumn, int lastColumn, const QString &text, const CellFormat &format,
+                  int lastBorderedColumn)
 {
-    merges.push_back({row, firstColumn, row, lastColumn, text, format});
+    merges.push_back({row, firstColumn, row, lastColumn, text, format, lastBorderedColumn < 0 ? lastColumn : lastBorderedColumn});
 }
 
 QString ValidSheetName(const QString &name, const QStringList &taken)

@@ -31,11 +31,13 @@ struct SheetCell {
     CellFormat format;
 };
 
-// A rectangle of cells shown as one, holding one text. Rows and columns count from 0.
+// A rectangle of cells shown as one, holding one text. Rows and columns count from 0. The
+// format's border covers the columns up to lastBorderedColumn only.
 struct SheetMerge {
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
     QString text;
     CellFormat format;
+    int lastBorderedColumn = 0;
 };
 
 // A whole column's width (in characters) and format.
@@ -70,7 +72,9 @@ public:
     // or "-Inf" (a spreadsheet has no such number).
     void setNumber(int row, int column, double value, const CellFormat &format);
     void setBlank(int row, int column, const CellFormat &format);
-    void merge(int row, int firstColumn, int lastColumn, const QString &text, const CellFormat &format);
+    // Merges the row's cells; a bordered format borders them up to lastBorderedColumn (-1: all).
+    void merge(int row, int firstColumn, int lastColumn, const QString &text, const CellFormat &format,
+               int lastBorderedColumn = -1);
 
     // The cells in the order of rows, then columns.
     [[nodiscard]] const std::map<std::pair<int, int>, SheetCell> &cells() const { return m_cells; }

@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kRowPitch = 360; // twips
 constexpr int kLabelTopOffset = 45;
+// Room after a row's caption: a caption widened to its text keeps clear of its box.
+constexpr int kCaptionGap = 60; // twips
 
 int RowTop(int row) { return 120 + kRowPitch * row; }
 
@@ -64,12 +66,14 @@ void FrmMultiConfig::BuildRow(QWidget *panel, int i)
     Row &row = m_rows[size_t(i)];
     const int top = RowTop(i);
     row.wlLabel = new QLabel(ResString(1018) + FormatWhole(i + 1), panel);
+    row.wlLabel->setContentsMargins(0, 0, TwipsToPixels(kCaptionGap), 0);
     PlaceControl(row.wlLabel, RowName("WLLabel", i).constData(), {0, top + kLabelTopOffset, 1320, 255});
     row.wlText = new QLineEdit(panel);
     PlaceControl(row.wlText, RowName("WLText", i).constData(), {1320, top, 735, 285});
     PlaceControl(new QLabel(QStringLiteral("nm"), panel), RowName("Label1_", i).constData(),
                  {2100, top + kLabelTopOffset, 400, 255});
     row.paraLabel = new QLabel(ResString(1019) + FormatWhole(i + 1), panel);
+    row.paraLabel->setContentsMargins(0, 0, TwipsToPixels(kCaptionGap), 0);
     PlaceControl(row.paraLabel, RowName("ParaLabel", i).constData(), {2520, top + kLabelTopOffset, 1200, 255});
     row.paraText = new QLineEdit(panel);
     PlaceControl(row.paraText, RowName("ParaText", i).constData(), {3720, top, 855, 285});

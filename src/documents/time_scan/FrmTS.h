@@ -36,12 +36,9 @@ public:
 
     // DocumentWindow
     [[nodiscard]] int CheckFileType() const override { return KindTimeScan; }
-    // No record is deleted and no maximum or minimum is taken here.
-    [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override
-    {
-        static const std::vector<int> commands = {313, 412};
-        return commands;
-    }
+    // No record is deleted and no maximum or minimum is taken here; a test is started while
+    // none runs and stopped while one runs.
+    [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override;
     // A running test counts as busy: no other instrument action starts meanwhile.
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy() || m_testRunning; }
     void mmuStartTest() override;
@@ -114,6 +111,9 @@ private:
     void FillRecordList();
     [[nodiscard]] bool SaveDocument(bool saveAs);
     [[nodiscard]] bool WriteDocumentFile(const QString &path);
+
+    // A test begins or ends: Start Test and Stop Test change places in the menus (TsMeasurement.cpp).
+    void setTestRunning(bool running);
 
     int32_t m_intervalMs = 1000;
     int m_recordNo = 0;

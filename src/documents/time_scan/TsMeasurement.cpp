@@ -39,6 +39,21 @@ int32_t WholeSeconds(double seconds)
 
 } // namespace
 
+const std::vector<int> &FrmTS::commandsNotCarriedOut() const
+{
+    static const std::vector<int> idle = {305, 313, 412};
+    static const std::vector<int> testing = {304, 313, 412};
+    return m_testRunning ? testing : idle;
+}
+
+void FrmTS::setTestRunning(bool running)
+{
+    if (running == m_testRunning)
+        return;
+    m_testRunning = running;
+    m_main.commandsChanged();
+}
+
 // A test: move to the work wavelength and blank there when it changed, refuse without a blank
 // of this document's own, wait the start time, then read one point per interval. The sampling
 // timer is off for the whole test and runs again however it ends. A refused start keeps the
@@ -54,23 +69,23 @@ void FrmTS::mmuStartTest()
     SamplingPause pause(m_main);
     const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd),
                                      m_intervalMs, m_curve.configured.xStart);
-    m_testRunning = true;
+    setTestRunning(true);
     if (m_main.instrumentState().FrmMainWaveLength != WorkWL) {
         if (!MoveToWorkWL()) {
-            m_testRunning = false;
+            setTestRunning(false);
             return;
         }
         information(977);
         mmuOperationRezero();
         if (!m_testRunning || !m_main.sciPort().isOpen()) {
-            m_testRunning = false; // stopped, or the blank's reading failed: the instrument is taken as gone
+            setTestRunning(false); // stopped, or the blank's reading failed: the instrument is taken as gone
             return;
         }
         information(978);
     }
     if (!BlankDone) {
         information(971);
-        m_testRunning = false;
+        setTestRunning(false);
         return;
     }
     BlankAmp = m_main.instrumentState().FrmMainAmp;
@@ -78,12 +93,12 @@ void FrmTS::mmuStartTest()
     BlankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
     BeginMeasuring(plan);
     if (!WaitWhileRunning(m_main.waitClock().elapsedMs() + plan.startWaitMs)) {
-        m_testRunning = false;
+        setTestRunning(false);
         return;
     }
     if (!MeasurePoints(plan)) {
         m_dataModified = true;
-        m_testRunning = false;
+        setTestRunning(false);
         return;
     }
     m_dataModified = true;
@@ -91,7 +106,7 @@ void FrmTS::mmuStartTest()
         == CommonDialog::Answer::Yes)
         (void)SaveDocument(true);
     QApplication::beep();
-    m_testRunning = false;
+    setTestRunning(false);
 }
 
 // The old points, peaks and record list go; the picture shows the empty frame of the plan.
@@ -162,7 +177,7 @@ bool FrmTS::WaitWhileRunning(int64_t untilMs)
 // Ends the wait between points, or the point's reading that waits for the instrument.
 void FrmTS::StopRunningTest()
 {
-    m_testRunning = false;
+    setTestRunning(false);
     if (m_waitLoop)
         m_waitLoop->quit();
     m_main.sciPort().abortExchange();
