@@ -38,6 +38,7 @@ protected:
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
         setup.port = std::make_unique<SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.openExportedFiles = false;
+        setup.autoConnectDelayMs = 3600000; // no automatic connection, however slowly a test runs
         setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
         setup.waitClock = WaitClock(1000); // a plan's second passes in a millisecond
         auto made = std::make_unique<FrmMain>(std::move(setup));

@@ -32,6 +32,7 @@ protected:
         setup.commonDialog = std::move(scripted);
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
         setup.openExportedFiles = false;
+        setup.autoConnectDelayMs = 3600000; // no automatic connection, however slowly a test runs
         setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); }); // what reports print as now
         setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock")); // no instrument
         main = std::make_unique<FrmMain>(std::move(setup));
