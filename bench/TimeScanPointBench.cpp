@@ -1,11 +1,14 @@
 // What one point of a running time scan costs the program while the list and the curve hold
 // 10 points against 10000: the real test of a time-scan window (mmuStartTest) against the
 // simulator, 10000 points at 0.1 s whose waits run on a clock 25 times faster than real
-// time. A point's cost is the time the program is busy for it (its "ge 20" exchange, the
-// record-list row, the curve segment, the toolbar readouts and the painting in its wait), i.e.
-// the wall time minus the time the event loop sleeps. Points 10..109 are set against points
-// 9900..9999. Goal: the ratio 10000 / 10 stays at most 1.2.
+// time. A point's cost is the CPU time the process spends for it (its side of the "ge 20"
+// exchange, the record-list row, the curve segment, the toolbar readouts and the painting in
+// its wait); time spent waiting, for the instrument's answer, in the event loop or for the
+// processor on a loaded machine, is not counted. The median cost of points 10..109 is set
+// against that of points 9900..9999. A figure counts only when the record list then shows
+// what a fresh drawing of it shows. Goal: the ratio 10000 / 10 stays at most 1.2.
 #include "AllWindows.h"
+#include "documents/common/FrmDataTabel.h"
 #include "documents/time_scan/FrmTS.h"
 #include "documents/time_scan/TsSettings.h"
 #include "instrument/InstrumentCommands.h"
@@ -15,12 +18,14 @@
 #include "ScriptedCommonDialog.h"
 #include "SimulatorProcess.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace halvex;
@@ -30,44 +35,45 @@ namespace {
 constexpr int kPoints = 10000;
 constexpr int kSpan = 100; // points averaged at each end
 
-// The busy time of the process since it started, in nanoseconds: wall time less sleeping.
-class BusyClock {
-public:
-    BusyClock()
-    {
-        m_wall.start();
-        QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance();
-        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [this] { m_asleep.start(); });
-        QObject::connect(d, &QAbstractEventDispatcher::awake, [this] {
-            if (m_asleep.isValid())
-                m_sleptNs += m_asleep.nsecsElapsed();
-            m_asleep.invalidate();
-        });
+// The CPU time the process has used, in nanoseconds.
+qint64 ProcessCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The record list as the screen shows it, against the list drawn anew.
+bool ListShownAsDrawn(FrmTS &doc)
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
     }
-    [[nodiscard]] qint64 busyNs() const { return m_wall.nsecsElapsed() - m_sleptNs; }
+    DataGrid &grid = doc.dataTable().grid(0);
+    const QWidget *window = grid.window();
+    const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal ratio = screen.devicePixelRatio();
+    const QImage shown = screen.copy(QRect(grid.mapTo(window, QPoint()) * ratio, grid.size() * ratio));
+    return shown.convertToFormat(QImage::Format_RGB32) == grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
-private:
-    QElapsedTimer m_wall, m_asleep;
-    qint64 m_sleptNs = 0;
-};
-
-// Notes the busy time when an event finds a point more measured than the last one did.
+// Notes the CPU time when an event finds a point more measured than the last one did.
 class PointWatch : public QObject {
 public:
-    PointWatch(const FrmTS &doc, const BusyClock &busy) : m_doc(doc), m_busy(busy) { doneAt.reserve(kPoints); }
+    explicit PointWatch(const FrmTS &doc) : m_doc(doc) { doneAt.reserve(kPoints); }
     std::vector<qint64> doneAt;
 
 protected:
     bool eventFilter(QObject *, QEvent *) override
     {
         while (int(doneAt.size()) < m_doc.RecordNo())
-            doneAt.push_back(m_busy.busyNs());
+            doneAt.push_back(ProcessCpuNs());
         return false;
     }
 
 private:
     const FrmTS &m_doc;
-    const BusyClock &m_busy;
 };
 
 } // namespace
@@ -112,9 +118,8 @@ int main(int argc, char **argv)
     doc.show();
     doc.BlankDone = true;
 
-    // The busy time at which the event loop first saw each point measured.
-    BusyClock busy;
-    PointWatch watch(doc, busy);
+    // The CPU time at which the event loop first saw each point measured.
+    PointWatch watch(doc);
     qApp->installEventFilter(&watch);
     doc.mmuStartTest();
     qApp->removeEventFilter(&watch);
@@ -123,10 +128,22 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the test measured %d points of %d\n", doc.RecordNo(), kPoints);
         return 1;
     }
-    const auto perPoint = [&](int first) { return double(doneAt[size_t(first + kSpan)] - doneAt[size_t(first)]) / 1e6 / kSpan; };
+    if (!ListShownAsDrawn(doc)) {
+        std::fprintf(stderr, "the record list shows other pixels than a fresh drawing of it\n");
+        return 1;
+    }
+    // The median of the points' costs, so that a burst of another process's load on the caches
+    // during one point does not move the figure.
+    const auto perPoint = [&](int first) {
+        std::vector<qint64> costs;
+        for (int i = first; i < first + kSpan; ++i)
+            costs.push_back(doneAt[size_t(i + 1)] - doneAt[size_t(i)]);
+        std::nth_element(costs.begin(), costs.begin() + kSpan / 2, costs.end());
+        return double(costs[size_t(kSpan / 2)]) / 1e6;
+    };
     const double few = perPoint(10), many = perPoint(kPoints - kSpan - 1);
-    std::printf("busy per point with 10 points held:    %.3f ms\n", few);
-    std::printf("busy per point with 10000 points held: %.3f ms\n", many);
+    std::printf("median CPU per point with 10 points held:    %.3f ms\n", few);
+    std::printf("median CPU per point with 10000 points held: %.3f ms\n", many);
     std::printf("ratio 10000 / 10: %.2f (goal <= 1.2)\n", many / few);
     return 0;
 }

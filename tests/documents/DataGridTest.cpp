@@ -100,37 +100,75 @@ TEST_F(GridFixture, RowsKeepTheirCellsWhenTheCountChanges)
     EXPECT_EQ(grid.rows(), 5);
 }
 
-// Rows appended one at a time to a shown list that follows its end look as the same rows
-// written at once: the rows already on the screen stay right while only new ones are drawn.
-TEST(DataGrid, RowsAppendedOneByOneLookAsRowsWrittenAtOnce)
+// Rows appended one at a time to a shown grid show after every append exactly what a grid
+// drawn afresh over the same cells at the same scroll position shows: while the grid follows its
+// end (as the measuring windows keep their newest row in view), scrolled by the user to the
+// middle or to the end of its rows, and when a row above is rewritten before the new one is laid
+// out. Compared as the window shows them, not drawn again.
+TEST(DataGrid, EveryAppendShowsWhatAFreshGridShows)
 {
-    const auto fill = [](DataGrid &grid, int rows) {
-        for (int r = 1; r < rows; ++r)
-            for (int c = 0; c < 2; ++c)
-                grid.setText(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
-    };
-    DataGrid appended, written;
-    for (DataGrid *grid : {&appended, &written}) {
-        grid->resize(300, 200);
-        grid->setCols(2);
+    const auto cell = [](int record, int col) { return QStringLiteral("%1.%2").arg(record + 1, 3, 10, QChar('0')).arg(col); };
+    QWidget window;
+    window.resize(610, 200);
+    const auto make = [&window](int left) {
+        auto *grid = new DataGrid(&window);
+        grid->setFocusPolicy(Qt::NoFocus);
+        grid->setGeometry(left, 0, 300, 200);
+        grid->setCols(3);
         grid->setRows(1);
-        grid->show();
+        return grid;
+    };
+    DataGrid *appended = make(0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto settle = [] { // the work posted by the work posted, and its painting
+        for (int i = 0; i < 3; ++i) {
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    };
+    const auto shown = [&window](const DataGrid &grid) {
+        const QImage all = window.screen()->grabWindow(window.winId()).toImage();
+        const qreal ratio = all.devicePixelRatio();
+        return all.copy(QRect(grid.pos() * ratio, grid.size() * ratio));
+    };
+    std::vector<int> rewritten; // rows whose middle cell was written again and coloured
+    const auto rewrite = [](DataGrid &grid, int row) {
+        grid.setText(row, 1, QStringLiteral("again"));
+        grid.setCellBackColor(row, 1, Qt::yellow);
+    };
+    const auto append = [&](bool followEnd, bool rewriteAbove) {
+        const int row = appended->rows();
+        appended->setRows(row + 1);
+        for (int c = 0; c < 3; ++c)
+            appended->setText(row, c, cell(row - 1, c));
+        if (rewriteAbove && row > 1) {
+            rewrite(*appended, row - 1);
+            rewritten.push_back(row - 1);
+        }
+        if (followEnd)
+            appended->scrollToBottom();
+        settle();
+        std::unique_ptr<DataGrid> fresh(make(310));
+        fresh->setRowSource(row, cell);
+        for (int r : rewritten)
+            rewrite(*fresh, r);
+        fresh->show();
+        settle();
+        fresh->verticalScrollBar()->setValue(appended->verticalScrollBar()->value());
+        settle();
+        return shown(*appended) == shown(*fresh);
+    };
+    QScrollBar &bar = *appended->verticalScrollBar();
+    for (int n = 1; n <= 30; ++n)
+        ASSERT_TRUE(append(true, n % 7 == 0)) << "following the end, " << n << " rows";
+    ASSERT_GT(bar.maximum(), 10); // the grid has scrolled on the way
+    for (const int scrolledTo : {bar.maximum() / 2, bar.maximum()}) {
+        bar.setValue(scrolledTo);
+        settle();
+        for (int n = 0; n < 8; ++n)
+            ASSERT_TRUE(append(false, n == 3)) << "scrolled to " << scrolledTo << ", " << appended->rows() - 1 << " rows";
     }
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&appended));
-    for (int rows = 2; rows <= 40; ++rows) {
-        appended.setRows(rows);
-        for (int c = 0; c < 2; ++c)
-            appended.setText(rows - 1, c, QStringLiteral("%1,%2").arg(rows - 1).arg(c));
-        appended.scrollToBottom();
-        QApplication::processEvents();
-    }
-    written.setRows(40);
-    fill(written, 40);
-    written.scrollToBottom();
-    QApplication::processEvents();
-    // What the windows show, from the screen rather than drawn again.
-    const auto shown = [](DataGrid &grid) { return grid.screen()->grabWindow(grid.winId()).toImage(); };
-    EXPECT_EQ(shown(appended), shown(written));
 }
 
 TEST_F(GridFixture, LayoutInTwips)

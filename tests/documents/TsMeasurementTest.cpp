@@ -8,6 +8,11 @@
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QScrollBar>
+
 namespace halvex {
 namespace {
 
@@ -112,6 +117,31 @@ TEST_F(TsMeasurementTest, StopsInTheStartWaitAndBetweenPoints)
     EXPECT_TRUE(doc->DataModified());
     EXPECT_EQ(shownTexts("question"), (QStringList{ResString(1211), ResString(1211)}));
     EXPECT_TRUE(main->sampleTimerActive());
+}
+
+// The record list of a test that outgrows its screen follows its newest row and shows, at the
+// end, what a fresh drawing of it shows.
+TEST_F(TsMeasurementTest, RecordListOfALongTestShowsWhatAFreshDrawingShows)
+{
+    connectTo();
+    standAt(546);
+    plan(0, 6, 0); // 61 points at 100 ms
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::No};
+    doc->mmuStartTest();
+    ASSERT_EQ(doc->RecordNo(), 61);
+    DataGrid &records = doc->dataTable().grid(0);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+    ASSERT_GT(records.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(records.verticalScrollBar()->value(), records.verticalScrollBar()->maximum());
+    const QImage screen = doc->screen()->grabWindow(doc->winId()).toImage();
+    const qreal ratio = screen.devicePixelRatio();
+    const QImage shown = screen.copy(QRect(records.mapTo(doc.get(), QPoint()) * ratio, records.size() * ratio));
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), records.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 // A start that is refused keeps the document's points, its picture and its list.

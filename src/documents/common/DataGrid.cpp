@@ -34,6 +34,11 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridMo
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::scheduleFit);
     connect(m_model, &QAbstractItemModel::columnsInserted, this, &DataGrid::scheduleFit);
     horizontalHeader()->viewport()->installEventFilter(this);
+    // The view leaves cells changed while a layout is pending to that layout to draw.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft) {
+        if (m_appendedFrom >= 0)
+            m_appendedFrom = std::min(m_appendedFrom, topLeft.row());
+    });
     const auto changed = [this] { ++m_changes; };
     connect(m_model, &QAbstractItemModel::dataChanged, this, changed);
     connect(m_model, &QAbstractItemModel::modelReset, this, changed);
@@ -74,9 +79,20 @@ void DataGrid::doItemsLayout()
         QTableView::doItemsLayout();
         return;
     }
+    const QHeaderView *h = horizontalHeader(), *v = verticalHeader();
+    const int left = h->offset(), top = v->offset();
     updateGeometries();
-    const int top = rowViewportPosition(from);
-    viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+    if (h->offset() != left) {
+        viewport()->update();
+        return;
+    }
+    // A list scrolled to its end shows its last row at the bottom edge; once rows come below,
+    // the view sets its offset to the top row's start without moving the pixels drawn. The
+    // drawn rows move with it (its children are already placed for the new offset).
+    if (v->offset() != top)
+        viewport()->scroll(0, top - v->offset(), viewport()->rect());
+    const int y = rowViewportPosition(from);
+    viewport()->update(QRect(0, y, viewport()->width(), viewport()->height() - y));
 }
 
 void DataGrid::paintEvent(QPaintEvent *event)

@@ -80,8 +80,9 @@ Q_SIGNALS:
     void cellEdited(int row, int col, const QString &text);
 
 protected:
-    // After rows were only appended, only the new rows are drawn: the rows above stay as
-    // they are on the screen, so a growing list costs the same per row at any length.
+    // After rows were only appended, only the new rows are drawn: the rows above keep their
+    // pixels, moved as far as the view's offset moved, so a growing list costs the same per row
+    // at any length.
     void doItemsLayout() override;
     // The cells, then the grid lines, filled as one-pixel bands where the view would stroke
     // them pixel by pixel. A repaint of a grid whose state did not change since its last whole
@@ -104,7 +105,9 @@ private:
     bool m_fitPending = false;
     DataGridModel *m_model = nullptr;
     QColor m_headerBack;
-    int m_appendedFrom = -1; // first data row appended since the last layout; -1: any other change
+    // The first data row to draw at the next layout: the first appended since the last layout,
+    // or a row above it whose cells changed meanwhile; -1: any other change.
+    int m_appendedFrom = -1;
     ViewportPicture m_picture;
     qint64 m_changes = 0; // of the cells, the current cell, the selection and the look
 };
