@@ -105,6 +105,7 @@ public:
     QString lastUsedFolder() const override { return m_lastUsedFolder.isEmpty() ? m_folder : m_lastUsedFolder; }
     void setLastUsedFolder(const QString &folder) override { m_lastUsedFolder = folder; }
     bool anyDocumentBusy() const override { return false; }
+    void measurementEnded() override {}
 
 private:
     QString m_folder;

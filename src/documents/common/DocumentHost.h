@@ -107,6 +107,9 @@ public:
     virtual void setLastUsedFolder(const QString &folder) = 0;
     // Whether any document window holds its busy state (no instrument action may start then).
     [[nodiscard]] virtual bool anyDocumentBusy() const = 0;
+    // A document's measurement has ended and the window is idle again: a program end that
+    // waits for a stopped test goes on.
+    virtual void measurementEnded() = 0;
 };
 
 } // namespace halvex
