@@ -39,6 +39,8 @@ int32_t WholeSeconds(double seconds)
 
 } // namespace
 
+// The window stays busy until the test's measuring has returned; only then does the host hear
+// that the test has ended (a program end may be waiting for it).
 void FrmTS::mmuStartTest()
 {
     if (!m_main.connected()) {
