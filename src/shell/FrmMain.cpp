@@ -5,7 +5,6 @@
 #include "app/ScreenFit.h"
 #include "app/Twips.h"
 #include "documents/common/DocumentWindow.h"
-#include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciLock.h"
 #include "instrument/SciPort.h"
@@ -18,7 +17,6 @@
 #include "shell/WidgetCommonDialog.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -103,7 +101,8 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     connect(m_timerFileOpen, &QTimer::timeout, this, &FrmMain::TimerFileOpen_Timer);
     connect(m_timerConnect, &QTimer::timeout, this, &FrmMain::TimerConnect_Timer);
     m_timerFileOpen->start();
-    m_timerConnect->start();
+    if (setup.autoConnect)
+        m_timerConnect->start();
 
     MDIForm_Load();
 
@@ -318,41 +317,6 @@ void FrmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     m_status->LayoutStatusBar(int(PixelsToTwips(width())));
-}
-
-void FrmMain::closeEvent(QCloseEvent *event)
-{
-    if (m_port->exchanging()) {
-        event->ignore(); // asked from inside a transaction's wait: the instrument is busy
-        return;
-    }
-    if (ActiveForm()
-        && m_commonDialog->question(this, windowTitle(), ResString(1103), CommonDialog::Buttons::YesNo,
-                                    CommonDialog::Icon::Information)
-               != CommonDialog::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    {
-        SamplingPause pause(*this); // restarts the readings when the window stays open and connected
-        if (ConnectFlag && !releaseForClosing()) {
-            event->ignore();
-            return;
-        }
-    }
-    writeWindowPlacement();
-
-    m_mdiArea->closeAllSubWindows();
-    if (!m_mdiArea->subWindowList().isEmpty()) {
-        event->ignore(); // a document refused to close
-        return;
-    }
-    if (m_settings.writeFailed()) // said once, as the program ends
-        m_commonDialog->information(this, windowTitle(), ResString(3204) + QLatin1String("\r\n") + m_settings.path());
-    // A closed main window neither opens the start-up file nor connects any more.
-    m_timerFileOpen->stop();
-    m_timerConnect->stop();
-    event->accept();
 }
 
 void FrmMain::writeWindowPlacement()

@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/DocumentWindow.h"
 #include "instrument/EnergyRing.h"
 #include "app/CommonDialog.h"
 #include "shell/CommandLayout.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -26,7 +28,6 @@ class QTimer;
 namespace halvex {
 
 class CommandBars;
-class DocumentWindow;
 class InstrumentCommands;
 class SciPort;
 class LinkExecuteServer;
@@ -49,6 +50,7 @@ struct FrmMainSetup {
     bool openExportedFiles = true;  // open finished exports in the desktop's application
     Clock clock;                    // the time that reports and exports print
     WaitClock waitClock;            // the clock that timed plans wait on
+    bool autoConnect = true;        // false: no automatic connection (for tests that connect themselves)
     int autoConnectDelayMs = 2000;  // from the window's creation to the automatic connection
     int sampleIntervalMs = 100;     // from one live reading to the next
 };
@@ -88,6 +90,7 @@ public:
     void setLastUsedFolder(const QString &folder) override { m_lastUsedFolder = folder; }
     [[nodiscard]] bool anyDocumentBusy() const override;
     void commandsChanged() override { updateCommandStates(); }
+    void measurementEnded() override;
 
     // The document window that has the focus among the document windows, or null.
     [[nodiscard]] DocumentWindow *ActiveForm() const;
@@ -206,7 +209,12 @@ private:
     void SampleTimer_Timer();
     void showBlankReadouts();
     void toggleLamp(bool deuterium);
-    [[nodiscard]] bool releaseForClosing();
+    // The program's end (FrmMainQuit.cpp).
+    [[nodiscard]] bool askToQuit();
+    [[nodiscard]] bool instrumentLetsGo();
+    [[nodiscard]] DocumentWindow::QuitStep carryOutQuit();
+    void releaseForQuit();
+    [[nodiscard]] std::vector<DocumentWindow *> documents() const;
     [[nodiscard]] bool serialLockUsable();
     void enterReleasedState();
     void checkInstrumentLink();
@@ -226,6 +234,8 @@ private:
     int m_failedReadings = 0;   // live readings failed in a row
     bool m_lostQueued = false;  // the lost-instrument road is queued
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
+    bool m_quitAgreed = false;  // every question of the program's end was answered to go on
+    bool m_quitSilently = false; // the instrument did not answer: the port closes without commands
     UiFont m_uiFont;
     QString m_commandLine;
     bool m_openExportedFiles;

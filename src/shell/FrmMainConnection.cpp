@@ -22,8 +22,6 @@ namespace halvex {
 
 namespace {
 
-constexpr int kCloseAnywayString = 3101;
-
 // Shows the busy pointer and disables the window for a scope; both are restored on every path.
 class BusyScope {
 public:
@@ -144,24 +142,6 @@ void FrmMain::enterReleasedState()
             edit->clear();
     (void)m_commands->CloseInstrumentPort();
     m_status->ResetStatusBarTexts();
-}
-
-// Closing while connected asks the instrument for its wavelength first; only when it answers
-// is the instrument released. When it does not, the user may close anyway (default No), and
-// the port is then closed without further commands.
-bool FrmMain::releaseForClosing()
-{
-    double wavelength = 0.0;
-    if (m_commands->CmdGetWL(wavelength)) {
-        Disconnect();
-        return true;
-    }
-    if (m_commonDialog->question(this, windowTitle(), ResString(kCloseAnywayString),
-                                 CommonDialog::Buttons::YesNoDefaultNo, CommonDialog::Icon::Question)
-        != CommonDialog::Answer::Yes)
-        return false;
-    enterReleasedState();
-    return true;
 }
 
 void FrmMain::beginSamplingPause()

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <cstring>
 
@@ -213,6 +214,44 @@ TEST_F(QuaFile, CloseQuestionYesSavesAndCloses)
     dialogs->paths = {dir.filePath("closing")};
     EXPECT_TRUE(q.close());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("closing.qua")));
+}
+
+// At the program's end two changed documents are both asked before either saves: a Cancel at the
+// second leaves the first unsaved, a cancelled save dialog keeps the program, and only then the
+// first one's file is written and the window closes.
+TEST_F(QuaFile, QuitSavesOnlyOnceEveryDocumentHasAnswered)
+{
+    using Answer = CommonDialog::Answer;
+    const struct {
+        const char *name;
+        std::deque<Answer> answers;
+        std::deque<QString> paths;
+        bool closes;
+    } cases[] = {
+        {"cancel at the second", {Answer::Yes, Answer::Yes, Answer::Cancel}, {}, false},
+        {"the first one's save dialog cancelled", {Answer::Yes, Answer::Yes, Answer::No}, {}, false},
+        {"the first saved, the second let go", {Answer::Yes, Answer::Yes, Answer::No}, {dir.filePath("first")}, true},
+    };
+    RegisterQuantitation(main->windowFactories());
+    main->show();
+    FrmQua *docs[2] = {new FrmQua(*main), new FrmQua(*main)};
+    for (FrmQua *q : docs) {
+        main->showDocument(q);
+        fill(*q);
+        q->DataModified = true;
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->shown.clear();
+        dialogs->answers = c.answers;
+        dialogs->paths = c.paths;
+        EXPECT_EQ(main->close(), c.closes);
+        EXPECT_EQ(questions(), (QStringList{ResString(1103), ResString(1210), ResString(1210)}));
+        EXPECT_EQ(docs[0]->DataModified, !c.closes);
+        EXPECT_TRUE(docs[1]->DataModified);
+        EXPECT_EQ(QFileInfo::exists(dir.filePath("first.qua")), c.closes);
+        EXPECT_EQ(main->isVisible(), !c.closes);
+    }
 }
 
 TEST_F(QuaFile, OpenRoadCreatesADocumentForTheFile)

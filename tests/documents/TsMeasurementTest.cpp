@@ -77,8 +77,8 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     EXPECT_FALSE(opened->BlankDone);
 }
 
-// Stops: during the start wait (no points, nothing changed), and after the fifth point, the
-// first stop question answered No.
+// Stops: during the start wait (no points, nothing changed), and between points once five are
+// in, the first stop question answered No: no point follows the stop.
 TEST_F(TsMeasurementTest, StopsInTheStartWaitAndBetweenPoints)
 {
     connectTo();
@@ -105,15 +105,21 @@ TEST_F(TsMeasurementTest, StopsInTheStartWaitAndBetweenPoints)
     auto doc = makeDocument();
     doc->BlankDone = true;
     dialogs->answers = {Answer::No, Answer::Yes};
+    int stoppedAt = 0;
     EventProbe stop([&] {
-        if (!doc->TestRunning())
-            return;
-        if ((doc->RecordNo() == 2 && dialogs->answers.size() == 2) || (doc->RecordNo() == 5 && dialogs->answers.size() == 1))
-            doc->mmuStopTest(); // No, then Yes
+        if (!doc->TestRunning() || main->sciPort().exchanging())
+            return; // asked between points: a reading under way would still be kept
+        if (doc->RecordNo() >= 2 && dialogs->answers.size() == 2)
+            doc->mmuStopTest(); // No
+        else if (doc->RecordNo() >= 5 && dialogs->answers.size() == 1) {
+            stoppedAt = doc->RecordNo();
+            doc->mmuStopTest(); // Yes
+        }
     });
     doc->mmuStartTest();
-    EXPECT_EQ(doc->RecordNo(), 5);
-    EXPECT_EQ(doc->dataTable().grid(0).rows(), 6);
+    EXPECT_GE(stoppedAt, 5);
+    EXPECT_EQ(doc->RecordNo(), stoppedAt);
+    EXPECT_EQ(doc->dataTable().grid(0).rows(), stoppedAt + 1);
     EXPECT_TRUE(doc->DataModified());
     EXPECT_EQ(shownTexts("question"), (QStringList{ResString(1211), ResString(1211)}));
     EXPECT_TRUE(main->sampleTimerActive());

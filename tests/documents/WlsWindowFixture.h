@@ -31,6 +31,7 @@ protected:
         setup.configPath = dir.filePath("config.ini");
         setup.commonDialog = std::move(scripted);
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
+        setup.autoConnect = false; // a test connects itself when it needs the instrument
         setup.openExportedFiles = false;
         setup.autoConnectDelayMs = 600000; // no connection attempt during a test, however slow the machine
         setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); }); // what reports print as now

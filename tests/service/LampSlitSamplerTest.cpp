@@ -253,7 +253,7 @@ TEST_F(SelectSampler, OpeningShowsTheAnsweredPosition)
         ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + row.fault}));
         FrmSelectSampler dialog(*main);
         dialog.Form_Load();
-        EXPECT_EQ(sim.commands(), QStringList{"getsampler"});
+        EXPECT_EQ(sentWithoutReadings(), QStringList{"getsampler"}); // a live reading may come first on a slow machine
         EXPECT_EQ(child<QComboBox>(dialog, "ComboSelectSampler")->currentIndex(), row.index);
         EXPECT_TRUE(dialog.isEnabled());
     }

@@ -405,6 +405,7 @@ TEST_F(Connection, SamplingPausesNestAndRestartOnlyWhileConnected)
 
 TEST_F(Connection, AutomaticConnectionSkipsAnEarlierManualOne)
 {
+    autoConnect = true;
     autoConnectDelayMs = 600000; // due at once only after the manual connection
     startWith({});
     main->ConnectCommand();

@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QPrinter>
-#include <QTest>
 
 #include <functional>
 
@@ -48,13 +47,8 @@ class FullDiskSave : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        autoConnectDelayMs = 1;
         MainWindowFixture::SetUp();
         RegisterAllWindows(main->windowFactories());
-        // The start-up connection attempt (and its message) happens now, not inside an export
-        // that lets events run.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->fileOpenTimerActive() && !main->connectTimerActive(); }, 10000));
-        dialogs->shown.clear();
     }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 };

@@ -77,9 +77,11 @@ protected:
     QStringList devices;
     // The time reports and exports print: the real one unless a test fixes it.
     halvex::Clock clock;
-    // The wait before the automatic connection: beyond any test unless a test sets it (on a
-    // loaded machine the program's own two seconds pass inside a test, which then connects).
-    int autoConnectDelayMs = 600000;
+    // The automatic connection: off unless a test is about it. Its timer would otherwise fire
+    // inside whatever event loop a test happens to run once the delay has passed.
+    bool autoConnect = false;
+    // The wait before the automatic connection: the program's own unless a test shortens it.
+    int autoConnectDelayMs = halvex::FrmMainSetup().autoConnectDelayMs;
     // Timed waits (pauses, time plans) pass a hundred times faster than in the program.
     halvex::WaitClock waitClock{100};
     // The period of the live readings: the program's own unless a test shortens it.
@@ -97,6 +99,7 @@ protected:
         setup.openExportedFiles = false;
         setup.port = std::make_unique<halvex::SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.clock = clock;
+        setup.autoConnect = autoConnect;
         setup.autoConnectDelayMs = autoConnectDelayMs;
         setup.sampleIntervalMs = sampleIntervalMs;
         setup.waitClock = waitClock;

@@ -105,6 +105,7 @@ public:
     void setLastUsedFolder(const QString &folder) override { m_lastUsedFolder = folder; }
     bool anyDocumentBusy() const override { return false; }
     void commandsChanged() override {}
+    void measurementEnded() override {}
 
 private:
     QString m_folder;

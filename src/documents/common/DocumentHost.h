@@ -109,6 +109,9 @@ public:
     // The commands a document carries out changed (a test began or ended): menus, toolbars and
     // pop-up menus grey what it no longer offers.
     virtual void commandsChanged() = 0;
+    // A document's measurement has ended and the window is idle again: a program end that
+    // waits for a stopped test goes on.
+    virtual void measurementEnded() = 0;
 };
 
 } // namespace halvex

@@ -44,6 +44,18 @@ public:
     // report); it refuses to close and to start another, and no instrument command starts.
     [[nodiscard]] virtual bool isBusy() const { return false; }
 
+    // The program's end asks every document before anything changes. askToQuit asks this
+    // window's closing questions (stop a running test? save the changes?) and keeps the
+    // answers; false when an answer keeps the program running, and nothing has changed then.
+    // A window inside an action it cannot stop refuses without a question.
+    [[nodiscard]] virtual bool askToQuit() { return !isBusy(); }
+    // Once every document and the instrument have let the program go, each window carries out
+    // its kept answers: saves, and stops its test. Waiting while a stopped test's measuring is
+    // still ending (the host hears of its end through measurementEnded); Refused when a save
+    // was cancelled or failed, and the program then stays.
+    enum class QuitStep { Done, Waiting, Refused };
+    [[nodiscard]] virtual QuitStep carryOutQuit() { return QuitStep::Done; }
+
     // The least height of a peak or valley for FindPeak; only curve windows offer it.
     [[nodiscard]] virtual bool offersPeakHeight() const { return false; }
     [[nodiscard]] virtual double PeakHeight() const { return 0.0; }

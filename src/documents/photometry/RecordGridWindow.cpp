@@ -145,16 +145,24 @@ void RecordGridWindow::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_modified) {
-        const CommonDialog::Answer answer =
-            m_main.commonDialog().question(this, windowTitle(), ResString(1210), CommonDialog::Buttons::YesNoCancel,
-                                           CommonDialog::Icon::Information);
+        const SaveAnswer answer = AskToSaveChanges(m_main.commonDialog(), this);
         // Yes closes only once the records are safely written.
-        if (answer == CommonDialog::Answer::Cancel || (answer == CommonDialog::Answer::Yes && !saveFile())) {
+        if (answer == SaveAnswer::KeepOpen || (answer == SaveAnswer::Save && !saveFile())) {
             event->ignore();
             return;
         }
     }
     QWidget::closeEvent(event);
+}
+
+bool RecordGridWindow::askToQuit()
+{
+    return !isBusy() && m_quitSave.ask(m_main.commonDialog(), this, m_modified);
+}
+
+DocumentWindow::QuitStep RecordGridWindow::carryOutQuit()
+{
+    return m_quitSave.carryOut([this] { return saveFile(); }) ? QuitStep::Done : QuitStep::Refused;
 }
 
 void RecordGridWindow::mmuDeleteReport()

@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "documents/common/BusyGuard.h"
+#include "documents/common/ClosingQuestions.h"
 #include "documents/common/DocumentExports.h"
 #include "documents/common/DocumentWindow.h"
 
@@ -68,6 +69,8 @@ public:
     [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override { return m_kind.commandsNotCarriedOut; }
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
+    [[nodiscard]] bool askToQuit() override;
+    [[nodiscard]] QuitStep carryOutQuit() override;
     bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
@@ -147,6 +150,7 @@ private:
     const RecordGridKind m_kind;
     DataGrid *m_grid;
     BusyState m_busy;
+    QuitSave m_quitSave;
     DocumentExports m_exports; // its document path is the OpenFileName
     bool m_modified = false;
 };

@@ -132,21 +132,30 @@ void FrmQua::closeEvent(QCloseEvent *event)
         return;
     }
     if (DataModified) {
-        const CommonDialog::Answer answer = m_main.commonDialog().question(
-            this, windowTitle(), ResString(1210), CommonDialog::Buttons::YesNoCancel, CommonDialog::Icon::Information);
-        if (answer == CommonDialog::Answer::Cancel) {
+        const SaveAnswer answer = AskToSaveChanges(m_main.commonDialog(), this);
+        if (answer == SaveAnswer::Save)
+            mmuSaveFile();
+        // Yes closes only once the changes are safely written.
+        if (answer == SaveAnswer::KeepOpen || (answer == SaveAnswer::Save && DataModified)) {
             event->ignore();
             return;
         }
-        if (answer == CommonDialog::Answer::Yes) {
-            mmuSaveFile();
-            if (DataModified) {
-                event->ignore();
-                return;
-            }
-        }
     }
     QWidget::closeEvent(event);
+}
+
+bool FrmQua::askToQuit()
+{
+    return !isBusy() && m_quitSave.ask(m_main.commonDialog(), this, DataModified);
+}
+
+DocumentWindow::QuitStep FrmQua::carryOutQuit()
+{
+    const bool saved = m_quitSave.carryOut([this] {
+        mmuSaveFile();
+        return !DataModified;
+    });
+    return saved ? QuitStep::Done : QuitStep::Refused;
 }
 
 // Half the window, or as much more as shows every record column (the stretching last one at

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/common/BusyGuard.h"
+#include "documents/common/ClosingQuestions.h"
 #include "documents/common/DocumentExports.h"
 #include "documents/common/DocumentWindow.h"
 #include "documents/quantitation/QuaDocumentState.h"
@@ -47,6 +48,8 @@ public:
     }
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
+    [[nodiscard]] bool askToQuit() override;
+    [[nodiscard]] QuitStep carryOutQuit() override;
     void ShowConfigWindow() override;
     bool mmuOpenFile(const QString &filePath) override;
     void mmuSaveFile() override;
@@ -135,6 +138,7 @@ private:
 
     DocumentHost &m_main;
     BusyState m_busy;
+    QuitSave m_quitSave;
     DocumentExports m_exports; // holds the document's file path
     int EditRow = 0, EditCol = 0;
 

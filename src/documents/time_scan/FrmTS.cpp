@@ -5,6 +5,7 @@
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "documents/common/AxisTicks.h"
+#include "documents/common/ClosingQuestions.h"
 #include "documents/common/CommandItem.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
@@ -16,6 +17,8 @@
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
+
+#include <utility>
 
 namespace halvex {
 namespace {
@@ -132,33 +135,62 @@ double FrmTS::TransOf(int i) const
     return CalcTrans(m_testEnergy[size_t(i)], BlankFullEnergy, BlankBaseEnergy);
 }
 
-// A window inside an export stays open. A running test is stopped on Yes, and the window stays
-// open until the test has ended. Changed points are offered for saving; a save that is
-// cancelled or fails keeps the window open.
+// A window inside an export, or whose stopped test is still ending, stays open. A running test
+// is stopped on Yes, and the window stays open until the test has ended. Changed points are
+// offered for saving; a save that is cancelled or fails keeps the window open.
 void FrmTS::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    if (m_curve.isBusy())
+    if (m_curve.isBusy() || StoppedTestEnding())
         return;
-    CommonDialog &dialogs = m_main.commonDialog();
     bool stay = false;
     if (m_testRunning) {
-        if (dialogs.question(this, windowTitle(), ResString(1211), CommonDialog::Buttons::YesNo)
-            != CommonDialog::Answer::Yes)
+        if (!AskToStopTest())
             return;
         StopRunningTest();
         stay = true;
     }
     if (m_dataModified) {
-        const CommonDialog::Answer answer =
-            dialogs.question(this, windowTitle(), ResString(1210), CommonDialog::Buttons::YesNoCancel);
-        if (answer == CommonDialog::Answer::Cancel)
-            return;
-        if (answer == CommonDialog::Answer::Yes && !SaveDocument(false))
+        const SaveAnswer answer = AskToSaveChanges(m_main.commonDialog(), this);
+        if (answer == SaveAnswer::KeepOpen || (answer == SaveAnswer::Save && !SaveDocument(false)))
             return;
     }
     if (!stay)
         event->accept();
+}
+
+bool FrmTS::askToQuit()
+{
+    m_quitStopsTest = false;
+    m_quitSavePath.clear();
+    if (m_curve.isBusy() || StoppedTestEnding())
+        return false;
+    if (m_testRunning && !AskToStopTest())
+        return false;
+    if (m_dataModified || (m_testRunning && m_recordNo > 0)) {
+        switch (AskToSaveChanges(m_main.commonDialog(), this)) {
+        case SaveAnswer::KeepOpen: return false;
+        case SaveAnswer::Discard: break;
+        case SaveAnswer::Save:
+            m_quitSavePath = ChooseDocumentPath(false);
+            if (m_quitSavePath.isEmpty())
+                return false;
+            break;
+        }
+    }
+    m_quitStopsTest = m_testRunning;
+    return true;
+}
+
+// The points are written once the stopped test's measuring has ended.
+DocumentWindow::QuitStep FrmTS::carryOutQuit()
+{
+    if (std::exchange(m_quitStopsTest, false))
+        StopRunningTest();
+    if (m_measuring)
+        return QuitStep::Waiting;
+    const QString path = std::exchange(m_quitSavePath, QString());
+    return path.isEmpty() || WriteDocumentFile(path) ? QuitStep::Done : QuitStep::Refused;
 }
 
 } // namespace halvex

@@ -39,8 +39,13 @@ public:
     // No record is deleted and no maximum or minimum is taken here; a test is started while
     // none runs and stopped while one runs.
     [[nodiscard]] const std::vector<int> &commandsNotCarriedOut() const override;
-    // A running test counts as busy: no other instrument action starts meanwhile.
-    [[nodiscard]] bool isBusy() const override { return m_curve.isBusy() || m_testRunning; }
+    // A test counts as busy until its measuring has ended: no other instrument action starts
+    // meanwhile.
+    [[nodiscard]] bool isBusy() const override { return m_curve.isBusy() || m_measuring; }
+    // A running test goes on until every document has answered; a Yes to saving chooses the
+    // file at once, so that nothing is asked once the test has stopped.
+    [[nodiscard]] bool askToQuit() override;
+    [[nodiscard]] QuitStep carryOutQuit() override;
     void mmuStartTest() override;
     void mmuStopTest() override;
     void mmuOperationRezero() override;
@@ -80,6 +85,10 @@ private:
     void FillPeakList();
 
     // Measurement (TsMeasurement.cpp).
+    void RunTest();
+    [[nodiscard]] bool AskToStopTest();
+    // A test that was told to stop and whose measuring has not ended yet.
+    [[nodiscard]] bool StoppedTestEnding() const { return m_measuring && !m_testRunning; }
     [[nodiscard]] bool MoveToWorkWL();
     [[nodiscard]] bool TakeBlank();
     void BeginMeasuring(const TsTestPlan &plan);
@@ -110,6 +119,8 @@ private:
     void AppendRecordRow(int i);
     void FillRecordList();
     [[nodiscard]] bool SaveDocument(bool saveAs);
+    // The file a save writes (the save or the save-as road); empty when the save is to end.
+    [[nodiscard]] QString ChooseDocumentPath(bool saveAs);
     [[nodiscard]] bool WriteDocumentFile(const QString &path);
 
     // A test begins or ends: Start Test and Stop Test change places in the menus (TsMeasurement.cpp).
@@ -120,8 +131,11 @@ private:
     int m_planPointNo = 0;
     std::vector<int32_t> m_testEnergy; // sample energy of each point
     std::vector<double> m_testTime;    // nominal time of each point, s
-    bool m_testRunning = false;
+    bool m_testRunning = false; // false again once a test is told to stop
+    bool m_measuring = false;   // from a test's start until its measuring has returned
     bool m_dataModified = false;
+    bool m_quitStopsTest = false; // the kept answers of the program's end
+    QString m_quitSavePath;
     QEventLoop *m_waitLoop = nullptr;  // the wait that a stop ends at once
 };
 

@@ -145,9 +145,14 @@ void FrmTS::mmuSaveFile()
 // save-as road; false when nothing was saved.
 bool FrmTS::SaveDocument(bool saveAs)
 {
-    const QString path = saveAs ? ChooseSaveAsPath(m_main, this, OpenFileName(), kExtension, ResString(980), TsSettingKeys::FilePath)
-                                : ChooseSavePath(m_main, this, OpenFileName(), kExtension, ResString(980), TsSettingKeys::FilePath);
+    const QString path = ChooseDocumentPath(saveAs);
     return !path.isEmpty() && WriteDocumentFile(path);
+}
+
+QString FrmTS::ChooseDocumentPath(bool saveAs)
+{
+    return saveAs ? ChooseSaveAsPath(m_main, this, OpenFileName(), kExtension, ResString(980), TsSettingKeys::FilePath)
+                  : ChooseSavePath(m_main, this, OpenFileName(), kExtension, ResString(980), TsSettingKeys::FilePath);
 }
 
 // Writes the configured settings, the blank and the points; the old file is replaced only by a

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,10 +55,8 @@ void FrmTS::setTestRunning(bool running)
     m_main.commandsChanged();
 }
 
-// A test: move to the work wavelength and blank there when it changed, refuse without a blank
-// of this document's own, wait the start time, then read one point per interval. The sampling
-// timer is off for the whole test and runs again however it ends. A refused start keeps the
-// document's points; they go when measuring begins.
+// The window stays busy until the test's measuring has returned; only then does the host hear
+// that the test has ended (a program end may be waiting for it).
 void FrmTS::mmuStartTest()
 {
     if (!m_main.connected()) {
@@ -66,6 +65,19 @@ void FrmTS::mmuStartTest()
     }
     if (isBusy())
         return; // a test or an export of this window runs
+    {
+        const QScopedValueRollback measuring(m_measuring, true);
+        RunTest();
+    }
+    m_main.measurementEnded();
+}
+
+// A test: move to the work wavelength and blank there when it changed, refuse without a blank
+// of this document's own, wait the start time, then read one point per interval. The sampling
+// timer is off for the whole test and runs again however it ends. A refused start keeps the
+// document's points; they go when measuring begins.
+void FrmTS::RunTest()
+{
     SamplingPause pause(m_main);
     const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd),
                                      m_intervalMs, m_curve.configured.xStart);
@@ -88,6 +100,8 @@ void FrmTS::mmuStartTest()
         setTestRunning(false);
         return;
     }
+    if (!m_testRunning)
+        return; // stopped while moving or blanking: the points stay
     BlankAmp = m_main.instrumentState().FrmMainAmp;
     BlankFullEnergy = m_main.instrumentState().FrmMainFullEnergy;
     BlankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
@@ -185,11 +199,15 @@ void FrmTS::StopRunningTest()
 
 void FrmTS::mmuStopTest()
 {
-    if (!m_testRunning)
-        return;
-    if (m_main.commonDialog().question(this, windowTitle(), ResString(1211), CommonDialog::Buttons::YesNo)
-        == CommonDialog::Answer::Yes)
+    if (m_testRunning && AskToStopTest())
         StopRunningTest();
+}
+
+bool FrmTS::AskToStopTest()
+{
+    return m_main.commonDialog().question(this, windowTitle(), ResString(1211), CommonDialog::Buttons::YesNo,
+                                          CommonDialog::Icon::Information)
+        == CommonDialog::Answer::Yes;
 }
 
 // The document's blank, at the work wavelength. It becomes the program's blank too. A failed

@@ -1,0 +1,126 @@
+// The program's end: every question is asked before anything closes or is released.
+#include "shell/FrmMain.h"
+
+#include "app/CommonDialog.h"
+#include "documents/common/SamplingPause.h"
+#include "instrument/InstrumentCommands.h"
+#include "instrument/SciPort.h"
+#include "resources/StringTable.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace halvex {
+namespace {
+
+constexpr int kQuitString = 1103;
+constexpr int kCloseAnywayString = 3101;
+
+} // namespace
+
+// Closing, whatever started it: the quit question, then every document's own questions, then
+// the instrument's answer. A No or Cancel anywhere leaves the windows, a running test and the
+// connection as they were. Only when every answer lets the program go do the documents save
+// and stop their tests; once the tests have ended the instrument is released and the window
+// closes.
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (m_port->exchanging())
+        return; // asked from inside a transaction's wait: the instrument is busy
+    if (!m_quitAgreed && !askToQuit())
+        return;
+    m_quitAgreed = true;
+    const DocumentWindow::QuitStep step = carryOutQuit();
+    if (step == DocumentWindow::QuitStep::Waiting)
+        return; // closes again when the stopped tests have ended (measurementEnded)
+    m_quitAgreed = false;
+    if (step == DocumentWindow::QuitStep::Refused)
+        return;
+    releaseForQuit();
+    writeWindowPlacement();
+    if (m_settings.writeFailed()) // said once, as the program ends
+        m_commonDialog->information(this, windowTitle(), ResString(3204) + QLatin1String("\r\n") + m_settings.path());
+    // A closed main window neither opens the start-up file nor connects any more.
+    m_timerFileOpen->stop();
+    m_timerConnect->stop();
+    event->accept();
+}
+
+bool FrmMain::askToQuit()
+{
+    if (ActiveForm()
+        && m_commonDialog->question(this, windowTitle(), ResString(kQuitString), CommonDialog::Buttons::YesNo,
+                                    CommonDialog::Icon::Information)
+               != CommonDialog::Answer::Yes)
+        return false;
+    const std::vector<DocumentWindow *> docs = documents();
+    return std::all_of(docs.begin(), docs.end(), [](DocumentWindow *doc) { return doc->askToQuit(); })
+        && instrumentLetsGo();
+}
+
+// A connected instrument must answer for its wavelength. When it does not, the user may close
+// anyway (default No), and the port is then closed without further commands.
+bool FrmMain::instrumentLetsGo()
+{
+    m_quitSilently = false;
+    if (!ConnectFlag)
+        return true;
+    SamplingPause pause(*this); // restarts the readings until the instrument is released
+    double wavelength = 0.0;
+    if (m_commands->CmdGetWL(wavelength))
+        return true;
+    m_quitSilently = m_commonDialog->question(this, windowTitle(), ResString(kCloseAnywayString),
+                                              CommonDialog::Buttons::YesNoDefaultNo, CommonDialog::Icon::Question)
+        == CommonDialog::Answer::Yes;
+    return m_quitSilently;
+}
+
+// The idle documents save first, so that a cancelled or failed save leaves a running test
+// running; then the tests stop.
+DocumentWindow::QuitStep FrmMain::carryOutQuit()
+{
+    std::vector<DocumentWindow *> docs = documents();
+    std::stable_partition(docs.begin(), docs.end(), [](DocumentWindow *doc) { return !doc->isBusy(); });
+    bool waiting = false;
+    for (DocumentWindow *doc : docs) {
+        const DocumentWindow::QuitStep step = doc->carryOutQuit();
+        if (step == DocumentWindow::QuitStep::Refused)
+            return step;
+        waiting = waiting || step == DocumentWindow::QuitStep::Waiting;
+    }
+    return waiting ? DocumentWindow::QuitStep::Waiting : DocumentWindow::QuitStep::Done;
+}
+
+void FrmMain::releaseForQuit()
+{
+    if (!ConnectFlag)
+        return;
+    if (m_quitSilently)
+        enterReleasedState();
+    else
+        Disconnect();
+}
+
+// Called at the end of a test's measuring, which may lie under the present event: the close is
+// tried again from the event loop.
+void FrmMain::measurementEnded()
+{
+    if (m_quitAgreed && !anyDocumentBusy())
+        QTimer::singleShot(0, this, [this] { close(); });
+}
+
+std::vector<DocumentWindow *> FrmMain::documents() const
+{
+    std::vector<DocumentWindow *> docs;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        if (auto *doc = dynamic_cast<DocumentWindow *>(sub->widget()))
+            docs.push_back(doc);
+    return docs;
+}
+
+} // namespace halvex
