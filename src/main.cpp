@@ -1,5 +1,6 @@
 #include "AllWindows.h"
 #include "app/FileTypeRegistration.h"
+#include "app/FirstPaintExit.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "shell/FrmMain.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTimer>
 
 using namespace halvex;
 
@@ -40,10 +40,8 @@ int main(int argc, char *argv[])
         if (!frmMain.ActiveForm())
             frmMain.mmuFileNew();
     });
+    FirstPaintExit::InstallIfAsked(frmMain); // the start-up benchmark's end
     frmMain.show();
-    // The start-up benchmark ends the program as soon as the main window is shown.
-    if (qEnvironmentVariableIsSet("HALVEX_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
 
     return app.exec();
 }
