@@ -5,7 +5,8 @@
 // document window has painted: from the command's start to the end of the paint pass that
 // holds the window's first paint event (its parts paint in the same pass). The sizes take
 // turns, the first of each round swapping from round to round; the medians are set against
-// each other. Goal: every ratio largest / smallest stays at most 1.5. An argument limits the
+// each other, and so are the processor times (which load on the machine stretches less). Goal:
+// every ratio of the median times, largest / smallest, stays at most 1.5. An argument limits the
 // run to the lines whose name contains it.
 #include "BenchDocuments.h"
 
@@ -21,13 +22,14 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using namespace halvex;
 
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 21;
 constexpr int kLimitMs = 30000;
 
 // Ends a loop once the paint pass that first paints a document window other than `before`
@@ -62,8 +64,22 @@ private:
     bool m_painted = false;
 };
 
-// Milliseconds for the command to put up a new document window, painted; -1 when none came.
-double MillisecondsToPaint(FrmMain &main, const std::function<void()> &command)
+// Processor time the process has used, in milliseconds.
+double ProcessorMillis()
+{
+    timespec used{};
+    (void)clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
+}
+
+// One timing: wall and processor milliseconds; negative when no new window came.
+struct Timing {
+    double wallMs = -1;
+    double cpuMs = -1;
+};
+
+// The time for the command to put up a new document window, painted.
+Timing TimeToPaint(FrmMain &main, const std::function<void()> &command)
 {
     QEventLoop loop;
     const DocumentPaintWatch watch(main.ActiveForm(), loop);
@@ -72,37 +88,51 @@ double MillisecondsToPaint(FrmMain &main, const std::function<void()> &command)
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = ProcessorMillis();
     command();
     limit.start(kLimitMs);
     loop.exec(); // a paint during the command has queued the quit already
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    return watch.painted() ? ms : -1;
+    if (!watch.painted())
+        return {};
+    return {double(timer.nsecsElapsed()) / 1e6, ProcessorMillis() - cpuStart};
+}
+
+void PrintMedian(const std::vector<double> &values)
+{
+    std::printf("%7.2f (%.2f-%.2f)", bench::Quantile(values, 0.5), bench::Quantile(values, 0.25),
+                bench::Quantile(values, 0.75));
 }
 
 // Times the command at the two sizes (the windows it made closed after each) and prints the
 // medians; false when a window did not come.
-bool Compare(const char *name, int few, int many, const std::function<double(int)> &at, bool &allWithin)
+bool Compare(const char *name, int few, int many, const std::function<Timing(int)> &at, bool &allWithin)
 {
-    if (at(few) < 0 || at(many) < 0) { // warm up
+    if (at(few).wallMs < 0 || at(many).wallMs < 0) { // warm up
         std::fprintf(stderr, "%s: no window came up\n", name);
         return false;
     }
-    std::vector<double> fewMs, manyMs;
+    std::vector<double> fewWall, manyWall, fewCpu, manyCpu;
     for (int round = 0; round < kRounds; ++round) {
         const bool fewFirst = round % 2 == 0;
-        const double first = at(fewFirst ? few : many), second = at(fewFirst ? many : few);
-        if (first < 0 || second < 0) {
+        const Timing first = at(fewFirst ? few : many), second = at(fewFirst ? many : few);
+        if (first.wallMs < 0 || second.wallMs < 0) {
             std::fprintf(stderr, "%s: no window came up\n", name);
             return false;
         }
-        fewMs.push_back(fewFirst ? first : second);
-        manyMs.push_back(fewFirst ? second : first);
+        const Timing &f = fewFirst ? first : second, &m = fewFirst ? second : first;
+        fewWall.push_back(f.wallMs);
+        manyWall.push_back(m.wallMs);
+        fewCpu.push_back(f.cpuMs);
+        manyCpu.push_back(m.cpuMs);
     }
-    const double ratio = bench::Quantile(manyMs, 0.5) / bench::Quantile(fewMs, 0.5);
+    const double ratio = bench::Quantile(manyWall, 0.5) / bench::Quantile(fewWall, 0.5);
     allWithin = allWithin && ratio <= 1.5;
-    std::printf("%-28s %5d: %7.2f ms (%.2f-%.2f), %5d: %7.2f ms (%.2f-%.2f), ratio %.2f (goal <= 1.5)\n", name, few,
-                bench::Quantile(fewMs, 0.5), bench::Quantile(fewMs, 0.25), bench::Quantile(fewMs, 0.75), many,
-                bench::Quantile(manyMs, 0.5), bench::Quantile(manyMs, 0.25), bench::Quantile(manyMs, 0.75), ratio);
+    std::printf("%-26s %5d: ", name, few);
+    PrintMedian(fewWall);
+    std::printf(" ms, %5d: ", many);
+    PrintMedian(manyWall);
+    std::printf(" ms, ratio %.2f (goal <= 1.5); processor time ratio %.2f\n", ratio,
+                bench::Quantile(manyCpu, 0.5) / bench::Quantile(fewCpu, 0.5));
     return true;
 }
 
@@ -118,7 +148,7 @@ int main(int argc, char **argv)
     bench::RunPostedWork(); // the main window's own first paint is not part of any time
     bool allWithin = true;
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    std::printf("medians with their quartiles in brackets\n");
+    std::printf("median milliseconds with their quartiles in brackets\n");
 
     for (const bench::DocumentKind &kind : bench::DocumentKinds()) {
         if (!(QLatin1String("open ") + QLatin1String(kind.name)).contains(only))
@@ -127,9 +157,9 @@ int main(int argc, char **argv)
         if (few.isEmpty() || many.isEmpty())
             return 1;
         const auto open = [&](int records) {
-            const double ms = MillisecondsToPaint(*main, [&] { main->OpenFileByName(records == kind.fewest ? few : many); });
+            const Timing t = TimeToPaint(*main, [&] { main->OpenFileByName(records == kind.fewest ? few : many); });
             bench::CloseDocuments(*main);
-            return ms;
+            return t;
         };
         if (!Compare((QByteArray("open ") + kind.name).constData(), kind.fewest, kind.most, open, allWithin))
             return 1;
@@ -149,9 +179,9 @@ int main(int argc, char **argv)
             main->OpenFileByName(points == scan.fewest ? few : many);
             auto *source = dynamic_cast<FrmWLS *>(main->ActiveForm());
             bench::RunPostedWork();
-            const double ms = source ? MillisecondsToPaint(*main, [&] { (source->*h.command)(); }) : -1;
+            const Timing t = source ? TimeToPaint(*main, [&] { (source->*h.command)(); }) : Timing{};
             bench::CloseDocuments(*main);
-            return ms;
+            return t;
         };
         if (!Compare(h.name, scan.fewest, scan.most, handOff, allWithin))
             return 1;

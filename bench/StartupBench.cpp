@@ -3,8 +3,8 @@
 // the program would use (run under xvfb-run on a machine without one; `--offscreen` uses Qt's
 // offscreen platform instead). Each program writes a line at its main window's first paint
 // event and ends; a time runs from the process start to that line. The program starts once
-// first, so that the measured starts find their settings and file-type registration in place
-// as every start after the first does. Each round runs both, in turns that swap from round to
+// first, so that the measured starts find their settings file in place as every start after
+// the first does. Each round runs both, in turns that swap from round to
 // round; prints the medians with their spread and the ratio (and the processor time each program
 // had used by its first paint, which load on the machine stretches less). Goal: the ratio of the
 // median times stays at most 1.6.

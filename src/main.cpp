@@ -12,14 +12,12 @@
 
 using namespace halvex;
 
-// Start-up: register the data file types, choose the user-interface font, show the main
-// window, and offer the new-file guide once the command-line file (if any) has been handled.
+// Start-up: choose the user-interface font and show the main window; once it has painted its
+// first picture, register the data file types and offer the new-file guide after the
+// command-line file (if any) has been handled.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-
-    RegisterFileTypes(QCoreApplication::applicationFilePath(),
-                      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true);
 
     const UiFont uiFont = InitLanguageFont(QLocale::system());
     QFont font = QApplication::font();
@@ -32,8 +30,13 @@ int main(int argc, char *argv[])
     setup.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     setup.uiFont = uiFont;
     setup.linkServerName = LinkExecuteServer::defaultServerName();
+    setup.startAfterFirstPicture = true;
     FrmMain frmMain(std::move(setup));
     RegisterAllWindows(frmMain.windowFactories());
+    QObject::connect(&frmMain, &FrmMain::startupBegun, &frmMain, [] {
+        RegisterFileTypes(QCoreApplication::applicationFilePath(),
+                          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true);
+    });
     // A file named on the command line opens first; the guide follows only when no
     // document window is open afterwards.
     QObject::connect(&frmMain, &FrmMain::startupFileHandled, &frmMain, [&frmMain] {

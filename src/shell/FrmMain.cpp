@@ -82,6 +82,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     , m_uiFont(setup.uiFont)
     , m_commandLine(setup.commandLine)
     , m_openExportedFiles(setup.openExportedFiles)
+    , m_startAfterFirstPicture(setup.startAfterFirstPicture)
     , m_mdiArea(new QMdiArea(this))
     , m_status(nullptr)
     , m_timerFileOpen(makeTimer(this, 1, true))
@@ -98,11 +99,8 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::SampleTimer_Timer);
     resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
 
-    // The two start-up timers run from the window's creation on.
     connect(m_timerFileOpen, &QTimer::timeout, this, &FrmMain::TimerFileOpen_Timer);
     connect(m_timerConnect, &QTimer::timeout, this, &FrmMain::TimerConnect_Timer);
-    m_timerFileOpen->start();
-    m_timerConnect->start();
 
     MDIForm_Load();
 
@@ -111,8 +109,35 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
         // Direct: a request is handled, message boxes included, before the server hands out the next.
         connect(m_linkServer, &LinkExecuteServer::executeRequested, this, &FrmMain::MDIForm_LinkExecute,
                 Qt::DirectConnection);
-        (void)m_linkServer->listen(); // a second instance simply does not serve requests
     }
+    if (!m_startAfterFirstPicture)
+        beginStartup();
+}
+
+// The two start-up timers start, and the link-execute server listens; once.
+void FrmMain::beginStartup()
+{
+    if (m_startupBegun)
+        return;
+    m_startupBegun = true;
+    m_timerFileOpen->start();
+    m_timerConnect->start();
+    if (m_linkServer)
+        (void)m_linkServer->listen(); // a second instance simply does not serve requests
+    Q_EMIT startupBegun();
+}
+
+// After the event being handled (the first paint) is over; a window closed before then does not
+// start up.
+void FrmMain::beginStartupLater()
+{
+    if (!m_startAfterFirstPicture || m_startupQueued)
+        return;
+    m_startupQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            beginStartup();
+    });
 }
 
 // Dialogs and document windows hold on to this window (its settings, port and sampling
@@ -286,12 +311,22 @@ void FrmMain::MDIForm_LinkExecute(const QString &path)
     OpenFileByName(path);
 }
 
-// The frame is known once the window has shown: the window is fitted into the screen again.
+// The frame is known once the window has shown: the window is fitted into the screen again. A
+// window shown minimised paints nothing: its start-up begins without a picture.
 void FrmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         QTimer::singleShot(0, this, &FrmMain::fitIntoScreen);
+    if (isMinimized())
+        beginStartupLater();
+}
+
+bool FrmMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        beginStartupLater();
+    return QMainWindow::event(event);
 }
 
 // The status bar's panels are laid out for the width the screen leaves first: they set the
