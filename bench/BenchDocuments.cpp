@@ -53,6 +53,28 @@ QString WriteWls(const QTemporaryDir &dir, int records)
     return WriteWlsScan(path, scan) ? path : QString();
 }
 
+// The same band as a processed spectrum: wavelength, %T and Abs in each record.
+QString WriteProcessed(const QTemporaryDir &dir, int records)
+{
+    ProcessedSpectrum spectrum;
+    WlsFileParam &p = spectrum.param;
+    p.EndWL = 1100.0;
+    p.StartWL = 1100.0 - 0.1 * (records - 1);
+    p.IntervalWL = WlsFile2Format::kIntervalWL;
+    p.AbsTop = 1.5;
+    p.TransTop = 100.0;
+    p.EnergyTop = 65535;
+    p.RecordNo = records;
+    p.DisplayMode = 1;
+    for (int i = 0; i < records; ++i) {
+        const double wavelength = 1100.0 - 0.1 * i;
+        const double trans = 100.0 * (0.2 + 0.7 * std::exp(-std::pow((wavelength - 900.0) / 40.0, 2)));
+        spectrum.records.push_back({trans, 2.0 - std::log10(trans), wavelength});
+    }
+    const QString path = dir.filePath(QStringLiteral("processed%1.wls").arg(records));
+    return WlsFile2WriteAll(path, spectrum, WriteMode::ReplaceExisting) ? path : QString();
+}
+
 QString WriteTis(const QTemporaryDir &dir, int records)
 {
     TimeScanFileData d;
@@ -145,9 +167,13 @@ QString WriteQua(const QTemporaryDir &dir, int records)
 const std::vector<DocumentKind> &DocumentKinds()
 {
     static const std::vector<DocumentKind> kinds = {
-        {"wavelength scan", 401, 10001, WriteWls}, {"time scan", 401, 10001, WriteTis},
-        {"photometry", 3, 5000, WriteBas},         {"multi-wavelength", 3, 5000, WriteMul},
-        {"DNA/protein", 3, 5000, WriteDna},        {"quantitation", 3, 5000, WriteQua},
+        {"wavelength scan", 401, 10001, WriteWls, true},
+        {"processed spectrum", 401, 10001, WriteProcessed, false},
+        {"time scan", 401, 10001, WriteTis, true},
+        {"photometry", 3, 5000, WriteBas, true},
+        {"multi-wavelength", 3, 5000, WriteMul, true},
+        {"DNA/protein", 3, 5000, WriteDna, true},
+        {"quantitation", 3, 5000, WriteQua, true},
     };
     return kinds;
 }
@@ -176,6 +202,12 @@ double Median(std::vector<double> values)
 {
     std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
     return values[values.size() / 2];
+}
+
+double Quantile(std::vector<double> values, double at)
+{
+    std::sort(values.begin(), values.end());
+    return values[size_t(at * double(values.size() - 1) + 0.5)];
 }
 
 void RunPostedWork()

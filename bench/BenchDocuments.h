@@ -20,10 +20,11 @@ struct DocumentKind {
     int fewest;   // the small size the benchmarks set against
     int most;     // the large one
     QString (*write)(const QTemporaryDir &dir, int records);
+    bool printsReport; // its window has a print command
 };
 
-// Every kind of data file the open road takes: wavelength scan, time scan, photometry,
-// multi-wavelength, DNA/protein and quantitation.
+// Every kind of data file the open road takes: wavelength scan, processed spectrum, time scan,
+// photometry, multi-wavelength, DNA/protein and quantitation.
 [[nodiscard]] const std::vector<DocumentKind> &DocumentKinds();
 
 // A main window without an instrument, with scripted dialogs, every document kind and the
@@ -39,6 +40,9 @@ void CloseDocuments(FrmMain &main);
 // Runs what the event loop was posted (and what that posts in turn), as the loop would before
 // the user sees the result.
 void RunPostedWork();
+
+// The value at fraction `at` (0..1) of the sorted values: 0.25 and 0.75 the quartiles.
+[[nodiscard]] double Quantile(std::vector<double> values, double at);
 
 } // namespace bench
 } // namespace halvex

@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     bool allLinear = true;
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const bench::DocumentKind &kind : bench::DocumentKinds()) {
-        if (!QLatin1String(kind.name).contains(only))
+        if (!kind.printsReport || !QLatin1String(kind.name).contains(only))
             continue;
         const QString fewPath = kind.write(dir, kFew), manyPath = kind.write(dir, kMany);
         main->OpenFileByName(fewPath);

@@ -1,5 +1,6 @@
 #include "AllWindows.h"
 #include "app/FileTypeRegistration.h"
+#include "app/FirstPaintExit.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "shell/FrmMain.h"
@@ -8,18 +9,15 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTimer>
 
 using namespace halvex;
 
-// Start-up: register the data file types, choose the user-interface font, show the main
-// window, and offer the new-file guide once the command-line file (if any) has been handled.
+// Start-up: choose the user-interface font and show the main window; once it has painted its
+// first picture, register the data file types and offer the new-file guide after the
+// command-line file (if any) has been handled.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-
-    RegisterFileTypes(QCoreApplication::applicationFilePath(),
-                      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true);
 
     const UiFont uiFont = InitLanguageFont(QLocale::system());
     QFont font = QApplication::font();
@@ -32,18 +30,21 @@ int main(int argc, char *argv[])
     setup.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     setup.uiFont = uiFont;
     setup.linkServerName = LinkExecuteServer::defaultServerName();
+    setup.startAfterFirstPicture = true;
     FrmMain frmMain(std::move(setup));
     RegisterAllWindows(frmMain.windowFactories());
+    QObject::connect(&frmMain, &FrmMain::startupBegun, &frmMain, [] {
+        RegisterFileTypes(QCoreApplication::applicationFilePath(),
+                          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true);
+    });
     // A file named on the command line opens first; the guide follows only when no
     // document window is open afterwards.
     QObject::connect(&frmMain, &FrmMain::startupFileHandled, &frmMain, [&frmMain] {
         if (!frmMain.ActiveForm())
             frmMain.mmuFileNew();
     });
+    FirstPaintExit::InstallIfAsked(frmMain); // the start-up benchmark's end
     frmMain.show();
-    // The start-up benchmark ends the program as soon as the main window is shown.
-    if (qEnvironmentVariableIsSet("HALVEX_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
 
     return app.exec();
 }

@@ -81,6 +81,8 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     , m_uiFont(setup.uiFont)
     , m_commandLine(setup.commandLine)
     , m_openExportedFiles(setup.openExportedFiles)
+    , m_startAfterFirstPicture(setup.startAfterFirstPicture)
+    , m_autoConnect(setup.autoConnect)
     , m_mdiArea(new QMdiArea(this))
     , m_status(nullptr)
     , m_timerFileOpen(makeTimer(this, 1, true))
@@ -97,12 +99,8 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::SampleTimer_Timer);
     resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
 
-    // The two start-up timers run from the window's creation on.
     connect(m_timerFileOpen, &QTimer::timeout, this, &FrmMain::TimerFileOpen_Timer);
     connect(m_timerConnect, &QTimer::timeout, this, &FrmMain::TimerConnect_Timer);
-    m_timerFileOpen->start();
-    if (setup.autoConnect)
-        m_timerConnect->start();
 
     MDIForm_Load();
 
@@ -112,8 +110,36 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
         connect(m_linkServer, &LinkExecuteServer::executeRequested, this, &FrmMain::MDIForm_LinkExecute,
                 Qt::DirectConnection);
         m_linkServer->holdWhile([this] { return actionInProgress(); });
-        (void)m_linkServer->listen(); // a second instance simply does not serve requests
     }
+    if (!m_startAfterFirstPicture)
+        beginStartup();
+}
+
+// The two start-up timers start, and the link-execute server listens; once.
+void FrmMain::beginStartup()
+{
+    if (m_startupBegun)
+        return;
+    m_startupBegun = true;
+    m_timerFileOpen->start();
+    if (m_autoConnect)
+        m_timerConnect->start();
+    if (m_linkServer)
+        (void)m_linkServer->listen(); // a second instance simply does not serve requests
+    Q_EMIT startupBegun();
+}
+
+// After the event being handled (the first paint) is over; a window closed before then does not
+// start up.
+void FrmMain::beginStartupLater()
+{
+    if (!m_startAfterFirstPicture || m_startupQueued)
+        return;
+    m_startupQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            beginStartup();
+    });
 }
 
 // Dialogs and document windows hold on to this window (its settings, port and sampling
@@ -295,6 +321,15 @@ void FrmMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         QTimer::singleShot(0, this, &FrmMain::fitIntoScreen);
+    if (isMinimized())
+        beginStartupLater();
+}
+
+bool FrmMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        beginStartupLater();
+    return QMainWindow::event(event);
 }
 
 // The status bar's panels are laid out for the width the screen leaves first: they set the

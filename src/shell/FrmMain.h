@@ -51,7 +51,11 @@ struct FrmMainSetup {
     Clock clock;                    // the time that reports and exports print
     WaitClock waitClock;            // the clock that timed plans wait on
     bool autoConnect = true;        // false: no automatic connection (for tests that connect themselves)
-    int autoConnectDelayMs = 2000;  // from the window's creation to the automatic connection
+    int autoConnectDelayMs = 2000;  // from the start-up's begin to the automatic connection
+    // False: the start-up (the two start-up timers and the link-execute server) begins with the
+    // window's creation. True: only once the window has painted its first picture (or has been
+    // shown minimised), so that what the picture does not need comes after it.
+    bool startAfterFirstPicture = false;
     int sampleIntervalMs = 100;     // from one live reading to the next
 };
 
@@ -172,6 +176,8 @@ public:
     [[nodiscard]] bool connectTimerActive() const;
 
 Q_SIGNALS:
+    // The start-up timers run and the link-execute server listens from here on.
+    void startupBegun();
     // The command-line tick has run (whether or not it opened a file).
     void startupFileHandled();
 
@@ -179,6 +185,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -204,6 +211,8 @@ private:
     void LoadSettings();
     void applyStoredSize();
     void fitIntoScreen();
+    void beginStartup();
+    void beginStartupLater();
     void TimerFileOpen_Timer();
     void TimerConnect_Timer();
     void SampleTimer_Timer();
@@ -240,6 +249,10 @@ private:
     QString m_commandLine;
     bool m_openExportedFiles;
     QString m_lastUsedFolder; // of a save or export dialog, this session
+    bool m_startAfterFirstPicture;
+    bool m_autoConnect;
+    bool m_startupQueued = false; // the start-up waits for the end of the first paint
+    bool m_startupBegun = false;
 
     QMdiArea *m_mdiArea;
     MainStatusBar *m_status;

@@ -30,6 +30,7 @@ protected:
     QString configPath() const { return dir.filePath("config.ini"); }
 
     int autoConnectDelayMs = FrmMainSetup().autoConnectDelayMs;
+    bool startAfterFirstPicture = false;
 
     std::unique_ptr<FrmMain> makeMain(const QString &commandLine = {}, bool link = false)
     {
@@ -42,6 +43,7 @@ protected:
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
         setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
         setup.autoConnectDelayMs = autoConnectDelayMs;
+        setup.startAfterFirstPicture = startAfterFirstPicture;
         if (link)
             setup.linkServerName = linkName();
         return std::make_unique<FrmMain>(std::move(setup));
@@ -145,6 +147,34 @@ TEST_F(FrmMainStartup, TimersFireOnceAndCommandLineCancelsAutoConnect)
     ASSERT_TRUE(handled2.wait(5000));
     EXPECT_FALSE(withFile->connectTimerActive());
     EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
+}
+
+// Started after the first picture, the window neither ticks nor serves requests before it has
+// painted (or, minimised, been shown); then the start-up goes on as from creation.
+TEST_F(FrmMainStartup, AStartAfterTheFirstPictureWaitsForTheWindow)
+{
+    startAfterFirstPicture = true;
+    const auto answers = [this] {
+        QLocalSocket probe;
+        probe.connectToServer(linkName());
+        return probe.waitForConnected(3000);
+    };
+    for (const char *state : {"0", "1"}) {
+        SCOPED_TRACE(state);
+        writeConfig(QByteArray("[Main Window]\nWindows States=") + state + "\n");
+        auto main = makeMain({}, true);
+        QSignalSpy begun(main.get(), &FrmMain::startupBegun);
+        QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(main->fileOpenTimerActive() || main->connectTimerActive());
+        EXPECT_FALSE(answers());
+        main->show();
+        ASSERT_TRUE(begun.wait(10000));
+        ASSERT_TRUE(handled.count() == 1 || handled.wait(10000));
+        EXPECT_TRUE(main->connectTimerActive());
+        EXPECT_TRUE(answers());
+        EXPECT_EQ(begun.count(), 1);
+    }
 }
 
 TEST_F(FrmMainStartup, AMainWindowClosedBeforeItsStartUpTimersLeavesTheirWorkUndone)

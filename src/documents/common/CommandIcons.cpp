@@ -83,7 +83,10 @@ QString CommandThemeName(int number)
 }
 
 // Qt looks in no theme at all when the desktop names none, and some platforms search no system
-// folder; a named theme that lacks a picture hands over to the fallback.
+// folder; a named theme that lacks a picture hands over to the fallback. The bare base theme
+// "hicolor", which desktops without a theme name, holds none of the standard pictures: looking
+// through all its folders (uncached in the user's data folder) for each of them before the
+// fallback costs thousands of file look-ups at start-up, so the fallback takes its place.
 void UseIconThemeFallback()
 {
     QStringList paths = QIcon::themeSearchPaths();
@@ -93,7 +96,7 @@ void UseIconThemeFallback()
         if (!paths.contains(folder))
             paths.append(folder);
     QIcon::setThemeSearchPaths(paths);
-    if (QIcon::themeName().isEmpty())
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QLatin1String(kFallbackTheme));
     QIcon::setFallbackThemeName(QLatin1String(kFallbackTheme)); // in place of the bare "hicolor"
 }
