@@ -48,14 +48,6 @@ int PushButtonOverflow(const QPushButton *button)
     return std::max(0, need - room.width());
 }
 
-// Room a header section needs for its whole text.
-int HeaderNeed(const QHeaderView *header, int section)
-{
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
-    return header->fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
-}
-
 int HeaderOverflow(const QHeaderView *header)
 {
     if (!header->model() || header->orientation() != Qt::Horizontal)
@@ -245,6 +237,13 @@ int TitleOverflow(const QWidget *window)
     const QFontMetrics metrics(font);
     const int need = metrics.horizontalAdvance(window->windowTitle()) + 4 * metrics.height();
     return std::max(0, need - window->width());
+}
+
+int HeaderNeed(const QHeaderView *header, int section)
+{
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+    return header->fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
 }
 
 int FitColumnsToHeaders(QTableView *table)

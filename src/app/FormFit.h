@@ -1,5 +1,6 @@
 #pragma once
 
+class QHeaderView;
 class QTableView;
 class QWidget;
 
@@ -20,6 +21,9 @@ namespace halvex {
 // to the layout's minimum width and height, the controls below them moving down as much; table
 // columns grow to their header's text. Only grows, never shrinks.
 void FitFormTexts(QWidget *form);
+
+// Room a header section needs for its whole text.
+[[nodiscard]] int HeaderNeed(const QHeaderView *header, int section);
 
 // Widens each column whose header text does not show whole; returns the pixels added in total.
 int FitColumnsToHeaders(QTableView *table);

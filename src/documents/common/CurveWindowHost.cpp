@@ -10,6 +10,7 @@
 
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -17,6 +18,26 @@ namespace halvex {
 namespace {
 
 constexpr int kPaneHeight = 120;
+
+// Calls `grown` after the watched widget became wider.
+class GrowthWatch : public QObject {
+public:
+    GrowthWatch(QObject &watched, std::function<void()> grown) : QObject(&watched), m_grown(std::move(grown)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->size().width() > resize->oldSize().width())
+                m_grown();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_grown;
+};
 
 } // namespace
 
@@ -75,16 +96,14 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
     m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
     m_window.resizeDocks({m_dock}, {kPaneHeight}, Qt::Vertical);
-    // Captions set later (file names) widen the pane so that they show whole, as far as the
-    // curve keeps half the program's window (of the window itself when it stands alone).
-    QObject::connect(m_dataTable, &FrmDataTabel::tabsChanged, m_dock, [this] {
-        const int readable = std::min(m_dataTable->readableWidth(), m_window.window()->width() / 2);
-        if (readable <= m_paneWidth)
-            return;
-        m_paneWidth = readable;
-        if (!m_dock->isFloating())
-            m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
-    });
+    // Captions set later (file names) and columns widened to their texts widen the pane, and
+    // so does the window growing: every column shows whole as far as the curve keeps half the
+    // program's window (of the window itself when it stands alone). The columns are measured
+    // unstretched, so a wider pane never asks for a wider one.
+    QObject::connect(m_dataTable, &FrmDataTabel::readableWidthChanged, m_dock, [this] { widenPane(); });
+    m_window.installEventFilter(new GrowthWatch(m_window, [this] {
+        QMetaObject::invokeMethod(m_dock, [this] { widenPane(); }, Qt::QueuedConnection);
+    }));
     // The width is given again once the window shows at its size: a small window squeezes it.
     QObject::connect(m_dock, &QDockWidget::visibilityChanged, m_dock, [this](bool visible) {
         if (visible && !m_paneSized) {
@@ -92,6 +111,13 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
             m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
         }
     });
+}
+
+void CurveWindowHost::widenPane()
+{
+    m_paneWidth = std::max(m_paneWidth, std::min(m_dataTable->readableWidth(), m_window.window()->width() / 2));
+    if (!m_dock->isFloating() && m_dock->isVisible() && m_dock->width() < m_paneWidth)
+        m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
 }
 
 void CurveWindowHost::showDataPane(bool visible)

@@ -101,6 +101,8 @@ public:
 
 private:
     void applyZoomRectangle(const ZoomRect &rect);
+    // Gives the docked pane the width that shows its columns whole, within half the program's window.
+    void widenPane();
     void redraw();
 
     QMainWindow &m_window;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -60,6 +61,9 @@ void DataGrid::setCols(int cols)
 {
     m_appendedFrom = -1;
     m_model->setCols(cols);
+    m_givenWidths.resize(size_t(std::max(0, this->cols())));
+    m_textWidths.resize(m_givenWidths.size());
+    noteNaturalWidth();
 }
 
 int DataGrid::cols() const { return m_model->columnCount(); }
@@ -183,6 +187,7 @@ void DataGrid::setHeader(int col, const QString &text)
 {
     m_model->setHeader(col, text);
     FitColumnsToHeaders(this);
+    noteNaturalWidth();
 }
 
 QString DataGrid::header(int col) const { return m_model->header(col); }
@@ -191,6 +196,38 @@ void DataGrid::setColWidth(int col, int twips)
 {
     setColumnWidth(col, TwipsToPixels(twips));
     FitColumnsToHeaders(this); // never narrower than its header's text
+    if (col >= 0 && col < int(m_givenWidths.size())) {
+        m_givenWidths[size_t(col)] = TwipsToPixels(twips);
+        m_textWidths[size_t(col)] = 0;
+    }
+    noteNaturalWidth();
+}
+
+int DataGrid::naturalColumnWidth(int col) const
+{
+    const QHeaderView *h = horizontalHeader();
+    if (h->isSectionHidden(col))
+        return 0;
+    if (!h->stretchLastSection() || col != cols() - 1 || size_t(col) >= m_givenWidths.size())
+        return columnWidth(col);
+    return std::max({m_givenWidths[size_t(col)], m_textWidths[size_t(col)], HeaderNeed(h, col)});
+}
+
+int DataGrid::naturalWidth() const
+{
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int col = 0; col < cols(); ++col)
+        width += naturalColumnWidth(col);
+    return width;
+}
+
+void DataGrid::noteNaturalWidth()
+{
+    const int width = naturalWidth();
+    if (width == m_naturalWidth)
+        return;
+    m_naturalWidth = width;
+    Q_EMIT naturalWidthChanged();
 }
 
 void DataGrid::setColAlignment(int col, Qt::Alignment alignment) { m_model->setAlignment(col, alignment); }
@@ -317,7 +354,10 @@ void DataGrid::fitColumnsToTexts()
             ++need;
         if (columnWidth(col) < need)
             setColumnWidth(col, need);
+        if (size_t(col) < m_textWidths.size())
+            m_textWidths[size_t(col)] = std::max(m_textWidths[size_t(col)], need);
     }
+    noteNaturalWidth();
 }
 
 bool DataGrid::editing() const { return state() == QAbstractItemView::EditingState; }

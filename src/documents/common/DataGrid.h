@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <vector>
 
 namespace halvex {
 
@@ -45,6 +46,9 @@ public:
     void setColAlignment(int col, Qt::Alignment alignment);
     // Every row at least this high.
     void setMinRowHeight(int twips);
+    // The width that shows every column whole with room for the vertical scroll bar: the
+    // columns as given and widened to their texts, the last one not stretched.
+    [[nodiscard]] int naturalWidth() const;
 
     // Row 0 is the header. Writing a cell does not change the current cell.
     void setText(int row, int col, const QString &text);
@@ -78,6 +82,8 @@ Q_SIGNALS:
     // A mouse button released over the grid or its header row, at a global position.
     void mouseReleased(Qt::MouseButton button, const QPoint &globalPos);
     void cellEdited(int row, int col, const QString &text);
+    // A column was given another width or widened to its texts.
+    void naturalWidthChanged();
 
 protected:
     // After rows were only appended, only the new rows are drawn: the rows above keep their
@@ -101,8 +107,15 @@ private:
     // Widens the columns to their texts once the current changes have all been made.
     void scheduleFit();
     void fitColumnsToTexts();
+    [[nodiscard]] int naturalColumnWidth(int col) const;
+    void noteNaturalWidth();
 
     bool m_fitPending = false;
+    // Per column: the width given and the width its texts on screen asked for. The last
+    // column's own width is the stretched one, so its natural width is kept here.
+    std::vector<int> m_givenWidths;
+    std::vector<int> m_textWidths;
+    int m_naturalWidth = 0; // as last told by naturalWidthChanged
     DataGridModel *m_model = nullptr;
     QColor m_headerBack;
     // The first data row to draw at the next layout: the first appended since the last layout,

@@ -1,8 +1,6 @@
 #include "documents/common/FrmDataTabel.h"
 
-#include <QHeaderView>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -18,6 +16,7 @@ FrmDataTabel::FrmDataTabel(QWidget *parent) : QWidget(parent)
     for (DataGrid *&grid : m_grids) {
         grid = new DataGrid(m_pages);
         m_pages->addWidget(grid);
+        connect(grid, &DataGrid::naturalWidthChanged, this, &FrmDataTabel::readableWidthChanged);
     }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +36,7 @@ void FrmDataTabel::SetTabNo(int tabNo)
     while (m_tabs->count() > tabNo)
         m_tabs->removeTab(m_tabs->count() - 1);
     relayoutTabs();
-    Q_EMIT tabsChanged();
+    Q_EMIT readableWidthChanged();
 }
 
 int FrmDataTabel::tabCount() const { return m_tabs->count(); }
@@ -46,7 +45,7 @@ void FrmDataTabel::setTabCaption(int tab, const QString &caption)
 {
     m_tabs->setTabText(tab - 1, caption);
     relayoutTabs();
-    Q_EMIT tabsChanged();
+    Q_EMIT readableWidthChanged();
 }
 
 QString FrmDataTabel::tabCaption(int tab) const { return m_tabs->tabText(tab - 1); }
@@ -59,12 +58,11 @@ void FrmDataTabel::selectTab(int tab)
 
 int FrmDataTabel::readableWidth() const
 {
-    const int tabs = m_tabs->sizeHint().width(); // every tab at its full size
-    const DataGrid &grid = *m_grids[0];
-    const QHeaderView *header = grid.horizontalHeader();
-    const int columns = header->length() + 2 * grid.frameWidth()
-        + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
-    return std::max(tabs, columns);
+    int width = m_tabs->sizeHint().width(); // every tab at its full size
+    const int grids = std::max(1, m_tabs->count());
+    for (int g = 0; g < grids; ++g)
+        width = std::max(width, m_grids[size_t(g)]->naturalWidth());
+    return width;
 }
 
 // A tab bar changed before it shows does not tell the layout that its height changed once its

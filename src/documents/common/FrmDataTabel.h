@@ -33,12 +33,12 @@ public:
     [[nodiscard]] int currentTab() const { return m_currentTab; }
 
     [[nodiscard]] DataGrid &grid(int index) { return *m_grids[size_t(index)]; }
-    // The width that shows every tab caption whole and every column of the first grid.
+    // The width that shows every tab caption whole and every column of the tabs' grids whole.
     [[nodiscard]] int readableWidth() const;
 
 Q_SIGNALS:
-    // The tabs or their captions changed: the pane may need another width.
-    void tabsChanged();
+    // The tabs, their captions or the grids' columns changed: the pane may need another width.
+    void readableWidthChanged();
 
 private:
     void relayoutTabs();
