@@ -465,6 +465,35 @@ TEST(DataPane, ReadableWidthShowsEveryTabAndColumn)
     EXPECT_GE(grid.viewport()->width(), grid.horizontalHeader()->length());
 }
 
+// The readable width follows the columns' texts, the last column's too, and not the pane's
+// own width: a widened pane stretches its last column without asking for more.
+TEST(DataPane, ReadableWidthFollowsTextsNotThePanesWidth)
+{
+    FrmDataTabel pane;
+    pane.SetTabNo(2);
+    for (int g = 0; g < 2; ++g) {
+        pane.grid(g).setCols(2);
+        pane.grid(g).setColWidth(0, 600);
+        pane.grid(g).setColWidth(1, 600);
+        pane.grid(g).setRows(3);
+    }
+    pane.resize(pane.readableWidth(), 200);
+    pane.show();
+    const int headersOnly = pane.readableWidth();
+    pane.resize(3 * headersOnly, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(pane.readableWidth(), headersOnly);
+
+    QSignalSpy changed(&pane, &FrmDataTabel::readableWidthChanged);
+    pane.grid(1).setText(2, 1, QStringLiteral("a long text in the last column of the second tab"));
+    ASSERT_TRUE(changed.wait(10000));
+    const int widened = pane.readableWidth();
+    EXPECT_GT(widened, headersOnly + pane.fontMetrics().horizontalAdvance(QStringLiteral("a long text in the")));
+    pane.resize(3 * widened, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(pane.readableWidth(), widened);
+}
+
 TEST(PeakList, RowsTakeTheKindsColourInTheChosenCell)
 {
     const QColor peak(255, 0, 128), valley(0, 128, 255);
