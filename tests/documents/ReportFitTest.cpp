@@ -317,10 +317,12 @@ TEST_F(ReportFitTest, EveryTextInsideThePrintableAreaAndNoneOnAnother)
             ASSERT_FALSE(page.texts.isEmpty());
             const QRectF printable(0, 0, page.width, page.height);
             const QRectF inside = printable.adjusted(kEdgeTwips, kEdgeTwips, -kEdgeTwips, -kEdgeTwips);
-            for (const QPicture &picture : page.pictures)
-                if (picture.boundingRect().isValid()) // not known for every picture
+            for (const QPicture &picture : page.pictures) {
+                if (picture.boundingRect().isValid()) { // not known for every picture
                     EXPECT_TRUE(inside.contains(picture.boundingRect()))
                         << picture.boundingRect().left() << ", " << picture.boundingRect().right();
+                }
+            }
             int failures = 0;
             for (qsizetype i = 0; i < page.texts.size() && failures < 5; ++i) {
                 const RecordingPageSurface::Text &a = page.texts.at(i);
@@ -374,8 +376,9 @@ TEST_F(ReportFitTest, LongTextsOnA5TakeTheRoomTheNumbersLeave)
         EXPECT_GT(std::min(nameLines, noteLines), 60);
         // The formula lines break between terms only.
         for (const RecordingPageSurface::Text &t : page.texts)
-            if (t.points == 12 && t.y < name->y && t.page == 0)
+            if (t.points == 12 && t.y < name->y && t.page == 0) {
                 EXPECT_FALSE(t.text.endsWith(QString::fromUtf8("×")) || t.text.endsWith("[Abs")) << t.text.toStdString();
+            }
     }
     {
         SCOPED_TRACE("multi-wavelength");

@@ -79,8 +79,9 @@ TEST_F(TsQuitTest, EveryAnswerComesFirstAndAnyNoKeepsEverything)
         dialogs->shown.clear();
         dialogs->answers = a.answers;
         dialogs->paths = a.paths;
-        if (a.fault)
+        if (a.fault) {
             EXPECT_TRUE(sim.setControl({a.fault}));
+        }
         sim.clearLog();
         const bool closed = main->close();
         EXPECT_TRUE(sim.setControl({}));
