@@ -9,6 +9,7 @@
 #include "resources/StringTable.h"
 
 #include <QDockWidget>
+#include <QLayout>
 #include <QMainWindow>
 
 #include <algorithm>
@@ -82,8 +83,10 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
         if (readable <= m_paneWidth)
             return;
         m_paneWidth = readable;
-        if (!m_dock->isFloating())
+        if (!m_dock->isFloating()) {
             m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
+            m_window.layout()->activate(); // placed now: a paint already due shows the final layout
+        }
     });
     // The width is given again once the window shows at its size: a small window squeezes it.
     QObject::connect(m_dock, &QDockWidget::visibilityChanged, m_dock, [this](bool visible) {
