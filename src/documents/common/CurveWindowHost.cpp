@@ -9,6 +9,7 @@
 #include "resources/StringTable.h"
 
 #include <QDockWidget>
+#include <QLayout>
 #include <QMainWindow>
 #include <QResizeEvent>
 
@@ -116,8 +117,10 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
 void CurveWindowHost::widenPane()
 {
     m_paneWidth = std::max(m_paneWidth, std::min(m_dataTable->readableWidth(), m_window.window()->width() / 2));
-    if (!m_dock->isFloating() && m_dock->isVisible() && m_dock->width() < m_paneWidth)
+    if (!m_dock->isFloating() && m_dock->isVisible() && m_dock->width() < m_paneWidth) {
         m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
+        m_window.layout()->activate(); // placed now: a paint already due shows the final layout
+    }
 }
 
 void CurveWindowHost::showDataPane(bool visible)

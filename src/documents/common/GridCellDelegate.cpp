@@ -96,7 +96,9 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setPen(pen);
 }
 
-// A single line of text is measured from the layout it is drawn with.
+// A single line of text is measured from the layout it is drawn with. The view draws a cell
+// left of its grid line: a text that fits that room is measured there, so its paint finds the
+// layout kept (its width and height are the same on any room it fits on one line).
 QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *view = qobject_cast<const QTableView *>(option.widget);
@@ -105,7 +107,11 @@ QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     QStyleOptionViewItem cell = option;
     cell.displayAlignment = m_model.alignment(index.column());
     const int margin = TextMargin(cell);
-    const QTextLayout *layout = oneLine(cell, m_model.text(index.row(), index.column()), view->columnWidth(index.column()) - 2 * margin);
+    const QString text = m_model.text(index.row(), index.column());
+    const int room = view->columnWidth(index.column()) - 2 * margin;
+    const QTextLayout *layout = view->showGrid() ? oneLine(cell, text, room - 1) : nullptr;
+    if (!layout)
+        layout = oneLine(cell, text, room);
     if (!layout)
         return QStyledItemDelegate::sizeHint(option, index);
     const QTextLine line = layout->lineAt(0);
