@@ -38,7 +38,7 @@ protected:
         setup.configPath = dir.filePath("config.ini");
         setup.commonDialog = std::move(scripted);
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
-        setup.autoConnect = false; // a test connects itself when it needs the instrument
+        setup.autoConnect = autoConnect;
         setup.port = std::make_unique<SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.openExportedFiles = false;
         setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });

@@ -33,10 +33,8 @@ protected:
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
         setup.autoConnect = false; // a test connects itself when it needs the instrument
         setup.openExportedFiles = false;
-        setup.autoConnectDelayMs = 600000; // no connection attempt during a test, however slow the machine
         setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); }); // what reports print as now
         setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock")); // no instrument
-        setup.autoConnectDelayMs = 600000; // a test on a busy machine outlasts the wait: no connection message
         main = std::make_unique<FrmMain>(std::move(setup));
         RegisterWavelengthScan(main->windowFactories());
     }
