@@ -1,6 +1,8 @@
 #include "BenchDocuments.h"
 
 #include "AllWindows.h"
+#include "app/FormFont.h"
+#include "app/UiFont.h"
 #include "datafiles/BasicFile.h"
 #include "datafiles/QuaFile.h"
 #include "documents/common/SpectrumFiles.h"
@@ -181,6 +183,8 @@ const std::vector<DocumentKind> &DocumentKinds()
 std::unique_ptr<FrmMain> MakeBenchMainWindow(const QTemporaryDir &dir)
 {
     FrmMainSetup setup;
+    setup.uiFont = InitLanguageFont(QLocale::system()); // the fonts the program shows its windows in
+    ApplyApplicationFont(setup.uiFont);
     setup.configPath = dir.filePath(QStringLiteral("config.ini"));
     setup.commonDialog = std::make_unique<ScriptedCommonDialog>();
     setup.openExportedFiles = false;
@@ -196,6 +200,7 @@ void CloseDocuments(FrmMain &main)
 {
     main.mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RunPostedWork(); // the close's repaint and layouts are the close's, not the next command's
 }
 
 double Median(std::vector<double> values)

@@ -31,7 +31,7 @@ struct DocumentKind {
 // smoothing and derivative windows registered, shown at 1200 x 800.
 [[nodiscard]] std::unique_ptr<FrmMain> MakeBenchMainWindow(const QTemporaryDir &dir);
 
-// Closes every document window of the main window and deletes them.
+// Closes every document window of the main window, deletes them and runs what the close posted.
 void CloseDocuments(FrmMain &main);
 
 // The median of the values (of the upper middle two for an even count).

@@ -3,11 +3,13 @@
 // 10001 against 401 points for the two scans, the processed spectrum and the hand-offs, 5000
 // against 3 records for the record documents. A time runs from the command until the new
 // document window has painted: from the command's start to the end of the paint pass that
-// holds the window's first paint event (its parts paint in the same pass). The sizes take
-// turns, the first of each round swapping from round to round; the medians are set against
-// each other, and so are the processor times (which load on the machine stretches less). Goal:
-// every ratio of the median times, largest / smallest, stays at most 1.5. An argument limits the
-// run to the lines whose name contains it.
+// holds the window's first paint event (its parts paint in the same pass, their first picture
+// the final one). Each open starts with nothing left to do from the close before it, and the
+// main window's windows use the program's own fonts. The sizes take turns, the first of each
+// round swapping from round to round; the medians are set against each other, and so are the
+// processor times (which load on the machine stretches less). Goal: every ratio of the median
+// times, largest / smallest, stays at most 1.5. An argument limits the run to the lines whose
+// name contains it.
 #include "BenchDocuments.h"
 
 #include "documents/common/DocumentWindow.h"
@@ -32,38 +34,6 @@ namespace {
 constexpr int kRounds = 21;
 constexpr int kLimitMs = 30000;
 
-// Ends a loop once the paint pass that first paints a document window other than `before`
-// is over: the quit is queued behind that pass.
-class DocumentPaintWatch final : public QObject {
-public:
-    DocumentPaintWatch(const DocumentWindow *before, QEventLoop &loop)
-        : m_before(before)
-        , m_loop(loop)
-    {
-        qApp->installEventFilter(this);
-    }
-
-    [[nodiscard]] bool painted() const { return m_painted; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            const auto *doc = dynamic_cast<const DocumentWindow *>(watched);
-            if (doc && doc != m_before) {
-                m_painted = true;
-                QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
-            }
-        }
-        return false;
-    }
-
-private:
-    const DocumentWindow *m_before;
-    QEventLoop &m_loop;
-    bool m_painted = false;
-};
-
 // Processor time the process has used, in milliseconds.
 double ProcessorMillis()
 {
@@ -78,24 +48,69 @@ struct Timing {
     double cpuMs = -1;
 };
 
-// The time for the command to put up a new document window, painted.
-Timing TimeToPaint(FrmMain &main, const std::function<void()> &command)
-{
-    QEventLoop loop;
-    const DocumentPaintWatch watch(main.ActiveForm(), loop);
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QElapsedTimer timer;
-    timer.start();
-    const double cpuStart = ProcessorMillis();
-    command();
-    limit.start(kLimitMs);
-    loop.exec(); // a paint during the command has queued the quit already
-    if (!watch.painted())
-        return {};
-    return {double(timer.nsecsElapsed()) / 1e6, ProcessorMillis() - cpuStart};
-}
+// Delivers events as the application does and, while a command is timed, notes the end of the
+// paint pass that holds the first paint event of a new document window: the moment the
+// outermost event delivery (or the command itself) that held it returns. Later passes, such as
+// the view's own deferred refresh, come after the window is on the screen and are not timed.
+class TimingApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    // The time for the command to put up a new document window, painted.
+    Timing timeToPaint(const DocumentWindow *before, const std::function<void()> &command)
+    {
+        QEventLoop loop;
+        m_loop = &loop;
+        m_before = before;
+        m_painted = false;
+        m_result = {};
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        m_timer.start();
+        m_cpuStart = ProcessorMillis();
+        ++m_depth;
+        command();
+        --m_depth;
+        noteDeliveryEnded();
+        if (m_result.wallMs < 0) {
+            limit.start(kLimitMs);
+            loop.exec();
+        }
+        m_loop = nullptr;
+        return m_result;
+    }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_loop && !m_painted && event->type() == QEvent::Paint) {
+            const auto *doc = dynamic_cast<const DocumentWindow *>(receiver);
+            m_painted = doc && doc != m_before;
+        }
+        ++m_depth;
+        const bool result = QApplication::notify(receiver, event);
+        --m_depth;
+        noteDeliveryEnded();
+        return result;
+    }
+
+private:
+    void noteDeliveryEnded()
+    {
+        if (!m_loop || !m_painted || m_depth > 0 || m_result.wallMs >= 0)
+            return;
+        m_result = {double(m_timer.nsecsElapsed()) / 1e6, ProcessorMillis() - m_cpuStart};
+        m_loop->quit();
+    }
+
+    QEventLoop *m_loop = nullptr;
+    const DocumentWindow *m_before = nullptr;
+    bool m_painted = false;
+    int m_depth = 0;
+    QElapsedTimer m_timer;
+    double m_cpuStart = 0;
+    Timing m_result;
+};
 
 void PrintMedian(const std::vector<double> &values)
 {
@@ -142,7 +157,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     QTemporaryDir dir;
     std::unique_ptr<FrmMain> main = bench::MakeBenchMainWindow(dir);
     bench::RunPostedWork(); // the main window's own first paint is not part of any time
@@ -157,7 +172,7 @@ int main(int argc, char **argv)
         if (few.isEmpty() || many.isEmpty())
             return 1;
         const auto open = [&](int records) {
-            const Timing t = TimeToPaint(*main, [&] { main->OpenFileByName(records == kind.fewest ? few : many); });
+            const Timing t = app.timeToPaint(main->ActiveForm(), [&] { main->OpenFileByName(records == kind.fewest ? few : many); });
             bench::CloseDocuments(*main);
             return t;
         };
@@ -179,7 +194,7 @@ int main(int argc, char **argv)
             main->OpenFileByName(points == scan.fewest ? few : many);
             auto *source = dynamic_cast<FrmWLS *>(main->ActiveForm());
             bench::RunPostedWork();
-            const Timing t = source ? TimeToPaint(*main, [&] { (source->*h.command)(); }) : Timing{};
+            const Timing t = source ? app.timeToPaint(main->ActiveForm(), [&] { (source->*h.command)(); }) : Timing{};
             bench::CloseDocuments(*main);
             return t;
         };

@@ -1,6 +1,7 @@
 #include "AllWindows.h"
 #include "app/FileTypeRegistration.h"
 #include "app/FirstPaintExit.h"
+#include "app/FormFont.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "shell/FrmMain.h"
@@ -20,10 +21,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     const UiFont uiFont = InitLanguageFont(QLocale::system());
-    QFont font = QApplication::font();
-    font.setFamily(uiFont.UiFontName);
-    font.setPointSize(uiFont.UiFontSize);
-    QApplication::setFont(font);
+    ApplyApplicationFont(uiFont);
 
     FrmMainSetup setup;
     setup.configPath = ConfigFilePath(QCoreApplication::applicationDirPath());

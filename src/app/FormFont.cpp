@@ -2,6 +2,7 @@
 
 #include "app/UiFont.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QWidget>
 
@@ -15,6 +16,14 @@ void ApplyFormFont(QWidget *form, const UiFont &uiFont)
     font.setFamily(uiFont.UiFontName);
     font.setPointSize(uiFont.UiFontSize);
     form->setFont(font); // child controls inherit it unless they set their own
+}
+
+void ApplyApplicationFont(const UiFont &uiFont)
+{
+    QFont font = QApplication::font();
+    font.setFamily(uiFont.UiFontName);
+    font.setPointSize(uiFont.UiFontSize);
+    QApplication::setFont(font);
 }
 
 } // namespace halvex

@@ -69,9 +69,10 @@ public:
         if (count < 0 || count > (m_file.Length() - kFirstRecordOffset) / kRecordSize)
             return false;
         std::vector<Record> read(static_cast<size_t>(count));
-        // A few kilobytes at a time: one allocation (the records) however long the file is.
-        constexpr int64_t kChunkRecords = kRecordSize >= 8192 ? 1 : 8192 / kRecordSize;
-        char bytes[kChunkRecords * kRecordSize];
+        // 64 KiB at a time: few read calls, and a buffer that does not grow with the file.
+        constexpr int64_t kChunkRecords = kRecordSize >= kReadChunkBytes ? 1 : kReadChunkBytes / kRecordSize;
+        std::vector<char> buffer(static_cast<size_t>(std::min(count, kChunkRecords) * kRecordSize));
+        char *bytes = buffer.data();
         for (int64_t first = 0; first < count; first += kChunkRecords) {
             const int64_t n = std::min(kChunkRecords, count - first);
             if (!m_file.ReadAt(RecordOffset(first), bytes, n * kRecordSize))
@@ -84,6 +85,8 @@ public:
     }
 
 private:
+    static constexpr int64_t kReadChunkBytes = 64 * 1024;
+
     static int64_t RecordOffset(int64_t index) { return kFirstRecordOffset + int64_t(kRecordSize) * index; }
 
     DataFile m_file;

@@ -1,3 +1,4 @@
+#include "app/Twips.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
@@ -295,6 +296,57 @@ TEST_F(GridFixture, ColumnsFitTheirTextsAndTheLastFillsTheGrid)
     const int given = grid.columnWidth(1);
     QTRY_VERIFY(grid.columnWidth(0) > grid.fontMetrics().horizontalAdvance(longText));
     EXPECT_EQ(grid.columnWidth(1), given);
+}
+
+// A grid shown together with its rows, as a document window opening a file, is first painted
+// as it stays: laid out, its columns widened to their texts and the scroll bar its rows need in
+// place, so the first picture is not followed by a second one at another width.
+TEST(DataGrid, FirstPaintOfANewGridIsTheFinalPicture)
+{
+    struct Look {
+        int viewportWidth, firstColumn;
+        bool scrollBar;
+        bool operator==(const Look &o) const
+        {
+            return viewportWidth == o.viewportWidth && firstColumn == o.firstColumn && scrollBar == o.scrollBar;
+        }
+    };
+    struct PaintLog : QObject {
+        const DataGrid &grid;
+        std::vector<Look> looks;
+        explicit PaintLog(const DataGrid &g) : grid(g) {}
+        Look now() const
+        {
+            return {grid.viewport()->width(), grid.columnWidth(0), grid.verticalScrollBar()->isVisible()};
+        }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                looks.push_back(now());
+            return false;
+        }
+    };
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *grid = new DataGrid(&window);
+    PaintLog log(*grid);
+    grid->viewport()->installEventFilter(&log);
+    grid->setGeometry(0, 0, 400, 300);
+    grid->setCols(3);
+    for (int c = 0; c < 3; ++c)
+        grid->setColWidth(c, 600);
+    grid->show();
+    grid->setRowSource(500, [](int record, int col) { return QStringLiteral("record %1, column %2").arg(record).arg(col); });
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+    ASSERT_FALSE(log.looks.empty());
+    EXPECT_TRUE(log.now().scrollBar);
+    EXPECT_GT(log.now().firstColumn, TwipsToPixels(600));
+    EXPECT_TRUE(log.looks.front() == log.now());
 }
 
 // Cells the grid draws itself look and measure exactly as the style draws and measures them:

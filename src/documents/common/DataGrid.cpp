@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -97,6 +98,22 @@ void DataGrid::doItemsLayout()
         viewport()->scroll(0, top - v->offset(), viewport()->rect());
     const int y = rowViewportPosition(from);
     viewport()->update(QRect(0, y, viewport()->width(), viewport()->height() - y));
+}
+
+// The view shows or hides a scroll bar only from a queued call after its range changed, so a
+// grid would first be drawn without the bar its rows need and then drawn again, narrower; the
+// bars are placed here at once instead.
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (!isVisible())
+        return;
+    const auto misplaced = [](const QScrollBar *bar, Qt::ScrollBarPolicy policy) {
+        return policy == Qt::ScrollBarAsNeeded && (bar->maximum() > bar->minimum()) != bar->isVisible();
+    };
+    if (misplaced(verticalScrollBar(), verticalScrollBarPolicy())
+        || misplaced(horizontalScrollBar(), horizontalScrollBarPolicy()))
+        setViewportMargins(viewportMargins()); // lays the bars and the viewport out again
 }
 
 void DataGrid::paintEvent(QPaintEvent *event)
@@ -327,10 +344,14 @@ void DataGrid::scheduleFit()
 }
 
 // Only the rows on screen are measured (a hidden grid: its first rows), so a long list costs
-// no more than a short one.
+// no more than a short one. The view's pending layout is done first: the rows measured are the
+// ones the next paint shows, and that paint then finds the grid laid out and fitted, its
+// scroll bars placed, so the first picture of new rows is the final one.
 void DataGrid::fitColumnsToTexts()
 {
     m_fitPending = false;
+    if (isVisible())
+        executeDelayedItemsLayout();
     const int rows = m_model->rowCount();
     int first = 0, last = rows - 1;
     if (isVisible()) {

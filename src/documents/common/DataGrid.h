@@ -90,6 +90,7 @@ protected:
     // pixels, moved as far as the view's offset moved, so a growing list costs the same per row
     // at any length.
     void doItemsLayout() override;
+    void updateGeometries() override;
     // The cells, then the grid lines, filled as one-pixel bands where the view would stroke
     // them pixel by pixel. A repaint of a grid whose state did not change since its last whole
     // drawing (a window raised or activated, a picture grabbed) copies that drawing.
