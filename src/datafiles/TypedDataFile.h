@@ -68,7 +68,8 @@ public:
     {
         if (count < 0 || count > (m_file.Length() - kFirstRecordOffset) / kRecordSize)
             return false;
-        std::vector<Record> read(static_cast<size_t>(count));
+        std::vector<Record> read;
+        read.reserve(static_cast<size_t>(count));
         // 64 KiB at a time: few read calls, and a buffer that does not grow with the file.
         constexpr int64_t kChunkRecords = kRecordSize >= kReadChunkBytes ? 1 : kReadChunkBytes / kRecordSize;
         std::vector<char> buffer(static_cast<size_t>(std::min(count, kChunkRecords) * kRecordSize));
@@ -78,7 +79,7 @@ public:
             if (!m_file.ReadAt(RecordOffset(first), bytes, n * kRecordSize))
                 return false;
             for (int64_t i = 0; i < n; ++i)
-                DecodeBlock(bytes + i * kRecordSize, read[size_t(first + i)]);
+                DecodeBlock(bytes + i * kRecordSize, read.emplace_back());
         }
         records = std::move(read);
         return true;

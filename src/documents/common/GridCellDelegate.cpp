@@ -33,12 +33,13 @@ QPalette::ColorGroup TextGroup(QStyle::State state)
 GridCellDelegate::GridCellDelegate(const DataGridModel &model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
 
 // Laid out as the style lays out a cell's text: its alignment and wrapping over the room's width.
-const QTextLayout *GridCellDelegate::oneLine(const QStyleOptionViewItem &option, const QString &text, int width) const
+const QTextLayout *GridCellDelegate::oneLine(const QStyleOptionViewItem &option, Qt::Alignment alignment,
+                                             const QString &text, int width) const
 {
     if (text.isEmpty() || text.contains(QLatin1Char('\n')) || width <= 0)
         return nullptr;
     const bool wrap = option.features & QStyleOptionViewItem::WrapText;
-    const Qt::Alignment align = QStyle::visualAlignment(option.direction, option.displayAlignment);
+    const Qt::Alignment align = QStyle::visualAlignment(option.direction, alignment);
     const Key key{text, width, int(align) | (wrap ? 1 << 30 : 0) | (option.direction == Qt::RightToLeft ? 1 << 29 : 0)};
     if (option.font != m_font || m_lines.size() >= kMostKeptLines) {
         m_lines.clear();
@@ -69,27 +70,26 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyleOptionViewItem cell = option;
-    cell.displayAlignment = m_model.alignment(index.column());
+    const Qt::Alignment alignment = m_model.alignment(index.column());
     const QString text = m_model.text(index.row(), index.column());
-    const int margin = TextMargin(cell);
-    const QRect room = cell.rect.adjusted(margin, 0, -margin, 0);
-    const QTextLayout *layout = oneLine(cell, text, room.width());
+    const int margin = TextMargin(option);
+    const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
+    const QTextLayout *layout = oneLine(option, alignment, text, room.width());
     if (!layout && !text.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index); // wrapped or cut short: the style's way
         return;
     }
     const QColor back = m_model.color(DataGridModel::Paint::Back, index.row(), index.column());
     if (back.isValid())
-        painter->fillRect(cell.rect, back);
+        painter->fillRect(option.rect, back);
     if (!layout)
         return;
     QColor fore = m_model.color(DataGridModel::Paint::Fore, index.row(), index.column());
     if (!fore.isValid())
-        fore = cell.palette.color(TextGroup(cell.state), QPalette::Text);
+        fore = option.palette.color(TextGroup(option.state), QPalette::Text);
     const QTextLine line = layout->lineAt(0);
-    const QRect placed = QStyle::alignedRect(cell.direction, cell.displayAlignment,
-                                             QSize(int(line.width()), int(line.height())), room);
+    const QRect placed =
+        QStyle::alignedRect(option.direction, alignment, QSize(int(line.width()), int(line.height())), room);
     const QPen pen = painter->pen();
     painter->setPen(fore);
     line.draw(painter, placed.topLeft());
@@ -104,14 +104,13 @@ QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     const auto *view = qobject_cast<const QTableView *>(option.widget);
     if (index.model() != &m_model || !view)
         return QStyledItemDelegate::sizeHint(option, index);
-    QStyleOptionViewItem cell = option;
-    cell.displayAlignment = m_model.alignment(index.column());
-    const int margin = TextMargin(cell);
+    const Qt::Alignment alignment = m_model.alignment(index.column());
+    const int margin = TextMargin(option);
     const QString text = m_model.text(index.row(), index.column());
     const int room = view->columnWidth(index.column()) - 2 * margin;
-    const QTextLayout *layout = view->showGrid() ? oneLine(cell, text, room - 1) : nullptr;
+    const QTextLayout *layout = view->showGrid() ? oneLine(option, alignment, text, room - 1) : nullptr;
     if (!layout)
-        layout = oneLine(cell, text, room);
+        layout = oneLine(option, alignment, text, room);
     if (!layout)
         return QStyledItemDelegate::sizeHint(option, index);
     const QTextLine line = layout->lineAt(0);

@@ -38,9 +38,10 @@ private:
         friend size_t qHash(const Key &key, size_t seed) { return qHashMulti(seed, key.text, key.width, key.layout); }
     };
 
-    // The text of a cell laid out on one line of the cell's room, or null when it needs more
-    // than one line or more than the room.
-    [[nodiscard]] const QTextLayout *oneLine(const QStyleOptionViewItem &option, const QString &text, int width) const;
+    // The text of a cell laid out on one line of the cell's room with the column's alignment, or
+    // null when it needs more than one line or more than the room.
+    [[nodiscard]] const QTextLayout *oneLine(const QStyleOptionViewItem &option, Qt::Alignment alignment,
+                                             const QString &text, int width) const;
 
     const DataGridModel &m_model;
     mutable QHash<Key, std::shared_ptr<QTextLayout>> m_lines; // in m_font; null: not one line
