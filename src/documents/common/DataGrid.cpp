@@ -102,18 +102,22 @@ void DataGrid::doItemsLayout()
 
 // The view shows or hides a scroll bar only from a queued call after its range changed, so a
 // grid would first be drawn without the bar its rows need and then drawn again, narrower; the
-// bars are placed here at once instead.
+// bars are placed here at once instead (once: the new viewport size updates the geometries
+// again, and what that changes is left to the view's own call). Overlay bars take no room.
 void DataGrid::updateGeometries()
 {
     QTableView::updateGeometries();
-    if (!isVisible())
+    if (m_placingBars || !isVisible() || style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
         return;
     const auto misplaced = [](const QScrollBar *bar, Qt::ScrollBarPolicy policy) {
         return policy == Qt::ScrollBarAsNeeded && (bar->maximum() > bar->minimum()) != bar->isVisible();
     };
     if (misplaced(verticalScrollBar(), verticalScrollBarPolicy())
-        || misplaced(horizontalScrollBar(), horizontalScrollBarPolicy()))
+        || misplaced(horizontalScrollBar(), horizontalScrollBarPolicy())) {
+        m_placingBars = true;
         setViewportMargins(viewportMargins()); // lays the bars and the viewport out again
+        m_placingBars = false;
+    }
 }
 
 void DataGrid::paintEvent(QPaintEvent *event)

@@ -90,6 +90,7 @@ protected:
     // pixels, moved as far as the view's offset moved, so a growing list costs the same per row
     // at any length.
     void doItemsLayout() override;
+    // Scroll bars the rows need show (or go) with the layout, before the next paint.
     void updateGeometries() override;
     // The cells, then the grid lines, filled as one-pixel bands where the view would stroke
     // them pixel by pixel. A repaint of a grid whose state did not change since its last whole
@@ -112,6 +113,7 @@ private:
     void noteNaturalWidth();
 
     bool m_fitPending = false;
+    bool m_placingBars = false; // the scroll bars are being laid out from updateGeometries
     // Per column: the width given and the width its texts on screen asked for. The last
     // column's own width is the stretched one, so its natural width is kept here.
     std::vector<int> m_givenWidths;
