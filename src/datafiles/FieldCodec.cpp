@@ -51,25 +51,20 @@ void FieldWriter::Text(const QString &text, int width)
     m_pos += width;
 }
 
-void FieldReader::Text(QString &text, int width)
-{
-    if (m_pos + width > m_size) {
-        m_pos = m_size + 1;
-        return;
-    }
-    text = QString::fromLatin1(m_data + m_pos, TrimmedLength(m_data + m_pos, width));
-    m_pos += width;
-}
+void FieldReader::Text(QString &text, int width) { TakeText(text, width, false); }
 
-void FieldReader::TextToZero(QString &text, int width)
+void FieldReader::TextToZero(QString &text, int width) { TakeText(text, width, true); }
+
+void FieldReader::TakeText(QString &text, int width, bool endsAtZero)
 {
     if (m_pos + width > m_size) {
         m_pos = m_size + 1;
         return;
     }
     const char *field = m_data + m_pos;
-    const void *zero = std::memchr(field, 0, size_t(width));
-    const int length = zero ? int(static_cast<const char *>(zero) - field) : width;
+    int length = width;
+    if (const void *zero = endsAtZero ? std::memchr(field, 0, size_t(width)) : nullptr)
+        length = int(static_cast<const char *>(zero) - field);
     text = QString::fromLatin1(field, TrimmedLength(field, length));
     m_pos += width;
 }

@@ -110,6 +110,7 @@ public:
     [[nodiscard]] int Position() const { return m_pos; }
 
 private:
+    void TakeText(QString &text, int width, bool endsAtZero);
     template <class T>
     void Get(T &value)
     {
