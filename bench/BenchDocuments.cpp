@@ -14,11 +14,9 @@
 #include "shell/FrmMain.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cmath>
 
 namespace halvex::bench {
@@ -30,24 +28,35 @@ QString PathFor(const QTemporaryDir &dir, const char *extension, int records)
     return dir.filePath(QStringLiteral("doc%1.%2").arg(records).arg(QLatin1String(extension)));
 }
 
-// A spectrum from 1100 nm down in 0.1 nm steps with one broad band.
-QString WriteWls(const QTemporaryDir &dir, int records)
+// The spectra run from 1100 nm down in 0.1 nm steps with one broad band at 900 nm.
+double BandWavelength(int record) { return 1100.0 - 0.1 * record; }
+
+// The band's transmittance at a wavelength, as a fraction.
+double BandTransmittance(double wavelength) { return 0.2 + 0.7 * std::exp(-std::pow((wavelength - 900.0) / 40.0, 2)); }
+
+WlsFileParam BandParam(int records)
 {
-    WlsScan scan;
-    WlsFileParam &p = scan.param;
-    p.EndWL = 1100.0;
-    p.StartWL = 1100.0 - 0.1 * (records - 1);
+    WlsFileParam p;
+    p.EndWL = BandWavelength(0);
+    p.StartWL = BandWavelength(records - 1);
     p.AbsTop = 1.5;
     p.TransTop = 100.0;
     p.EnergyTop = 65535;
     p.RecordNo = records;
     p.DisplayMode = 1;
+    return p;
+}
+
+QString WriteWls(const QTemporaryDir &dir, int records)
+{
+    WlsScan scan;
+    scan.param = BandParam(records);
     for (int i = 0; i < records; ++i) {
         WlsFileRecord r;
-        r.WaveLength = 1100.0 - 0.1 * i;
+        r.WaveLength = BandWavelength(i);
         r.ReferenceEnergy = 40100;
         r.DarkEnergy = 100;
-        r.SampleEnergy = int32_t(std::lround(100 + 40000 * (0.2 + 0.7 * std::exp(-std::pow((r.WaveLength - 900.0) / 40.0, 2)))));
+        r.SampleEnergy = int32_t(std::lround(100 + 40000 * BandTransmittance(r.WaveLength)));
         r.Gain = 3;
         scan.records.push_back(r);
     }
@@ -59,18 +68,11 @@ QString WriteWls(const QTemporaryDir &dir, int records)
 QString WriteProcessed(const QTemporaryDir &dir, int records)
 {
     ProcessedSpectrum spectrum;
-    WlsFileParam &p = spectrum.param;
-    p.EndWL = 1100.0;
-    p.StartWL = 1100.0 - 0.1 * (records - 1);
-    p.IntervalWL = WlsFile2Format::kIntervalWL;
-    p.AbsTop = 1.5;
-    p.TransTop = 100.0;
-    p.EnergyTop = 65535;
-    p.RecordNo = records;
-    p.DisplayMode = 1;
+    spectrum.param = BandParam(records);
+    spectrum.param.IntervalWL = WlsFile2Format::kIntervalWL;
     for (int i = 0; i < records; ++i) {
-        const double wavelength = 1100.0 - 0.1 * i;
-        const double trans = 100.0 * (0.2 + 0.7 * std::exp(-std::pow((wavelength - 900.0) / 40.0, 2)));
+        const double wavelength = BandWavelength(i);
+        const double trans = 100.0 * BandTransmittance(wavelength);
         spectrum.records.push_back({trans, 2.0 - std::log10(trans), wavelength});
     }
     const QString path = dir.filePath(QStringLiteral("processed%1.wls").arg(records));
@@ -201,18 +203,6 @@ void CloseDocuments(FrmMain &main)
     main.mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     RunPostedWork(); // the close's repaint and layouts are the close's, not the next command's
-}
-
-double Median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
-    return values[values.size() / 2];
-}
-
-double Quantile(std::vector<double> values, double at)
-{
-    std::sort(values.begin(), values.end());
-    return values[size_t(at * double(values.size() - 1) + 0.5)];
 }
 
 void RunPostedWork()

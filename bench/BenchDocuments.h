@@ -34,15 +34,9 @@ struct DocumentKind {
 // Closes every document window of the main window, deletes them and runs what the close posted.
 void CloseDocuments(FrmMain &main);
 
-// The median of the values (of the upper middle two for an even count).
-[[nodiscard]] double Median(std::vector<double> values);
-
 // Runs what the event loop was posted (and what that posts in turn), as the loop would before
 // the user sees the result.
 void RunPostedWork();
-
-// The value at fraction `at` (0..1) of the sorted values: 0.25 and 0.75 the quartiles.
-[[nodiscard]] double Quantile(std::vector<double> values, double at);
 
 } // namespace bench
 } // namespace halvex

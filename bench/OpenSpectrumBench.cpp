@@ -11,7 +11,9 @@
 // times, largest / smallest, stays at most 1.5. An argument limits the run to the lines whose
 // name contains it.
 #include "BenchDocuments.h"
+#include "BenchStats.h"
 
+#include "app/ProcessorTime.h"
 #include "documents/common/DocumentWindow.h"
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "shell/FrmMain.h"
@@ -24,7 +26,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 using namespace halvex;
@@ -35,12 +36,7 @@ constexpr int kRounds = 21;
 constexpr int kLimitMs = 30000;
 
 // Processor time the process has used, in milliseconds.
-double ProcessorMillis()
-{
-    timespec used{};
-    (void)clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
-}
+double ProcessorMillis() { return double(ProcessorTimeNs()) / 1e6; }
 
 // One timing: wall and processor milliseconds; negative when no new window came.
 struct Timing {

@@ -4,6 +4,7 @@
 // The two sizes take turns; the medians of their times are set against each other. Goal: every kind's ratio 5000 / 500 stays at most 11 (linear).
 // An argument limits the run to the kinds whose name contains it.
 #include "BenchDocuments.h"
+#include "BenchStats.h"
 #include "ScriptedCommonDialog.h"
 
 #include "documents/common/DocumentWindow.h"
@@ -81,7 +82,7 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        const double fewMs = bench::Median(fewTimes), manyMs = bench::Median(manyTimes);
+        const double fewMs = bench::Quantile(fewTimes, 0.5), manyMs = bench::Quantile(manyTimes, 0.5);
         const double ratio = manyMs / fewMs;
         allLinear = allLinear && ratio <= 11.0;
         std::printf("%-17s report of %d: %8.1f ms, of %d: %8.1f ms, ratio %5.2f (goal <= 11)\n", kind.name, kFew,

@@ -8,6 +8,7 @@
 // round; prints the medians with their spread and the ratio (and the processor time each program
 // had used by its first paint, which load on the machine stretches less). Goal: the ratio of the
 // median times stays at most 1.6.
+#include "BenchStats.h"
 #include "app/FirstPaintExit.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <vector>
 
 using halvex::FirstPaintExit;
+using halvex::bench::Quantile;
 
 namespace {
 
@@ -57,13 +59,6 @@ Start StartToFirstPaint(const QString &program, const QProcessEnvironment &env)
     if (!process.waitForFinished(kLimitMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
     return start;
-}
-
-// The value at fraction `at` (0..1) of the sorted values.
-double Quantile(std::vector<double> values, double at)
-{
-    std::sort(values.begin(), values.end());
-    return values[size_t(at * double(values.size() - 1) + 0.5)];
 }
 
 void PrintSpread(const char *label, const std::vector<double> &values, const char *unit)

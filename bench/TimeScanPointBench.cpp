@@ -8,6 +8,7 @@
 // against that of points 9900..9999. A figure counts only when the record list then shows
 // what a fresh drawing of it shows. Goal: the ratio 10000 / 10 stays at most 1.2.
 #include "AllWindows.h"
+#include "app/ProcessorTime.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/time_scan/FrmTS.h"
 #include "documents/time_scan/TsSettings.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace halvex;
@@ -34,14 +34,6 @@ namespace {
 
 constexpr int kPoints = 10000;
 constexpr int kSpan = 100; // points averaged at each end
-
-// The CPU time the process has used, in nanoseconds.
-qint64 ProcessCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // The record list as the screen shows it, against the list drawn anew.
 bool ListShownAsDrawn(FrmTS &doc)
@@ -68,7 +60,7 @@ protected:
     bool eventFilter(QObject *, QEvent *) override
     {
         while (int(doneAt.size()) < m_doc.RecordNo())
-            doneAt.push_back(ProcessCpuNs());
+            doneAt.push_back(ProcessorTimeNs());
         return false;
     }
 

@@ -1,10 +1,11 @@
 #include "app/FirstPaintExit.h"
 
+#include "app/ProcessorTime.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
 #include <cstdio>
-#include <ctime>
 
 namespace halvex {
 
@@ -25,9 +26,7 @@ bool FirstPaintExit::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        timespec used{};
-        (void)clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-        std::printf("%s%lld\n", kFirstPaintLine, (long long)used.tv_sec * 1000000 + used.tv_nsec / 1000);
+        std::printf("%s%lld\n", kFirstPaintLine, (long long)(ProcessorTimeNs() / 1000));
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }
