@@ -62,7 +62,10 @@ bool SciPort::SciOpenPort(int16_t port)
     if (device.isEmpty() || !m_io->open(device))
         return false;
     m_open = true;
-    m_replyOwed = false;
+    m_openDevice = device;
+    m_exchangedSinceOpen = false;
+    if (device != m_owedDevice)
+        m_owedReplies = 0;
     return true;
 }
 
@@ -84,18 +87,26 @@ bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t tim
         return false;
     }
     const QDeadlineTimer start = QDeadlineTimer::current(Qt::PreciseTimer); // one clock reading for both
-    const QDeadlineTimer deadline = start + std::clamp<int32_t>(timeoutMs, 0, m_longestReplyWaitMs);
+    const int32_t ownWaitMs = std::clamp<int32_t>(timeoutMs, 0, m_longestReplyWaitMs);
+    // Replies still owed from before the port was last opened come before this one's.
+    const bool drain = m_owedReplies > 0 && !m_exchangedSinceOpen;
+    QDeadlineTimer deadline = start + ownWaitMs + (drain ? kOwedReplyWaitMs : 0);
+    m_exchangedSinceOpen = true;
     QDeadlineTimer nextUi = start + kUiSliceMs;
     m_received.resize(0);
     m_abortRequested = false;
     m_aborted = false;
     const QScopedValueRollback exchanging(m_exchanging, true);
+    const auto fail = [&] {
+        setLatin1(reply, m_received);
+        if (m_open && m_received.indexOf('>') < 0)
+            noteOwedReply();
+        return false;
+    };
     bool afterUi = false; // the UI hook ran last: what came meanwhile is still taken once
     for (;;) {
-        if ((deadline.hasExpired() && !afterUi) || m_received.size() > kMaxReplyBytes) {
-            setLatin1(reply, m_received);
-            return false;
-        }
+        if ((deadline.hasExpired() && !afterUi) || m_received.size() > kMaxReplyBytes)
+            return fail();
         afterUi = false;
         // The wait is cut into slices when the user interface runs in between.
         const QDeadlineTimer wait = m_uiHook && nextUi.deadlineNSecs() < deadline.deadlineNSecs() ? nextUi : deadline;
@@ -105,7 +116,11 @@ bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t tim
             return false;
         }
         if (status == SerialIo::ReadStatus::Data) {
-            dropOwedReply();
+            if (dropOwedReplies()) {
+                // The device works through what it owes: this exchange's own wait starts again.
+                deadline.setRemainingTime(ownWaitMs + (drain && m_owedReplies > 0 ? kOwedReplyWaitMs : 0),
+                                          Qt::PreciseTimer);
+            }
             if (m_received.endsWith('>')) {
                 setLatin1(reply, m_received);
                 return true;
@@ -117,17 +132,13 @@ bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t tim
             if (m_abortRequested) {
                 m_abortRequested = false;
                 m_aborted = true;
-                m_replyOwed = true;
-                setLatin1(reply, m_received);
-                return false;
+                return fail();
             }
             afterUi = true;
             nextUi.setRemainingTime(kUiSliceMs, Qt::PreciseTimer);
         }
-        if (status == SerialIo::ReadStatus::TimedOut && deadline.hasExpired() && !afterUi) {
-            setLatin1(reply, m_received);
-            return false;
-        }
+        if (status == SerialIo::ReadStatus::TimedOut && deadline.hasExpired() && !afterUi)
+            return fail();
     }
 }
 
@@ -137,21 +148,35 @@ void SciPort::abortExchange()
         m_abortRequested = true;
 }
 
-// The owed reply comes first, as the device answers in order; a reply that begins with this
-// command's own echo is this command's (the device never answered the aborted one).
-void SciPort::dropOwedReply()
+// Owed replies come first, as the device answers in order; a reply that begins with this
+// command's own echo is this command's (the device never answered the ones before it).
+bool SciPort::dropOwedReplies()
 {
-    if (!m_replyOwed)
-        return;
-    const qsizetype end = m_received.indexOf('>');
-    if (end < 0)
-        return;
-    m_replyOwed = false;
+    bool dropped = false;
     const qsizetype echo = m_sent.size() - 1; // without its CR
-    const bool own = m_received.size() > echo && m_received.startsWith(QByteArrayView(m_sent.constData(), echo))
-                     && QByteArrayView("\r\n>").contains(m_received.at(echo));
-    if (!own)
+    while (m_owedReplies > 0) {
+        const qsizetype end = m_received.indexOf('>');
+        if (end < 0)
+            break;
+        const bool own = m_received.size() > echo && m_received.startsWith(QByteArrayView(m_sent.constData(), echo))
+                         && QByteArrayView("\r\n>").contains(m_received.at(echo));
+        if (own) {
+            m_owedReplies = 0;
+            break;
+        }
         m_received.remove(0, end + 1);
+        --m_owedReplies;
+        dropped = true;
+    }
+    return dropped;
+}
+
+void SciPort::noteOwedReply()
+{
+    if (m_owedDevice != m_openDevice)
+        m_owedReplies = 0;
+    m_owedDevice = m_openDevice;
+    ++m_owedReplies;
 }
 
 std::unique_ptr<SciLock> SciPort::takeLock()

@@ -27,6 +27,10 @@ public:
     static constexpr int kMaxReplyBytes = 64 * 1024;
     // Longest stretch (ms) an exchange waits for the device without running the UI hook.
     static constexpr int kUiSliceMs = 40;
+    // The first exchange on a device that still owes replies from before it was closed waits this
+    // much longer (ms) for each of them: the instrument answers its commands in order, so they
+    // come first.
+    static constexpr int kOwedReplyWaitMs = 8000;
 
     // When the UI hook runs: before a transaction takes the lock, every kUiSliceMs while its
     // exchange waits for the device, and after it released the lock (AfterWait when the hook
@@ -54,7 +58,8 @@ public:
     // True while a transaction runs, from its first UI hook to its last.
     [[nodiscard]] bool busy() const { return m_transactions > 0; }
     // Ends the exchange that waits (called from the UI hook): it fails at once, and the reply
-    // the device still owes it is kept from the next exchange.
+    // the device still owes it is kept from the next exchange, as is the reply of an exchange
+    // that ran out of time.
     void abortExchange();
     // Whether the last transaction failed because abortExchange ended it.
     [[nodiscard]] bool aborted() const { return m_aborted; }
@@ -79,8 +84,11 @@ public:
 private:
     void noteFailure();
     void runUiHook(UiPhase phase) const;
-    // Drops the reply an aborted exchange was owed, once it is whole in front of this one's.
-    void dropOwedReply();
+    // Drops the replies that exchanges which ended without them are owed, each once it is whole
+    // in front of this one's; true when one was dropped.
+    bool dropOwedReplies();
+    // An exchange ended without its reply: the device still owes it.
+    void noteOwedReply();
     [[nodiscard]] std::unique_ptr<SciLock> takeLock();
 
     std::unique_ptr<SerialIo> m_io;
@@ -98,7 +106,10 @@ private:
     bool m_waited = false; // the hook ran while this transaction's exchange waited
     bool m_abortRequested = false;
     bool m_aborted = false;
-    bool m_replyOwed = false; // an aborted exchange's reply may still come
+    int m_owedReplies = 0;    // replies of aborted or timed-out exchanges that may still come
+    QString m_owedDevice;     // the device that owes them
+    QString m_openDevice;
+    bool m_exchangedSinceOpen = false;
     int m_transactions = 0;   // transactions running (one inside another's UI hook)
     // The exchange's bytes out and in, kept so that their room serves the next exchange.
     QByteArray m_sent;

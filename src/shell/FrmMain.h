@@ -28,6 +28,7 @@ class QTimer;
 namespace halvex {
 
 class CommandBars;
+class DeferredInput;
 class InstrumentCommands;
 class SciPort;
 class LinkExecuteServer;
@@ -195,6 +196,8 @@ private:
     void toggleView(int command);
     void documentCommand(int command);
     void updateCommandStates();
+    // Whether a document's action (a test, an export) holds the instrument commands back.
+    [[nodiscard]] bool instrumentHeld() const { return anyDocumentBusy(); }
     void newProcessingWindow(int command);
     void spectrumProcess(int command);
     void printerSetup();
@@ -243,6 +246,7 @@ private:
     int m_failedReadings = 0;   // live readings failed in a row
     bool m_lostQueued = false;  // the lost-instrument road is queued
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
+    bool m_liveReading = false; // the transaction under way is a live reading: no busy pointer
     bool m_quitAgreed = false;  // every question of the program's end was answered to go on
     bool m_quitSilently = false; // the instrument did not answer: the port closes without commands
     UiFont m_uiFont;
@@ -263,6 +267,7 @@ private:
     QTimer *m_timerConnect;
     QTimer *m_sampleTimer;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<DeferredInput> m_deferredInput; // the user's input while a transaction runs
     Clock m_clock;
     WaitClock m_waitClock;
     QHash<int, int> m_documentCounters; // per new-document command

@@ -5,6 +5,7 @@
 #include "documents/common/DocumentWindow.h"
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
+#include "shell/DeferredInput.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
 #include "shell/Themes.h"
@@ -40,15 +41,13 @@ void setChecked(CommandBars &bars, int command, bool checked)
 }
 
 // Commands that talk to the instrument: none starts while a document is inside a long action.
+constexpr int kInstrumentCommands[] = {302, 303, 304, 306, 307, 308, 309, 310, 311, 314, 315, CmdSlitWidth, CmdAutoSampler};
+constexpr int kHeldByActionText = 3401;
+
 bool IsInstrumentCommand(int command)
 {
-    switch (command) {
-    case 302: case 303: case 304: case 306: case 307: case 308: case 309: case 310: case 311:
-    case 314: case 315: case CmdSlitWidth: case CmdAutoSampler:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(std::begin(kInstrumentCommands), std::end(kInstrumentCommands), command)
+           != std::end(kInstrumentCommands);
 }
 
 // Commands carried out by the active document window: greyed without one, and greyed for a
@@ -111,6 +110,12 @@ void FrmMain::updateCommandStates()
     enable(405, spectrum && carried(405));
     enable(410, spectrum && carried(410));
     enable(kSetBlank, !doc || carried(kSetBlank));
+    // While a document's action runs, no other instrument action may start; its own Stop Test
+    // stays.
+    if (instrumentHeld()) {
+        for (const int command : kInstrumentCommands)
+            enable(command, false);
+    }
     enable(kHelpBook, QFileInfo::exists(HelpFile()));
 }
 
@@ -121,12 +126,19 @@ void FrmMain::ToggleBigIcon()
     m_settings.write(Keys::BigIcon, m_bigIconFlag);
 }
 
+// A command chosen while a transaction runs waits for its end, behind the input that came
+// before it; only Stop Test acts at once. An instrument command while a document's action runs
+// is greyed; reached anyway (a key, a pop-up menu shown before), it says why it does not run.
 void FrmMain::CommandBars_Execute(int command)
 {
-    if (m_port->exchanging() && command != kStopTestCommand)
-        return; // asked while a transaction waits: the action in progress goes on alone
-    if (IsInstrumentCommand(command) && anyDocumentBusy())
+    if (command != kStopTestCommand && m_deferredInput->mustWait()) {
+        m_deferredInput->defer([this, command] { CommandBars_Execute(command); });
         return;
+    }
+    if (IsInstrumentCommand(command) && instrumentHeld()) {
+        m_commonDialog->information(this, windowTitle(), ResString(kHeldByActionText));
+        return;
+    }
     switch (command) {
     case 102: mmuFileNew(); break;
     case 104: case 105: case 106: case 107: case 108: case 121: newDocument(command); break;

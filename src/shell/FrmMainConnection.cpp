@@ -9,11 +9,12 @@
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
 #include "documents/common/SamplingPause.h"
-#include "shell/WaitInputFilter.h"
+#include "shell/DeferredInput.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <optional>
@@ -199,37 +200,41 @@ void FrmMain::reportExchangeFailure(QWidget *window, int textNumber)
         m_commonDialog->information(window, window->windowTitle(), ResString(textNumber));
 }
 
-// The user interface runs during transactions (see ProcessTransactionEvents), with the busy
-// pointer while one waits for the instrument. While it waits, the input that leads to Stop Test
-// is taken and every other input dropped (see WaitInputFilter).
+// The user interface runs during transactions, with the busy pointer while one that the user
+// started waits for the instrument (a live reading stays in the background). The user's input
+// waits until the transaction has returned, but for what leads to Stop Test (see DeferredInput).
 void FrmMain::instrumentUiHook(int phase)
 {
     const auto uiPhase = SciPort::UiPhase(phase);
-    if (uiPhase == SciPort::UiPhase::Waiting && !m_waitCursor) {
+    if (uiPhase == SciPort::UiPhase::Before)
+        m_deferredInput->transactionBegins();
+    if (uiPhase == SciPort::UiPhase::Waiting && !m_waitCursor && !m_liveReading) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_waitCursor = true;
     } else if (uiPhase == SciPort::UiPhase::AfterWait && m_waitCursor) {
         QApplication::restoreOverrideCursor();
         m_waitCursor = false;
     }
-    if (uiPhase == SciPort::UiPhase::Waiting) {
-        const WaitInputFilter onlyStop(m_commandBars->action(kStopTestCommand));
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return;
-    }
-    ProcessTransactionEvents(uiPhase);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (uiPhase == SciPort::UiPhase::After || uiPhase == SciPort::UiPhase::AfterWait)
+        m_deferredInput->replayLater();
 }
 
 // Every tick (100 ms in the program) one energy reading goes into the ring; every fifth tick the readouts show the
 // ring's mean without its largest and smallest value. A failed reading is left out of the ring.
 // A tick that finds the port taken (an action's pause, a transaction of a dialog that leaves the
-// readings running, or this tick's own) reads nothing and is no failed reading.
+// readings running, or this tick's own) reads nothing and is no failed reading; nor does one
+// that finds input still waiting to be handled.
 void FrmMain::SampleTimer_Timer()
 {
-    if (!m_dataDisplayToolsbarFlag || m_samplingPauses > 0 || m_port->busy())
+    if (!m_dataDisplayToolsbarFlag || m_samplingPauses > 0 || m_port->busy() || m_deferredInput->pending())
         return;
     int32_t count = 10;
-    const std::optional<int32_t> energy = m_commands->ReadEnergy(count, kLiveReadingWaitSeconds);
+    std::optional<int32_t> energy;
+    {
+        const QScopedValueRollback live(m_liveReading, true);
+        energy = m_commands->ReadEnergy(count, kLiveReadingWaitSeconds);
+    }
     if (!energy) {
         liveReadingFailed();
         return;

@@ -6,6 +6,7 @@
 #include "documents/common/DocumentWindow.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
+#include "shell/DeferredInput.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,7 +16,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -65,7 +65,9 @@ QWidget *FrmMain::createCommandWindow(int command)
 
 void FrmMain::newDocumentLater(int command)
 {
-    QTimer::singleShot(0, this, [this, command] { newDocument(command); });
+    // Behind the input that waits, and never inside a transaction (its settings dialog would
+    // hold the live readings).
+    m_deferredInput->defer([this, command] { newDocument(command); });
 }
 
 void FrmMain::showSelectSampler()

@@ -6,6 +6,7 @@
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
+#include "shell/DeferredInput.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -30,8 +31,10 @@ constexpr int kCloseAnywayString = 3101;
 void FrmMain::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    if (m_port->exchanging())
-        return; // asked from inside a transaction's wait: the instrument is busy
+    if (m_deferredInput->mustWait()) { // asked while a transaction runs: asked again after it
+        m_deferredInput->defer([this] { close(); });
+        return;
+    }
     if (!m_quitAgreed && !askToQuit())
         return;
     m_quitAgreed = true;
@@ -110,6 +113,7 @@ void FrmMain::releaseForQuit()
 // tried again from the event loop.
 void FrmMain::measurementEnded()
 {
+    updateCommandStates();
     if (m_quitAgreed && !anyDocumentBusy())
         QTimer::singleShot(0, this, [this] { close(); });
 }

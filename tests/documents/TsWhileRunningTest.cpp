@@ -9,6 +9,7 @@
 #include "service/ServiceDialogs.h"
 #include "shell/CommandBars.h"
 
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QTest>
 #include <QToolButton>
@@ -119,8 +120,8 @@ TEST_F(TsWhileRunningTest, AFileFromAnotherProgramOpensOnceTheTestHasEnded)
 }
 
 // Stop Test on the tool bar while the second point's reading waits for an instrument that
-// answers 6 s late: the test ends at once with its first point, a click on another command is
-// dropped, and the late answer never reaches the next command.
+// answers 6 s late: the test ends at once with its first point, a click on the greyed Set Blank
+// does nothing, then or later, and the late answer never reaches the next command.
 TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
 {
     tsWaitClock = WaitClock(1);
@@ -144,6 +145,7 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
             slowed = true;
             ASSERT_TRUE(sim.setControl({"fault ge:delay=6000"}));
         } else if (slowed && !sinceStop.isValid() && main->sciPort().exchanging()) {
+            EXPECT_FALSE(blank->isEnabled());
             QTest::mouseClick(blank, Qt::LeftButton);
             QTest::mouseClick(stop, Qt::LeftButton);
             sinceStop.start();
@@ -165,6 +167,53 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
     QString reply;
     EXPECT_TRUE(main->sciPort().SciTransact(QStringLiteral("getwl"), reply, 10));
     EXPECT_EQ(reply, QStringLiteral("getwl\r\n546.0\r\n>"));
+}
+
+// While a test runs, the instrument commands of the main window and of other documents are
+// greyed (the test's own Stop Test stays), a command that reaches one anyway says once why it
+// does not run, and keys typed while a point's reading waits all arrive, in order. Everything
+// is as before once the test has ended.
+TEST_F(TsWhileRunningTest, OtherInstrumentCommandsAreGreyedAndTypingArrivesWhileATestRuns)
+{
+    slowInstrument();
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::No}; // not saved at the end
+    const int held[] = {302, 303, 306, 307, 308, 309, 310, 311, 314, 315, CmdSlitWidth, CmdAutoSampler};
+    const auto enabled = [&](int command) { return main->commandBars().action(command)->isEnabled(); };
+    QList<bool> before;
+    for (const int command : held)
+        before << enabled(command);
+    QLineEdit box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.setFocus();
+    const QString typed = QStringLiteral("0123456789abcdefghij");
+    int sent = 0; // each while a point's reading waits
+    bool looked = false;
+    EventProbe act([&] {
+        if (!doc->TestRunning())
+            return;
+        if (!looked && !main->sciPort().busy()) {
+            looked = true;
+            for (const int command : held)
+                EXPECT_FALSE(enabled(command)) << command;
+            EXPECT_TRUE(enabled(FrmMain::kStopTestCommand));
+            main->CommandBars_Execute(315);
+        }
+        if (sent < typed.size() && main->sciPort().exchanging()) {
+            QTest::keyClick(&box, typed.at(sent++).toLatin1());
+        }
+    });
+    doc->mmuStartTest();
+    EXPECT_TRUE(WaitFor([&] { return box.text() == typed; })) << box.text().toStdString();
+    EXPECT_EQ(sent, typed.size());
+    EXPECT_EQ(doc->RecordNo(), 3);
+    EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
+    QList<bool> after;
+    for (const int command : held)
+        after << enabled(command);
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

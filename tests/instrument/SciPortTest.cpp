@@ -63,6 +63,32 @@ TEST(SciTransactTest, RepliesFromTheSimulator)
     }
 }
 
+// Replies that come after their exchange gave up are dropped when they arrive: they never
+// answer a later command, on the same opening of the port or, once it is opened again, on the
+// next one, whose first exchange waits for them.
+TEST(SciTransactTest, RepliesThatCameTooLateNeverAnswerALaterCommand)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--no-noise", "--fault", "ge:delay=500"}));
+    SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
+    ASSERT_TRUE(port.SciOpenPort(1));
+    port.setLongestReplyWaitMs(100);
+    QString reply;
+    EXPECT_FALSE(port.SciTransact(QStringLiteral("ge 10"), reply, 1));
+    port.setLongestReplyWaitMs(5000);
+    EXPECT_TRUE(port.SciTransact(QStringLiteral("getwl"), reply, 3));
+    EXPECT_EQ(printable(reply), printable(QStringLiteral("getwl\r\n546.0\r\n>")));
+
+    port.setLongestReplyWaitMs(100);
+    EXPECT_FALSE(port.SciTransact(QStringLiteral("ge 10"), reply, 1));
+    EXPECT_FALSE(port.SciTransact(QStringLiteral("ge 10"), reply, 1));
+    ASSERT_TRUE(port.SciClosePort());
+    ASSERT_TRUE(port.SciOpenPort(1));
+    EXPECT_TRUE(port.SciTransact(QStringLiteral("check"), reply, 1));
+    EXPECT_EQ(printable(reply), printable(QStringLiteral("check\r\nInvalid Command.\r\n>")));
+    EXPECT_EQ(sim.commands(), QStringList({"ge 10", "getwl", "ge 10", "ge 10", "check"}));
+}
+
 TEST(SciTransactTest, ClosedPortFailsAtOnceAndLeavesReply)
 {
     SimulatorProcess sim;

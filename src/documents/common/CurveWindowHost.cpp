@@ -45,7 +45,7 @@ private:
 CurveWindowHost::CurveWindowHost(QMainWindow &window, DocumentHost &host, CurveXAxis xAxis,
                                  const std::vector<DisplayMode> &modes, int otherModesAs)
     : m_window(window), m_host(host), m_xAxis(std::move(xAxis)), m_modes(modes), m_otherModesAs(otherModesAs)
-    , m_exports(host, window, m_busy)
+    , m_busy(host), m_exports(host, window, m_busy)
 {
     m_view = new CurveView(&window);
     window.setCentralWidget(m_view);

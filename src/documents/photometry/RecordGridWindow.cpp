@@ -43,7 +43,7 @@ const std::vector<CommandItem> &PopupEntries()
 } // namespace
 
 RecordGridWindow::RecordGridWindow(DocumentHost &main, RecordGridKind kind, QWidget *parent)
-    : QWidget(parent), m_main(main), m_kind(std::move(kind)), m_grid(new DataGrid(this)), m_exports(main, *this, m_busy)
+    : QWidget(parent), m_main(main), m_kind(std::move(kind)), m_grid(new DataGrid(this)), m_busy(main), m_exports(main, *this, m_busy)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -29,6 +29,7 @@ namespace halvex {
 FrmQua::FrmQua(DocumentHost &main, QWidget *parent)
     : QWidget(parent)
     , m_main(main)
+    , m_busy(main)
     , m_exports(main, *this, m_busy)
     , m_recordGrid(new DataGrid(this))
     , m_standardGrid(new DataGrid(this))
