@@ -100,22 +100,20 @@ void FrmMain::updateCommandStates()
         const std::vector<int> &idle = doc->commandsNotCarriedOut();
         return std::find(idle.begin(), idle.end(), command) == idle.end();
     };
-    const auto enable = [this](int command, bool on) {
+    // While a document's action runs, no instrument action may start; its own Stop Test stays.
+    const bool held = instrumentHeld();
+    const auto enable = [this, held](int command, bool on) {
         if (QAction *a = m_commandBars->action(command))
-            a->setEnabled(on);
+            a->setEnabled(on && !(held && IsInstrumentCommand(command)));
     };
+    for (const int command : kInstrumentCommands)
+        enable(command, true);
     for (const int command : kDocumentCommands)
         enable(command, carried(command));
     const bool spectrum = doc && (doc->CheckFileType() == KindWavelengthScan || doc->CheckFileType() == KindProcessedSpectrum);
     enable(405, spectrum && carried(405));
     enable(410, spectrum && carried(410));
     enable(kSetBlank, !doc || carried(kSetBlank));
-    // While a document's action runs, no other instrument action may start; its own Stop Test
-    // stays.
-    if (instrumentHeld()) {
-        for (const int command : kInstrumentCommands)
-            enable(command, false);
-    }
     enable(kHelpBook, QFileInfo::exists(HelpFile()));
 }
 

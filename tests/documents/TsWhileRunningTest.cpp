@@ -176,7 +176,9 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
 TEST_F(TsWhileRunningTest, OtherInstrumentCommandsAreGreyedAndTypingArrivesWhileATestRuns)
 {
     slowInstrument();
-    auto doc = makeDocument();
+    main->show();
+    auto *doc = new FrmTS(*main);
+    main->showDocument(doc);
     doc->BlankDone = true;
     dialogs->answers = {Answer::No}; // not saved at the end
     const int held[] = {302, 303, 306, 307, 308, 309, 310, 311, 314, 315, CmdSlitWidth, CmdAutoSampler};
