@@ -85,6 +85,22 @@ long long AddressSpaceInUse()
     return pages * 4096;
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// In a child process: limits the address space to what is in use and half of what the large
+// file's records take in memory, then reads both files; exits 0 when the large one was refused
+// and the small one read.
+[[noreturn]] void ReadBothUnderALimit(const QString &large, const QString &small)
+{
+    const rlim_t limit = rlim_t(AddressSpaceInUse()) + sizeof(DnaFileRecord) * kMaxSeriesRecords / 2;
+    const rlimit bound{limit, limit};
+    if (AddressSpaceInUse() == 0 || setrlimit(RLIMIT_AS, &bound) != 0)
+        std::_Exit(2);
+    const bool refused = RecordsRead<DnaFileFormat>(large) == -1;
+    const bool read = RecordsRead<DnaFileFormat>(small) == 100;
+    std::_Exit(refused && read ? 0 : 1);
+}
+#endif
+
 // Under an address-space limit too small for its records, the largest file is refused, while
 // a small one still reads: the allocation failure ends the read, not the process. (Run in a
 // child process, which alone carries the limit.)
@@ -95,19 +111,11 @@ TEST(SeriesLimit, AFileTooLargeForTheMemoryAtHandIsRefused)
 #else
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString large = WriteSparse<DnaFileFormat>(dir, "large.dna", kMaxSeriesRecords); // 57 MB of records
+    const QString large = WriteSparse<DnaFileFormat>(dir, "large.dna", kMaxSeriesRecords);
     const QString small = WriteSparse<DnaFileFormat>(dir, "small.dna", 100);
-    EXPECT_EXIT(
-        {
-            const rlim_t limit = rlim_t(AddressSpaceInUse() + 24 * 1024 * 1024);
-            const rlimit bound{limit, limit};
-            if (AddressSpaceInUse() == 0 || setrlimit(RLIMIT_AS, &bound) != 0)
-                std::_Exit(2);
-            const bool refused = RecordsRead<DnaFileFormat>(large) == -1;
-            const bool read = RecordsRead<DnaFileFormat>(small) == 100;
-            std::_Exit(refused && read ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    // A child started afresh: memory that earlier tests freed could otherwise serve the read.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadBothUnderALimit(large, small), ::testing::ExitedWithCode(0), "");
 #endif
 }
 
