@@ -57,7 +57,7 @@ struct BasicFileFormat {
     static constexpr int32_t kFileType = 11;
     using Param = BasFileParam;
     using Record = BasFileRecord;
-    static std::optional<int64_t> RecordCount(const Param &p) { return p.RecordNo; }
+    static std::optional<int64_t> RecordCount(const Param &p) { return SeriesRecordCount(p.RecordNo); }
 };
 
 // "162" for version 1.62: the SoftwareVersion text.

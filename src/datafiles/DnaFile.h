@@ -64,7 +64,7 @@ struct DnaFileFormat {
     static constexpr int32_t kFileType = 5;
     using Param = DnaFileParam;
     using Record = DnaFileRecord;
-    static std::optional<int64_t> RecordCount(const Param &p) { return p.RecordNo; }
+    static std::optional<int64_t> RecordCount(const Param &p) { return SeriesRecordCount(p.RecordNo); }
 };
 
 // DnaFile, DnaFileContents, DnaFileCreate, DnaFileOpen, DnaFileReadRecord, DnaFileWriteRecord,

@@ -54,7 +54,7 @@ struct MultiFileFormat {
     static constexpr int32_t kFileType = 4;
     using Param = MulFileParam;
     using Record = MulFileRecord;
-    static std::optional<int64_t> RecordCount(const Param &p) { return p.RecordNo; }
+    static std::optional<int64_t> RecordCount(const Param &p) { return SeriesRecordCount(p.RecordNo); }
 };
 
 // MultiFile, MultiFileContents, MultiFileCreate, MultiFileOpen, MultiFileReadRecord,

@@ -116,7 +116,7 @@ struct QuaFileFormat {
     static constexpr int32_t kFileType = 1;
     using Param = QuaFileParam;
     using Record = QuaFileRecord;
-    static std::optional<int64_t> RecordCount(const Param &p) { return p.RecordNo; }
+    static std::optional<int64_t> RecordCount(const Param &p) { return SeriesRecordCount(p.RecordNo); }
 };
 
 // QuaFile, QuaFileContents, QuaFileCreate, QuaFileOpen, QuaFileReadRecord, QuaFileWriteRecord,

@@ -8,10 +8,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
 namespace halvex {
+
+// The most records a series file (photometry, DNA/protein, multi-wavelength, quantitation) is
+// read with: far above any measured series, and small enough that the largest such file reads
+// in a fraction of a second (100000 DNA/protein records, the largest, take 57 MB).
+inline constexpr int32_t kMaxSeriesRecords = 100000;
+
+// A series file's announced count; empty beyond kMaxSeriesRecords (a negative count is refused
+// by the read).
+[[nodiscard]] inline std::optional<int64_t> SeriesRecordCount(int32_t recordNo)
+{
+    if (recordNo > kMaxSeriesRecords)
+        return std::nullopt;
+    return recordNo;
+}
 
 // A data file of one type. `Format` names the type code (kFileType), the parameter block
 // (Param) and record (Record) types, which have FieldLayouts, and RecordCount(param): how many
@@ -63,11 +78,26 @@ public:
     [[nodiscard]] bool IsOpen() const { return m_file.IsOpen(); }
     [[nodiscard]] int64_t Length() const { return m_file.Length(); }
 
-    // Reads `count` records from index 0; false (`records` unchanged) when the file is shorter.
+    // Reads `count` records from index 0; false (`records` unchanged) when the file is shorter
+    // or the records do not fit in the memory at hand.
     [[nodiscard]] bool ReadRecords(int64_t count, std::vector<Record> &records)
     {
         if (count < 0 || count > (m_file.Length() - kFirstRecordOffset) / kRecordSize)
             return false;
+        try {
+            return ReadWholeRecords(count, records);
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+    }
+
+private:
+    static constexpr int64_t kReadChunkBytes = 64 * 1024;
+
+    static int64_t RecordOffset(int64_t index) { return kFirstRecordOffset + int64_t(kRecordSize) * index; }
+
+    [[nodiscard]] bool ReadWholeRecords(int64_t count, std::vector<Record> &records)
+    {
         std::vector<Record> read;
         read.reserve(static_cast<size_t>(count));
         // 64 KiB at a time: few read calls, and a buffer that does not grow with the file.
@@ -84,11 +114,6 @@ public:
         records = std::move(read);
         return true;
     }
-
-private:
-    static constexpr int64_t kReadChunkBytes = 64 * 1024;
-
-    static int64_t RecordOffset(int64_t index) { return kFirstRecordOffset + int64_t(kRecordSize) * index; }
 
     DataFile m_file;
 };

@@ -49,30 +49,28 @@ FrmWLSVer2::FrmWLSVer2(DocumentHost &main, QWidget *parent) : ProcessedSpectrumW
 
 bool FrmWLSVer2::mmuOpenFile(const QString &filePath)
 {
-    setSourceFileName(filePath);
-    const FileRead read = readFile(filePath);
-    if (read != FileRead::Whole) {
+    if (!readFile(filePath)) {
         mainWindow().commonDialog().information(this, windowTitle(), QStringLiteral("Read Error:") + filePath);
-        setSourceFileName(QString());
+        return false;
     }
+    setSourceFileName(filePath);
     curve().exports().setDocumentPath(SourceFileName());
     ShowPicture();
     DisplayRecordTable();
     setWindowTitle(GetFileName(SourceFileName()));
-    return read != FileRead::Refused;
+    return true;
 }
 
-// The points, display mode and scale of the file. A file that ends early keeps its count, the
-// points read so far and zeros for the rest; nothing changes when the file is missing, its
-// header is wrong or its count lies outside 0 to 10001.
-FrmWLSVer2::FileRead FrmWLSVer2::readFile(const QString &path)
+// The points, display mode and scale of the file; nothing changes when the file is missing,
+// its header is wrong, its count lies outside 0 to 10001 or it ends before its count.
+bool FrmWLSVer2::readFile(const QString &path)
 {
     ProcessedSpectrum file;
-    if (!ReadProcessedSpectrumPrefix(path, file))
-        return FileRead::Refused;
+    if (!ReadProcessedSpectrumPrefix(path, file) || file.records.size() != size_t(file.param.RecordNo))
+        return false;
     const int32_t count = file.param.RecordNo;
     for (int32_t i = 0; i < count; ++i) {
-        const WlsV2FileRecord r = size_t(i) < file.records.size() ? file.records[size_t(i)] : WlsV2FileRecord{};
+        const WlsV2FileRecord &r = file.records[size_t(i)];
         (void)SetWLSRecord(i, r.WaveLength, r.Trans, r.Abs);
     }
     (void)SetWLSRecordNo(count);
@@ -82,7 +80,7 @@ FrmWLSVer2::FileRead FrmWLSVer2::readFile(const QString &path)
     curve().configured = scale;
     curve().displayed = scale;
     curve().displayMode = int16_t(file.param.DisplayMode);
-    return file.records.size() == size_t(count) ? FileRead::Whole : FileRead::EndsEarly;
+    return true;
 }
 
 void FrmWLSVer2::DisplayRecordTable()

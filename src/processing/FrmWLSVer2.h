@@ -17,19 +17,17 @@ class FrmWLSVer2 final : public ProcessedSpectrumWindow {
 public:
     explicit FrmWLSVer2(DocumentHost &main, QWidget *parent = nullptr);
 
-    // The path of the file shown; "" when none, also after a failed read.
+    // The path of the file shown; "" when none.
     [[nodiscard]] QString OpenFileName() const override { return SourceFileName(); }
-    // Reads the file and shows it. A file that ends early is reported and its points read so
-    // far stay (without a file name); one whose header or count is refused leaves nothing and
-    // gives false.
+    // Reads the file and shows it. A file that cannot be read whole (a refused header or count,
+    // fewer records than its count) is reported, changes nothing and gives false.
     bool mmuOpenFile(const QString &filePath) override;
     void DisplayRecordTable() override;
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
 
 private:
-    enum class FileRead { Whole, EndsEarly, Refused };
-    [[nodiscard]] FileRead readFile(const QString &path);
+    [[nodiscard]] bool readFile(const QString &path);
     [[nodiscard]] ViewerReport report();
 };
 

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace halvex {
 
@@ -130,6 +131,13 @@ bool FrmBaseLine::mmuOpenFile(const QString &fileName)
     m_frame->setTitle(state.SysBaselineFileName);
     fitTexts();
     return true;
+}
+
+void FrmBaseLine::openAndShow(const QString &fileName)
+{
+    const auto endUse = qScopeGuard([this] { m_pause.reset(); });
+    if (mmuOpenFile(fileName))
+        showModal();
 }
 
 // Save and Output have something to write only once a baseline is held.

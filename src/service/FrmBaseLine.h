@@ -27,6 +27,9 @@ public:
     // Reads a system-baseline file into the program-wide baseline and the grid. A file that
     // cannot be read whole changes nothing, is reported and gives false.
     bool mmuOpenFile(const QString &fileName);
+    // The open road: the file read into a fresh load, the dialog shown only for a file it took.
+    // This use of the dialog, with its pause of the live readings, ends however the open ends.
+    void openAndShow(const QString &fileName);
 
 public Q_SLOTS:
     void OutputCmd_Click();
@@ -44,7 +47,7 @@ private:
     [[nodiscard]] bool ExportBaselineTxt(const QString &filePath);
     [[nodiscard]] bool ExportBaselineXls(const QString &filePath);
 
-    std::optional<SamplingPause> m_pause; // from the load until the dialog closes
+    std::optional<SamplingPause> m_pause; // from the load until this use of the dialog ends
     QGroupBox *m_frame;
     QLabel *m_range;
     DataGrid *m_grid;

@@ -43,8 +43,7 @@ void RegisterServiceDialogs(WindowFactories &factories)
     factories.baselineFile = [shared = std::make_shared<QPointer<FrmBaseLine>>()](DocumentHost &main, const QString &path) {
         if (!*shared)
             *shared = new FrmBaseLine(main);
-        if ((*shared)->mmuOpenFile(path))
-            (*shared)->showModal();
+        (*shared)->openAndShow(path);
     };
 }
 

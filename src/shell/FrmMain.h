@@ -209,6 +209,8 @@ private:
     void newDocument(int command);
     void showNewWindow(QWidget *window);
     void OpenBaselineFile(const QString &path);
+    // The window's read of a file on the open road; false when the window refused it.
+    [[nodiscard]] bool openInWindow(DocumentWindow &doc, const QString &path);
     [[nodiscard]] QWidget *openDialogWindow() const;
     [[nodiscard]] QString formatReadout(double value, const QString &format) const;
     void LoadSettings();

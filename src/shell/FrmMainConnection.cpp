@@ -64,20 +64,18 @@ void FrmMain::mmuOperationConnect()
         return;
     if (!serialLockUsable())
         return;
-    m_connecting = true;
+    const QScopedValueRollback<bool> connecting(m_connecting, true);
     SamplingPause pause(*this); // the live readings start at its end only after a blank
     {
         BusyScope busy(*this);
         InstrumentCommands &cmd = *m_commands;
         if (!cmd.FindInstrumentPort(AutoSearch, m_settings)) {
             (void)cmd.CloseInstrumentPort();
-            m_connecting = false;
             m_commonDialog->information(this, windowTitle(), ResString(1097));
             return;
         }
         if (!cmd.CmdConnect()) {
             (void)cmd.CloseInstrumentPort();
-            m_connecting = false;
             m_commonDialog->information(this, windowTitle(), ResString(1099));
             return;
         }
@@ -115,7 +113,6 @@ void FrmMain::mmuOperationConnect()
         if (cmd.CmdGetEndWL(range))
             m_instrument.InstrumentMaxWL = range;
     }
-    m_connecting = false;
 }
 
 void FrmMain::showBlankReadouts()

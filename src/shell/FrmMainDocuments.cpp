@@ -18,6 +18,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <new>
 
 namespace halvex {
 
@@ -184,10 +185,21 @@ void FrmMain::OpenFileByName(const QString &path)
         // write over the damaged file. (Its message box may have let the window go already.)
         const QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
         auto *doc = dynamic_cast<DocumentWindow *>(window);
-        if (doc && !doc->mmuOpenFile(path))
+        if (doc && !openInWindow(*doc, path))
             delete frame.data();
     }
     m_settings.write(kOpenFilePath, path);
+}
+
+// A file too large for the memory at hand is refused like a damaged one.
+bool FrmMain::openInWindow(DocumentWindow &doc, const QString &path)
+{
+    try {
+        return doc.mmuOpenFile(path);
+    } catch (const std::bad_alloc &) {
+        m_commonDialog->information(this, windowTitle(), ResString(1214));
+        return false;
+    }
 }
 
 void FrmMain::OpenBaselineFile(const QString &path)

@@ -101,7 +101,11 @@ LinkExecuteServer::LinkExecuteServer(QString name, QObject *parent)
     connect(m_server, &QLocalServer::newConnection, this, &LinkExecuteServer::acceptConnections);
 }
 
-LinkExecuteServer::~LinkExecuteServer() = default;
+LinkExecuteServer::~LinkExecuteServer()
+{
+    for (const Connection &c : std::as_const(m_open))
+        ::close(c.replyFd);
+}
 
 QString LinkExecuteServer::defaultServerName()
 {
@@ -133,8 +137,8 @@ bool LinkExecuteServer::listen()
 void LinkExecuteServer::setIdleTimeoutMs(int ms)
 {
     m_idleMs = ms;
-    for (QTimer *idle : std::as_const(m_open))
-        idle->start(ms);
+    for (const Connection &c : std::as_const(m_open))
+        c.idle->start(ms);
 }
 
 void LinkExecuteServer::acceptConnections()
@@ -153,8 +157,8 @@ void LinkExecuteServer::acceptConnections()
         idle->setSingleShot(true);
         connect(idle, &QTimer::timeout, this, [this, socket] { answer(socket, "ERROR\n"); });
         idle->start(m_idleMs);
-        m_open.insert(socket, idle);
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+        m_open.insert(socket, {idle, ::fcntl(int(socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0)});
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { answerClosed(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
         if (socket->bytesAvailable() > 0)
             readRequest(socket);
@@ -187,23 +191,38 @@ void LinkExecuteServer::readRequest(QLocalSocket *socket)
     }
 }
 
+LinkExecuteServer::Connection LinkExecuteServer::take(QLocalSocket *socket)
+{
+    const Connection c = m_open.take(socket);
+    if (c.idle)
+        c.idle->stop();
+    return c;
+}
+
 // One answer per connection; written out before the close (a local socket delivers what was
 // written before it closed).
 void LinkExecuteServer::answer(QLocalSocket *socket, const char *reply)
 {
-    if (QTimer *idle = m_open.take(socket))
-        idle->stop();
+    const Connection c = take(socket);
     disconnect(socket, nullptr, this, nullptr);
     socket->write(reply);
     socket->flush();
     socket->abort();
     socket->deleteLater();
+    if (c.replyFd >= 0)
+        ::close(c.replyFd); // the last reference: the client sees the end
 }
 
-void LinkExecuteServer::drop(QLocalSocket *socket)
+void LinkExecuteServer::answerClosed(QLocalSocket *socket)
 {
-    if (!m_open.remove(socket))
+    if (!m_open.contains(socket))
         return;
+    const Connection c = take(socket);
+    if (c.replyFd >= 0) {
+        static constexpr char kError[] = "ERROR\n";
+        (void)::send(c.replyFd, kError, sizeof kError - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(c.replyFd);
+    }
     socket->abort();
     socket->deleteLater();
 }

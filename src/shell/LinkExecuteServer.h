@@ -17,7 +17,8 @@ namespace halvex {
 // that only the same user can reach (checked again by the peer's credentials); one request is
 // one path line of at most 4096 bytes. Each connection gets one answer line before it is
 // closed: "OK" once its request is queued, "BUSY" when it cannot be queued (too many requests
-// or connections), "ERROR" for a line too long or not ended in time. Requests are handed out
+// or connections), "ERROR" for a line too long or not ended in time, also when the client
+// closes its side before the line ends. Requests are handed out
 // one at a time, in the order they came, each only after the previous one's handling has
 // returned, and none while the program says it is busy (see holdWhile). Open connections and
 // queued requests are capped, so no client can use up the program's descriptors. The name is
@@ -62,13 +63,23 @@ private:
     void readRequest(QLocalSocket *socket);
     // Sends the one answer line and closes the connection.
     void answer(QLocalSocket *socket, const char *reply);
-    void drop(QLocalSocket *socket);
+    // The client closed its side before it was answered: "ERROR" through the connection's own
+    // descriptor (the socket's was closed with it), where the client still reads.
+    void answerClosed(QLocalSocket *socket);
     void scheduleNext();
     void handleNext();
 
     QString m_name;
     QLocalServer *m_server;
-    QHash<QLocalSocket *, QTimer *> m_open; // with each connection's idle timer
+    // An open connection's idle timer and a duplicate of its descriptor, for an answer after the
+    // client closed its side.
+    struct Connection {
+        QTimer *idle = nullptr;
+        int replyFd = -1;
+    };
+    [[nodiscard]] Connection take(QLocalSocket *socket);
+
+    QHash<QLocalSocket *, Connection> m_open;
     std::deque<QString> m_queue;
     std::function<bool()> m_busy;
     int m_idleMs = kDefaultIdleMs;

@@ -107,8 +107,8 @@ TEST_F(TsMeasurementTest, StopsInTheStartWaitAndBetweenPoints)
     dialogs->answers = {Answer::No, Answer::Yes};
     int stoppedAt = 0;
     EventProbe stop([&] {
-        if (!doc->TestRunning() || main->sciPort().exchanging())
-            return; // asked between points: a reading under way would still be kept
+        if (!doc->TestRunning() || main->sciPort().busy())
+            return; // asked between points, outside every transaction: a reading under way would still be kept
         if (doc->RecordNo() >= 2 && dialogs->answers.size() == 2)
             doc->mmuStopTest(); // No
         else if (doc->RecordNo() >= 5 && dialogs->answers.size() == 1) {

@@ -68,8 +68,8 @@ TEST_F(TsQuitTest, EveryAnswerComesFirstAndAnyNoKeepsEverything)
     size_t next = 0;
     bool inAttempt = false;
     EventProbe quitting([&] {
-        // One attempt per point, between the test's exchanges.
-        if (inAttempt || !measuring->TestRunning() || main->sciPort().exchanging()
+        // One attempt per point, between the test's transactions.
+        if (inAttempt || !measuring->TestRunning() || main->sciPort().busy()
             || measuring->RecordNo() < 2 + int(next) || next > std::size(refused))
             return;
         inAttempt = true;

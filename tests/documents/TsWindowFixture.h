@@ -25,7 +25,6 @@ class TsWindowFixture : public MainWindowFixture {
 protected:
     test::SimulatorProcess sim;
     WaitClock tsWaitClock{1000}; // a plan's second passes in a millisecond
-    QString linkServerName;      // none unless a test serves requests from other programs
 
     void SetUp() override { main = makeTsMain(); }
 

@@ -144,7 +144,9 @@ TEST_F(FrmWLSVer2Test, LongFileNameShowsWholeInItsTab)
     }
 }
 
-TEST_F(FrmWLSVer2Test, FilesThatCannotBeReadLeaveAnEmptyViewer)
+// A file that cannot be read whole, also one that ends before its count, is reported and
+// leaves the viewer as it was; the open road then closes it.
+TEST_F(FrmWLSVer2Test, FilesThatCannotBeReadWholeChangeNothing)
 {
     const QByteArray good = [&] { return ReadAll(write("good.wls", Spectrum(Peaked(5)))); }();
     struct Case {
@@ -156,6 +158,8 @@ TEST_F(FrmWLSVer2Test, FilesThatCannotBeReadLeaveAnEmptyViewer)
         {"bad magic number", Patched(good, 100, Int32Bytes(0x12345679))},
         {"count 10002", Patched(good, 104 + 72, Int32Bytes(10002))},
         {"negative count", Patched(good, 104 + 72, Int32Bytes(-1))},
+        {"one count too many", Patched(good, 104 + 72, Int32Bytes(6))},
+        {"ends early", good.left(good.size() - 8)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,38 +168,17 @@ TEST_F(FrmWLSVer2Test, FilesThatCannotBeReadLeaveAnEmptyViewer)
         auto viewer = std::make_unique<FrmWLSVer2>(*main);
         viewer->setWindowTitle(QStringLiteral("bad.wls"));
         dialogs->shown.clear();
-        EXPECT_FALSE(viewer->mmuOpenFile(path)); // the open road closes the viewer
+        EXPECT_FALSE(viewer->mmuOpenFile(path));
         ASSERT_EQ(dialogs->shown.size(), 1);
         EXPECT_EQ(dialogs->shown[0].title, "bad.wls");
         EXPECT_EQ(dialogs->shown[0].text, "Read Error:" + path);
-        EXPECT_EQ(viewer->windowTitle(), "");
+        EXPECT_EQ(viewer->windowTitle(), "bad.wls");
         EXPECT_EQ(viewer->OpenFileName(), "");
         EXPECT_EQ(viewer->SourceCount(), 0);
         EXPECT_DOUBLE_EQ(viewer->DisplaySettings().AbsTop, 1.0); // the section's, not the file's
         EXPECT_TRUE(viewer->curve().view().scene().series.empty());
         EXPECT_EQ(viewer->curve().dataTable().grid(0).rows(), 2);
     }
-}
-
-// A file that ends before its count keeps the count, the scale and the points read; without a
-// file name it draws no curve.
-TEST_F(FrmWLSVer2Test, AFileThatEndsEarlyKeepsThePointsRead)
-{
-    const QByteArray good = ReadAll(write("good.wls", Spectrum(Peaked(5))));
-    const QString path = dir.filePath("short.wls");
-    WriteAll(path, good.left(good.size() - 8));
-    auto viewer = std::make_unique<FrmWLSVer2>(*main);
-    viewer->setWindowTitle(QStringLiteral("short.wls"));
-    EXPECT_TRUE(viewer->mmuOpenFile(path));
-    EXPECT_EQ(dialogs->messages(), QStringList{"Read Error:" + path});
-    EXPECT_EQ(viewer->windowTitle(), "");
-    EXPECT_EQ(viewer->OpenFileName(), "");
-    ASSERT_EQ(viewer->SourceCount(), 5);
-    EXPECT_DOUBLE_EQ(viewer->source().abs[3], Peaked(5)[3]);
-    EXPECT_DOUBLE_EQ(viewer->source().wavelength[4], 0.0);
-    EXPECT_DOUBLE_EQ(viewer->DisplaySettings().StartWL, 420.0);
-    EXPECT_TRUE(viewer->curve().view().scene().series.empty());
-    EXPECT_EQ(viewer->curve().dataTable().grid(0).rows(), 6);
 }
 
 TEST_F(FrmWLSVer2Test, EnergyModeShowsNoCurveAndHandsOnTransmittance)

@@ -12,10 +12,13 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace halvex;
@@ -322,6 +325,83 @@ TEST_F(Baseline, TheOpenRoadUsesOneSharedDialog)
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(dialogs->messages(), QStringList());
+}
+
+// Sends one path line to the program's link socket; true once it was answered "OK".
+bool SendPath(const QString &server, const QString &path)
+{
+    QLocalSocket socket;
+    socket.connectToServer(server);
+    socket.write(path.toUtf8() + '\n');
+    QByteArray reply;
+    (void)QTest::qWaitFor([&] {
+        reply += socket.readAll();
+        return reply.endsWith('\n') || socket.state() == QLocalSocket::UnconnectedState;
+    }, 10000);
+    return reply == "OK\n";
+}
+
+// Every kind of baseline file the content check refuses, through File > Open and the link
+// socket: the message shows, the live readings go on, and the next file, a good one, opens.
+TEST_F(Baseline, ARefusedFileLeavesTheReadingsRunningAndTheNextFileOpens)
+{
+    linkServerName = dir.filePath("link");
+    connectTo();
+    RegisterServiceDialogs(main->windowFactories());
+    const QByteArray good = BslBytes(500, 502, 0, 3, kThreePoints);
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"range beyond the data", BslBytes(500, 503, 0, 4, kThreePoints)},
+        {"cut short", good.left(good.size() - 1)},
+        {"no records", BslBytes(500, 502, 0, 0, {})},
+        {"MaxWL NaN", BslBytes(500, kNaN, 0, 3, kThreePoints)},
+        {"MaxWL 1e308", BslBytes(500, 1e308, 0, 3, kThreePoints)},
+        {"MinWL infinite", BslBytes(-kInfinity, 502, 0, 3, kThreePoints)},
+    };
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> open;
+    } roads[] = {
+        {"File > Open",
+         [&](const QString &path) {
+             dialogs->paths = {path};
+             main->OpenFileCommand();
+         }},
+        {"link socket", [&](const QString &path) { EXPECT_TRUE(SendPath(linkServerName, path)); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString bad = writeFile("bad.bsl", c.bytes);
+            dialogs->shown.clear();
+            dialogs->answers = {CommonDialog::Answer::Yes}; // to replace the baseline held
+            road.open(bad);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, 10000));
+            EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
+            EXPECT_FALSE(main->actionInProgress());
+            EXPECT_TRUE(main->sampleTimerActive());
+            sim.clearLog();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().contains("ge 10"); }, 10000));
+
+            const QString next = writeFile(QStringLiteral("next-%1.bsl").arg(c.name).replace(' ', '-'), good);
+            bool shown = false;
+            WhenModal([](QWidget &w) { return qobject_cast<FrmBaseLine *>(&w) != nullptr; },
+                      [&](QWidget &w) {
+                          shown = true;
+                          static_cast<FrmBaseLine &>(w).CloseCmd_Click();
+                      });
+            dialogs->answers = {CommonDialog::Answer::Yes};
+            road.open(next);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, 20000));
+            EXPECT_EQ(main->instrumentState().SysBaselineFileName, QFileInfo(next).fileName());
+            EXPECT_TRUE(main->sampleTimerActive());
+        }
+    }
 }
 
 TEST_F(Baseline, TextExportOfTheFullRange)

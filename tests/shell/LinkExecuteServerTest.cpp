@@ -290,6 +290,44 @@ TEST(LinkExecuteServer, ConnectionsOverTheCapAreBusyAndUnendedOnesGetAnError)
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled == QStringList{"/data/after.wls"}; }, 10000));
 }
 
+// A client that closes its side before it ends its line still reads its answer.
+TEST(LinkExecuteServer, ALineClosedBeforeItsEndIsAnsweredWithAnError)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("link");
+    LinkExecuteServer server(name);
+    ASSERT_TRUE(server.listen());
+    QStringList handled;
+    QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
+    for (const QByteArray &request : {QByteArray("/data/unended.wls"), QByteArray()}) {
+        SCOPED_TRACE(request.toStdString());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+        std::copy(path.begin(), path.end(), address.sun_path);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
+        ASSERT_EQ(::shutdown(fd, SHUT_WR), 0);
+        QByteArray reply;
+        bool ended = false;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            char bytes[64];
+            const ssize_t n = ::recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (n > 0)
+                reply.append(bytes, int(n));
+            ended = n == 0;
+            return ended;
+        }, 10000));
+        ::close(fd);
+        EXPECT_EQ(reply, "ERROR\n");
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 10000));
+    EXPECT_TRUE(handled.isEmpty());
+}
+
 TEST(LinkExecuteServer, ALineTooLongIsAnsweredWithAnError)
 {
     QTemporaryDir dir;

@@ -17,7 +17,7 @@
 #include <memory>
 
 // A document window that records the operations it receives.
-class RecordingDocument final : public QWidget, public halvex::DocumentWindow {
+class RecordingDocument : public QWidget, public halvex::DocumentWindow {
 public:
     explicit RecordingDocument(int kind, QStringList *log)
         : m_kind(kind)
@@ -86,6 +86,8 @@ protected:
     halvex::WaitClock waitClock{100};
     // The period of the live readings: the program's own unless a test shortens it.
     int sampleIntervalMs = halvex::FrmMainSetup().sampleIntervalMs;
+    // The link-execute server's name: none unless a test sends requests over it.
+    QString linkServerName;
 
     std::unique_ptr<halvex::FrmMain> makeMain(const QString &commandLine = {})
     {
@@ -102,6 +104,7 @@ protected:
         setup.autoConnect = autoConnect;
         setup.autoConnectDelayMs = autoConnectDelayMs;
         setup.sampleIntervalMs = sampleIntervalMs;
+        setup.linkServerName = linkServerName;
         setup.waitClock = waitClock;
         setup.openExportedFiles = false;
         return std::make_unique<halvex::FrmMain>(std::move(setup));

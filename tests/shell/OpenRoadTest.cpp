@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <new>
+
 using namespace halvex;
 
 namespace {
@@ -12,6 +14,13 @@ class OpenRoad : public MainWindowFixture {
 protected:
     QString setting() const { return Settings(dir.filePath("config.ini")).ReadSetting("File", "Open File Path"); }
     int windows() const { return int(main->mdiArea()->subWindowList().size()); }
+};
+
+// A window that runs out of memory while it takes its file.
+class OutOfMemoryDocument final : public RecordingDocument {
+public:
+    using RecordingDocument::RecordingDocument;
+    bool mmuOpenFile(const QString &) override { throw std::bad_alloc(); }
 };
 
 } // namespace
@@ -138,4 +147,14 @@ TEST_F(OpenRoad, OpenCommandStartsInTheRememberedFolder)
     EXPECT_EQ(dialogs->shown[2].path, dir.path() + "/");
     EXPECT_TRUE(dialogs->shown[2].text.startsWith("All format files"));
     EXPECT_EQ(windows(), 1);
+}
+
+TEST_F(OpenRoad, AFileTooLargeForMemoryIsRefusedAndItsWindowGoes)
+{
+    main->windowFactories().addDocumentKind({KindWavelengthScan, 106, 106, [this](DocumentHost &) -> QWidget * {
+                                                 return new OutOfMemoryDocument(KindWavelengthScan, &log);
+                                             }});
+    main->OpenFileByName(writeDataFile("scan.wls", KindWavelengthScan));
+    EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
+    EXPECT_EQ(windows(), 0);
 }
