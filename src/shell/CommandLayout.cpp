@@ -20,7 +20,7 @@ QList<QKeySequence> CommandKeys(int command)
     case 113: {
         // Ctrl+W and Ctrl+F4 on every desktop (some bind only one of them to Close).
         QList<QKeySequence> close = QKeySequence::keyBindings(QKeySequence::Close);
-        for (const QKeySequence key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)})
+        for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)})
             if (!close.contains(key))
                 close.append(key);
         return close;

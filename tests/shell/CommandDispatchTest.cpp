@@ -245,7 +245,7 @@ TEST_F(CommandDispatch, StandardCommandsCarryThePlatformKeys)
         ASSERT_TRUE(bars.action(row.command));
         QList<QKeySequence> platform = QKeySequence::keyBindings(row.key);
         if (row.command == 113)
-            for (const QKeySequence key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)})
+            for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)})
                 if (!platform.contains(key))
                     platform.append(key);
         if (row.command == 117 && platform.isEmpty())

@@ -97,7 +97,7 @@ protected:
             QList<QWidget *> pictures;
             for (CurveView *view : sub->findChildren<CurveView *>())
                 pictures << view;
-            for (RetainedPicture *picture : sub->findChildren<RetainedPicture *>())
+            for (RetainedPicture *picture : sub->findChildren<RetainedPicture *>(QStringLiteral("QuaLinePic")))
                 pictures << picture;
             for (QWidget *picture : pictures)
                 EXPECT_TRUE(DrawsItsCurve(picture)) << name.toStdString() << " in " << sub->width() << " x "

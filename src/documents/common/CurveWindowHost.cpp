@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace halvex {
 namespace {
@@ -123,9 +124,13 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
     });
 }
 
+// Half the window, and less where the curve needs more than half to be drawn (the compare
+// window's legend margin); never less than the pane's own least width.
 int CurveWindowHost::widestPane() const
 {
-    return std::max(m_dock->minimumSizeHint().width(), m_window.width() / 2);
+    constexpr int kSeparator = 8; // the splitter between curve and pane, and the frames
+    const int curveNeeds = int(std::ceil(m_view->scene().minCurveWidth / kTwipsPerScreenPixel)) + kSeparator;
+    return std::max(m_dock->minimumSizeHint().width(), std::min(m_window.width() / 2, m_window.width() - curveNeeds));
 }
 
 void CurveWindowHost::limitPane()
@@ -186,6 +191,8 @@ void CurveWindowHost::showScene(const CurveScene &scene)
     };
     m_view->setReadout(readout);
     m_view->setScene(scene);
+    if (m_dock)
+        limitPane(); // the curve's least width may have changed
 }
 
 void CurveWindowHost::zoomOut()
