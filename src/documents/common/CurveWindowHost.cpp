@@ -189,10 +189,11 @@ void CurveWindowHost::showScene(const CurveScene &scene)
         const DisplayMode *m = mode();
         return m ? m->valueText(v, m_host.numberFormats()) : QString();
     };
+    const bool newLeastWidth = scene.minCurveWidth != m_view->scene().minCurveWidth;
     m_view->setReadout(readout);
     m_view->setScene(scene);
-    if (m_dock)
-        limitPane(); // the curve's least width may have changed
+    if (m_dock && newLeastWidth)
+        limitPane();
 }
 
 void CurveWindowHost::zoomOut()
