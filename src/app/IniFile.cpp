@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <utility>
 
 #include <sys/stat.h>
@@ -96,6 +97,20 @@ bool IniFile::endBatch()
     return m_batchDepth > 0 || flush();
 }
 
+// A written change is no longer lost; one that failed is, until written.
+void IniFile::noteLost(bool written)
+{
+    for (const Edit &e : m_pending) {
+        const QString name = QLatin1Char('[') + e.section + QLatin1String("] ") + e.key;
+        const auto known = std::find_if(m_lost.begin(), m_lost.end(),
+                                        [&](const QString &lost) { return lost.compare(name, Qt::CaseInsensitive) == 0; });
+        if (written && known != m_lost.end())
+            m_lost.erase(known);
+        else if (!written && known == m_lost.end())
+            m_lost.append(name);
+    }
+}
+
 bool IniFile::flush()
 {
     refresh();
@@ -103,11 +118,13 @@ bool IniFile::flush()
     if (m_dirty && m_readable) {
         // Never a file that the next read would refuse.
         const QByteArray bytes = m_document.bytes();
-        ok = bytes.size() <= kMaxFileBytes && WriteWholeFile(m_path, bytes);
+        int error = 0;
+        ok = bytes.size() <= kMaxFileBytes && WriteWholeFile(m_path, bytes, &error);
         if (ok)
             ++m_fileWrites;
         else
-            m_writeFailed = true;
+            m_writeError = error; // 0: the size limit
+        noteLost(ok);
     } else if (m_dirty) {
         ok = false;
     }

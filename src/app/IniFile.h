@@ -3,6 +3,7 @@
 #include "app/IniFileDocument.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -44,9 +45,15 @@ public:
 
     // How often this object has replaced the file.
     [[nodiscard]] int fileWrites() const { return m_fileWrites; }
-    // True once a change to a readable file could not be written (a full disk, or a file that
-    // would grow past kMaxFileBytes): that change is lost.
-    [[nodiscard]] bool writeFailed() const { return m_writeFailed; }
+    // True while a change to a readable file could not be written (a full disk, a read-only
+    // file or folder, or a file that would grow past kMaxFileBytes) and has not been written
+    // since: that change is lost.
+    [[nodiscard]] bool writeFailed() const { return !m_lost.isEmpty(); }
+    // The settings lost so, as "[Section] Key", in the order they were first lost.
+    [[nodiscard]] const QStringList &lostSettings() const { return m_lost; }
+    // Why the last failed write failed: the system's error number, or 0 for a file that would
+    // have grown past kMaxFileBytes.
+    [[nodiscard]] int writeError() const { return m_writeError; }
 
 private:
     // What tells one state of the file from the next: a replaced file has a new inode.
@@ -71,6 +78,7 @@ private:
     [[nodiscard]] Stamp stamp() const;
     void refresh() const;
     bool flush();
+    void noteLost(bool written);
 
     QString m_path;
     mutable IniFileDocument m_document;
@@ -81,7 +89,8 @@ private:
     std::vector<Edit> m_pending;   // changes not yet in the file, replayed after a reload
     int m_batchDepth = 0;
     int m_fileWrites = 0;
-    bool m_writeFailed = false;
+    QStringList m_lost;
+    int m_writeError = 0;
 };
 
 } // namespace halvex

@@ -63,9 +63,13 @@ public:
 
     // How often this object has replaced the file (a batch counts once).
     [[nodiscard]] int fileWrites() const { return m_file.fileWrites(); }
-    // True once a change could not be written to a readable file (a full disk, or a file that
-    // would grow past its size limit); such a change is lost.
+    // True while a change could not be written to a readable file (a full disk, a read-only
+    // file or folder, or a file that would grow past its size limit); such a change is lost
+    // unless written later. Which ones, and the system's error number of the last failure (0
+    // for the size limit).
     [[nodiscard]] bool writeFailed() const { return m_file.writeFailed(); }
+    [[nodiscard]] const QStringList &lostSettings() const { return m_file.lostSettings(); }
+    [[nodiscard]] int writeError() const { return m_file.writeError(); }
 
 private:
     friend class SettingsBatch;

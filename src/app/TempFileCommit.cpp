@@ -140,8 +140,10 @@ bool MayReplaceFile(const QString &path)
 TempFileCommit::TempFileCommit(const QString &target)
     : m_target(resolvedTarget(target))
 {
-    if (!MayReplaceFile(m_target))
+    if (!MayReplaceFile(m_target)) {
+        m_error = EACCES;
         return;
+    }
     const QFileInfo info(m_target);
     removeLeftovers(info);
     // Unnamed where the file system allows it, and reachable by path through /proc.
@@ -158,6 +160,8 @@ TempFileCommit::TempFileCommit(const QString &target)
         else if (errno != EEXIST)
             break;
     }
+    if (m_fd < 0)
+        m_error = errno;
     // Held until the file is discarded: tells a live temporary file from one a killed save left.
     if (m_fd >= 0)
         ::flock(m_fd, LOCK_EX);
@@ -250,6 +254,7 @@ bool TempFileCommit::writeAt(qint64 offset, const char *data, qint64 size)
             continue;
         if (n <= 0) { // a full disk, a file-size limit, an I/O error
             m_failed = true;
+            m_error = n < 0 ? errno : ENOSPC;
             return false;
         }
         data += n;
@@ -270,7 +275,12 @@ qint64 TempFileCommit::size() const
 bool TempFileCommit::commit()
 {
     const bool written = !m_device || m_device->writePending();
-    const bool ok = written && m_fd >= 0 && !m_failed && ::fsync(m_fd) == 0 && MayReplaceFile(m_target) && putInPlace();
+    bool ok = written && m_fd >= 0 && !m_failed;
+    errno = 0;
+    if (ok && !(::fsync(m_fd) == 0 && MayReplaceFile(m_target) && putInPlace())) {
+        ok = false;
+        m_error = errno ? errno : EACCES; // a read-only target sets none
+    }
     discard();
     return ok;
 }
@@ -306,10 +316,13 @@ bool TempFileCommit::putInPlace()
     return syncFolder(folder);
 }
 
-bool WriteWholeFile(const QString &path, const QByteArray &bytes)
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, int *systemError)
 {
     TempFileCommit file(path);
-    return file.isValid() && file.write(bytes) && file.commit();
+    const bool ok = file.isValid() && file.write(bytes) && file.commit();
+    if (systemError)
+        *systemError = ok ? 0 : file.error();
+    return ok;
 }
 
 } // namespace halvex

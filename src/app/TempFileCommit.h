@@ -45,6 +45,8 @@ public:
     // of the user) and puts it in place, as above. Call it only after every writer reported
     // success; false (the old file kept, the temporary file gone) when any step fails.
     [[nodiscard]] bool commit();
+    // The system's error number of the first step that failed; 0 while none did.
+    [[nodiscard]] int error() const { return m_error; }
 
 private:
     class Device;
@@ -57,6 +59,7 @@ private:
     QString m_namedTemp; // empty while the temporary file has no name
     qint64 m_end = 0;     // where write() appends
     bool m_failed = false;
+    int m_error = 0;
     std::unique_ptr<Device> m_device;
 };
 
@@ -64,7 +67,8 @@ private:
 // (no write permission, or none for this user) is never replaced by a rename behind its back.
 [[nodiscard]] bool MayReplaceFile(const QString &path);
 
-// Writes the whole file at once through TempFileCommit.
-[[nodiscard]] bool WriteWholeFile(const QString &path, const QByteArray &bytes);
+// Writes the whole file at once through TempFileCommit; on failure `systemError` (when given)
+// holds the system's error number of the step that failed.
+[[nodiscard]] bool WriteWholeFile(const QString &path, const QByteArray &bytes, int *systemError = nullptr);
 
 } // namespace halvex

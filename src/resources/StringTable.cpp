@@ -386,7 +386,10 @@ constexpr Entry kStrings[] = {
     {3201, "Scale Top Error."},
     {3202, "The two spectra share no wavelength range."},
     {3203, "Can't read the settings file (or it is larger than 1 MiB): the program uses its built-in settings and leaves the file as it is."},
-    {3204, "Can't write the settings file (the disk is full, or the file would grow past 1 MiB): settings changed in this session are lost."},
+    {3204, "Can't write the settings file"},
+    {3205, "These settings changed in this session are lost:"},
+    {3206, "The file would grow past 1 MiB"},
+    {3207, "and %1 more"},
     {3401, "A test or another action is running: this command can run when it has ended."},
 };
 

@@ -17,7 +17,14 @@ QList<QKeySequence> CommandKeys(int command)
     case 102: return QKeySequence::keyBindings(QKeySequence::New);
     case 109: return QKeySequence::keyBindings(QKeySequence::Open);
     case 110: return QKeySequence::keyBindings(QKeySequence::Save);
-    case 113: return QKeySequence::keyBindings(QKeySequence::Close);
+    case 113: {
+        // Ctrl+W and Ctrl+F4 on every desktop (some bind only one of them to Close).
+        QList<QKeySequence> close = QKeySequence::keyBindings(QKeySequence::Close);
+        for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)})
+            if (!close.contains(key))
+                close.append(key);
+        return close;
+    }
     case 116: return QKeySequence::keyBindings(QKeySequence::Print);
     case 317: return QKeySequence::keyBindings(QKeySequence::Copy);
     case 117: {

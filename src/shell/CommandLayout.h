@@ -13,7 +13,8 @@ namespace halvex {
 [[nodiscard]] int CaptionString(int command);
 
 // The platform's standard key sequences of a command (new, open, save, print, close, copy,
-// exit); Exit takes Ctrl+Q where the platform has no quit key. Empty for the others.
+// exit); Exit takes Ctrl+Q where the platform has no quit key, Close both Ctrl+W and Ctrl+F4.
+// Empty for the others.
 [[nodiscard]] QList<QKeySequence> CommandKeys(int command);
 
 struct MenuLayout {

@@ -242,6 +242,9 @@ void FrmMain::toggleView(int command)
     case 207:
         m_tabWorkspaceFlag = !m_tabWorkspaceFlag;
         m_mdiArea->setViewMode(m_tabWorkspaceFlag ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+        // Windows opened as tabs have never had a size of their own: they come out cascaded.
+        if (!m_tabWorkspaceFlag)
+            cascadeWindows();
         visible = m_tabWorkspaceFlag;
         flag = &m_tabWorkspaceFlag;
         key = &Keys::TabWorkspace;

@@ -34,6 +34,14 @@ QSize ChildWindowSize(const QSize &workspace)
     return wanted.boundedTo(workspace);
 }
 
+// Where a window of `place`'s size, at most the area's, stands nearest `place` whole inside the area.
+QPoint InsideArea(const QRect &place, const QRect &area)
+{
+    const int x = std::max(area.left(), std::min(place.left(), area.right() + 1 - place.width()));
+    const int y = std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height()));
+    return {x, y};
+}
+
 } // namespace
 
 void FrmMain::showDocument(QWidget *document)
@@ -49,9 +57,14 @@ void FrmMain::showDocument(QWidget *document)
     // The frame shows the document's caption, also an empty one (the frame keeps its old title
     // on its own).
     connect(document, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
-    if (m_mdiArea->viewMode() == QMdiArea::SubWindowView)
+    const bool separate = m_mdiArea->viewMode() == QMdiArea::SubWindowView;
+    if (separate)
         sub->resize(ChildWindowSize(m_mdiArea->viewport()->size()));
     sub->show();
+    // The workspace places a new window after the last one, also past its edge: it comes whole
+    // inside, its frame buttons within reach.
+    if (separate)
+        sub->move(InsideArea(sub->geometry(), m_mdiArea->viewport()->rect()));
     m_mdiArea->setActiveSubWindow(sub);
     // The workspace reports activations only while the main window is active.
     updateCommandStates();

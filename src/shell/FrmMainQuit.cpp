@@ -2,6 +2,7 @@
 #include "shell/FrmMain.h"
 
 #include "app/CommonDialog.h"
+#include "app/Settings.h"
 #include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
@@ -20,6 +21,22 @@ namespace {
 
 constexpr int kQuitString = 1103;
 constexpr int kCloseAnywayString = 3101;
+constexpr int kSettingsNotWritten = 3204, kSettingsLost = 3205, kSettingsTooLarge = 3206, kMoreSettings = 3207;
+constexpr int kListedSettings = 10;
+
+// The settings file, why it could not be written, and the settings that are lost: only those
+// whose change never reached the file (the first ten named).
+QString SettingsLostText(const Settings &settings)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString cause = settings.writeError() ? qt_error_string(settings.writeError()) : ResString(kSettingsTooLarge);
+    const QStringList &lost = settings.lostSettings();
+    QStringList listed = lost.mid(0, kListedSettings);
+    if (lost.size() > kListedSettings)
+        listed << ResString(kMoreSettings).arg(lost.size() - kListedSettings);
+    return ResString(kSettingsNotWritten) + QLatin1Char(' ') + settings.path() + QLatin1String(": ") + cause
+        + QLatin1Char('.') + crlf + ResString(kSettingsLost) + crlf + listed.join(crlf);
+}
 
 } // namespace
 
@@ -47,7 +64,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
     releaseForQuit();
     writeWindowPlacement();
     if (m_settings.writeFailed()) // said once, as the program ends
-        m_commonDialog->information(this, windowTitle(), ResString(3204) + QLatin1String("\r\n") + m_settings.path());
+        m_commonDialog->information(this, windowTitle(), SettingsLostText(m_settings));
     // A closed main window neither opens the start-up file nor connects any more.
     m_timerFileOpen->stop();
     m_timerConnect->stop();

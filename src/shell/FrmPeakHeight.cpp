@@ -48,6 +48,9 @@ FrmPeakHeight::FrmPeakHeight(FrmMain &main)
     const DocumentWindow *doc = main.ActiveForm();
     if (doc && doc->offersPeakHeight())
         m_peakText->setText(FormatPeakHeight(doc->PeakHeight()));
+    // Typing at once replaces the value.
+    m_peakText->setFocus();
+    m_peakText->selectAll();
     fixSizeAndCentre();
 }
 

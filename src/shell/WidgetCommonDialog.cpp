@@ -28,6 +28,36 @@ QMessageBox::Icon messageIcon(CommonDialog::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A run without blanks longer than this (a path, a file name) may break between any two of its
+// characters.
+constexpr int kLongRun = 30;
+
+// The text with an invisible break chance between the characters of each long run, so that a
+// message box wraps a long file name inside a width that fits the screen rather than growing
+// past it and cutting the name. A character and the marks or surrogate that complete it stay
+// together.
+QString Breakable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace())
+            continue;
+        const QStringView run = QStringView(text).mid(runStart, i - runStart);
+        for (qsizetype k = 0; k < run.size(); ++k) {
+            out += run.at(k);
+            const bool last = k + 1 == run.size();
+            if (run.size() > kLongRun && !last && !run.at(k + 1).isLowSurrogate() && !run.at(k + 1).isMark())
+                out += QChar(0x200B);
+        }
+        if (i < text.size())
+            out += text.at(i);
+        runStart = i + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 QString QtFileFilter(const QString &filter)
@@ -48,7 +78,7 @@ QString QtFileFilter(const QString &filter)
 
 void WidgetCommonDialog::information(QWidget *parent, const QString &title, const QString &text, Icon icon)
 {
-    QMessageBox box(messageIcon(icon), title, text, QMessageBox::Ok, parent);
+    QMessageBox box(messageIcon(icon), title, Breakable(text), QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -58,7 +88,7 @@ CommonDialog::Answer WidgetCommonDialog::question(QWidget *parent, const QString
     QMessageBox::StandardButtons standard = QMessageBox::Yes | QMessageBox::No;
     if (buttons == Buttons::YesNoCancel)
         standard |= QMessageBox::Cancel;
-    QMessageBox box(messageIcon(icon), title, text, standard, parent);
+    QMessageBox box(messageIcon(icon), title, Breakable(text), standard, parent);
     if (buttons == Buttons::YesNoDefaultNo)
         box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace halvex;
 
 namespace {
@@ -197,7 +199,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced)
 
 // A write that runs out of room (a full disk; here the file-size limit) leaves config.ini as
 // it was and no temporary file, and is remembered for the main window to report. The next
-// write that fits works on the file as it is.
+// write that fits works on the file as it is; what was lost, and why, is kept for that report.
 TEST_F(SettingsTest, AFullDiskKeepsTheOldFile)
 {
     writeFile("[Option]\r\nPrecise=1\r\n");
@@ -212,9 +214,14 @@ TEST_F(SettingsTest, AFullDiskKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
     EXPECT_EQ(s.fileWrites(), 0);
     EXPECT_TRUE(s.writeFailed());
+    EXPECT_EQ(s.writeError(), EFBIG);
     s.WriteSetting("Option", "Department", "lab");
     EXPECT_EQ(s.ReadSetting("Option", "Department"), "lab");
     EXPECT_EQ(fileText(), old + "Department=lab\r\n");
+    // Only the change that never reached the file is lost, until it does.
+    EXPECT_EQ(s.lostSettings(), QStringList{"[Option] Opearator"});
+    s.WriteSetting("option", "opearator", "somebody");
+    EXPECT_FALSE(s.writeFailed());
 }
 
 // The limit holds both ways: a larger file is not read (nor ever replaced), and the program

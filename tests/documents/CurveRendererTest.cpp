@@ -204,6 +204,31 @@ TEST(CurveRenderer, LegendEntriesKeepTheirSlotsInTheRightMargin)
     EXPECT_EQ(CountColour(small, QColor(0, 160, 0)), 0);
 }
 
+// On a narrow picture the caption above the frame and the titles of both axes stay whole inside
+// it: no title ink in the picture's outermost pixels, as a title cut at the edge would leave.
+TEST(CurveRenderer, TitlesOfANarrowPictureStayInsideIt)
+{
+    CurveScene s = Scene(3000, 4000);
+    s.fontFamily = QStringLiteral("DejaVu Sans");
+    s.scaleColor = QColor(0, 0, 255);
+    s.caption = QStringLiteral("Test Wavelength = 340.0nm");
+    s.xTitle = QStringLiteral("Wavelength(nm)");
+    s.valueTitle = QStringLiteral("Absorbance(Abs) of a long axis title");
+    s.mapping.margins.top = 800; // room for the caption, as the time scan keeps
+    const QImage image = RenderAt2x(s);
+    const auto ink = [&](int x, int y) { return image.pixelColor(x, y).blue() > 150 && image.pixelColor(x, y).red() < 100; };
+    int edgeInk = 0, titleInk = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        edgeInk += ink(0, y) + ink(1, y) + ink(image.width() - 1, y) + ink(image.width() - 2, y);
+        for (int x = 0; x < image.width(); ++x)
+            titleInk += y < int(700 * 2 / 15) && ink(x, y); // the caption, above the frame
+    }
+    for (int x = 0; x < image.width(); ++x)
+        edgeInk += ink(x, 0) + ink(x, 1) + ink(x, image.height() - 1) + ink(x, image.height() - 2);
+    EXPECT_EQ(edgeInk, 0);
+    EXPECT_GT(titleInk, 0);
+}
+
 TEST(CurveRenderer, SeriesBreaksAtValuesThatAreNotFinite)
 {
     const double inf = std::numeric_limits<double>::infinity();

@@ -216,9 +216,9 @@ TEST_F(QuaFile, CloseQuestionYesSavesAndCloses)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("closing.qua")));
 }
 
-// At the program's end two changed documents are both asked before either saves: a Cancel at the
-// second leaves the first unsaved, a cancelled save dialog keeps the program, and only then the
-// first one's file is written and the window closes.
+// At the program's end two changed documents are both asked before either saves, each in front
+// while it is asked: a Cancel at the second leaves the first unsaved, a cancelled save dialog
+// keeps the program, and only then the first one's file is written and the window closes.
 TEST_F(QuaFile, QuitSavesOnlyOnceEveryDocumentHasAnswered)
 {
     using Answer = CommonDialog::Answer;
@@ -240,18 +240,25 @@ TEST_F(QuaFile, QuitSavesOnlyOnceEveryDocumentHasAnswered)
         fill(*q);
         q->DataModified = true;
     }
+    std::vector<DocumentWindow *> inFront;
+    dialogs->onQuestion = [&] { inFront.push_back(main->ActiveForm()); };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        inFront.clear();
         dialogs->shown.clear();
         dialogs->answers = c.answers;
         dialogs->paths = c.paths;
         EXPECT_EQ(main->close(), c.closes);
         EXPECT_EQ(questions(), (QStringList{ResString(1103), ResString(1210), ResString(1210)}));
+        ASSERT_EQ(inFront.size(), 3u);
+        EXPECT_EQ(inFront[1], docs[0]);
+        EXPECT_EQ(inFront[2], docs[1]);
         EXPECT_EQ(docs[0]->DataModified, !c.closes);
         EXPECT_TRUE(docs[1]->DataModified);
         EXPECT_EQ(QFileInfo::exists(dir.filePath("first.qua")), c.closes);
         EXPECT_EQ(main->isVisible(), !c.closes);
     }
+    dialogs->onQuestion = nullptr;
 }
 
 TEST_F(QuaFile, OpenRoadCreatesADocumentForTheFile)

@@ -137,8 +137,11 @@ TEST_F(FrmWLSVer2Test, LongFileNameShowsWholeInItsTab)
     QCoreApplication::processEvents();
     const QTabBar *tabs = viewer->curve().dataTable().findChild<QTabBar *>();
     ASSERT_NE(tabs, nullptr);
-    for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_EQ(tabs->elideMode(), Qt::ElideNone); // a caption never ends in an ellipsis
+    for (int i = 0; i < tabs->count(); ++i) { // each tab shows whole once chosen (scrolled to)
         SCOPED_TRACE(tabs->tabText(i).toStdString());
+        viewer->curve().dataTable().selectTab(i + 1);
+        QCoreApplication::processEvents();
         EXPECT_GE(tabs->tabRect(i).left(), 0);
         EXPECT_LE(tabs->tabRect(i).right(), tabs->width() - 1);
     }

@@ -227,7 +227,8 @@ TEST_F(CommandDispatch, MenusCarryEveryCommandWithItsCaption)
 }
 
 // New, Open, Save, Close, Print, Exit and Copy carry the platform's standard keys (Exit Ctrl+Q
-// where the platform has no quit key); the other entries carry none.
+// where the platform has no quit key, Close Ctrl+W and Ctrl+F4 also where the platform binds
+// only one of them); the other entries carry none.
 TEST_F(CommandDispatch, StandardCommandsCarryThePlatformKeys)
 {
     CommandBars &bars = main->commandBars();
@@ -242,7 +243,11 @@ TEST_F(CommandDispatch, StandardCommandsCarryThePlatformKeys)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.command);
         ASSERT_TRUE(bars.action(row.command));
-        const QList<QKeySequence> platform = QKeySequence::keyBindings(row.key);
+        QList<QKeySequence> platform = QKeySequence::keyBindings(row.key);
+        if (row.command == 113)
+            for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)})
+                if (!platform.contains(key))
+                    platform.append(key);
         if (row.command == 117 && platform.isEmpty())
             EXPECT_EQ(bars.action(row.command)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         else
@@ -296,10 +301,10 @@ TEST_F(CommandDispatch, StandardKeysHaveOneOwnerWithDocumentsOpen)
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     ASSERT_EQ(main->mdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(main->ActiveForm()->CheckFileType(), KindTimeScan);
-    // Every key of Close closes one window, the active one.
-    const int closeKeys = int(QKeySequence::keyBindings(QKeySequence::Close).size());
-    ASSERT_GE(closeKeys, 1);
-    for (const QKeySequence &sequence : QKeySequence::keyBindings(QKeySequence::Close)) {
+    // Every key of Close (Ctrl+W and Ctrl+F4 among them) closes one window, the active one.
+    const QList<QKeySequence> closeKeys = main->commandBars().action(113)->shortcuts();
+    ASSERT_TRUE(closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_F4)));
+    for (const QKeySequence &sequence : closeKeys) {
         if (main->mdiArea()->subWindowList().isEmpty())
             openDocument(KindPhotometry);
         const int before = int(main->mdiArea()->subWindowList().size());

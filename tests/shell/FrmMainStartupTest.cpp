@@ -206,27 +206,60 @@ TEST_F(FrmMainStartup, ASettingsFileTooLargeGivesDefaultsOneMessageAndStaysAsItI
     EXPECT_EQ(f.readAll(), text);
 }
 
-// A settings file just within the limit cannot take the defaults written back at start-up nor
-// the window placement at exit: it is never written past the limit, and the loss is said once.
+// Settings that cannot be written are said once, at exit, with the cause and only the settings
+// lost. A file just within the limit cannot take the defaults written back at start-up nor the
+// window placement at exit: it is never written past the limit. A file made read-only after
+// start-up loses only what changed after (here the main toolbar's switch and the placement).
 TEST_F(FrmMainStartup, SettingsThatCannotBeWrittenAreSaidOnceAtExit)
 {
     const QByteArray head = "[Main Window]\nMenu Style=5\n";
-    const QByteArray text = head + QByteArray(IniFile::kMaxFileBytes - head.size() - 1, ';') + '\n';
-    writeConfig(text);
-    auto main = makeMain();
-    QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
-    ASSERT_TRUE(handled.wait(5000));
-    EXPECT_EQ(main->MenuStyle, 5);
-    EXPECT_TRUE(dialogs->messages().isEmpty());
-    QCloseEvent event;
-    QCoreApplication::sendEvent(main.get(), &event);
-    EXPECT_TRUE(event.isAccepted());
-    ASSERT_EQ(dialogs->messages().size(), 1);
-    EXPECT_TRUE(dialogs->messages().front().startsWith("Can't write the settings file"));
-    EXPECT_TRUE(dialogs->messages().front().endsWith(configPath()));
-    QFile f(configPath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), text);
+    const QByteArray full = head + QByteArray(IniFile::kMaxFileBytes - head.size() - 1, ';') + '\n';
+    const struct {
+        const char *name;
+        QByteArray text;
+        bool readOnlyAfterStart;
+        const char *cause;
+        QStringList lost;
+        QStringList kept;
+    } cases[] = {
+        {"at the size limit", full, false, "The file would grow past 1 MiB", {" more"}, {}},
+        {"read-only after start-up", head, true, "Permission denied",
+         {"[Main Window] Main toolsbar", "[Main Window] Windows States"}, {"Menu Style", "Expand Button"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeConfig(c.text);
+        auto main = makeMain();
+        QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
+        ASSERT_TRUE(handled.wait(5000));
+        EXPECT_EQ(main->MenuStyle, 5);
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+        QByteArray written = c.text;
+        if (c.readOnlyAfterStart) {
+            QFile file(configPath());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            written = file.readAll();
+            ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner));
+        }
+        main->CommandBars_Execute(202);
+        QCloseEvent event;
+        QCoreApplication::sendEvent(main.get(), &event);
+        EXPECT_TRUE(event.isAccepted());
+        ASSERT_EQ(dialogs->messages().size(), 1);
+        const QString message = dialogs->messages().front();
+        EXPECT_TRUE(message.startsWith("Can't write the settings file " + configPath() + ": " + c.cause + "."))
+            << message.toStdString();
+        for (const QString &lost : c.lost)
+            EXPECT_TRUE(message.contains(lost)) << lost.toStdString();
+        for (const QString &kept : c.kept)
+            EXPECT_FALSE(message.contains(kept)) << kept.toStdString();
+        EXPECT_LE(message.count("\r\n"), 12); // ten settings named at most, then how many more
+        QFile f(configPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), written);
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
 }
 
 TEST_F(FrmMainStartup, ClosingWithoutDocumentsAsksNothingAndWritesPlacement)

@@ -4,6 +4,7 @@
 
 #include "shell/FrmPeakHeight.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -121,6 +122,17 @@ TEST_F(FrmPeakHeightTest, CommandOpensTheDialogOnTheActiveDocument)
     EXPECT_EQ(shown, "0.001");
     EXPECT_EQ(doc->writes, 1);
     EXPECT_DOUBLE_EQ(doc->PeakHeight(), 0.001);
+
+    // The box has the focus with its text selected: what is typed at once replaces the value.
+    WhenModal<FrmPeakHeight>([&](FrmPeakHeight &dialog) {
+        const bool focused = QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.peakText(); }, 10000);
+        EXPECT_TRUE(focused);
+        QTest::keyClicks(focused ? QApplication::focusWidget() : &dialog, "1.5");
+        QTest::keyClick(focused ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
+    });
+    main->CommandBars_Execute(403);
+    EXPECT_EQ(doc->writes, 2);
+    EXPECT_DOUBLE_EQ(doc->PeakHeight(), 1.5);
 
     // A stored 0.000123 shows as 0.00012; Cancel keeps it.
     doc->setPeakHeight(0.000123);

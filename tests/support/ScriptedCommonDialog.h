@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 // A common-dialog service for tests: answers are queued in advance, and every dialog that
 // was shown is recorded. A dialog shown without a queued answer gets the "cancel" answer
@@ -25,6 +26,7 @@ public:
     std::deque<QColor> colors;
     std::deque<bool> printerAnswers;
     QList<Shown> shown;
+    std::function<void()> onQuestion; // called as each question shows
 
     void information(QWidget *, const QString &title, const QString &text, Icon) override
     {
@@ -33,6 +35,8 @@ public:
     Answer question(QWidget *, const QString &title, const QString &text, Buttons buttons, Icon) override
     {
         shown.append({QStringLiteral("question"), title, text, {}});
+        if (onQuestion)
+            onQuestion();
         return take(answers, buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No);
     }
     QString openFileName(QWidget *, const QString &title, const QString &filter, const QString &startDir) override

@@ -338,7 +338,13 @@ TEST_P(TextFitTest, PhotometryAndQuantitationDialogsShowEveryText)
     multiConfig.Form_Load();
     multiConfig.show();
     expectWhole(multiConfig);
-    // Every row's captions, "Wavelength15" and "Parameter15" among them, end short of their boxes.
+    // The count's caption shows whole in height and ends short of its list; every row's
+    // captions, "Wavelength15" and "Parameter15" among them, end short of their boxes.
+    const auto *countLabel = multiConfig.findChild<QLabel *>(QStringLiteral("WLNoLabel"));
+    const auto *countList = multiConfig.findChild<QWidget *>(QStringLiteral("WLNoCombo"));
+    ASSERT_TRUE(countLabel && countList);
+    EXPECT_GE(countLabel->height(), countLabel->fontMetrics().height());
+    EXPECT_LT(countLabel->x() + countLabel->fontMetrics().horizontalAdvance(countLabel->text()), countList->x());
     for (int i = 0; i < 15; ++i) {
         for (const auto &[label, box] : {std::pair{"WLLabel", "WLText"}, std::pair{"ParaLabel", "ParaText"}}) {
             const auto *caption = multiConfig.findChild<QLabel *>(QLatin1String(label) + QString::number(i));

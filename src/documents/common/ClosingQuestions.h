@@ -9,7 +9,8 @@ namespace halvex {
 class CommonDialog;
 
 // The question a document with unsaved changes asks before it closes: "Are you sure to save
-// the Record?" with Yes, No and Cancel, titled with the window's caption.
+// the Record?" with Yes, No and Cancel, titled with the window's caption. The window comes to
+// the front of the workspace first.
 enum class SaveAnswer { Save, Discard, KeepOpen };
 [[nodiscard]] SaveAnswer AskToSaveChanges(CommonDialog &dialogs, QWidget *window);
 

@@ -172,23 +172,80 @@ void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, c
 // `value` moved into [low, high]; `low` when the range is empty.
 double Clamped(double value, double low, double high) { return std::max(low, std::min(value, high)); }
 
+// A title placed at `start` along its reading direction (rightwards, or upwards from `start`
+// when vertical) on a picture `extent` twips long that way: moved in where it would reach past
+// an edge, drawn smaller (down to 7 points) where it is longer than the picture, and only then
+// ended with an ellipsis. A printed title stands where it is placed.
+void DrawTitleInside(QPainter &p, const CurveScene &s, const QString &text, double start, double across, double extent,
+                     bool vertical)
+{
+    if (s.printed) { // the page's picture has room for its titles
+        DrawTextAt(p, vertical ? across : start, vertical ? start : across, text, vertical ? 90 : 0);
+        return;
+    }
+    constexpr double kEdgeGap = 60;
+    const double room = std::max(0.0, extent - 2 * kEdgeGap);
+    QFont font = p.font();
+    QFontMetricsF fm(font);
+    const double natural = fm.horizontalAdvance(text);
+    if (natural > room && natural > 0) {
+        font.setPixelSize(std::max(SceneFont(s, 7).pixelSize(), int(font.pixelSize() * room / natural)));
+        fm = QFontMetricsF(font);
+        p.setFont(font);
+    }
+    const QString shown = fm.elidedText(text, Qt::ElideRight, room);
+    const double w = fm.horizontalAdvance(shown);
+    // Where the natural title would start, moved by its shrinking, then kept inside.
+    const double centred = vertical ? start - (natural - w) / 2 : start + (natural - w) / 2;
+    if (vertical)
+        DrawTextAt(p, across, Clamped(centred, kEdgeGap + w, extent - kEdgeGap), shown, 90);
+    else
+        DrawTextAt(p, Clamped(centred, kEdgeGap, extent - kEdgeGap - w), across, shown);
+}
+
 // The printed horizontal title stands 20 twips below the line that follows the end value.
+// Each title is kept whole inside the picture.
 void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetrics)
 {
     const PlotMapping &m = s.mapping;
-    p.setFont(SceneFont(s, 12));
-    const QFontMetricsF fm(p.font());
+    const QFont titleFont = SceneFont(s, 12);
+    p.setFont(titleFont);
+    const QFontMetricsF fm(titleFont);
     const double left = m.frameLeft(), right = m.frameRight(), top = m.frameTop(), bottom = m.frameBottom();
     const double titleY = s.printed ? bottom + 1.5 * valueMetrics.height() + 20 : bottom + fm.height() + 20;
-    DrawTextAt(p, left + (right - left) / 2 - fm.horizontalAdvance(s.xTitle) / 2, titleY, s.xTitle);
+    DrawTitleInside(p, s, s.xTitle, left + (right - left) / 2 - fm.horizontalAdvance(s.xTitle) / 2, titleY, m.width, false);
+    p.setFont(titleFont);
     const double x = left - 8 * fm.horizontalAdvance(QStringLiteral("0"));
     const double y = top + (bottom - top) / 2 + fm.horizontalAdvance(s.valueTitle) / 2;
-    DrawTextAt(p, x, y, s.valueTitle, 90);
+    DrawTitleInside(p, s, s.valueTitle, y, x, m.height, true);
+    p.setFont(titleFont);
     if (!s.caption.isEmpty()) {
         // Halves taken towards zero on whole twips, one and a half text heights above the frame.
         const double half = std::trunc(std::trunc(right - left) / 2) - std::trunc(fm.horizontalAdvance(s.caption) / 2);
-        DrawTextAt(p, left + half, top - 1.5 * fm.height(), s.caption);
+        DrawTitleInside(p, s, s.caption, left + half, top - 1.5 * fm.height(), m.width, false);
     }
+}
+
+// A legend title beside its bar, within the margin: smaller (down to 7 points) where it is
+// longer than the margin, then broken between characters onto a second line, which ends with
+// an ellipsis only when even that is too short.
+void DrawLegendTitle(QPainter &p, const CurveScene &s, const QString &title, double x, double top)
+{
+    constexpr double kRoom = kLegendTextLeft - kLegendTextRight;
+    QFont font = SceneFont(s, 10);
+    const double natural = QFontMetricsF(font).horizontalAdvance(title);
+    if (natural > kRoom)
+        font.setPixelSize(std::max(SceneFont(s, 7).pixelSize(), int(font.pixelSize() * kRoom / natural)));
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    int first = int(title.size());
+    while (first > 1 && fm.horizontalAdvance(title.left(first)) > kRoom)
+        --first;
+    if (first < title.size() && title.at(first).isLowSurrogate())
+        --first;
+    DrawTextAt(p, x, top, title.left(first));
+    if (first < title.size())
+        DrawTextAt(p, x, top + fm.height(), fm.elidedText(title.mid(first), Qt::ElideRight, kRoom));
 }
 
 } // namespace
@@ -297,16 +354,12 @@ void RenderLegend(QPainter &p, const CurveScene &s)
 {
     if (s.legend.empty() || !CurvesFit(s))
         return;
-    p.setFont(SceneFont(s, 10));
-    const QFontMetricsF fm(p.font());
     const double width = s.mapping.width;
     for (const CurveLegendEntry &entry : s.legend) {
         const double top = kLegendTop + kLegendStep * entry.slot;
         p.fillRect(QRectF(width - kLegendBarLeft, top, kLegendBarWidth, kLegendBarHeight), entry.color);
         p.setPen(s.scaleColor);
-        // A title longer than the margin ends in an ellipsis rather than at the picture's edge.
-        DrawTextAt(p, width - kLegendTextLeft, top,
-                   fm.elidedText(entry.title, Qt::ElideRight, kLegendTextLeft - kLegendTextRight));
+        DrawLegendTitle(p, s, entry.title, width - kLegendTextLeft, top);
     }
 }
 

@@ -14,30 +14,34 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace halvex {
 namespace {
 
 constexpr int kPaneHeight = 120;
 
-// Calls `grown` after the watched widget became wider.
-class GrowthWatch : public QObject {
+// Calls `resized` after the watched widget's width changed, with whether it grew.
+class WidthWatch : public QObject {
 public:
-    GrowthWatch(QObject &watched, std::function<void()> grown) : QObject(&watched), m_grown(std::move(grown)) {}
+    WidthWatch(QObject &watched, std::function<void(bool grown)> resized)
+        : QObject(&watched), m_resized(std::move(resized))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Resize) {
             const auto *resize = static_cast<QResizeEvent *>(event);
-            if (resize->size().width() > resize->oldSize().width())
-                m_grown();
+            if (resize->size().width() != resize->oldSize().width())
+                m_resized(resize->size().width() > resize->oldSize().width());
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> m_grown;
+    std::function<void(bool)> m_resized;
 };
 
 } // namespace
@@ -99,12 +103,18 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
     m_window.resizeDocks({m_dock}, {kPaneHeight}, Qt::Vertical);
     // Captions set later (file names) and columns widened to their texts widen the pane, and
     // so does the window growing: every column shows whole as far as the curve keeps half the
-    // program's window (of the window itself when it stands alone). The columns are measured
-    // unstretched, so a wider pane never asks for a wider one.
+    // window. The pane docked beside the curve is never wider than that, also when the window
+    // shrinks (tiled, or a separate window): the grid scrolls its columns beyond. The columns
+    // are measured unstretched, so a wider pane never asks for a wider one.
     QObject::connect(m_dataTable, &FrmDataTabel::readableWidthChanged, m_dock, [this] { widenPane(); });
-    m_window.installEventFilter(new GrowthWatch(m_window, [this] {
-        QMetaObject::invokeMethod(m_dock, [this] { widenPane(); }, Qt::QueuedConnection);
+    m_window.installEventFilter(new WidthWatch(m_window, [this](bool grown) {
+        limitPane();
+        if (grown)
+            QMetaObject::invokeMethod(m_dock, [this] { widenPane(); }, Qt::QueuedConnection);
     }));
+    QObject::connect(m_dock, &QDockWidget::topLevelChanged, m_dock, [this] { limitPane(); });
+    QObject::connect(m_dock, &QDockWidget::dockLocationChanged, m_dock, [this] { limitPane(); });
+    limitPane();
     // The width is given again once the window shows at its size: a small window squeezes it.
     QObject::connect(m_dock, &QDockWidget::visibilityChanged, m_dock, [this](bool visible) {
         if (visible && !m_paneSized) {
@@ -114,9 +124,25 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
     });
 }
 
+// Half the window, and less where the curve needs more than half to be drawn (the compare
+// window's legend margin); never less than the pane's own least width.
+int CurveWindowHost::widestPane() const
+{
+    constexpr int kSeparator = 8; // the splitter between curve and pane, and the frames
+    const int curveNeeds = int(std::ceil(m_view->scene().minCurveWidth / kTwipsPerScreenPixel)) + kSeparator;
+    return std::max(m_dock->minimumSizeHint().width(), std::min(m_window.width() / 2, m_window.width() - curveNeeds));
+}
+
+void CurveWindowHost::limitPane()
+{
+    const Qt::DockWidgetArea area = m_window.dockWidgetArea(m_dock);
+    const bool beside = !m_dock->isFloating() && (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea);
+    m_dock->setMaximumWidth(beside ? widestPane() : QWIDGETSIZE_MAX);
+}
+
 void CurveWindowHost::widenPane()
 {
-    m_paneWidth = std::max(m_paneWidth, std::min(m_dataTable->readableWidth(), m_window.window()->width() / 2));
+    m_paneWidth = std::max(m_paneWidth, std::min(m_dataTable->readableWidth(), widestPane()));
     if (!m_dock->isFloating() && m_dock->isVisible() && m_dock->width() < m_paneWidth) {
         m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
         m_window.layout()->activate(); // placed now: a paint already due shows the final layout
@@ -163,8 +189,11 @@ void CurveWindowHost::showScene(const CurveScene &scene)
         const DisplayMode *m = mode();
         return m ? m->valueText(v, m_host.numberFormats()) : QString();
     };
+    const bool newLeastWidth = scene.minCurveWidth != m_view->scene().minCurveWidth;
     m_view->setReadout(readout);
     m_view->setScene(scene);
+    if (m_dock && newLeastWidth)
+        limitPane();
 }
 
 void CurveWindowHost::zoomOut()

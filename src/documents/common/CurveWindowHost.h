@@ -101,8 +101,11 @@ public:
 
 private:
     void applyZoomRectangle(const ZoomRect &rect);
-    // Gives the docked pane the width that shows its columns whole, within half the program's window.
+    // Gives the docked pane the width that shows its columns whole, within half the window.
     void widenPane();
+    // Keeps a pane docked beside the curve within half the window.
+    void limitPane();
+    [[nodiscard]] int widestPane() const;
     void redraw();
 
     QMainWindow &m_window;

@@ -12,6 +12,9 @@ FrmDataTabel::FrmDataTabel(QWidget *parent) : QWidget(parent)
 {
     m_tabs = new QTabBar(this);
     m_tabs->setExpanding(false);
+    // Captions show whole; a pane too narrow for every tab scrolls them.
+    m_tabs->setElideMode(Qt::ElideNone);
+    m_tabs->setUsesScrollButtons(true);
     m_pages = new QStackedWidget(this);
     for (DataGrid *&grid : m_grids) {
         grid = new DataGrid(m_pages);

@@ -44,7 +44,10 @@ FrmMultiConfig::FrmMultiConfig(DocumentHost &main, FrmMulti &doc)
 
 void FrmMultiConfig::BuildControls()
 {
-    PlaceControl(new QLabel(ResString(1016), this), "WLNoLabel", {1080, 240, 1455, 195});
+    // As high as the list beside it, its text centred on the list's and clear of it.
+    auto *countLabel = new QLabel(ResString(1016), this);
+    countLabel->setContentsMargins(0, 0, TwipsToPixels(kCaptionGap), 0);
+    PlaceControl(countLabel, "WLNoLabel", {1080, 180, 1440, 315});
     m_wlNoCombo = new QComboBox(this);
     PlaceControl(m_wlNoCombo, "WLNoCombo", {2520, 180, 1335, 315});
     QFont verdana = m_wlNoCombo->font();
