@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the instrument simulator, points halvex at it and runs build/src/halvex with the given
-# arguments; the simulator stops when the program ends.
-#   HALVEX_SIM_OPTIONS   extra simulator options, e.g. "--sample-abs 0.5 --fault ge:split"
+# arguments; the simulator stops when the program ends. The simulator answers in the time the
+# instrument takes (a reading, a move, a blank, a lamp), so the program is tried at its pace.
+#   HALVEX_SIM_OPTIONS   extra simulator options, e.g. "--sample-abs 0.5 --fault ge:split", or
+#                        "--instant" for answers at once
 #                        (see build/tools/instrument_sim/halvex-instrument-sim --help)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -21,15 +21,15 @@ using Answer = CommonDialog::Answer;
 
 class TsWhileRunningTest : public TsWindowFixture {
 protected:
-    // Connected to a simulator that answers every "ge" 300 ms late, with plan seconds passing
-    // in real time: the waits between points are long enough to act in.
+    // Connected to a simulator that answers every "ge" 150 ms late, with plan seconds passing
+    // in half a second: the waits between points are long enough to act in.
     void slowInstrument()
     {
-        tsWaitClock = WaitClock(1);
-        connectTo({"--fault", "ge:delay=300"});
+        tsWaitClock = WaitClock(2);
+        connectTo({"--fault", "ge:delay=150"});
         RegisterServiceDialogs(main->windowFactories());
         standAt(546);
-        plan(0, 2, 3); // three points, one a second
+        plan(0, 2, 3); // three points, one a plan second
     }
     // A system-baseline file of three points.
     QString baselineFile()
@@ -120,7 +120,7 @@ TEST_F(TsWhileRunningTest, AFileFromAnotherProgramOpensOnceTheTestHasEnded)
 }
 
 // Stop Test on the tool bar while the second point's reading waits for an instrument that
-// answers 6 s late: the test ends at once with its first point, a click on the greyed Set Blank
+// answers 3 s late: the test ends at once with its first point, a click on the greyed Set Blank
 // does nothing, then or later, and the late answer never reaches the next command.
 TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
 {
@@ -143,7 +143,7 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
             return;
         if (!slowed && doc->RecordNo() == 1) {
             slowed = true;
-            ASSERT_TRUE(sim.setControl({"fault ge:delay=6000"}));
+            ASSERT_TRUE(sim.setControl({"fault ge:delay=3000"}));
         } else if (slowed && !sinceStop.isValid() && main->sciPort().exchanging()) {
             EXPECT_FALSE(blank->isEnabled());
             QTest::mouseClick(blank, Qt::LeftButton);
@@ -153,7 +153,7 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
     });
     doc->mmuStartTest();
     ASSERT_TRUE(sinceStop.isValid());
-    EXPECT_LT(sinceStop.elapsed(), 3000);
+    EXPECT_LT(sinceStop.elapsed(), 2000); // the late answer comes a second after that
     main->SampleTimerStop();
     EXPECT_FALSE(doc->TestRunning());
     EXPECT_EQ(doc->RecordNo(), 1);

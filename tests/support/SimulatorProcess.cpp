@@ -22,11 +22,13 @@ QString SimulatorProcess::executablePath()
     return fromEnv.isEmpty() ? QStringLiteral(HALVEX_SIMULATOR_PATH) : fromEnv;
 }
 
-bool SimulatorProcess::start(const QStringList &options)
+bool SimulatorProcess::start(const QStringList &options, Pace pace)
 {
     if (!m_dir.isValid() || m_process.state() != QProcess::NotRunning)
         return false;
     QStringList args = options;
+    if (pace == Pace::Instant)
+        args << QStringLiteral("--instant");
     args << QStringLiteral("--log") << m_dir.filePath(QStringLiteral("commands.log")) << QStringLiteral("--control")
          << m_dir.filePath(QStringLiteral("control.txt"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

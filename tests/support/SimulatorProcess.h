@@ -23,9 +23,13 @@ public:
     SimulatorProcess &operator=(const SimulatorProcess &) = delete;
     ~SimulatorProcess();
 
-    // Starts the simulator with `options` (the helper adds --log and --control itself); false
-    // when it does not print its device path within 10 s.
-    [[nodiscard]] bool start(const QStringList &options = {});
+    // How fast the simulator answers: at once (--instant), or in the time the instrument takes
+    // (for the few tests of that time).
+    enum class Pace { Instant, Instrument };
+
+    // Starts the simulator with `options` (the helper adds --log, --control and, at the instant
+    // pace, --instant itself); false when it does not print its device path within 10 s.
+    [[nodiscard]] bool start(const QStringList &options = {}, Pace pace = Pace::Instant);
     // Stops the simulator (also done by the destructor).
     void stop();
 

@@ -119,6 +119,7 @@ std::vector<std::string> SimInstrument::answer(const std::string &command)
     const bool hasArg = blank != std::string::npos;
     double number = 0;
     int level = 0;
+    m_work = {word, 0.0};
 
     if (command == "connect")
         return {"ok."};
@@ -162,10 +163,13 @@ std::vector<std::string> SimInstrument::answer(const std::string &command)
         std::vector<std::string> lines;
         for (int i = 0; i < level; ++i)
             lines.push_back(std::to_string(energy(m_gain)));
+        m_work.amount = level;
         return lines;
     }
     if (hasArg && word == "swl" && parseNumber(arg, number)) {
+        const double from = m_wavelength;
         m_wavelength = std::clamp(number, m_startWl, m_endWl);
+        m_work.amount = std::abs(m_wavelength - from);
         return {};
     }
     if (hasArg && word == "setlampwl" && parseNumber(arg, number)) {
@@ -176,8 +180,12 @@ std::vector<std::string> SimInstrument::answer(const std::string &command)
         return {};
     if (hasArg && word == "setslip" && parseLevel(arg, 1, 5, m_slit))
         return {};
-    if (hasArg && word == "setsampler" && parseLevel(arg, 1, kPositions, m_position))
+    const int from = m_position;
+    if (hasArg && word == "setsampler" && parseLevel(arg, 1, kPositions, m_position)) {
+        m_work.amount = std::abs(m_position - from);
         return {};
+    }
+    m_work.word.clear();
     return {kInvalid};
 }
 

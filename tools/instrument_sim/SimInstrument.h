@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimTiming.h"
+
 #include <array>
 #include <cstdint>
 #include <random>
@@ -19,6 +21,8 @@ public:
 
     // Answer lines (without line ends) of one command as the instrument sends them.
     [[nodiscard]] std::vector<std::string> answer(const std::string &command);
+    // What the last answered command set the instrument doing (for the time it takes).
+    [[nodiscard]] const SimWork &lastWork() const { return m_work; }
 
     // What sits in the beam besides the sampler position (set by option or control file).
     void setSampleAbsorbance(double a) { m_sampleAbs = a; }
@@ -48,6 +52,7 @@ private:
     double m_sampleAbs = 0.0;
     std::array<double, kPositions + 1> m_positionAbs{};  // index 1..8
     std::array<int32_t, kGainLevels + 1> m_dark{};       // index 1..8
+    SimWork m_work;
 };
 
 // Formats a value with one decimal and "." ("546.0").

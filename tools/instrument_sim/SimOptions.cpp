@@ -25,12 +25,14 @@ Options:
   --no-sampler        "getsampler" answers 0 and the sampler position adds no absorbance
   --sample-abs A      absorbance of the sample in the beam, added to the sampler position's
   --range MIN:MAX     wavelength range answered by "startwl" / "endwl" (default 190:1100)
+  --instant           answer every command at once instead of in the instrument's time
   --fault CMD:KIND[=VALUE]
                       inject a fault for command word CMD ("ge", "getwl", "check", ...;
                       "*" = every command); repeatable, faults of one command combine:
         silent          no answer at all (no echo, no prompt)
         late-prompt=MS  the prompt comes MS milliseconds after the answer lines
-        delay=MS        echo at once, answer and prompt after MS milliseconds (slow commands)
+        delay=MS        echo at once, answer and prompt after MS milliseconds (in place of the
+                        command's time, below)
         wrong-echo      the echo in upper case
         no-cr           the last answer line (or the echo) without its CR LF
         short=N         only the first N answer lines (e.g. fewer "ge" readings)
@@ -39,6 +41,24 @@ Options:
         reply=TEXT      answer lines TEXT, lines separated by "|"
         raw=TEXT        write TEXT instead of the whole reply; \r \n \\ are escapes
   --help              this text
+
+Time: by default each command takes the time the instrument takes: the echo goes out at once,
+the answer lines and the prompt when the work is done. Commands sent meanwhile wait and are
+answered in order, one at a time.
+  "ge N"              5 ms a reading (N x 5 ms)
+  "swl W"             2 ms a nanometre moved, at least 50 ms
+  "setsampler K"      300 ms a position moved, at least 50 ms
+  "rezero"            1 s
+  "resetdark"         2 s
+  "wuon" "wuoff" "d2on" "d2off"
+                      2 s
+  "adjustwl"          15 s
+  "setslip N"         500 ms
+  "connect" "quit"    100 ms
+  "sa N" "setlampwl W"
+                      20 ms
+  any other command   5 ms ("check", "getwl", "getdark", "startwl", ..., and refused commands)
+A delay fault replaces the command's time by its own.
 
 Optical model: energy = dark(gain) + lamp(wavelength) x slit x 2^(gain-1) x 10^-A, with A =
 sample absorbance + absorbance of the sampler position (position k holds 0.1 x (k-1) by
@@ -73,6 +93,8 @@ bool ParseOptions(int argc, char **argv, SimOptions &options, std::string &error
             options.noise = false;
         } else if (arg == "--no-sampler") {
             options.sampler = false;
+        } else if (arg == "--instant") {
+            options.instant = true;
         } else if (arg == "--log") {
             if (!value(options.logPath))
                 return false;

@@ -14,6 +14,7 @@ struct SimOptions {
     uint32_t seed = 1;
     bool noise = true;
     bool sampler = true;
+    bool instant = false;
     double sampleAbs = 0.0;
     double startWl = 190.0;
     double endWl = 1100.0;

@@ -6,12 +6,13 @@
 
 namespace halvex::sim {
 
-ReplyPlan PlanReply(const std::string &command, std::vector<std::string> lines, const std::vector<Fault> &faults)
+ReplyPlan PlanReply(const std::string &command, std::vector<std::string> lines, const std::vector<Fault> &faults,
+                    int workMs)
 {
     ReplyPlan plan;
     std::string echo = command;
     bool noCr = false;
-    int delayMs = 0;
+    int delayMs = workMs;
     int latePromptMs = 0;
     for (const Fault &f : faults) {
         switch (f.kind) {

@@ -17,7 +17,10 @@ struct ReplyPlan {
     int chunkSize = 0; // >0: each segment is written this many bytes at a time
 };
 
-// Builds the reply to `command` from its answer lines and the faults that apply to it.
-[[nodiscard]] ReplyPlan PlanReply(const std::string &command, std::vector<std::string> lines, const std::vector<Fault> &faults);
+// Builds the reply to `command` from its answer lines and the faults that apply to it. The echo
+// goes out at once, the answer lines after `workMs` (the time the command takes), or after the
+// delay fault's time where one applies.
+[[nodiscard]] ReplyPlan PlanReply(const std::string &command, std::vector<std::string> lines, const std::vector<Fault> &faults,
+                                  int workMs);
 
 } // namespace halvex::sim

@@ -52,6 +52,9 @@ bool writeAll(int fd, const char *data, size_t size)
     return true;
 }
 
+// Writes one reply, pausing as planned. Like the instrument, the simulator does one command at a
+// time: what arrives meanwhile waits in the terminal's input queue and is answered afterwards, in
+// the order it came.
 void sendPlan(int master, const ReplyPlan &plan)
 {
     for (const ReplyPlan::Segment &segment : plan.segments) {
@@ -109,8 +112,9 @@ void handleCommand(const std::string &command, SimInstrument &instrument, const 
     faults.insert(faults.end(), control.faults.begin(), control.faults.end());
 
     const std::string word = command.substr(0, command.find(' '));
-    const ReplyPlan plan = PlanReply(command, instrument.answer(command), FaultsFor(faults, word));
-    sendPlan(master, plan);
+    std::vector<std::string> lines = instrument.answer(command);
+    const int workMs = options.instant ? 0 : WorkTimeMs(instrument.lastWork());
+    sendPlan(master, PlanReply(command, std::move(lines), FaultsFor(faults, word), workMs));
 }
 
 } // namespace
