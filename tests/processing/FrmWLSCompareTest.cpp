@@ -69,7 +69,7 @@ TEST_F(FrmWLSCompareTest, SlotsKeepTheirPlacesInTheLegendAndTabsFollowLoadOrder)
     EXPECT_EQ(table.tabCaption(2), " b.wls ");
     EXPECT_EQ(table.tabCaption(3), " c.wls ");
     EXPECT_EQ(table.grid(2).rows(), 10002); // every point of the file
-    EXPECT_EQ(table.grid(1).headerBackColor(), QColor(200, 100, 0));
+    EXPECT_EQ(table.grid(1).headerBackColor(), QColor(255, 128, 0)); // slot 4's built-in colour
     const CurveScene &scene = window->curve().view().scene();
     ASSERT_EQ(scene.legend.size(), 3u);
     EXPECT_EQ(scene.legend[1].slot, 4);
