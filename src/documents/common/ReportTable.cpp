@@ -62,8 +62,11 @@ bool EastAsian(char32_t c)
 bool EastAsianAt(const QString &text, qsizetype k)
 {
     const qsizetype before = text.at(k - 1).isLowSurrogate() && k >= 2 ? k - 2 : k - 1;
-    const char32_t a = text.at(before).isHighSurrogate() ? QChar::surrogateToUcs4(text.at(before), text.at(k - 1)) : text.at(before).unicode();
-    const char32_t b = text.at(k).isHighSurrogate() && k + 1 < text.size() ? QChar::surrogateToUcs4(text.at(k), text.at(k + 1)) : text.at(k).unicode();
+    const char32_t a = text.at(before).isHighSurrogate() ? QChar::surrogateToUcs4(text.at(before), text.at(k - 1))
+                                                         : text.at(before).unicode();
+    const char32_t b = text.at(k).isHighSurrogate() && k + 1 < text.size()
+        ? QChar::surrogateToUcs4(text.at(k), text.at(k + 1))
+        : text.at(k).unicode();
     return EastAsian(a) || EastAsian(b);
 }
 
