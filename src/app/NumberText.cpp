@@ -223,6 +223,11 @@ QString FormatPattern(double value, const QString &pattern)
     return QString(blanks, QLatin1Char(' ')) + FormatFixed(value, decimals, QLocale().decimalPoint().at(0));
 }
 
+QString FormatFinitePattern(double value, const QString &pattern)
+{
+    return std::isfinite(value) ? FormatPattern(value, pattern) : QString();
+}
+
 QString FormatAutoPrecision(double value)
 {
     const char *pattern = value > 999.95      ? " 0.0"

@@ -49,6 +49,9 @@ namespace halvex {
 // then "0", then optionally the decimal point and as many "0" as decimals. Uses the system
 // decimal separator.
 [[nodiscard]] QString FormatPattern(double value, const QString &pattern);
+// The same for a value that may not be a number: an infinite or NaN value gives an empty
+// text, the one form every list, grid and export shows it in.
+[[nodiscard]] QString FormatFinitePattern(double value, const QString &pattern);
 
 // Five significant digits by the size of the value (reports and grids of result values).
 [[nodiscard]] QString FormatAutoPrecision(double value);

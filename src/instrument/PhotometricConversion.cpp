@@ -33,8 +33,10 @@ double TransToAbs(double transmittance)
 
 double AbsToTrans(double absorbance)
 {
+    if (std::isnan(absorbance))
+        return absorbance;
     const double t = 100.0 * std::pow(10.0, -absorbance);
-    return std::isfinite(t) ? t : 0.0;
+    return std::isfinite(t) ? t : 0.0; // an absorbance below about -306 overflows
 }
 
 double CalcAbs(int32_t sample, int32_t reference, int32_t dark)

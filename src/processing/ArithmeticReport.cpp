@@ -15,16 +15,11 @@ const QString kNoData = QStringLiteral("Error: No Wavelength Scan Data Record!")
 const QStringList kHeads = {QStringLiteral("No."), QStringLiteral("Wavelength(nm)"), QStringLiteral("Abs"),
                             QStringLiteral("Trans(%T)")};
 
-QString Field(double value, const QString &pattern)
-{
-    return std::isfinite(value) ? FormatPattern(value, pattern) : QString();
-}
-
 QString Row(int number, const SpectrumArrays &s, int i, const QString &xFormat, const ExportFormats &f)
 {
     const size_t k = size_t(i);
-    return QStringList{FormatWhole(number), Field(s.wavelength[k], xFormat), Field(s.abs[k], f.abs),
-                       Field(s.trans[k], f.trans)}
+    return QStringList{FormatWhole(number), FormatFinitePattern(s.wavelength[k], xFormat),
+                       FormatFinitePattern(s.abs[k], f.abs), FormatFinitePattern(s.trans[k], f.trans)}
         .join(QLatin1Char('\t'));
 }
 

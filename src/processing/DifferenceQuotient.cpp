@@ -1,5 +1,7 @@
 #include "processing/DifferenceQuotient.h"
 
+#include "instrument/PhotometricConversion.h"
+
 #include <algorithm>
 
 namespace halvex {
@@ -13,7 +15,7 @@ SpectrumArrays DifferenceQuotient(const std::vector<double> &wavelength, const s
     result.trans.assign(n, 0.0);
     for (std::size_t j = 0; j + 1 < n; ++j) {
         result.abs[j] = (abs[j] - abs[j + 1]) / (wavelength[j] - wavelength[j + 1]);
-        result.trans[j] = TransOfComputedAbs(result.abs[j]);
+        result.trans[j] = AbsToTrans(result.abs[j]);
     }
     if (n >= 2) {
         result.abs[n - 1] = result.abs[n - 2];

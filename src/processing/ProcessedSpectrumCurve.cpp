@@ -153,8 +153,9 @@ void ProcessedSpectrumWindow::fillPeakList()
         std::vector<QStringList> list;
         for (int p : points) {
             const size_t k = size_t(p);
-            list.push_back({FormatWhole(++number), FormatPattern(spectrum.wavelength[k], QStringLiteral("0.0")),
-                            FormatPattern(spectrum.abs[k], absFormat), FormatPattern(spectrum.trans[k], transFormat)});
+            list.push_back({FormatWhole(++number), FormatFinitePattern(spectrum.wavelength[k], QStringLiteral("0.0")),
+                            FormatFinitePattern(spectrum.abs[k], absFormat),
+                            FormatFinitePattern(spectrum.trans[k], transFormat)});
         }
         return list;
     };

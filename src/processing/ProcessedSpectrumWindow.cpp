@@ -7,7 +7,6 @@
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
-#include "documents/common/HoldingScale.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 
@@ -15,7 +14,6 @@
 #include <QDockWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace halvex {
@@ -74,12 +72,6 @@ SpectrumDisplaySettings Ordered(SpectrumDisplaySettings s)
     if (s.StartWL > s.EndWL)
         std::swap(s.StartWL, s.EndWL);
     return s;
-}
-
-// A value that is not finite shows as an empty cell.
-QString FiniteText(double value, const QString &pattern)
-{
-    return std::isfinite(value) ? FormatPattern(value, pattern) : QString();
 }
 
 } // namespace
@@ -204,7 +196,6 @@ void ProcessedSpectrumWindow::setHomeScale(const CurveScale &scale)
 {
     m_curve.configured = scale;
     SetDisplayScale(m_curve.displayed, scale); // a received spectrum opens on the scale it came with
-    m_openingScaleSet = true;
 }
 
 void ProcessedSpectrumWindow::DisplayRecordTable()
@@ -232,9 +223,9 @@ void ProcessedSpectrumWindow::fillPointGrid(int grid, const SpectrumArrays &poin
             return QString();
         switch (col) {
         case 0: return FormatWhole(i + 1);
-        case 1: return FiniteText(arrays->wavelength[k], QStringLiteral("0.0"));
-        case 2: return FiniteText(arrays->abs[k], absFormat);
-        case 3: return FiniteText(arrays->trans[k], transFormat);
+        case 1: return FormatFinitePattern(arrays->wavelength[k], QStringLiteral("0.0"));
+        case 2: return FormatFinitePattern(arrays->abs[k], absFormat);
+        case 3: return FormatFinitePattern(arrays->trans[k], transFormat);
         default: return QString();
         }
     });
@@ -259,24 +250,8 @@ void ProcessedSpectrumWindow::ShowConfigWindow()
     m_curve.showDataPane(m_display.DataTableEnable);
     writeSettings(ordered);
     GetResultData();
-    if (!std::exchange(m_openingScaleSet, true))
-        holdDrawnCurves();
     ShowPicture();
     DisplayRecordTable();
-}
-
-// A window that opens on no handed-over scale opens on one that holds what it draws: the
-// settings' 0..1 Abs would cut a higher peak flat. The section keeps the settings' scale.
-void ProcessedSpectrumWindow::holdDrawnCurves()
-{
-    const DisplayMode *mode = m_curve.mode();
-    if (!mode)
-        return;
-    CurveScale scale = m_curve.configured;
-    for (const CurveSeries &series : buildScene().series)
-        WidenToHold(scale, *mode, series.x, series.y);
-    m_curve.configured = scale;
-    SetDisplayScale(m_curve.displayed, scale);
 }
 
 void ProcessedSpectrumWindow::information(int textNumber)

@@ -171,7 +171,6 @@ private:
     // The mode the curves and marks are drawn in; null: none drawn.
     [[nodiscard]] const DisplayMode *drawnMode() const;
     void redraw();
-    void holdDrawnCurves();
     void fillPeakList();
     void handOff(int command);
     void showPopupMenu(const QPoint &globalPos);
@@ -183,7 +182,6 @@ private:
     ProcessedSpectrumPolicy m_policy;
     CurveWindowHost m_curve;
     SpectrumDisplaySettings m_display; // colours, marks and pane switch; the scale lives in m_curve
-    bool m_openingScaleSet = false; // a spectrum came with its scale, or the first dialog closed
     QString m_sourceFileName;
     SpectrumArrays m_source, m_result;
     int32_t m_sourceCount = 0, m_resultCount = 0;

@@ -1,5 +1,7 @@
 #include "processing/SavitzkyGolaySmooth.h"
 
+#include "instrument/PhotometricConversion.h"
+
 #include <algorithm>
 #include <array>
 
@@ -50,7 +52,7 @@ SpectrumArrays SavitzkyGolaySmooth(const std::vector<double> &wavelength, const 
 
     result.trans.reserve(std::size_t(n));
     for (const double a : result.abs)
-        result.trans.push_back(TransOfComputedAbs(a));
+        result.trans.push_back(AbsToTrans(a));
     return result;
 }
 

@@ -117,7 +117,7 @@ SpectrumArrays CombineSpectra(const SpectrumArrays &stored0, const SpectrumArray
         if (displayMode == 1) {
             const double a = Combine(operation, operand0.abs[i], q.abs);
             result.abs.push_back(a);
-            result.trans.push_back(TransOfComputedAbs(a));
+            result.trans.push_back(AbsToTrans(a));
         } else {
             const double t = Combine(operation, operand0.trans[i], q.trans);
             result.trans.push_back(t);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace halvex;
@@ -52,6 +54,17 @@ TEST(FormatFixed, RoundsHalvesAwayFromZeroOnTheDecimalForm)
     EXPECT_EQ(FormatFixed(1.0e20, 2), "100000000000000000000.00");
     EXPECT_EQ(FormatFixed(-1.0e-300, 4), "0.0000");
     EXPECT_EQ(FormatFixed(-0.0, 1), "0.0");
+}
+
+// A value that is not a number has one form in every list, grid and export: an empty cell.
+TEST(FormatFinitePattern, EmptyForValuesThatAreNotNumbers)
+{
+    const std::pair<double, const char *> cases[] = {
+        {1.25, "1.250"}, {-0.0004, "0.000"}, {HUGE_VAL, ""}, {-HUGE_VAL, ""}, {std::nan(""), ""}};
+    for (const auto &[value, text] : cases) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(FormatFinitePattern(value, QStringLiteral("0.000")), QLatin1String(text));
+    }
 }
 
 TEST(NumberText, WholeNumbersRoundHalvesToEvenAndRejectJunk)

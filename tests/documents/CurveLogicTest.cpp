@@ -1,5 +1,4 @@
 #include "documents/common/DisplayModes.h"
-#include "documents/common/HoldingScale.h"
 #include "documents/common/PeakSearch.h"
 #include "documents/common/RangeStats.h"
 #include "documents/common/TextExport.h"
@@ -229,37 +228,6 @@ TEST(RangeStats, AscendingSpectrumAndEdgeCases)
     EXPECT_GT(none.first, none.last);
     EXPECT_EQ(FindMaxIndex(t.data(), none), 0);
     EXPECT_EQ(AverageOver(t.data(), none), 0.0);
-}
-
-// A window that opens on no handed-over scale widens its scale to hold its curves.
-TEST(WidenToHold, EndsMoveOutOnStepsWithinTheModeLimits)
-{
-    struct Case {
-        const char *name;
-        int mode;
-        std::vector<double> x, y;
-        CurveScale expected; // x, abs, trans pairs
-    };
-    const CurveScale start = {190, 1100, 0, 1, 0, 100, 0, 0};
-    const Case cases[] = {
-        {"a 1.243 Abs peak", 1, {500, 400}, {0.05, 1.243}, {190, 1100, 0, 1.3, 0, 100, 0, 0}},
-        {"held already", 1, {500, 400}, {0.05, 0.9}, start},
-        {"below the bottom and beyond 1100 nm", 1, {1150.5, 400}, {-0.12, 0.5}, {190, 1151, -0.2, 1, 0, 100, 0, 0}},
-        {"past the mode's limits", 1, {500}, {7.0}, {190, 1100, 0, 3.0, 0, 100, 0, 0}},
-        {"%T in steps of 10", 2, {180.2, 400}, {104.0, -0.5}, {180, 1100, 0, 1, -1, 110, 0, 0}},
-        {"non-finite points ignored", 1, {500, NAN, 400}, {INFINITY, 5.0, 0.5}, start},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        CurveScale s = start;
-        WidenToHold(s, *FindDisplayMode(SpectrumDisplayModes(), c.mode), c.x, c.y);
-        EXPECT_DOUBLE_EQ(s.xStart, c.expected.xStart);
-        EXPECT_DOUBLE_EQ(s.xEnd, c.expected.xEnd);
-        EXPECT_DOUBLE_EQ(s.absBottom, c.expected.absBottom);
-        EXPECT_DOUBLE_EQ(s.absTop, c.expected.absTop);
-        EXPECT_DOUBLE_EQ(s.transBottom, c.expected.transBottom);
-        EXPECT_DOUBLE_EQ(s.transTop, c.expected.transTop);
-    }
 }
 
 } // namespace

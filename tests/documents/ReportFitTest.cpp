@@ -4,10 +4,12 @@
 
 #include "RecordingPageSurface.h"
 #include "WlsTestFiles.h"
+#include "app/PageSurface.h"
 #include "app/Settings.h"
 #include "datafiles/ProgramVersion.h"
 #include "datafiles/BasicFile.h"
 #include "documents/photometry/DnaDocumentFile.h"
+#include "documents/common/ReportPrinting.h"
 #include "documents/photometry/FrmBasic.h"
 #include "documents/photometry/FrmDNA.h"
 #include "documents/photometry/FrmMulti.h"
@@ -19,6 +21,10 @@
 #include "documents/wavelength_scan/FrmWLS.h"
 
 #include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPageSize>
 #include <QPrinter>
 
@@ -46,6 +52,8 @@ protected:
         main->settings().WriteSetting("Option", "Department", "Department of analytical chemistry, second floor");
     }
 
+    QString caption = kLongCaption; // the documents' window title, their file name in the head
+
     // A report kind: makes its document and prints it on the page.
     struct Kind {
         const char *name;
@@ -70,7 +78,7 @@ protected:
         doc->FindPeak();
         doc->PrintCurvePicture = doc->PrintPeakValleyData = doc->PrintMaxMinAverage = doc->PrintAllData = true;
         doc->PrintDataIntervalIndex = 0;
-        doc->setWindowTitle(kLongCaption);
+        doc->setWindowTitle(caption);
         return doc;
     }
 
@@ -93,7 +101,7 @@ protected:
         EXPECT_TRUE(WriteTimeScanFile(path, d));
         doc->mmuOpenFile(path);
         doc->PrintCurvePicture = doc->PrintPeakValleyData = doc->PrintAllData = true;
-        doc->setWindowTitle(kLongCaption);
+        doc->setWindowTitle(caption);
         return doc;
     }
 
@@ -107,7 +115,7 @@ protected:
         const QString path = dir.filePath("photometry.bas");
         EXPECT_TRUE(BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting));
         doc->mmuOpenFile(path);
-        doc->setWindowTitle(kLongCaption);
+        doc->setWindowTitle(caption);
         return doc;
     }
 
@@ -129,7 +137,7 @@ protected:
         const QString path = dir.filePath("multi.mul");
         EXPECT_TRUE(WriteMultiDocumentFile(path, s, records));
         doc->mmuOpenFile(path);
-        doc->setWindowTitle(kLongCaption);
+        doc->setWindowTitle(caption);
         return doc;
     }
 
@@ -152,7 +160,7 @@ protected:
         const QString path = dir.filePath("dna.dna");
         EXPECT_TRUE(WriteDnaDocumentFile(path, s, records));
         doc->mmuOpenFile(path);
-        doc->setWindowTitle(kLongCaption);
+        doc->setWindowTitle(caption);
         return doc;
     }
 
@@ -161,7 +169,7 @@ protected:
         RegisterQuantitation(main->windowFactories());
         auto doc = show(new FrmQua(*main));
         FrmQua &q = *doc;
-        q.setWindowTitle(kLongCaption);
+        q.setWindowTitle(caption);
         q.QUA_WaveLength_No = wavelengths;
         q.QUA_FittingLine = 3;
         q.QUA_SampleNO = 6;
@@ -298,6 +306,42 @@ void ExpectWrapsOnlyWhereNeeded(const RecordingPageSurface &page)
     }
 }
 
+// Every text and picture lies inside the printable area, at least 10 points from its edge, and
+// no two texts overlap.
+void ExpectInsideTheAreaAndApart(const RecordingPageSurface &page)
+{
+    const QRectF printable(0, 0, page.width, page.height);
+    const QRectF inside = printable.adjusted(kEdgeTwips, kEdgeTwips, -kEdgeTwips, -kEdgeTwips);
+    for (const QPicture &picture : page.pictures) {
+        if (picture.boundingRect().isValid()) { // not known for every picture
+            EXPECT_TRUE(inside.contains(picture.boundingRect()))
+                << picture.boundingRect().left() << ", " << picture.boundingRect().right();
+        }
+    }
+    int failures = 0;
+    for (qsizetype i = 0; i < page.texts.size() && failures < 5; ++i) {
+        const RecordingPageSurface::Text &a = page.texts.at(i);
+        if (a.text.isEmpty())
+            continue; // nothing is drawn
+        const QRectF box = Box(a);
+        if (!inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) {
+            ADD_FAILURE() << "within 10 points of the edge: \"" << a.text.toStdString() << "\" at " << a.x << ", "
+                          << a.y << " on page " << a.page;
+            ++failures;
+        }
+        for (qsizetype j = i + 1; j < page.texts.size() && failures < 5; ++j) {
+            const RecordingPageSurface::Text &b = page.texts.at(j);
+            const QRectF both = box.intersected(Box(b));
+            // Positions are whole twips: a twip of overlap is rounding.
+            if (a.page == b.page && both.width() > 1 && both.height() > 1) {
+                ADD_FAILURE() << "\"" << a.text.toStdString() << "\" at " << a.x << ", " << a.y << " under \""
+                              << b.text.toStdString() << "\" at " << b.x << ", " << b.y << " on page " << a.page;
+                ++failures;
+            }
+        }
+    }
+}
+
 TEST_F(ReportFitTest, EveryTextInsideThePrintableAreaAndNoneOnAnother)
 {
     const QPageLayout setup = main->printer().pageLayout();
@@ -315,36 +359,7 @@ TEST_F(ReportFitTest, EveryTextInsideThePrintableAreaAndNoneOnAnother)
             SetUpPage(page, setup, paper);
             kind.print(page);
             ASSERT_FALSE(page.texts.isEmpty());
-            const QRectF printable(0, 0, page.width, page.height);
-            const QRectF inside = printable.adjusted(kEdgeTwips, kEdgeTwips, -kEdgeTwips, -kEdgeTwips);
-            for (const QPicture &picture : page.pictures) {
-                if (picture.boundingRect().isValid()) { // not known for every picture
-                    EXPECT_TRUE(inside.contains(picture.boundingRect()))
-                        << picture.boundingRect().left() << ", " << picture.boundingRect().right();
-                }
-            }
-            int failures = 0;
-            for (qsizetype i = 0; i < page.texts.size() && failures < 5; ++i) {
-                const RecordingPageSurface::Text &a = page.texts.at(i);
-                if (a.text.isEmpty())
-                    continue; // nothing is drawn
-                const QRectF box = Box(a);
-                if (!inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) {
-                    ADD_FAILURE() << "within 10 points of the edge: \"" << a.text.toStdString() << "\" at " << a.x << ", "
-                                  << a.y << " on page " << a.page;
-                    ++failures;
-                }
-                for (qsizetype j = i + 1; j < page.texts.size() && failures < 5; ++j) {
-                    const RecordingPageSurface::Text &b = page.texts.at(j);
-                    const QRectF both = box.intersected(Box(b));
-                    // Positions are whole twips: a twip of overlap is rounding.
-                    if (a.page == b.page && both.width() > 1 && both.height() > 1) {
-                        ADD_FAILURE() << "\"" << a.text.toStdString() << "\" at " << a.x << ", " << a.y << " under \""
-                                      << b.text.toStdString() << "\" at " << b.x << ", " << b.y << " on page " << a.page;
-                        ++failures;
-                    }
-                }
-            }
+            ExpectInsideTheAreaAndApart(page);
             ExpectTablesKeepTheirTitles(page);
             ExpectWrapsOnlyWhereNeeded(page);
         }
@@ -419,6 +434,155 @@ TEST_F(ReportFitTest, LongTextsOnA5TakeTheRoomTheNumbersLeave)
         for (const RecordingPageSurface::Text &t : page.texts)
             versionWhole |= t.page == 0 && t.text.contains("Halvex Basic") && t.text.endsWith(ProgramVersionText());
         EXPECT_TRUE(versionWhole);
+    }
+}
+
+// Head texts longer than their boxes (a 129-character file name, a 110-character operator and
+// department) wrap onto more lines: every character stays, on each of six papers.
+TEST_F(ReportFitTest, LongHeadTextsWrapOntoMoreLines)
+{
+    caption = QStringLiteral("Calibration_of_the_second_reactor_after_filtration_through_the_coarse_and_the_fine_membrane_"
+                             "batch_2026-03_of_March_series_007.dna");
+    const QString operatorName = QString(QStringLiteral("Operator-of-the-analytical-laboratory-")).repeated(3).left(110);
+    const QString department = QString(QStringLiteral("Department of analytical chemistry, ")).repeated(4).left(110);
+    ASSERT_EQ(caption.size(), 129);
+    main->settings().WriteSetting("Option", "Opearator", operatorName);
+    main->settings().WriteSetting("Option", "Department", department);
+    const QPageLayout setup = main->printer().pageLayout();
+    const std::vector<Kind> all = kinds();
+    const Paper papers[] = {
+        {QPageSize::A4, QPageLayout::Portrait}, {QPageSize::A4, QPageLayout::Landscape},
+        {QPageSize::Letter, QPageLayout::Portrait}, {QPageSize::Letter, QPageLayout::Landscape},
+        {QPageSize::A5, QPageLayout::Portrait}, {QPageSize::A5, QPageLayout::Landscape},
+    };
+    const auto withoutBlanks = [](QString text) { return text.remove(QLatin1Char(' ')); };
+    for (const Paper &paper : papers) {
+        for (const Kind &kind : all) {
+            SCOPED_TRACE(PaperName(paper) + ", " + kind.name);
+            RecordingPageSurface page;
+            SetUpPage(page, setup, paper);
+            kind.print(page);
+            ExpectInsideTheAreaAndApart(page);
+            QString printed; // the first page's texts in the order printed
+            for (const RecordingPageSurface::Text &t : page.texts)
+                if (t.page == 0)
+                    printed += t.text;
+            EXPECT_FALSE(printed.contains(QChar(0x2026)));
+            printed = withoutBlanks(printed);
+            for (const QString &text : {caption, operatorName, department})
+                EXPECT_TRUE(printed.contains(withoutBlanks(text))) << text.toStdString();
+        }
+    }
+}
+
+// A page of a PDF file that notes every text it prints, with its size and width.
+class NotingPdfPage final : public PageSurface {
+public:
+    struct Text {
+        double x, y, width, height, points;
+        int page;
+        QString text;
+    };
+    std::vector<Text> texts;
+
+    NotingPdfPage(QPainter &painter, QPagedPaintDevice &device) : m_pdf(painter, device) {}
+    void setFont(const QFont &font) override { m_pdf.setFont(font); }
+    QFont font() const override { return m_pdf.font(); }
+    double textWidth(const QString &text) const override { return m_pdf.textWidth(text); }
+    double textHeight(const QString &text) const override { return m_pdf.textHeight(text); }
+    void drawText(double x, double y, const QString &text) override
+    {
+        texts.push_back({x, y, textWidth(text), textHeight(text), font().pointSizeF(), m_page, text});
+        m_pdf.ForeColor = ForeColor;
+        m_pdf.drawText(x, y, text);
+    }
+    void drawLine(double x1, double y1, double x2, double y2, const QColor &color) override
+    {
+        m_pdf.DrawWidth = DrawWidth;
+        m_pdf.DrawStyle = DrawStyle;
+        m_pdf.drawLine(x1, y1, x2, y2, color);
+    }
+    void paintInTwips(const std::function<void(QPainter &)> &paint) override { m_pdf.paintInTwips(paint); }
+    double twipsPerPixelX() const override { return m_pdf.twipsPerPixelX(); }
+    double pageWidth() const override { return m_pdf.pageWidth(); }
+    double pageHeight() const override { return m_pdf.pageHeight(); }
+
+protected:
+    bool startPage() override
+    {
+        ++m_page;
+        return m_pdf.newPage();
+    }
+
+private:
+    PainterPageSurface m_pdf;
+    int m_page = 0;
+};
+
+QString PdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A word longer than its column (116 letters, no blank) breaks between characters and Chinese
+// text between its characters: on A4 and A5 the photometry table's cells stay at 7 points or
+// more, inside the page and apart, and every character of every note is printed.
+TEST_F(ReportFitTest, UnbreakableWordsAndChineseTextBreakBetweenCharacters)
+{
+    QString word;
+    for (int i = 0; i < 116; ++i)
+        word += QChar(u'a' + i % 26);
+    const QString chinese = QString::fromUtf8("样品在第二反应器过滤后取出，用磷酸盐缓冲液稀释十倍，室温放置十分钟后读两次。").repeated(2).left(60);
+    ASSERT_EQ(chinese.size(), 60);
+    const std::pair<const char *, QString> notes[] = {{"unbreakable word", word}, {"Chinese", chinese}};
+    const Paper papers[] = {{QPageSize::A4, QPageLayout::Portrait}, {QPageSize::A5, QPageLayout::Portrait}};
+    const QPageLayout setup = main->printer().pageLayout();
+    constexpr int kRows = 40;
+    for (const Paper &paper : papers) {
+        for (const auto &[name, note] : notes) {
+            SCOPED_TRACE(PaperName(paper) + ", " + name);
+            const QString path = dir.filePath(QStringLiteral("table.pdf"));
+            QPdfWriter writer(path);
+            writer.setResolution(600);
+            QPageLayout layout = setup;
+            layout.setPageSize(QPageSize(paper.first));
+            layout.setOrientation(paper.second);
+            writer.setPageLayout(layout);
+            QPainter painter(&writer);
+            NotingPdfPage page(painter, writer);
+            SetReportFont(page, main->uiFont());
+            const double w = page.pageWidth();
+            PrintedTable table;
+            for (int k : {1, 3, 6, 9, 12})
+                table.columns.push_back(PageTwips(k * w / 20));
+            table.ruleEnd = PageTwips(19 * w / 20);
+            table.headers = {"No.", "Wavelength(nm)", "Abs", "Trans(%T)", "Note."};
+            for (int r = 1; r <= kRows; ++r)
+                table.rows.push_back({QString::number(r), "546.0", "1.250", "5.6", note});
+            ASSERT_TRUE(PrintTable(page, 1000, table).complete);
+            ASSERT_TRUE(painter.end());
+
+            int failures = 0;
+            for (size_t i = 0; i < page.texts.size() && failures < 5; ++i) {
+                const NotingPdfPage::Text &a = page.texts[i];
+                const QRectF box(a.x, a.y, a.width, a.height);
+                if (a.points < 7 || !QRectF(0, 0, w, page.pageHeight()).contains(box)) {
+                    ADD_FAILURE() << a.points << " points at " << a.x << ", " << a.y << ": " << a.text.toStdString();
+                    ++failures;
+                }
+                for (size_t j = i + 1; j < page.texts.size() && failures < 5; ++j) {
+                    const NotingPdfPage::Text &b = page.texts[j];
+                    const QRectF both = box.intersected(QRectF(b.x, b.y, b.width, b.height));
+                    if (a.page == b.page && both.width() > 1 && both.height() > 1 && failures++ < 5)
+                        ADD_FAILURE() << "\"" << a.text.toStdString() << "\" under \"" << b.text.toStdString() << "\"";
+                }
+            }
+            const QString printed = PdfText(path).remove(QRegularExpression(QStringLiteral("\\s")));
+            EXPECT_EQ(printed.count(note), kRows) << printed.toStdString();
+        }
     }
 }
 

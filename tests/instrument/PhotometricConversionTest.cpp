@@ -45,5 +45,8 @@ TEST(PhotometricConversionTest, TransmittanceAbsorbanceClampsAndInverse)
     EXPECT_NEAR(AbsToTrans(2.0), 1.0, 1e-12);
     EXPECT_NEAR(AbsToTrans(-0.5), 316.227766, 1e-6); // not clamped
     EXPECT_DOUBLE_EQ(AbsToTrans(-400.0), 0.0);        // too large for a double
+    EXPECT_DOUBLE_EQ(AbsToTrans(-HUGE_VAL), 0.0);
+    EXPECT_DOUBLE_EQ(AbsToTrans(HUGE_VAL), 0.0);
+    EXPECT_TRUE(std::isnan(AbsToTrans(std::nan(""))));
     EXPECT_NEAR(AbsToTrans(TransToAbs(37.5)), 37.5, 1e-9);
 }

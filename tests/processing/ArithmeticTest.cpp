@@ -130,11 +130,12 @@ TEST(CombineSpectra, NonFiniteValuesNeitherCrashNorGiveMadeUpNumbers)
     EXPECT_EQ(CombineSpectra(ByAbs({600.0}, {1}), ByAbs({kInf, 500.0}, {1, 1}), ArithmeticOperation::Add, 1).size(), 0u);
     EXPECT_EQ(CombineSpectra(ByAbs({600.0}, {1}), ByAbs({1e300, 500.0}, {1, 1}), ArithmeticOperation::Add, 1).size(), 0u);
 
-    // A quotient that overflows keeps its combined value and leaves the derived one NaN.
+    // A quotient that overflows keeps its combined value; its %T is the limit, 0, and the
+    // absorbance of an infinite %T is not a number.
     const SpectrumArrays byAbs = CombineSpectra(ByAbs({600.0}, {1.0}), ByAbs({600.0}, {1e-320}), ArithmeticOperation::Divide, 1);
     ASSERT_EQ(byAbs.size(), 1u);
     EXPECT_TRUE(std::isinf(byAbs.abs[0]));
-    EXPECT_TRUE(std::isnan(byAbs.trans[0]));
+    EXPECT_EQ(byAbs.trans[0], 0.0);
     const SpectrumArrays byTrans = CombineSpectra(ByTrans({600.0}, {50}), ByTrans({600.0}, {1e-320}), ArithmeticOperation::Divide, 2);
     ASSERT_EQ(byTrans.size(), 1u);
     EXPECT_TRUE(std::isinf(byTrans.trans[0]));

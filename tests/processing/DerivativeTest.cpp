@@ -22,6 +22,8 @@ TEST(DifferenceQuotient, WorkedCases)
         {"constant", {500, 501, 502, 503}, {0.7, 0.7, 0.7, 0.7}, {0, 0, 0, 0}, {100, 100, 100, 100}},
         {"two points, rising", {500, 501}, {1, 2}, {1, 1}, {10, 10}},
         {"two points, falling", {500, 501}, {2, 1}, {-1, -1}, {1000, 1000}},
+        // -448 Abs: 10^450 %T is too large for a double, which gives 0 %T.
+        {"steep fall, %T too large", {500.0078125, 500}, {-0.5, 3.0}, {-448, -448}, {0, 0}},
         {"one point", {400}, {0.7}, {0}, {0}},
         {"no points", {}, {}, {}, {}},
     };
@@ -44,8 +46,8 @@ TEST(DifferenceQuotient, RepeatedWavelengthSpoilsOnlyItsOwnPoint)
 {
     const SpectrumArrays r = DifferenceQuotient({400, 400, 401, 402}, {0.1, 0.2, 0.2, 0.4});
     ASSERT_EQ(r.size(), 4u);
-    EXPECT_TRUE(std::isinf(r.abs[0]));
-    EXPECT_TRUE(std::isnan(r.trans[0]));
+    EXPECT_TRUE(std::isinf(r.abs[0]) && r.abs[0] < 0);
+    EXPECT_EQ(r.trans[0], 0.0); // the transmittance of an absorbance below -306
     EXPECT_EQ(r.abs[1], 0.0);
     EXPECT_NEAR(r.abs[2], 0.2, 1e-12);
     EXPECT_NEAR(r.abs[3], 0.2, 1e-12);

@@ -9,6 +9,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 
 namespace halvex {
 namespace {
@@ -145,19 +146,67 @@ TEST_F(FrmCaculateTest, OperandsInEitherOrderAndWithoutASharedRange)
     EXPECT_EQ(dialogs->messages(), QStringList{"The two spectra share no wavelength range."});
 }
 
-// With no handed-over scale the window opens on one that holds its curves (the settings' 0..1 Abs
-// would cut them flat); the section keeps the settings' scale.
-TEST_F(FrmCaculateTest, OpensOnAScaleThatHoldsItsCurves)
+// The scale the dialog takes is the one drawn, saved and stored, though the curves reach past
+// it (1.243 Abs, 200 %T): the window puts no scale of its own in its place, a Cancel writes
+// nothing new, and the dialog reopens on the values typed (a bottom of 0 as 0).
+TEST_F(FrmCaculateTest, TheScaleTypedIsDrawnSavedAndStored)
 {
-    const QString a = writeScan("a.wls", ScanOf({602.0, 601.0, 600.0}, {1.243, 1.243, 1.243}));
+    struct Case {
+        const char *mode, *top, *bottom;
+        double CurveScale::*shownTop, CurveScale::*shownBottom;
+        double top_, bottom_;
+        const char *topKey, *topText, *bottomKey, *bottomText, *topBox, *bottomBox;
+        double WlsFileParam::*savedTop;
+    };
+    const Case cases[] = {
+        {"OptionAbs", "1.1", "0", &CurveScale::absTop, &CurveScale::absBottom, 1.1, 0.0, "Abs Top", "1.1", "Abs Bottom",
+         "0", "1.100", "0.000", &WlsFileParam::AbsTop},
+        {"OptionTrans", "100", "0", &CurveScale::transTop, &CurveScale::transBottom, 100.0, 0.0, "Trans Top", "100",
+         "Trans Bottom", "0", "100.0", "0.0", &WlsFileParam::TransTop},
+    };
+    const QString a = writeScan("a.wls", ScanOf({602.0, 601.0, 600.0}, {1.243, -0.30103, 0.5}));
     const QString b = writeScan("b.wls", ScanOf({602.0, 601.0, 600.0}, {0.1, 0.1, 0.1}));
-    auto window = configured(1, a, b);
-    ASSERT_EQ(window->ResultCount(), 3);
-    EXPECT_NEAR(window->curve().displayed.absTop, 1.4, 1e-9);
-    EXPECT_NEAR(window->curve().configured.absTop, 1.4, 1e-9);
-    EXPECT_EQ(window->curve().displayed.absBottom, 0.0);
-    EXPECT_EQ(window->curve().displayed.xEnd, 1100.0);
-    EXPECT_EQ(setting("Abs Top"), "1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto window = std::make_unique<FrmCaculate>(*main, 1);
+        window->resize(900, 600);
+        window->show();
+        WhenModal<FrmCaculateConfig>([&](FrmCaculateConfig &d) {
+            d.findChild<QLineEdit *>("TextFileName0")->setText(a);
+            d.findChild<QLineEdit *>("TextFileName1")->setText(b);
+            d.findChild<QRadioButton *>(QLatin1String(c.mode))->click();
+            for (const auto &[name, text] : {std::pair{"ScaleTopText", c.top}, std::pair{"ScaleBottomText", c.bottom}}) {
+                auto *box = d.findChild<QLineEdit *>(QLatin1String(name));
+                box->setText(QLatin1String(text));
+                box->setModified(true);
+            }
+            d.OKCmd_Click();
+        });
+        window->ShowConfigWindow();
+        ASSERT_EQ(window->ResultCount(), 3);
+        for (const CurveScale *scale : {&window->curve().displayed, &window->curve().configured}) {
+            EXPECT_DOUBLE_EQ(scale->*c.shownTop, c.top_);
+            EXPECT_DOUBLE_EQ(scale->*c.shownBottom, c.bottom_);
+        }
+        EXPECT_EQ(setting(c.topKey), c.topText);
+        EXPECT_EQ(setting(c.bottomKey), c.bottomText);
+        dialogs->paths = {dir.filePath("result.wls")};
+        window->mmuSaveAsFile();
+        ProcessedSpectrum file;
+        ASSERT_TRUE(ReadProcessedSpectrumPrefix(dir.filePath("result.wls"), file));
+        EXPECT_DOUBLE_EQ(file.param.*c.savedTop, c.top_);
+        ASSERT_TRUE(QFile::remove(dir.filePath("result.wls")));
+
+        const QByteArray before = ReadAll(dir.filePath("config.ini"));
+        WhenModal<FrmCaculateConfig>([&](FrmCaculateConfig &d) {
+            EXPECT_EQ(d.findChild<QLineEdit *>("ScaleTopText")->text(), c.topBox);
+            EXPECT_EQ(d.findChild<QLineEdit *>("ScaleBottomText")->text(), c.bottomBox);
+            d.reject();
+        });
+        window->ShowConfigWindow();
+        EXPECT_EQ(ReadAll(dir.filePath("config.ini")), before);
+        EXPECT_DOUBLE_EQ(window->curve().displayed.*c.shownTop, c.top_);
+    }
 }
 
 TEST_F(FrmCaculateTest, UnreadableOperandFallsBackOnceOrEmptiesWithTwoMessages)

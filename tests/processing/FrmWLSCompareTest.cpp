@@ -46,8 +46,8 @@ TEST_F(FrmWLSCompareTest, FreshSectionGetsItsDefaults)
     EXPECT_EQ(window->windowTitle(), "Spectrum Compare");
     EXPECT_EQ(window->CheckFileType(), KindCompare);
     EXPECT_FALSE(window->offersPeakHeight());
-    EXPECT_EQ(setting("Curve Color 3"), "12583104");
-    EXPECT_EQ(setting("Curve Color 9"), "4210752");
+    EXPECT_EQ(setting("Curve Color 3"), "16744576");
+    EXPECT_EQ(setting("Curve Color 9"), "16744448");
     EXPECT_EQ(setting("File name 9"), "");
     EXPECT_EQ(setting("Grid Enable"), "True");
     FrmDataTabel &table = window->curve().dataTable();
@@ -69,7 +69,7 @@ TEST_F(FrmWLSCompareTest, SlotsKeepTheirPlacesInTheLegendAndTabsFollowLoadOrder)
     EXPECT_EQ(table.tabCaption(2), " b.wls ");
     EXPECT_EQ(table.tabCaption(3), " c.wls ");
     EXPECT_EQ(table.grid(2).rows(), 10002); // every point of the file
-    EXPECT_EQ(table.grid(1).headerBackColor(), QColor(200, 100, 0));
+    EXPECT_EQ(table.grid(1).headerBackColor(), QColor(255, 128, 0)); // slot 4's built-in colour
     const CurveScene &scene = window->curve().view().scene();
     ASSERT_EQ(scene.legend.size(), 3u);
     EXPECT_EQ(scene.legend[1].slot, 4);

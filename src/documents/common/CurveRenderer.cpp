@@ -85,11 +85,6 @@ bool SegmentLine(const PlotMapping &m, const CurveSeries &series, int index, QLi
     return true;
 }
 
-QString EdgeText(double value, const QString &format)
-{
-    return std::isfinite(value) ? FormatPattern(value, format) : QString();
-}
-
 // The rectangle of a text drawn by DrawTextAt without rotation.
 QRectF TextRect(double x, double y, const QString &text, const QFontMetricsF &fm)
 {
@@ -158,12 +153,12 @@ void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, c
         DrawTextAt(p, x, y, text);
     };
     const double h = double(RoundHalfEven(fm.height()) / 2);
-    const QString top = EdgeText(s.valueAxis.edgeHigh, s.valueAxis.edgeFormat);
-    const QString bottom = EdgeText(s.valueAxis.edgeLow, s.valueAxis.edgeFormat);
+    const QString top = FormatFinitePattern(s.valueAxis.edgeHigh, s.valueAxis.edgeFormat);
+    const QString bottom = FormatFinitePattern(s.valueAxis.edgeLow, s.valueAxis.edgeFormat);
     drawClear(m.frameLeft() - fm.horizontalAdvance(top) - 50, m.frameTop() - h, top);
     drawClear(m.frameLeft() - fm.horizontalAdvance(bottom) - 50, m.frameBottom() - h, bottom);
-    const QString start = EdgeText(s.xAxis.edgeLow, s.xAxis.edgeFormat);
-    const QString end = EdgeText(s.xAxis.edgeHigh, s.xAxis.edgeFormat);
+    const QString start = FormatFinitePattern(s.xAxis.edgeLow, s.xAxis.edgeFormat);
+    const QString end = FormatFinitePattern(s.xAxis.edgeHigh, s.xAxis.edgeFormat);
     const double below = m.frameBottom() + BelowFrame(s, fm);
     drawClear(m.frameLeft() - double(RoundHalfEven(fm.horizontalAdvance(start)) / 2), below, start);
     drawClear(m.frameRight() - double(RoundHalfEven(fm.horizontalAdvance(end)) / 2), below, end);

@@ -50,27 +50,33 @@ double HeadLineWidth(PageSurface &page, const HeadLine &line)
     return page.textWidth(line.text) + (line.more.isEmpty() ? 0.0 : ReportTextGap(page) + page.textWidth(line.more));
 }
 
-// The lines of a head cell within the width: one when it fits at the least size of the
-// current font, else its label and its value on two lines.
+// The lines of a head cell within the width at the least size of the current font: one when
+// it fits, else its label and its value (the second text, or what follows the label's ":")
+// each wrapped onto as many lines as they need.
 std::vector<HeadLine> HeadCellLines(PageSurface &page, const ReportHeadCell &cell, double width)
 {
     const HeadLine whole{cell.text, cell.more};
     const QFont font = page.font();
     page.setFontSize(font.pointSizeF() * kLeastHeadCellScale);
-    const bool fits = HeadLineWidth(page, whole) <= width;
+    std::vector<HeadLine> lines;
+    if (HeadLineWidth(page, whole) <= width) {
+        lines = {whole};
+    } else {
+        QStringList texts = {cell.text, cell.more};
+        const qsizetype colon = cell.text.indexOf(QLatin1Char(':'));
+        if (cell.more.isEmpty() && colon > 0 && colon + 1 < cell.text.size())
+            texts = {cell.text.left(colon + 1), cell.text.mid(colon + 1)};
+        for (const QString &text : texts)
+            if (!text.isEmpty())
+                for (const QString &line : WrapReportText(page, text, width))
+                    lines.push_back({line, {}});
+    }
     page.setFont(font);
-    if (fits)
-        return {whole};
-    if (!cell.more.isEmpty())
-        return {{cell.text, {}}, {cell.more, {}}};
-    const qsizetype colon = cell.text.indexOf(QLatin1Char(':'));
-    if (colon > 0 && colon + 1 < cell.text.size())
-        return {{cell.text.left(colon + 1), {}}, {cell.text.mid(colon + 1), {}}};
-    return {whole};
+    return lines;
 }
 
-// Prints a head cell's lines from (x, y), `step` apart, within the width: smaller when a line
-// is too wide, clipped when it is still too wide at the least size. The font stays as it was.
+// Prints a head cell's lines from (x, y), `step` apart: smaller, down to the least size, when
+// a line is too wide for the width. The font stays as it was.
 void PrintHeadCell(PageSurface &page, double x, double y, double width, double step, const std::vector<HeadLine> &lines)
 {
     const QFont font = page.font();
@@ -86,14 +92,13 @@ void PrintHeadCell(PageSurface &page, double x, double y, double width, double s
         page.setFontSize(points);
     }
     for (const HeadLine &line : lines) {
-        const QString text = ClipReportText(page, line.text, width);
         page.CurrentX = x;
         page.CurrentY = y;
-        page.Print(text);
-        if (!line.more.isEmpty() && text == line.text) {
-            page.CurrentX = x + page.textWidth(text) + ReportTextGap(page);
+        page.Print(line.text);
+        if (!line.more.isEmpty()) {
+            page.CurrentX = x + page.textWidth(line.text) + ReportTextGap(page);
             page.CurrentY = y;
-            page.Print(ClipReportText(page, line.more, x + width - page.CurrentX));
+            page.Print(line.more);
         }
         y += step;
     }
@@ -223,6 +228,19 @@ ReportCurveRect CurveReportRect(PageSurface &page, int textLines, int32_t headBo
     r.TOP_Y = PageTwips(std::max(h / 30 + textLines * h0, headBottom + 2 * h0));
     r.BOTTOM_Y = PageTwips(h * 12 / 30 + r.TOP_Y);
     return r;
+}
+
+bool KeepCurveOnPage(PageSurface &page, ReportCurveRect &rect)
+{
+    const double margin = ReportPageMargin(page);
+    if (rect.BOTTOM_Y + 1000.0 <= page.pageHeight() - margin)
+        return true;
+    if (!page.newPage())
+        return false;
+    const int32_t top = PageTwips(margin + 2 * page.textHeight(QStringLiteral("0")));
+    rect.BOTTOM_Y += top - rect.TOP_Y;
+    rect.TOP_Y = top;
+    return true;
 }
 
 void PrintCurveScene(PageSurface &page, const ReportCurveRect &rect, CurveScene scene, bool marks)

@@ -29,9 +29,9 @@ struct UiFont;
 
 // A cell of the head block: its text, and a second text (a value after its label) drawn a gap
 // after the first. A cell wider than its box is drawn smaller, down to two thirds of its size;
-// one still too wide goes on two lines, the second text or the value after the label's ":" on
-// the second, drawn smaller as far as needed, and then clipped with an ellipsis. A row is as
-// high as its taller cell.
+// one still too wide puts its label and its value (the second text, or what follows the
+// label's ":") on lines of their own, each wrapped onto as many lines as it needs, so that no
+// text is lost. A row is as high as its tallest cell.
 struct ReportHeadCell {
     ReportHeadCell(const QString &text = {}, const QString &more = {}) : text(text), more(more) {}
     QString text;
@@ -51,7 +51,7 @@ int32_t PrintReportHead(PageSurface &page, const QString &title, const std::vect
 
 // The head's second layout, placed by the caller: the title centred in 14-point bold at `top`,
 // its box 1.5 "0" heights of the title font lower, rows 1.5 "0" heights of 12 points high (a
-// line more for a cell on two lines) and texts indented by the width of "0", every position
+// line more for each further line of a cell) and texts indented by the width of "0", every position
 // rounded. Leaves the surface at 12 points,
 // not bold. Returns where the table below starts: `gapRows` row heights below the box.
 [[nodiscard]] int32_t PrintReportHeadAt(PageSurface &page, int32_t left, int32_t top, const QString &title,
@@ -82,6 +82,11 @@ struct ReportCurveRect {
     int32_t LEFT_X = 0, RIGHT_X = 0, TOP_Y = 0, BOTTOM_Y = 0;
 };
 [[nodiscard]] ReportCurveRect CurveReportRect(PageSurface &page, int textLines, int32_t headBottom);
+
+// Moves the curve rectangle to the top of a new page, two lines below the top margin, when it
+// and the 1000 twips of labels below it would reach into the bottom margin (after a head that
+// grew). False when the printer failed to start the page.
+[[nodiscard]] bool KeepCurveOnPage(PageSurface &page, ReportCurveRect &rect);
 
 // Paints a window's curve scene into a report's curve rectangle, in the page's font, with 1000
 // twips of margin right of and below the rectangle; the scene's marks only when `marks` is set.

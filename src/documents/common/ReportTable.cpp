@@ -3,6 +3,8 @@
 #include "app/PageSurface.h"
 #include "documents/common/ReportPrinting.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -20,19 +22,6 @@ std::array<int32_t, 5> ReportTableColumns(double w)
             PageTwips(w * 19 / 20)};
 }
 
-QString ClipReportText(PageSurface &page, const QString &text, double width)
-{
-    if (page.textWidth(text) <= width)
-        return text;
-    const QString ellipsis(QChar(0x2026));
-    for (qsizetype n = text.size() - 1; n > 0; --n) {
-        const QString cut = text.left(n) + ellipsis;
-        if (page.textWidth(cut) <= width)
-            return cut;
-    }
-    return {};
-}
-
 double ReportTextGap(PageSurface &page)
 {
     const bool bold = page.font().bold();
@@ -44,40 +33,96 @@ double ReportTextGap(PageSurface &page)
 
 namespace {
 
-// The parts of a text between the points where it may wrap (after a blank, before a "("), each
-// with what joins it to the part before.
+// The parts of a text between the points where it may wrap, each with what joins it to the
+// part before: after a blank, before a "(", and next to a Chinese, Japanese or Korean
+// character where the Unicode line-breaking rules allow a break there. Leading blanks stay
+// with the first part, trailing blanks with the last.
 struct TextPart {
     QString joint;
     QString text;
 };
 
+// A character of the scripts that are written without blanks between words, or one of their
+// full-width signs.
+bool EastAsian(char32_t c)
+{
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return (c >= 0x3000 && c <= 0x303f) || (c >= 0xff00 && c <= 0xffef);
+    }
+}
+
+// Whether the characters on both sides of position k (0 < k < size) include an East Asian one.
+bool EastAsianAt(const QString &text, qsizetype k)
+{
+    const qsizetype before = text.at(k - 1).isLowSurrogate() && k >= 2 ? k - 2 : k - 1;
+    const char32_t a = text.at(before).isHighSurrogate() ? QChar::surrogateToUcs4(text.at(before), text.at(k - 1))
+                                                         : text.at(before).unicode();
+    const char32_t b = text.at(k).isHighSurrogate() && k + 1 < text.size()
+        ? QChar::surrogateToUcs4(text.at(k), text.at(k + 1))
+        : text.at(k).unicode();
+    return EastAsian(a) || EastAsian(b);
+}
+
 std::vector<TextPart> WrapParts(const QString &text)
 {
     std::vector<TextPart> parts;
-    QString lead; // leading blanks stay with the first word
-    for (const QString &word : text.split(QLatin1Char(' '))) {
-        if (parts.empty() && word.isEmpty()) {
-            lead += QLatin1Char(' ');
-            continue;
-        }
-        QString joint = parts.empty() ? QString() : QStringLiteral(" ");
-        qsizetype from = 0;
-        for (qsizetype k = 1; k <= word.size(); ++k) {
-            if (k < word.size() && word.at(k) != QLatin1Char('('))
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    QString joint;
+    qsizetype from = 0;
+    for (qsizetype k = 1; k <= text.size(); ++k) {
+        const bool end = k == text.size();
+        if (!end && text.at(k) != QLatin1Char('(') && text.at(k - 1) != QLatin1Char(' ')) {
+            if (!EastAsianAt(text, k))
                 continue;
-            parts.push_back({joint, lead + word.mid(from, k - from)});
-            joint.clear();
-            lead.clear();
-            from = k;
+            lines.setPosition(k);
+            if (!lines.isAtBoundary())
+                continue;
         }
-        if (word.isEmpty())
-            parts.push_back({joint, QString()});
+        if (!end && text.at(k) == QLatin1Char(' '))
+            continue; // a break follows the last of a run of blanks
+        QString part = text.mid(from, k - from);
+        qsizetype blanks = 0;
+        while (!end && blanks < part.size() && part.at(part.size() - 1 - blanks) == QLatin1Char(' '))
+            ++blanks;
+        if (blanks == part.size() && parts.empty())
+            continue; // leading blanks: the first part takes them
+        parts.push_back({joint, part.left(part.size() - blanks)});
+        joint = part.right(blanks);
+        from = k;
     }
+    if (parts.empty())
+        parts.push_back({QString(), text});
     return parts;
 }
 
+// The longest start of a line that fits the width, ending between two characters as shown
+// (never inside a character made of several code units); at least its first character.
+qsizetype FittingStart(PageSurface &page, const QString &line, double width)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line);
+    std::vector<qsizetype> ends;
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary())
+        ends.push_back(at);
+    size_t low = 0, high = ends.size() - 1; // ends[low] is kept even when it does not fit
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        if (page.textWidth(line.left(ends[mid])) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return ends[low];
+}
+
 // Joins the parts into lines no wider than the width where they allow it; a part wider than
-// the width alone is broken inside.
+// the width alone is broken between characters.
 QStringList JoinParts(PageSurface &page, const std::vector<TextPart> &parts, double width)
 {
     QStringList lines;
@@ -97,9 +142,9 @@ QStringList JoinParts(PageSurface &page, const std::vector<TextPart> &parts, dou
     QStringList fitted;
     for (QString l : lines) {
         while (l.size() > 1 && page.textWidth(l) > width) {
-            qsizetype n = l.size() - 1;
-            while (n > 1 && page.textWidth(l.left(n)) > width)
-                --n;
+            const qsizetype n = FittingStart(page, l, width);
+            if (n >= l.size())
+                break;
             fitted << l.left(n);
             l = l.mid(n);
         }
@@ -138,28 +183,35 @@ struct ColumnNeeds {
     [[nodiscard]] bool numbers() const { return cellLeast >= cellFull; }
 };
 
-void Measure(PageSurface &page, const QString &text, double &full, double &least)
+// A part of a text this many "0" wide or narrower is never broken inside.
+constexpr int kWholePartDigits = 12;
+
+// `least` takes the widest part that cannot be broken, counted no wider than `longest`.
+void Measure(PageSurface &page, const QString &text, double longest, double &full, double &least)
 {
     const double width = page.textWidth(text);
     full = std::max(full, width);
-    if (width <= least)
+    if (std::min(width, longest) <= least)
         return;
     for (const TextPart &part : WrapParts(text))
-        least = std::max(least, page.textWidth(part.text));
+        least = std::max(least, std::min(page.textWidth(part.text), longest));
 }
 
-std::vector<ColumnNeeds> MeasureColumns(PageSurface &page, const PrintedTable &t)
+// What the columns need at the current font. With `breakLongParts` a part wider than
+// kWholePartDigits digits may break between characters, so it counts as that wide.
+std::vector<ColumnNeeds> MeasureColumns(PageSurface &page, const PrintedTable &t, bool breakLongParts)
 {
     const size_t n = t.columns.size();
     std::vector<ColumnNeeds> needs(n);
+    const double longest = breakLongParts ? kWholePartDigits * ReportTextGap(page) : HUGE_VAL;
     const bool bold = page.font().bold();
     page.setFontBold(t.headerBold);
     for (size_t i = 0; i < n && i < size_t(t.headers.size()); ++i)
-        Measure(page, t.headers.at(int(i)), needs[i].headFull, needs[i].headLeast);
+        Measure(page, t.headers.at(int(i)), longest, needs[i].headFull, needs[i].headLeast);
     page.setFontBold(bold);
     for (const QStringList &row : t.rows)
         for (size_t i = 0; i < n && i < size_t(row.size()); ++i)
-            Measure(page, row.at(int(i)), needs[i].cellFull, needs[i].cellLeast);
+            Measure(page, row.at(int(i)), longest, needs[i].cellFull, needs[i].cellLeast);
     return needs;
 }
 
@@ -308,18 +360,23 @@ std::vector<Band> LayoutBands(PageSurface &page, const PrintedTable &t, const st
     return bands;
 }
 
-// The bands of a table, making the text smaller (down to leastPoints) before a row takes
-// more than one band. Leaves the font at the size laid out for.
+// The bands of a table at the largest size, from textPoints down to leastPoints, at which its
+// rows stand on one line each: first with every part of a text whole, then with the long
+// parts broken between characters; else in bands at leastPoints. Leaves the font at the size
+// laid out for.
 std::vector<Band> LayoutTable(PageSurface &page, const PrintedTable &t)
 {
+    const double largest = std::max(1.0, t.textPoints), least = std::clamp(t.leastPoints, 1.0, largest);
     std::vector<Band> bands;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const std::vector<ColumnNeeds> needs = MeasureColumns(page, t);
-        bands = LayoutBands(page, t, needs);
-        const double points = page.font().pointSizeF();
-        if (bands.size() == 1 || points <= t.leastPoints)
-            break;
-        page.setFontSize(std::max(t.leastPoints, points * 0.9));
+    for (const bool breakLongParts : {false, true}) {
+        for (double points = largest;; points = std::max(least, points * 0.9)) {
+            page.setFontSize(points);
+            bands = LayoutBands(page, t, MeasureColumns(page, t, breakLongParts));
+            if (bands.size() == 1)
+                return bands;
+            if (points <= least)
+                break;
+        }
     }
     return bands;
 }
@@ -388,7 +445,6 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
     page.ForeColor = Qt::black;
     page.setFontSize(t.titlePoints);
     const double titleHeight = t.title.isEmpty() ? 0.0 : page.textHeight(t.title);
-    page.setFontSize(t.textPoints);
     page.setFontBold(false);
     const std::vector<Band> bands = LayoutTable(page, t);
     const double textPoints = page.font().pointSizeF();

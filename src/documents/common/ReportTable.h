@@ -25,16 +25,14 @@ constexpr double kLeastReportMargin = 200;
 // font, not bold (the same for a bold header as for its column).
 [[nodiscard]] double ReportTextGap(PageSurface &page);
 
-// The lines of a text within a width: broken at blanks and before "(", a part wider than the
-// width broken inside.
+// The lines of a text within a width: broken where the Unicode line-breaking rules allow
+// (after a blank, between Chinese or Japanese characters) and before "(", a part wider than
+// the width broken between characters.
 [[nodiscard]] QStringList WrapReportText(PageSurface &page, const QString &text, double width);
 
 // The lines of a text made of parts (the terms of a formula) within a width: broken only
 // between parts; a part wider than the width alone is wrapped as WrapReportText does.
 [[nodiscard]] QStringList WrapReportParts(PageSurface &page, const QStringList &parts, double width);
-
-// The text cut to the width, ending in an ellipsis; empty when not even that fits.
-[[nodiscard]] QString ClipReportText(PageSurface &page, const QString &text, double width);
 
 // A printed table of any number of columns: a title (titlePoints) at the first column's edge,
 // then in textPoints a header row, a rule of headerRuleWidth device pixels and the rows.
@@ -44,9 +42,12 @@ constexpr double kLeastReportMargin = 200;
 // column of numbers (no cell breaks at a blank or before "(") keeps the width of its widest
 // cell, its header wrapping if need be, and the text columns share the rest in proportion to
 // their widest texts, so a text wraps only when the rest cannot hold it. When even that does
-// not fit, the text is made smaller down to leastPoints, and then a row is laid out in bands:
-// the columns that do not fit go on a further line of the row, indented by the first column,
-// each column at the same place in every row and in the header.
+// not fit, the text is made smaller, never below leastPoints; when the widest words do not fit
+// at leastPoints, the words wider than twelve digits may break between characters and the
+// largest size at which the rows then fit is taken. When even that does not fit, a row is
+// laid out in bands at leastPoints: the columns that do not fit go on a further line of the
+// row, indented by the first column, each column at the same place in every row and in the
+// header.
 //
 // A row stands a quarter text height below the rule above it, is as high as its tallest cell
 // and ends a quarter height below its text with a rule of rowRuleWidth (0: no rules between
@@ -64,7 +65,7 @@ struct PrintedTable {
     double titlePoints = 12;
     bool titleBold = true;
     double textPoints = 10;
-    double leastPoints = 0;   // 0: the text keeps textPoints
+    double leastPoints = 7;   // the least size the text is made smaller to
     bool headerBold = false;
     double spaceAbove = 0.5;  // text heights between title and header
     double spaceBelow = 0.5;  // text heights between header and its rule

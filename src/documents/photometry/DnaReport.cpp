@@ -87,7 +87,6 @@ void FrmDNA::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
                               FormatAutoPrecision(d.Protein), FormatAutoPrecision(d.Ratio), d.Note});
     }
     table.emptyMessage = QStringLiteral("No DNA/Protein Test Record!");
-    table.leastPoints = 7;
     table.headerBold = true;
     table.spaceAbove = 0.25;
     table.spaceBelow = 0.25;

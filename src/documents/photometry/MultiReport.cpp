@@ -60,7 +60,6 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
         table.rows.push_back(cells);
     }
     table.emptyMessage = QStringLiteral("No Multi-Wavelength Record!");
-    table.leastPoints = 7;
     table.spaceAbove = 0.5;
     table.spaceBelow = 0.25;
     table.headerRuleWidth = 1;

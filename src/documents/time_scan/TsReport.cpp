@@ -32,9 +32,11 @@ void FrmTS::PrintReportOn(PageSurface &page, const QString &productName)
     const int32_t headBottom = PrintHeadInfor(page, productName);
     if (page.failed())
         return;
-    const ReportCurveRect rect = CurveReportRect(page, kHeadLines, headBottom);
+    ReportCurveRect rect = CurveReportRect(page, kHeadLines, headBottom);
     int32_t y = rect.TOP_Y;
     if (PrintCurvePicture) {
+        if (!KeepCurveOnPage(page, rect))
+            return;
         PrintCurve(page, rect, PrintPeakValleyData);
         y = PageTwips(rect.BOTTOM_Y + 3 * page.textHeight(QStringLiteral("0")));
     }

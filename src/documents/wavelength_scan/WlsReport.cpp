@@ -28,11 +28,13 @@ void FrmWLS::PrintReportOn(PageSurface &page, const QString &productName)
 {
     SetReportFont(page, m_main.uiFont());
     const int32_t headBottom = PrintHeadInfor(page, productName);
-    const ReportCurveRect rect = CurveReportRect(page, 10, headBottom);
+    ReportCurveRect rect = CurveReportRect(page, 10, headBottom);
     int32_t y = rect.TOP_Y;
     if (page.failed())
         return;
     if (PrintCurvePicture) {
+        if (!KeepCurveOnPage(page, rect))
+            return;
         PrintCurve(page, rect, PrintPeakValleyData);
         y = rect.BOTTOM_Y + 400;
     }
