@@ -10,6 +10,8 @@
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
+#include "resources/StringTable.h"
+#include "shell/CommandBars.h"
 #include "shell/FrmMain.h"
 
 #include <QDir>
@@ -223,8 +225,8 @@ TEST_F(FrmWLSTest, FileDialogsStartInTheDocumentFolderOrTheLastFolderUsed)
 }
 
 // While a spreadsheet export runs (its progress lets events through), the window refuses to
-// close, a second export and a report, and the main window refuses instrument commands; all
-// of them work again once the export has ended.
+// close, a second export and a report, and the main window greys instrument commands and says
+// why when one is reached anyway; all of them work again once the export has ended.
 TEST_F(FrmWLSTest, BusyWindowRefusesCloseSecondExportAndInstrumentCommands)
 {
     QPointer<FrmWLS> doc = new FrmWLS(*main);
@@ -243,9 +245,11 @@ TEST_F(FrmWLSTest, BusyWindowRefusesCloseSecondExportAndInstrumentCommands)
         main->CommandBars_Execute(113); // close the active window
         main->CommandBars_Execute(119);
         main->CommandBars_Execute(116);
+        EXPECT_FALSE(main->commandBars().action(308)->isEnabled());
         main->CommandBars_Execute(308);
         EXPECT_FALSE(doc->isHidden());
-        EXPECT_EQ(dialogs->shown.size(), dialogsBefore);
+        ASSERT_EQ(dialogs->shown.size(), dialogsBefore + 1);
+        EXPECT_EQ(dialogs->shown.last().text, ResString(3401));
     });
     dialogs->paths = {dir.filePath("first.xlsx")};
     doc->mmuFileOutputXLS();

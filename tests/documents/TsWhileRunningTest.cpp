@@ -203,9 +203,8 @@ TEST_F(TsWhileRunningTest, OtherInstrumentCommandsAreGreyedAndTypingArrivesWhile
             EXPECT_TRUE(enabled(FrmMain::kStopTestCommand));
             main->CommandBars_Execute(315);
         }
-        if (sent < typed.size() && main->sciPort().exchanging()) {
+        for (int i = 0; i < 5 && sent < typed.size() && main->sciPort().exchanging(); ++i)
             QTest::keyClick(&box, typed.at(sent++).toLatin1());
-        }
     });
     doc->mmuStartTest();
     EXPECT_TRUE(WaitFor([&] { return box.text() == typed; })) << box.text().toStdString();
