@@ -1,4 +1,4 @@
-#include "ScriptedCommonDialog.h"
+#include "UiTestSetup.h"
 #include "app/FormFit.h"
 #include "documents/wavelength_scan/FrmMaxMinAverage.h"
 #include "documents/photometry/FrmBasic.h"
@@ -122,14 +122,9 @@ protected:
 
     void SetUp() override
     {
-        FrmMainSetup setup;
-        setup.configPath = dir.filePath("config.ini");
-        setup.commonDialog = std::make_unique<ScriptedCommonDialog>();
         // A face that is usually missing: a wider one takes its place, as on many desktops;
-        // in the Part's size and in a larger one.
-        setup.uiFont = UiFont{QStringLiteral("Verdana"), GetParam(), 1};
-        setup.openExportedFiles = false;
-        setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
+        // in the program's size and in a larger one.
+        FrmMainSetup setup = test::UiTestSetup(dir, GetParam());
         setup.waitClock = WaitClock(100); // the service dialogs' pause at load passes quickly
         main = std::make_unique<FrmMain>(std::move(setup));
         RegisterWavelengthScan(main->windowFactories());

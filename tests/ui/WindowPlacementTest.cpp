@@ -1,6 +1,6 @@
 #include "../documents/WlsTestFiles.h"
 #include "../shell/ModalDriver.h"
-#include "ScriptedCommonDialog.h"
+#include "UiTestSetup.h"
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "documents/wavelength_scan/FrmWLSConfig.h"
 #include "documents/wavelength_scan/WlsRegistration.h"
@@ -29,12 +29,7 @@ protected:
 
     void SetUp() override
     {
-        FrmMainSetup setup;
-        setup.configPath = dir.filePath("config.ini");
-        setup.commonDialog = std::make_unique<ScriptedCommonDialog>();
-        setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
-        setup.openExportedFiles = false;
-        setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
+        FrmMainSetup setup = test::UiTestSetup(dir);
         main = std::make_unique<FrmMain>(std::move(setup));
         RegisterWavelengthScan(main->windowFactories());
         main->setGeometry(100, 80, 1200, 800);

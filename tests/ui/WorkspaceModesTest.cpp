@@ -2,7 +2,7 @@
 // separate windows, every document window stays inside the workspace and every curve picture
 // of a window wide enough to show one draws its curve.
 #include "AllWindows.h"
-#include "ScriptedCommonDialog.h"
+#include "UiTestSetup.h"
 #include "documents/common/CurveRenderer.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/RetainedPicture.h"
@@ -52,12 +52,7 @@ protected:
 
     void SetUp() override
     {
-        FrmMainSetup setup;
-        setup.configPath = dir.filePath("config.ini");
-        setup.commonDialog = std::make_unique<ScriptedCommonDialog>();
-        setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
-        setup.openExportedFiles = false;
-        setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
+        FrmMainSetup setup = test::UiTestSetup(dir);
         main = std::make_unique<FrmMain>(std::move(setup));
         RegisterAllWindows(main->windowFactories());
         main->setGeometry(main->screen()->availableGeometry());
