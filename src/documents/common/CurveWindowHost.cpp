@@ -115,11 +115,12 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
     QObject::connect(m_dock, &QDockWidget::topLevelChanged, m_dock, [this] { limitPane(); });
     QObject::connect(m_dock, &QDockWidget::dockLocationChanged, m_dock, [this] { limitPane(); });
     limitPane();
-    // The width is given again once the window shows at its size: a small window squeezes it.
+    // The width is given again once the window shows at its size: a small window squeezes it
+    // (so does the limit taken from the window before it has its size).
     QObject::connect(m_dock, &QDockWidget::visibilityChanged, m_dock, [this](bool visible) {
         if (visible && !m_paneSized) {
             m_paneSized = true;
-            m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
+            placePane();
         }
     });
 }
@@ -143,10 +144,16 @@ void CurveWindowHost::limitPane()
 void CurveWindowHost::widenPane()
 {
     m_paneWidth = std::max(m_paneWidth, std::min(m_dataTable->readableWidth(), widestPane()));
-    if (!m_dock->isFloating() && m_dock->isVisible() && m_dock->width() < m_paneWidth) {
-        m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
-        m_window.layout()->activate(); // placed now: a paint already due shows the final layout
-    }
+    if (!m_dock->isFloating() && m_dock->isVisible() && m_dock->width() < m_paneWidth)
+        placePane();
+}
+
+// Placed now, not at the next layout pass: the picture drawn next already has the curve's final
+// width, and no later pass (a list filling) narrows the curve under the user.
+void CurveWindowHost::placePane()
+{
+    m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
+    m_window.layout()->activate();
 }
 
 void CurveWindowHost::showDataPane(bool visible)
@@ -158,7 +165,7 @@ void CurveWindowHost::showDataPane(bool visible)
     m_dock->setFloating(false);
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
     m_dock->show();
-    m_window.resizeDocks({m_dock}, {m_paneWidth}, Qt::Horizontal);
+    placePane();
 }
 
 CurveScene CurveWindowHost::frameScene(const QColor &scaleColor, bool grid) const

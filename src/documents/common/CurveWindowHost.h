@@ -103,6 +103,8 @@ private:
     void applyZoomRectangle(const ZoomRect &rect);
     // Gives the docked pane the width that shows its columns whole, within half the window.
     void widenPane();
+    // Gives the docked pane its width at once.
+    void placePane();
     // Keeps a pane docked beside the curve within half the window.
     void limitPane();
     [[nodiscard]] int widestPane() const;
