@@ -1,6 +1,9 @@
 #include "PhotometryFixture.h"
 
+#include "shell/CommandBars.h"
+
 #include <QTest>
+#include <QToolButton>
 
 #include <array>
 
@@ -238,4 +241,39 @@ TEST_F(PhotometryMeasurement, RunningSeriesRefusesReentryAndKeepsWhatItRead)
     EXPECT_TRUE(doc->Modified());
     EXPECT_FALSE(doc->Testing());
     (void)doc.release(); // the workspace owns it now
+}
+
+// Start Test on the tool bar, clicked again while the series waits for the sampler: the button
+// is greyed then, and the click never starts a second series, then or after the first.
+TEST_F(PhotometryMeasurement, AStartClickedDuringASeriesRunsNoSecondOne)
+{
+    connectWithSampler(true, {true, true, true, true, false, false, false, false});
+    main->show();
+    FrmBasic *window = doc.release();
+    main->showDocument(window);
+    main->SampleTimerStop();
+    window->mmuOperationRezero();
+    ASSERT_TRUE(window->BlankDone());
+    ASSERT_TRUE(sim.setControl({"fault setsampler:delay=300"}));
+    sim.clearLog();
+    QToolButton *start = nullptr;
+    for (QToolButton *button : main->findChildren<QToolButton *>())
+        if (button->defaultAction() == main->commandBars().action(304))
+            start = button;
+    ASSERT_NE(start, nullptr);
+    // Through the window, as the window system delivers a click.
+    const auto click = [&] { QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, start->mapTo(main.get(), start->rect().center())); };
+    bool clickedAgain = false;
+    EventProbe again([&] {
+        if (clickedAgain || !main->sciPort().exchanging())
+            return;
+        clickedAgain = true;
+        EXPECT_FALSE(start->isEnabled());
+        click();
+    });
+    click();
+    EXPECT_TRUE(clickedAgain);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 20000));
+    EXPECT_EQ(window->GetRecordNo(), 4);
+    EXPECT_EQ(sim.commands().filter(QStringLiteral("setsampler")).size(), 4);
 }
