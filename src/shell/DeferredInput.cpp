@@ -77,8 +77,8 @@ bool DeferredInput::mustWait() const
 {
     if (m_holding())
         return true;
-    // What a replayed event sets off belongs to it, not behind the rest.
-    return !m_held.empty() && m_replaying == nullptr;
+    // What a held item sets off as it is handed on belongs to it, not behind the rest.
+    return !m_held.empty() && !m_handingOn;
 }
 
 void DeferredInput::defer(std::function<void()> command)
@@ -154,6 +154,7 @@ void DeferredInput::replayOne()
     Held item = std::move(m_held.front());
     m_held.pop_front();
     replayLater();
+    const QScopedValueRollback handingOn(m_handingOn, true);
     if (item.command) {
         item.command();
         return;

@@ -60,6 +60,7 @@ private:
     QPointer<QWidget> m_modalBefore; // the modal dialog the transaction runs in, if any
     std::deque<Held> m_held;
     bool m_replayPosted = false;
+    bool m_handingOn = false; // a held item is being handed on
     // The event being handed on, and the event-loop level it is handed on at: the copies that
     // carry it on to parent widgets belong to it.
     const QEvent *m_replaying = nullptr;

@@ -60,7 +60,8 @@ protected:
 
 // A modal dialog open while the live readings go on: 30 keys, a command chosen from the menu
 // half way and one click on OK, each while a reading waits 300 ms for its answer. The keys all
-// arrive in order, the command runs once the wait is over, and the one click closes the dialog;
+// arrive in order, the command runs once the wait is over, in its place among the keys, and
+// the one click closes the dialog;
 // the busy pointer never shows for a live reading.
 TEST_F(InputDuringWait, KeysACommandAndAClickDuringLiveReadingsAllTakeEffect)
 {
@@ -84,6 +85,11 @@ TEST_F(InputDuringWait, KeysACommandAndAClickDuringLiveReadingsAllTakeEffect)
     ASSERT_EQ(typed.size(), 30);
     std::vector<std::function<void()>> steps;
     bool ranAtOnce = false;
+    QString textWhenCommandRan; // the box's text each time it changed before the command ran
+    QObject::connect(box, &QLineEdit::textChanged, [&](const QString &text) {
+        if (log.isEmpty())
+            textWhenCommandRan = text;
+    });
     bool busyPointer = false;
     for (int i = 0; i < typed.size(); ++i) {
         steps.push_back([&, i] {
@@ -103,6 +109,7 @@ TEST_F(InputDuringWait, KeysACommandAndAClickDuringLiveReadingsAllTakeEffect)
 
     EXPECT_EQ(box->text(), typed);
     EXPECT_FALSE(ranAtOnce);
+    EXPECT_EQ(textWhenCommandRan, typed.left(16)); // after the keys before it, before those after
     EXPECT_EQ(log, QStringList{"mmuZoomIn"});
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
