@@ -167,27 +167,32 @@ void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, c
 // `value` moved into [low, high]; `low` when the range is empty.
 double Clamped(double value, double low, double high) { return std::max(low, std::min(value, high)); }
 
-// A title placed at `start` along its reading direction (rightwards, or upwards from `start`
-// when vertical) on a picture `extent` twips long that way: moved in where it would reach past
-// an edge, drawn smaller (down to 7 points) where it is longer than the picture, and only then
-// ended with an ellipsis. A printed title stands where it is placed.
-void DrawTitleInside(QPainter &p, const CurveScene &s, const QString &text, double start, double across, double extent,
-                     bool vertical)
+// `font` made smaller, down to 7 points, so that a text `natural` twips wide in it takes no
+// more than `room`; as it is when the text fits.
+QFont ShrunkToFit(const CurveScene &s, QFont font, double natural, double room)
+{
+    if (natural > room && natural > 0)
+        font.setPixelSize(std::max(SceneFont(s, 7).pixelSize(), int(font.pixelSize() * room / natural)));
+    return font;
+}
+
+// A title in `font` placed at `start` along its reading direction (rightwards, or upwards from
+// `start` when vertical) on a picture `extent` twips long that way: moved in where it would
+// reach past an edge, drawn smaller (down to 7 points) where it is longer than the picture, and
+// only then ended with an ellipsis. A printed title stands where it is placed.
+void DrawTitleInside(QPainter &p, const CurveScene &s, const QFont &font, const QString &text, double start,
+                     double across, double extent, bool vertical)
 {
     if (s.printed) { // the page's picture has room for its titles
+        p.setFont(font);
         DrawTextAt(p, vertical ? across : start, vertical ? start : across, text, vertical ? 90 : 0);
         return;
     }
     constexpr double kEdgeGap = 60;
     const double room = std::max(0.0, extent - 2 * kEdgeGap);
-    QFont font = p.font();
-    QFontMetricsF fm(font);
-    const double natural = fm.horizontalAdvance(text);
-    if (natural > room && natural > 0) {
-        font.setPixelSize(std::max(SceneFont(s, 7).pixelSize(), int(font.pixelSize() * room / natural)));
-        fm = QFontMetricsF(font);
-        p.setFont(font);
-    }
+    const double natural = QFontMetricsF(font).horizontalAdvance(text);
+    p.setFont(ShrunkToFit(s, font, natural, room));
+    const QFontMetricsF fm(p.font());
     const QString shown = fm.elidedText(text, Qt::ElideRight, room);
     const double w = fm.horizontalAdvance(shown);
     // Where the natural title would start, moved by its shrinking, then kept inside.
@@ -204,20 +209,18 @@ void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetr
 {
     const PlotMapping &m = s.mapping;
     const QFont titleFont = SceneFont(s, 12);
-    p.setFont(titleFont);
     const QFontMetricsF fm(titleFont);
     const double left = m.frameLeft(), right = m.frameRight(), top = m.frameTop(), bottom = m.frameBottom();
     const double titleY = s.printed ? bottom + 1.5 * valueMetrics.height() + 20 : bottom + fm.height() + 20;
-    DrawTitleInside(p, s, s.xTitle, left + (right - left) / 2 - fm.horizontalAdvance(s.xTitle) / 2, titleY, m.width, false);
-    p.setFont(titleFont);
+    DrawTitleInside(p, s, titleFont, s.xTitle, left + (right - left) / 2 - fm.horizontalAdvance(s.xTitle) / 2, titleY,
+                    m.width, false);
     const double x = left - 8 * fm.horizontalAdvance(QStringLiteral("0"));
     const double y = top + (bottom - top) / 2 + fm.horizontalAdvance(s.valueTitle) / 2;
-    DrawTitleInside(p, s, s.valueTitle, y, x, m.height, true);
-    p.setFont(titleFont);
+    DrawTitleInside(p, s, titleFont, s.valueTitle, y, x, m.height, true);
     if (!s.caption.isEmpty()) {
         // Halves taken towards zero on whole twips, one and a half text heights above the frame.
         const double half = std::trunc(std::trunc(right - left) / 2) - std::trunc(fm.horizontalAdvance(s.caption) / 2);
-        DrawTitleInside(p, s, s.caption, left + half, top - 1.5 * fm.height(), m.width, false);
+        DrawTitleInside(p, s, titleFont, s.caption, left + half, top - 1.5 * fm.height(), m.width, false);
     }
 }
 
@@ -227,12 +230,9 @@ void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetr
 void DrawLegendTitle(QPainter &p, const CurveScene &s, const QString &title, double x, double top)
 {
     constexpr double kRoom = kLegendTextLeft - kLegendTextRight;
-    QFont font = SceneFont(s, 10);
-    const double natural = QFontMetricsF(font).horizontalAdvance(title);
-    if (natural > kRoom)
-        font.setPixelSize(std::max(SceneFont(s, 7).pixelSize(), int(font.pixelSize() * kRoom / natural)));
-    p.setFont(font);
-    const QFontMetricsF fm(font);
+    const QFont natural = SceneFont(s, 10);
+    p.setFont(ShrunkToFit(s, natural, QFontMetricsF(natural).horizontalAdvance(title), kRoom));
+    const QFontMetricsF fm(p.font());
     int first = int(title.size());
     while (first > 1 && fm.horizontalAdvance(title.left(first)) > kRoom)
         --first;
