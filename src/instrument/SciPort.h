@@ -116,9 +116,10 @@ private:
     QByteArray m_received;
 };
 
-// The event-loop call of the program's UI hook: every event before and after a transaction;
-// no user input while it waits, nor just after a wait, so that no command starts in the middle
-// of the action that is waiting (input that came meanwhile is handled when it goes on).
+// A UI hook for code without windows of its own (the benchmarks): every event before and
+// after a transaction; no user input while it waits, nor just after a wait, so that no command
+// starts in the middle of the action that is waiting (that input stays queued until it goes on).
+// The program's main window holds input in its own way (shell/DeferredInput).
 void ProcessTransactionEvents(SciPort::UiPhase phase);
 
 } // namespace halvex

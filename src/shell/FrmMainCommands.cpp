@@ -40,15 +40,17 @@ void setChecked(CommandBars &bars, int command, bool checked)
         a->setChecked(checked);
 }
 
+template <size_t N>
+bool Contains(const int (&commands)[N], int command)
+{
+    return std::find(std::begin(commands), std::end(commands), command) != std::end(commands);
+}
+
 // Commands that talk to the instrument: none starts while a document is inside a long action.
 constexpr int kInstrumentCommands[] = {302, 303, 304, 306, 307, 308, 309, 310, 311, 314, 315, CmdSlitWidth, CmdAutoSampler};
 constexpr int kHeldByActionText = 3401;
 
-bool IsInstrumentCommand(int command)
-{
-    return std::find(std::begin(kInstrumentCommands), std::end(kInstrumentCommands), command)
-           != std::end(kInstrumentCommands);
-}
+bool IsInstrumentCommand(int command) { return Contains(kInstrumentCommands, command); }
 
 // Commands carried out by the active document window: greyed without one, and greyed for a
 // window that does not carry them out.
@@ -106,8 +108,10 @@ void FrmMain::updateCommandStates()
         if (QAction *a = m_commandBars->action(command))
             a->setEnabled(on && !(held && IsInstrumentCommand(command)));
     };
+    // The instrument commands that no document or blank state greys (each action is set once).
     for (const int command : kInstrumentCommands)
-        enable(command, true);
+        if (command != kSetBlank && !Contains(kDocumentCommands, command))
+            enable(command, true);
     for (const int command : kDocumentCommands)
         enable(command, carried(command));
     const bool spectrum = doc && (doc->CheckFileType() == KindWavelengthScan || doc->CheckFileType() == KindProcessedSpectrum);
