@@ -113,7 +113,9 @@ int main(int argc, char **argv)
     // The CPU time at which the event loop first saw each point measured.
     PointWatch watch(doc);
     qApp->installEventFilter(&watch);
-    doc.mmuStartTest();
+    doc.mmuStartTest(); // the points are read from the event loop until the test ends
+    while (doc.isBusy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     qApp->removeEventFilter(&watch);
     const std::vector<qint64> &doneAt = watch.doneAt;
     if (doc.RecordNo() != kPoints || int(doneAt.size()) < kPoints) {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -18,10 +19,11 @@ public:
 
     // Milliseconds of this clock since it was made.
     [[nodiscard]] int64_t elapsedMs() const { return int64_t(double(m_timer.nsecsElapsed()) / 1e6 * m_speed); }
-    // The real milliseconds a timer runs to wait `ms` of this clock (at least 0).
+    // The real milliseconds a timer runs to wait `ms` of this clock (at least 0), rounded up so
+    // that the wait is never short.
     [[nodiscard]] int realMs(int64_t ms) const
     {
-        return int(std::clamp<double>(double(ms) / m_speed, 0.0, double(std::numeric_limits<int>::max())));
+        return int(std::clamp<double>(std::ceil(double(ms) / m_speed), 0.0, double(std::numeric_limits<int>::max())));
     }
 
 private:

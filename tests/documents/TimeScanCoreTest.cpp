@@ -42,7 +42,7 @@ TEST(TsPlan, PointsOfTheTimePlan)
         const TsTestPlan plan = PlanTest(c.start, c.end, ms, 0.0);
         EXPECT_EQ(plan.points, c.planned);
         if (plan.points > 0) {
-            EXPECT_DOUBLE_EQ(plan.timeOf(plan.points - 1), c.lastTime);
+            EXPECT_DOUBLE_EQ(plan.timeAt(plan.dueMs(plan.points - 1)), c.lastTime);
         }
     }
 }
@@ -62,12 +62,14 @@ TEST(TsPlan, IntervalTableWaitsAndNominalTimes)
     const TsTestPlan plan = PlanTest(12, 20, IntervalMsOf(2), 10.0);
     EXPECT_EQ(plan.points, 17);
     EXPECT_EQ(plan.startWaitMs, 12000);
-    EXPECT_DOUBLE_EQ(plan.timeOf(0), 10.0);
-    EXPECT_DOUBLE_EQ(plan.timeOf(3), 11.5);
+    EXPECT_DOUBLE_EQ(plan.timeAt(plan.dueMs(0)), 10.0);
+    EXPECT_DOUBLE_EQ(plan.timeAt(plan.dueMs(3)), 11.5);
     EXPECT_EQ(PlanTest(0, 10, 1000, 0).startWaitMs, 0);   // the first point without waiting
     EXPECT_EQ(PlanTest(-5, 10, 1000, 0).startWaitMs, 0);
     EXPECT_EQ(PlanTest(3000000, 3000010, 1000, 0).startWaitMs, 3000000000LL); // beyond 32 bits
-    EXPECT_DOUBLE_EQ(PlanTest(0, 1000000, 60000, 0).timeOf(9999), 599940.0);
+    const TsTestPlan longest = PlanTest(0, 1000000, 60000, 0);
+    EXPECT_DOUBLE_EQ(longest.timeAt(longest.dueMs(9999)), 599940.0); // beyond 32 bits in ms
+    EXPECT_DOUBLE_EQ(plan.timeAt(1234), 11.234); // a point read late keeps the time it was read
 }
 
 TEST(TsAxes, TimeTicksAndTheirFormat)

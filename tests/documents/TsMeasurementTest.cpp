@@ -2,6 +2,7 @@
 #include "TsWindowFixture.h"
 
 #include "../datafiles/ByteBuilder.h"
+#include "app/NumberText.h"
 #include "documents/common/FrmDataTabel.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
@@ -30,7 +31,7 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     auto doc = makeDocument();
     dialogs->answers = {Answer::Yes};
     dialogs->paths = {dir.filePath("run")};
-    doc->mmuStartTest();
+    runTest(*doc);
 
     EXPECT_EQ(sent(), (QStringList{"swl  546", "getwl", "rezero", "ge 30", "ge 20", "ge 20", "ge 20"}));
     EXPECT_EQ(shownTexts("information"), (QStringList{ResString(977), ResString(978)}));
@@ -44,11 +45,14 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     ASSERT_EQ(doc->RecordNo(), 3);
     DataGrid &records = doc->dataTable().grid(0);
     ASSERT_EQ(records.rows(), 4);
+    const std::vector<double> &times = doc->TestTime();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(doc->TestTime()[size_t(i)], double(i));
+        EXPECT_GE(times[size_t(i)], double(i)); // read when due or later, never before
+        if (i > 0)
+            EXPECT_GT(times[size_t(i)], times[size_t(i - 1)]);
         EXPECT_EQ(records.text(i + 1, 0), QString::number(i + 1));
-        EXPECT_EQ(records.text(i + 1, 1), QStringLiteral("%1.0 s").arg(i));
+        EXPECT_EQ(records.text(i + 1, 1), FormatPattern(times[size_t(i)], QStringLiteral("0.0")) + QStringLiteral(" s"));
         EXPECT_EQ(records.text(i + 1, 4), QString::number(doc->TestEnergy()[size_t(i)]));
         EXPECT_EQ(records.text(i + 1, 5), QString::number(doc->BlankFullEnergy));
         EXPECT_EQ(records.text(i + 1, 2), QStringLiteral("0.000")); // the blank sample is still in the beam
@@ -64,7 +68,7 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     b.F64(0.0).F64(3.0).F64(0.0).F64(100.0);
     b.Le32(3).Le32(doc->BlankAmp).Le32(doc->BlankFullEnergy).Le32(doc->BlankBaseEnergy).At(174);
     for (int i = 0; i < 3; ++i)
-        b.Le32(doc->TestEnergy()[size_t(i)]).F64(double(i));
+        b.Le32(doc->TestEnergy()[size_t(i)]).F64(times[size_t(i)]);
     ASSERT_EQ(b.Size(), 210);
     EXPECT_EQ(test::ReadBytes(path), b.Bytes());
 
@@ -73,7 +77,8 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     opened->mmuOpenFile(path);
     ASSERT_EQ(opened->RecordNo(), 3);
     EXPECT_EQ(opened->TestEnergy(), doc->TestEnergy());
-    EXPECT_EQ(opened->dataTable().grid(0).text(3, 1), QStringLiteral("2.0 s"));
+    EXPECT_EQ(opened->TestTime(), times);
+    EXPECT_EQ(opened->dataTable().grid(0).text(3, 1), records.text(3, 1));
     EXPECT_FALSE(opened->BlankDone);
 }
 
@@ -92,7 +97,7 @@ TEST_F(TsMeasurementTest, StopsInTheStartWaitAndBetweenPoints)
             if (doc->TestRunning())
                 doc->mmuStopTest();
         });
-        doc->mmuStartTest();
+        runTest(*doc);
         EXPECT_EQ(doc->RecordNo(), 0);
         EXPECT_FALSE(doc->DataModified());
         EXPECT_FALSE(sent().contains(QStringLiteral("ge 20")));
@@ -116,7 +121,7 @@ TEST_F(TsMeasurementTest, StopsInTheStartWaitAndBetweenPoints)
             doc->mmuStopTest(); // Yes
         }
     });
-    doc->mmuStartTest();
+    runTest(*doc);
     EXPECT_GE(stoppedAt, 5);
     EXPECT_EQ(doc->RecordNo(), stoppedAt);
     EXPECT_EQ(doc->dataTable().grid(0).rows(), stoppedAt + 1);
@@ -135,7 +140,7 @@ TEST_F(TsMeasurementTest, RecordListOfALongTestShowsWhatAFreshDrawingShows)
     auto doc = makeDocument();
     doc->BlankDone = true;
     dialogs->answers = {Answer::No};
-    doc->mmuStartTest();
+    runTest(*doc);
     ASSERT_EQ(doc->RecordNo(), 61);
     DataGrid &records = doc->dataTable().grid(0);
     for (int i = 0; i < 3; ++i) {
@@ -172,7 +177,7 @@ TEST_F(TsMeasurementTest, RefusedStartsKeepThePoints)
         ASSERT_TRUE(sim.setControl(c.faults));
         auto doc = makeDocument();
         doc->mmuOpenFile(path);
-        doc->mmuStartTest();
+        runTest(*doc);
         EXPECT_EQ(shownTexts("information"), c.messages);
         EXPECT_FALSE(doc->TestRunning());
         EXPECT_TRUE(main->sampleTimerActive());
@@ -201,7 +206,7 @@ TEST_F(TsMeasurementTest, CloseDuringATestStopsItAndStaysOpen)
             closed = doc->close();
         }
     });
-    doc->mmuStartTest();
+    runTest(*doc);
     EXPECT_EQ(attempts, 2);
     EXPECT_FALSE(closed);
     EXPECT_TRUE(doc->isVisible());
@@ -244,7 +249,7 @@ TEST_F(TsMeasurementTest, BusyDuringATestAndTheDocumentBlank)
             main->CommandBars_Execute(304);
         }
     });
-    running->mmuStartTest();
+    runTest(*running);
     EXPECT_TRUE(triedBusy);
     EXPECT_EQ(sent().count(QStringLiteral("rezero")), 0);
     EXPECT_EQ(sent().count(QStringLiteral("ge 20")), 11);
@@ -265,7 +270,7 @@ TEST_F(TsMeasurementTest, LostInstrumentEndsTheTest)
         if (doc->TestRunning() && doc->RecordNo() == 3)
             sim.stop();
     });
-    doc->mmuStartTest();
+    runTest(*doc);
     EXPECT_FALSE(doc->TestRunning());
     EXPECT_TRUE(WaitFor([&] { return !main->ConnectFlag; })); // the lost-instrument road follows the test
     EXPECT_GE(doc->RecordNo(), 3);
@@ -294,7 +299,7 @@ TEST_F(TsMeasurementTest, AFailedReadingEndsTheTestAsALostInstrument)
             if (!failing && doc->TestRunning() && doc->RecordNo() == 3)
                 failing = sim.setControl({fault});
         });
-        doc->mmuStartTest();
+        runTest(*doc);
         EXPECT_FALSE(doc->TestRunning());
         EXPECT_TRUE(WaitFor([&] { return !main->ConnectFlag; }));
         ASSERT_GE(doc->RecordNo(), 3);
@@ -306,6 +311,60 @@ TEST_F(TsMeasurementTest, AFailedReadingEndsTheTestAsALostInstrument)
         EXPECT_EQ(dialogs->messages(), QStringList{ResString(1096)});
         EXPECT_EQ(main->mainStatus()->panelText(1), ResString(1090));
     }
+}
+
+// Start Test on points not yet saved asks first: Cancel, or a save that does not happen, starts
+// nothing and keeps the points; No starts; Yes saves, then starts. Saved points are not asked for.
+TEST_F(TsMeasurementTest, StartAsksToSaveUnsavedPointsFirst)
+{
+    struct Case {
+        const char *name;
+        std::deque<Answer> answers;
+        QString path;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"Cancel", {Answer::Cancel}, {}, false},
+        {"Yes, save cancelled", {Answer::Yes}, {}, false},
+        {"No", {Answer::No, Answer::No}, {}, true},
+        {"Yes, saved", {Answer::Yes, Answer::No}, dir.filePath("first"), true},
+    };
+    connectTo();
+    standAt(546);
+    plan(0, 0, 0); // one point
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = makeDocument();
+        doc->BlankDone = true;
+        dialogs->answers = {Answer::No};
+        runTest(*doc);
+        ASSERT_TRUE(doc->DataModified());
+        const int32_t energy = doc->TestEnergy().at(0);
+        ASSERT_TRUE(sim.setControl({"sample-abs 0.5"}));
+        sim.clearLog();
+        dialogs->shown.clear();
+        dialogs->answers = c.answers;
+        if (!c.path.isEmpty())
+            dialogs->paths = {c.path};
+        runTest(*doc);
+        EXPECT_EQ(shownTexts("question").value(0), ResString(1210));
+        EXPECT_EQ(sent().count(QStringLiteral("ge 20")), c.starts ? 1 : 0);
+        EXPECT_EQ(doc->RecordNo(), 1);
+        EXPECT_EQ(doc->TestEnergy().at(0) != energy, c.starts);
+        ASSERT_TRUE(sim.setControl({}));
+    }
+    EXPECT_EQ(test::ReadBytes(dir.filePath("first.tis")).size(), 186);
+
+    // Saved points: the test starts without a question.
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::Yes, Answer::No};
+    dialogs->paths = {dir.filePath("second")};
+    runTest(*doc);
+    ASSERT_FALSE(doc->DataModified());
+    dialogs->shown.clear();
+    runTest(*doc);
+    EXPECT_EQ(shownTexts("question"), QStringList{ResString(926)});
 }
 
 // Closing with changed points: No closes, Cancel stays, Yes with a cancelled save stays (the
@@ -332,7 +391,7 @@ TEST_F(TsMeasurementTest, CloseQuestionsOnChangedPoints)
         auto doc = makeDocument();
         doc->BlankDone = true;
         dialogs->answers = {Answer::No};
-        doc->mmuStartTest();
+        runTest(*doc);
         ASSERT_TRUE(doc->DataModified());
         dialogs->shown.clear();
         dialogs->answers = {c.answer};

@@ -59,7 +59,7 @@ TEST_F(TsQuitTest, EveryAnswerComesFirstAndAnyNoKeepsEverything)
     plan(0, 0, 0); // one point, left unsaved
     FrmTS *idle = showDocument();
     dialogs->answers = {Answer::No};
-    idle->mmuStartTest();
+    runTest(*idle);
     ASSERT_TRUE(idle->DataModified());
     plan(0, 100, 0); // 1001 points at 100 ms
     FrmTS *measuring = showDocument();
@@ -101,9 +101,8 @@ TEST_F(TsQuitTest, EveryAnswerComesFirstAndAnyNoKeepsEverything)
         inAttempt = false;
     });
     measuring->mmuStartTest();
-
+    EXPECT_TRUE(WaitFor([&] { return !main->isVisible(); }, 60000));
     EXPECT_EQ(next, std::size(refused) + 1);
-    EXPECT_TRUE(WaitFor([&] { return !main->isVisible(); }));
     EXPECT_FALSE(main->ConnectFlag);
     EXPECT_TRUE(sent().contains(QStringLiteral("quit")));
     EXPECT_FALSE(idle->DataModified());

@@ -9,6 +9,7 @@
 #include "service/ServiceDialogs.h"
 #include "shell/CommandBars.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QTest>
@@ -73,13 +74,62 @@ TEST_F(TsWhileRunningTest, ABaselineDialogOpenedDuringATestLeavesTheLiveReadings
         });
         main->CommandBars_Execute(109);
     });
-    doc->mmuStartTest();
+    runTest(*doc);
     EXPECT_TRUE(shown);
     EXPECT_EQ(doc->RecordNo(), 3);
     EXPECT_EQ(sim.commands(), QStringList(3, QStringLiteral("ge 20")));
     EXPECT_TRUE(main->ConnectFlag);
     EXPECT_TRUE(dialogs->messages().isEmpty());
     EXPECT_TRUE(main->sampleTimerActive()); // the test's end restarts them
+}
+
+// A dialog the user leaves open during a test, at the instrument's own pace: the points go on
+// at their interval underneath it, each due one interval after the one before was due, and each
+// keeps the time it was read. An instrument slower than the interval makes the times say so.
+TEST_F(TsWhileRunningTest, PointsKeepTheirScheduleAndTrueTimesUnderAnOpenDialog)
+{
+    tsWaitClock = WaitClock(1);
+    connectTo({}, test::SimulatorProcess::Pace::Instrument); // a reading of 20 takes 100 ms
+    standAt(546);
+    plan(0, 2, 1); // eleven points, 0.2 s apart
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::No, Answer::No};
+    int pointsWhileOpen = -1;
+    EventProbe open([&] {
+        if (pointsWhileOpen >= 0 || doc->RecordNo() != 1)
+            return;
+        pointsWhileOpen = 0;
+        QDialog dialog(doc.get());
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &dialog, [&] {
+            if (doc->RecordNo() >= 6)
+                dialog.accept();
+        });
+        look.start(20);
+        QTimer::singleShot(10000, &dialog, &QDialog::reject); // a halted test leaves it open this long
+        const int before = doc->RecordNo();
+        if (dialog.exec() == QDialog::Accepted)
+            pointsWhileOpen = doc->RecordNo() - before;
+    });
+    runTest(*doc);
+    EXPECT_GE(pointsWhileOpen, 5);
+    ASSERT_EQ(doc->RecordNo(), 11);
+    const std::vector<double> &times = doc->TestTime();
+    for (int i = 1; i < 11; ++i)
+        EXPECT_GT(times[size_t(i)], times[size_t(i - 1)]) << i;
+    // Each read one interval after the reading before it began, the last would come at 3 s.
+    EXPECT_GE(times[10], 2.0);
+    EXPECT_LT(times[10], 2.8);
+
+    ASSERT_TRUE(sim.setControl({"fault ge:delay=250"}));
+    plan(0, 1, 0); // eleven points 0.1 s apart, each read in 0.25 s
+    auto slow = makeDocument();
+    slow->BlankDone = true;
+    runTest(*slow);
+    ASSERT_EQ(slow->RecordNo(), 11);
+    for (int i = 1; i < 11; ++i)
+        EXPECT_GE(slow->TestTime()[size_t(i)] - slow->TestTime()[size_t(i - 1)], 0.24) << i;
 }
 
 // A file sent by another program while the test runs is answered at once and opened when the
@@ -106,7 +156,7 @@ TEST_F(TsWhileRunningTest, AFileFromAnotherProgramOpensOnceTheTestHasEnded)
         testRunningWhenShown = doc->TestRunning();
         dialog.CloseCmd_Click();
     });
-    doc->mmuStartTest();
+    runTest(*doc);
     ASSERT_TRUE(client);
     EXPECT_EQ(doc->RecordNo(), 3);
     QByteArray reply;
@@ -151,7 +201,7 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
             sinceStop.start();
         }
     });
-    doc->mmuStartTest();
+    runTest(*doc);
     ASSERT_TRUE(sinceStop.isValid());
     EXPECT_LT(sinceStop.elapsed(), 2000); // the late answer comes a second after that
     main->SampleTimerStop();
@@ -206,7 +256,7 @@ TEST_F(TsWhileRunningTest, OtherInstrumentCommandsAreGreyedAndTypingArrivesWhile
         for (int i = 0; i < 5 && sent < typed.size() && main->sciPort().exchanging(); ++i)
             QTest::keyClick(&box, typed.at(sent++).toLatin1());
     });
-    doc->mmuStartTest();
+    runTest(*doc);
     EXPECT_TRUE(WaitFor([&] { return box.text() == typed; })) << box.text().toStdString();
     EXPECT_EQ(sent, typed.size());
     EXPECT_EQ(doc->RecordNo(), 3);

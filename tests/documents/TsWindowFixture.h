@@ -50,9 +50,9 @@ protected:
     }
 
     // A main window connected to the simulator (exact energies); the log starts empty.
-    void connectTo(const QStringList &options = {})
+    void connectTo(const QStringList &options = {}, test::SimulatorProcess::Pace pace = test::SimulatorProcess::Pace::Instant)
     {
-        ASSERT_TRUE(sim.start(QStringList{"--no-noise"} + options));
+        ASSERT_TRUE(sim.start(QStringList{"--no-noise"} + options, pace));
         devices = {sim.devicePath()};
         main = makeTsMain();
         main->mmuOperationConnect();
@@ -86,6 +86,18 @@ protected:
         doc->resize(900, 600);
         doc->show();
         return doc;
+    }
+
+    // Starts a test and runs the event loop until its measuring has ended (or the limit).
+    static void runTest(FrmTS &doc, int limitMs = 60000)
+    {
+        doc.mmuStartTest();
+        QElapsedTimer clock;
+        clock.start();
+        QTimer wake; // the loop looks at the clock at least this often
+        wake.start(100);
+        while (doc.isBusy() && clock.elapsed() < limitMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     // Commands the simulator received, without the sampling timer's readings.

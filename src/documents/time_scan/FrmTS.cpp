@@ -55,6 +55,9 @@ const std::vector<CommandItem> &PopupEntries()
 FrmTS::FrmTS(DocumentHost &main, QWidget *parent)
     : ScanDocumentWindow(main, {105, TimeAxis(), TsDisplayModes(), 2, TsSettingKeys::Marks, PopupEntries()}, parent)
 {
+    m_pointTimer.setSingleShot(true);
+    m_pointTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_pointTimer, &QTimer::timeout, this, &FrmTS::MeasureDuePoint);
     Form_Load();
 }
 

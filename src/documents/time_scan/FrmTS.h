@@ -1,12 +1,15 @@
 #pragma once
 
+#include "documents/common/SamplingPause.h"
 #include "documents/common/ScanDocumentWindow.h"
+#include "documents/time_scan/TsPlan.h"
+
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
-
-class QEventLoop;
 
 namespace halvex {
 
@@ -14,7 +17,6 @@ class DocumentHost;
 class PageSurface;
 struct CurveScene;
 struct ReportCurveRect;
-struct TsTestPlan;
 
 // The time-scan document: measures the absorbance of one sample at one wavelength at fixed
 // intervals, shows the points as a growing curve and a record list, finds peaks and valleys,
@@ -85,18 +87,22 @@ private:
     void FillPeakList();
 
     // Measurement (TsMeasurement.cpp).
-    void RunTest();
+    // Offers unsaved points for saving before a new test empties them; false: no test.
+    [[nodiscard]] bool KeepUnsavedPoints();
+    // Moves, blanks and plans; true when the points are scheduled.
+    [[nodiscard]] bool BeginTest();
     [[nodiscard]] bool AskToStopTest();
     // A test that was told to stop and whose measuring has not ended yet.
     [[nodiscard]] bool StoppedTestEnding() const { return m_measuring && !m_testRunning; }
     [[nodiscard]] bool MoveToWorkWL();
     [[nodiscard]] bool TakeBlank();
     void BeginMeasuring(const TsTestPlan &plan);
-    [[nodiscard]] bool MeasurePoints(const TsTestPlan &plan);
-    [[nodiscard]] bool MeasurePoint(const TsTestPlan &plan, int i);
-    // Lets the user interface run until the monotonic clock reaches `untilMs`; false when the
-    // test was stopped meanwhile.
-    [[nodiscard]] bool WaitWhileRunning(int64_t untilMs);
+    // The schedule's next step is due: a point, or the plan's end.
+    void MeasureDuePoint();
+    void ScheduleNextPoint();
+    [[nodiscard]] bool MeasurePoint(int i);
+    // The test's measuring has ended (`planDone`: every point was read).
+    void EndTest(bool planDone);
     void StopRunningTest();
     void ShowMovingTo();
     void ShowWorkWL();
@@ -130,13 +136,23 @@ private:
     int m_recordNo = 0;
     int m_planPointNo = 0;
     std::vector<int32_t> m_testEnergy; // sample energy of each point
-    std::vector<double> m_testTime;    // nominal time of each point, s
+    std::vector<double> m_testTime;    // when each point was read, s
     bool m_testRunning = false; // false again once a test is told to stop
     bool m_measuring = false;   // from a test's start until its measuring has returned
     bool m_dataModified = false;
     bool m_quitStopsTest = false; // the kept answers of the program's end
     QString m_quitSavePath;
-    QEventLoop *m_waitLoop = nullptr;  // the wait that a stop ends at once
+
+    // The running test: its plan, when its first point was due on the wait clock, and its timer.
+    // The points are read from the event loop, so any dialog may stand open meanwhile.
+    TsTestPlan m_plan;
+    int64_t m_firstDueMs = 0;
+    QTimer m_pointTimer;
+    std::optional<SamplingPause> m_testPause; // the live readings stop while a test runs
+    bool m_startWaitOver = false;  // the first point fell due: what the test read counts as changed
+    bool m_readingPoint = false;   // a point's reading waits for the instrument
+    bool m_askingToStop = false;   // the stop question stands open: the schedule waits for it
+    bool m_dueWhileAsking = false; // a step fell due while it stood open
 };
 
 } // namespace halvex

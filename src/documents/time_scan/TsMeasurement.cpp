@@ -5,6 +5,7 @@
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/WaitClock.h"
+#include "documents/common/ClosingQuestions.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
@@ -18,19 +19,19 @@
 #include "resources/StringTable.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace halvex {
 namespace {
 
 constexpr int32_t kPointReadings = 20; // the 10th smallest is taken
 constexpr int32_t kBlankReadings = 30; // the 15th smallest
+constexpr int kPortBusyRetryMs = 10;   // a point due while another transaction runs
 
 int32_t WholeSeconds(double seconds)
 {
@@ -55,72 +56,72 @@ void FrmTS::setTestRunning(bool running)
     m_main.commandsChanged();
 }
 
-// The window stays busy until the test's measuring has returned; only then does the host hear
-// that the test has ended (a program end may be waiting for it).
+// The window stays busy until the test's measuring has ended; only then does the host hear
+// that the test has ended (a program end may be waiting for it). The move and the blank run
+// here; the points are read later, each from the event loop when it falls due.
 void FrmTS::mmuStartTest()
 {
     if (!m_main.connected()) {
         information(976);
         return;
     }
-    if (isBusy())
-        return; // a test or an export of this window runs
-    {
-        const QScopedValueRollback measuring(m_measuring, true);
-        RunTest();
+    if (isBusy() || !KeepUnsavedPoints())
+        return; // a test or an export of this window runs, or the user kept the points
+    m_measuring = true;
+    m_testPause.emplace(m_main);
+    if (!BeginTest()) {
+        setTestRunning(false);
+        m_testPause.reset();
+        m_measuring = false;
+        m_main.measurementEnded();
     }
-    m_main.measurementEnded();
+}
+
+bool FrmTS::KeepUnsavedPoints()
+{
+    if (!m_dataModified || m_recordNo == 0)
+        return true;
+    switch (AskToSaveChanges(m_main.commonDialog(), this)) {
+    case SaveAnswer::KeepOpen: return false;
+    case SaveAnswer::Discard: return true;
+    case SaveAnswer::Save: return SaveDocument(false);
+    }
+    return false;
 }
 
 // A test: move to the work wavelength and blank there when it changed, refuse without a blank
-// of this document's own, wait the start time, then read one point per interval. The sampling
-// timer is off for the whole test and runs again however it ends. A refused start keeps the
-// document's points; they go when measuring begins.
-void FrmTS::RunTest()
+// of this document's own, then schedule the points: the first when the start time has passed,
+// each next one interval after the one before was due. A refused start keeps the document's
+// points; they go when measuring begins.
+bool FrmTS::BeginTest()
 {
-    SamplingPause pause(m_main);
     const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd),
                                      m_intervalMs, m_curve.configured.xStart);
     setTestRunning(true);
     if (m_main.instrumentState().FrmMainWaveLength != WorkWL) {
-        if (!MoveToWorkWL()) {
-            setTestRunning(false);
-            return;
-        }
+        if (!MoveToWorkWL())
+            return false;
         information(977);
         mmuOperationRezero();
-        if (!m_testRunning || !m_main.sciPort().isOpen()) {
-            setTestRunning(false); // stopped, or the blank's reading failed: the instrument is taken as gone
-            return;
-        }
+        if (!m_testRunning || !m_main.sciPort().isOpen())
+            return false; // stopped, or the blank's reading failed: the instrument is taken as gone
         information(978);
     }
     if (!BlankDone) {
         information(971);
-        setTestRunning(false);
-        return;
+        return false;
     }
     if (!m_testRunning)
-        return; // stopped while moving or blanking: the points stay
+        return false; // stopped while moving or blanking: the points stay
     BlankAmp = m_main.instrumentState().FrmMainAmp;
     BlankFullEnergy = m_main.instrumentState().FrmMainFullEnergy;
     BlankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
     BeginMeasuring(plan);
-    if (!WaitWhileRunning(m_main.waitClock().elapsedMs() + plan.startWaitMs)) {
-        setTestRunning(false);
-        return;
-    }
-    if (!MeasurePoints(plan)) {
-        m_dataModified = true;
-        setTestRunning(false);
-        return;
-    }
-    m_dataModified = true;
-    if (m_main.commonDialog().question(this, windowTitle(), ResString(926), CommonDialog::Buttons::YesNo)
-        == CommonDialog::Answer::Yes)
-        (void)SaveDocument(true);
-    QApplication::beep();
-    setTestRunning(false);
+    m_plan = plan;
+    m_startWaitOver = false;
+    m_firstDueMs = m_main.waitClock().elapsedMs() + plan.startWaitMs;
+    ScheduleNextPoint();
+    return true;
 }
 
 // The old points, peaks and record list go; the picture shows the empty frame of the plan.
@@ -136,36 +137,70 @@ void FrmTS::BeginMeasuring(const TsTestPlan &plan)
     ResetRecordList();
 }
 
-// Reads the planned points; false when the test was stopped or the instrument went away.
-bool FrmTS::MeasurePoints(const TsTestPlan &plan)
+void FrmTS::ScheduleNextPoint()
 {
-    for (int i = 0; i < plan.points; ++i) {
-        if (!m_main.connected() || !m_main.sciPort().isOpen())
-            return false; // the instrument went away: no reading can follow
-        if (!MeasurePoint(plan, i))
-            return false;
-        const int64_t last = m_main.waitClock().elapsedMs();
-        m_main.ToolsBarAbsData(AbsOf(i));
-        m_main.ToolsBarTransData(TransOf(i));
-        if (!WaitWhileRunning(last + plan.intervalMs))
-            return false;
-    }
-    return true;
+    const int64_t left = m_firstDueMs + m_plan.dueMs(m_recordNo) - m_main.waitClock().elapsedMs();
+    m_pointTimer.start(m_main.waitClock().realMs(left));
 }
 
-// One point: its energy, nominal time, row and curve segment. A failed reading is no point:
-// the test ends and the instrument is taken as gone.
-bool FrmTS::MeasurePoint(const TsTestPlan &plan, int i)
+// Runs from whatever event loop is running (a dialog's too). The stop question holds the
+// schedule while it stands open; another transaction on the port (the instrument answers one
+// at a time) delays the point until it has returned. A late point is read at once, never
+// skipped, and keeps the time it was read.
+void FrmTS::MeasureDuePoint()
 {
+    if (!m_testRunning) {
+        EndTest(false);
+        return;
+    }
+    if (m_askingToStop) {
+        m_dueWhileAsking = true;
+        return;
+    }
+    if (m_main.waitClock().elapsedMs() < m_firstDueMs + m_plan.dueMs(m_recordNo)) {
+        ScheduleNextPoint(); // a timer that came early
+        return;
+    }
+    if (m_main.sciPort().busy()) {
+        m_pointTimer.start(kPortBusyRetryMs);
+        return;
+    }
+    m_startWaitOver = true;
+    if (m_recordNo >= m_plan.points) {
+        EndTest(true);
+        return;
+    }
+    if (!m_main.connected() || !m_main.sciPort().isOpen() || !MeasurePoint(m_recordNo)) {
+        EndTest(false); // stopped during the reading, or the instrument went away
+        return;
+    }
+    const int i = m_recordNo - 1;
+    m_main.ToolsBarAbsData(AbsOf(i));
+    m_main.ToolsBarTransData(TransOf(i));
+    if (m_testRunning)
+        ScheduleNextPoint();
+    else
+        EndTest(false);
+}
+
+// One point: its energy, the time it was read, row and curve segment. A failed reading is no
+// point: the test ends and the instrument is taken as gone.
+bool FrmTS::MeasurePoint(int i)
+{
+    const int64_t readMs = m_main.waitClock().elapsedMs();
     int32_t count = kPointReadings;
-    const std::optional<int32_t> energy = m_main.instrument().ReadEnergy(count);
+    std::optional<int32_t> energy;
+    {
+        const QScopedValueRollback reading(m_readingPoint, true);
+        energy = m_main.instrument().ReadEnergy(count);
+    }
     if (!energy) {
         if (!m_main.sciPort().aborted()) // a reading that Stop Test ended is no failure
             m_main.instrumentFailed();
         return false;
     }
     m_testEnergy[size_t(i)] = *energy;
-    m_testTime[size_t(i)] = plan.timeOf(i);
+    m_testTime[size_t(i)] = m_plan.timeAt(readMs - m_firstDueMs);
     AppendRecordRow(i);
     const double value = m_curve.displayMode == 1 ? AbsOf(i) : TransOf(i);
     m_curve.view().appendPoint(0, m_testTime[size_t(i)], value);
@@ -173,28 +208,35 @@ bool FrmTS::MeasurePoint(const TsTestPlan &plan, int i)
     return true;
 }
 
-bool FrmTS::WaitWhileRunning(int64_t untilMs)
+// A test stopped before its first point was due changes nothing; once points were due, what
+// was read counts as changed. A whole plan asks whether to save, and beeps.
+void FrmTS::EndTest(bool planDone)
 {
-    while (m_testRunning) {
-        const int64_t left = untilMs - m_main.waitClock().elapsedMs();
-        if (left <= 0)
-            return true;
-        QEventLoop loop;
-        QTimer::singleShot(m_main.waitClock().realMs(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        m_waitLoop = &loop;
-        loop.exec();
-        m_waitLoop = nullptr;
+    m_pointTimer.stop();
+    if (m_startWaitOver)
+        m_dataModified = true;
+    if (planDone) {
+        if (m_main.commonDialog().question(this, windowTitle(), ResString(926), CommonDialog::Buttons::YesNo)
+            == CommonDialog::Answer::Yes)
+            (void)SaveDocument(true);
+        QApplication::beep();
     }
-    return false;
+    setTestRunning(false);
+    m_testPause.reset();
+    m_measuring = false;
+    m_main.measurementEnded();
 }
 
-// Ends the wait between points, or the point's reading that waits for the instrument.
+// Ends the wait between points at once, or the point's reading that waits for the instrument.
 void FrmTS::StopRunningTest()
 {
     setTestRunning(false);
-    if (m_waitLoop)
-        m_waitLoop->quit();
-    m_main.sciPort().abortExchange();
+    if (!m_measuring)
+        return;
+    if (m_readingPoint)
+        m_main.sciPort().abortExchange();
+    else
+        m_pointTimer.start(0);
 }
 
 void FrmTS::mmuStopTest()
@@ -205,9 +247,16 @@ void FrmTS::mmuStopTest()
 
 bool FrmTS::AskToStopTest()
 {
-    return m_main.commonDialog().question(this, windowTitle(), ResString(1211), CommonDialog::Buttons::YesNo,
-                                          CommonDialog::Icon::Information)
-        == CommonDialog::Answer::Yes;
+    bool stop = false;
+    {
+        const QScopedValueRollback asking(m_askingToStop, true);
+        stop = m_main.commonDialog().question(this, windowTitle(), ResString(1211), CommonDialog::Buttons::YesNo,
+                                              CommonDialog::Icon::Information)
+            == CommonDialog::Answer::Yes;
+    }
+    if (!stop && std::exchange(m_dueWhileAsking, false))
+        m_pointTimer.start(0); // the step that fell due meanwhile runs now
+    return stop;
 }
 
 // The document's blank, at the work wavelength. It becomes the program's blank too. A failed

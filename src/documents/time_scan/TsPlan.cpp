@@ -37,11 +37,6 @@ int64_t PlanPointCount(int32_t startSecond, int32_t endSecond, int32_t intervalM
     return RoundHalfEven(span * 1000.0 / double(intervalMs) + 1.0);
 }
 
-double TsTestPlan::timeOf(int32_t i) const
-{
-    return double(int64_t(intervalMs) * i) / 1000.0 + firstTime;
-}
-
 TsTestPlan PlanTest(int32_t startSecond, int32_t endSecond, int32_t intervalMs, double configuredStart)
 {
     TsTestPlan plan;

@@ -27,10 +27,13 @@ struct TsTestPlan {
     int32_t points = 0;      // 0..kMaxTestPoints
     int64_t startWaitMs = 0; // wait before the first point
     int32_t intervalMs = 1000;
-    double firstTime = 0;    // nominal time of the first point, s
+    double firstTime = 0;    // time of the first point, s
 
-    // Nominal time of point i in seconds: i intervals after the first.
-    [[nodiscard]] double timeOf(int32_t i) const;
+    // When point i is due, in milliseconds after the first point: i intervals. The plan ends
+    // when point `points` would be due (the wait follows the last point too).
+    [[nodiscard]] int64_t dueMs(int32_t i) const { return int64_t(intervalMs) * i; }
+    // The time stored for a point read `ms` milliseconds after the first point was due, s.
+    [[nodiscard]] double timeAt(int64_t ms) const { return double(ms) / 1000.0 + firstTime; }
 };
 
 // The plan of a test over the displayed whole-second range; the nominal times start at the
