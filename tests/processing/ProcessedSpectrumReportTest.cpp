@@ -202,7 +202,7 @@ TEST(ProcessedSpectrumPeaks, SearchCases)
         {"left walk reaches point 0", {0.0, 0.5, 0.52, 0.6, 0.45, 0.3}, 0.1, {3}, {}},
         {"small rise on a flank is walked over", {0.0, 0.2, 0.195, 0.2, 0.5, 0.3, 0.0}, 0.45, {4}, {}},
         {"rise above the tolerance ends the walk", {0.0, 0.3, 0.1, 0.2, 0.5, 0.3, 0.0}, 0.45, {}, {}},
-        {"flat top", {0.0, 0.5, 0.5, 0.0}, 0.01, {}, {}},
+        {"flat top: one peak at its first middle point", {0.0, 0.5, 0.5, 0.0}, 0.01, {1}, {}},
         {"valley", {0.5, 0.1, 0.6}, 0.2, {}, {1}},
         {"two points", {0.0, 1.0}, 0.01, {}, {}},
     };
