@@ -38,8 +38,9 @@ bool Announce(const QString &path, int64_t count)
     if (!typed.Open(path, param) || !typed.Close())
         return false;
     param.RecordNo = int32_t(count);
+    CodePageText codePage(UserCodePage());
     QFile file(path);
-    return file.open(QIODevice::ReadWrite) && file.seek(kDataFileHeaderSize) && file.write(EncodeBlock(param)) == File::kParamSize
+    return file.open(QIODevice::ReadWrite) && file.seek(kDataFileHeaderSize) && file.write(EncodeBlock(param, codePage)) == File::kParamSize
            && file.resize(File::kFirstRecordOffset + count * File::kRecordSize);
 }
 

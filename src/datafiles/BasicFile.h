@@ -33,8 +33,8 @@ struct FieldLayout<BasFileParam> {
     template <class Codec, class P>
     static void Fields(Codec &c, P &p)
     {
-        c.Text(p.SoftwareVersion, 256);
-        c.Text(p.TestTime, 128);
+        c.Text(p.SoftwareVersion, 256, "SoftwareVersion");
+        c.Text(p.TestTime, 128, "TestTime");
         c.Field(p.RecordNo);
     }
 };
@@ -49,7 +49,7 @@ struct FieldLayout<BasFileRecord> {
         c.Field(r.SampleEnergy);
         c.Field(r.ReferenceEnergy);
         c.Field(r.DarkEnergy);
-        c.TextToZero(r.Note, 256);
+        c.TextToZero(r.Note, 256, "Note");
     }
 };
 

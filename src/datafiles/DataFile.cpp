@@ -33,7 +33,8 @@ bool DataFile::Create(const QString &path, int32_t fileType, const QByteArray &p
         m_writer.reset();
         return false;
     }
-    QByteArray start = EncodeBlock(MakeDataFileHeader(fileType));
+    CodePageText codePage(UserCodePage());
+    QByteArray start = EncodeBlock(MakeDataFileHeader(fileType), codePage);
     start += paramBlock;
     if (!WriteAt(0, start.constData(), start.size())) {
         Discard();
@@ -70,7 +71,8 @@ bool DataFile::AcceptHeader(int32_t fileType)
     if (!ReadAt(0, bytes, kDataFileHeaderSize))
         return false;
     DataFileHeader header;
-    DecodeBlock(bytes, header);
+    CodePageText codePage(UserCodePage());
+    DecodeBlock(bytes, header, codePage);
     return IsValidDataFileHeader(header) && header.FileType == fileType;
 }
 

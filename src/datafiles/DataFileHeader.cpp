@@ -35,7 +35,8 @@ bool CheckFileHeader(const QString &path, int32_t &fileType)
     if (bytes.size() != kDataFileHeaderSize)
         return false;
     DataFileHeader header;
-    DecodeBlock(bytes.constData(), header);
+    CodePageText codePage(UserCodePage());
+    DecodeBlock(bytes.constData(), header, codePage);
     if (!IsValidDataFileHeader(header))
         return false;
     fileType = header.FileType;

@@ -29,11 +29,11 @@ struct FieldLayout<DataFileHeader> {
     static void Fields(Codec &c, Header &h)
     {
         c.Field(h.FileType);
-        c.Text(h.Version, 16);
-        c.Text(h.Author, 16);
-        c.Text(h.Contact, 32);
-        c.Text(h.Spare1, 16);
-        c.Text(h.Spare2, 16);
+        c.Text(h.Version, 16, "Version");
+        c.Text(h.Author, 16, "Author");
+        c.Text(h.Contact, 32, "Contact");
+        c.Text(h.Spare1, 16, "Spare1");
+        c.Text(h.Spare2, 16, "Spare2");
         c.Field(h.Magic);
     }
 };

@@ -51,12 +51,12 @@ struct FieldLayout<DnaFileRecord> {
     template <class Codec, class R>
     static void Fields(Codec &c, R &r)
     {
-        c.TextToZero(r.Name, 256);
+        c.TextToZero(r.Name, 256, "Name");
         c.Field(r.Abs);
         c.Field(r.DNA);
         c.Field(r.Protein);
         c.Field(r.Ratio);
-        c.TextToZero(r.Note, 256);
+        c.TextToZero(r.Note, 256, "Note");
     }
 };
 

@@ -8,19 +8,6 @@
 namespace halvex {
 namespace {
 
-// Latin-1 bytes of the text: one "?" for each character outside Latin-1, also for one that
-// takes two UTF-16 units.
-QByteArray Latin1Bytes(const QString &text, int maxBytes)
-{
-    QByteArray bytes;
-    for (const uint c : text.toUcs4()) {
-        if (bytes.size() >= maxBytes)
-            break;
-        bytes += c < 0x100 ? char(c) : '?';
-    }
-    return bytes;
-}
-
 // The field's length less its trailing blanks; wide fields of blanks are passed eight bytes at a time.
 int TrimmedLength(const char *field, int length)
 {
@@ -39,21 +26,24 @@ int TrimmedLength(const char *field, int length)
 
 } // namespace
 
-void FieldWriter::Text(const QString &text, int width)
+void FieldWriter::Text(const QString &text, int width, const char *name)
 {
     if (m_pos + width > m_size) {
         m_pos = m_size + 1;
         return;
     }
-    const QByteArray bytes = Latin1Bytes(text, width);
+    QString lost;
+    const QByteArray bytes = m_codePage.encode(text, width, lost);
+    if (m_lost && !lost.isEmpty())
+        m_lost->add(QString::fromLatin1(name), lost);
     std::memcpy(m_out + m_pos, bytes.constData(), size_t(bytes.size()));
     std::memset(m_out + m_pos + bytes.size(), ' ', size_t(width - bytes.size()));
     m_pos += width;
 }
 
-void FieldReader::Text(QString &text, int width) { TakeText(text, width, false); }
+void FieldReader::Text(QString &text, int width, const char *) { TakeText(text, width, false); }
 
-void FieldReader::TextToZero(QString &text, int width) { TakeText(text, width, true); }
+void FieldReader::TextToZero(QString &text, int width, const char *) { TakeText(text, width, true); }
 
 void FieldReader::TakeText(QString &text, int width, bool endsAtZero)
 {
@@ -65,7 +55,7 @@ void FieldReader::TakeText(QString &text, int width, bool endsAtZero)
     int length = width;
     if (const void *zero = endsAtZero ? std::memchr(field, 0, size_t(width)) : nullptr)
         length = int(static_cast<const char *>(zero) - field);
-    text = QString::fromLatin1(field, TrimmedLength(field, length));
+    text = m_codePage.decode(QByteArrayView(field, TrimmedLength(field, length)));
     m_pos += width;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datafiles/CodePage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
@@ -15,14 +17,19 @@ namespace halvex {
 // FieldReader to decode, so the two directions can never disagree.
 //
 // Field types by C++ type: int16_t i16, int32_t i32, double f64, bool b16 (0 / -1),
-// std::array<T, N> N elements one after another; texts go through Text(text, width), or
-// TextToZero(text, width) where a zero byte ends the text.
+// std::array<T, N> N elements one after another; texts go through Text(text, width, name), or
+// TextToZero(text, width, name) where a zero byte ends the text, in the user's code page.
 template <class T>
 struct FieldLayout; // specialised per block: kSize (bytes) and Fields(codec, object)
 
 class FieldWriter {
 public:
-    FieldWriter(char *out, int size) : m_out(out), m_size(size) {}
+    // Characters the code page lacks are left out and, when `lost` is given, listed there
+    // under the field's name.
+    FieldWriter(char *out, int size, CodePageText &codePage, LostCharacters *lost = nullptr)
+        : m_out(out), m_size(size), m_codePage(codePage), m_lost(lost)
+    {
+    }
 
     void Field(int16_t value) { Put(value); }
     void Field(int32_t value) { Put(value); }
@@ -40,14 +47,14 @@ public:
             Field(value);
     }
 
-    // Latin-1, cut to `width` bytes, padded with blanks.
-    void Text(const QString &text, int width);
-    void TextToZero(const QString &text, int width) { Text(text, width); }
+    // Cut to `width` bytes at a whole character, padded with blanks.
+    void Text(const QString &text, int width, const char *name);
+    void TextToZero(const QString &text, int width, const char *name) { Text(text, width, name); }
     template <std::size_t N>
-    void Text(const std::array<QString, N> &texts, int width)
+    void Text(const std::array<QString, N> &texts, int width, const char *name)
     {
         for (const QString &text : texts)
-            Text(text, width);
+            Text(text, width, name);
     }
 
     // Bytes encoded so far; a field list that overruns the block stops at its end.
@@ -67,12 +74,14 @@ private:
 
     char *m_out;
     int m_size;
+    CodePageText &m_codePage;
+    LostCharacters *m_lost;
     int m_pos = 0;
 };
 
 class FieldReader {
 public:
-    FieldReader(const char *data, int size) : m_data(data), m_size(size) {}
+    FieldReader(const char *data, int size, CodePageText &codePage) : m_data(data), m_size(size), m_codePage(codePage) {}
 
     void Field(int16_t &value) { Get(value); }
     void Field(int32_t &value) { Get(value); }
@@ -95,16 +104,16 @@ public:
             Field(value);
     }
 
-    // Latin-1 text without the trailing blanks that pad the field.
-    void Text(QString &text, int width);
+    // The text without the trailing blanks that pad the field.
+    void Text(QString &text, int width, const char *name);
     // The same, up to the first zero byte: a record's name or note as the documents keep it
     // (a field of zeros, as an unwritten stretch of a file holds, is an empty text).
-    void TextToZero(QString &text, int width);
+    void TextToZero(QString &text, int width, const char *name);
     template <std::size_t N>
-    void Text(std::array<QString, N> &texts, int width)
+    void Text(std::array<QString, N> &texts, int width, const char *name)
     {
         for (QString &text : texts)
-            Text(text, width);
+            Text(text, width, name);
     }
 
     [[nodiscard]] int Position() const { return m_pos; }
@@ -124,31 +133,32 @@ private:
 
     const char *m_data;
     int m_size;
+    CodePageText &m_codePage;
     int m_pos = 0;
 };
 
 // Encodes one block into exactly FieldLayout<T>::kSize bytes at `out`.
 template <class T>
-void EncodeBlock(const T &object, char *out)
+void EncodeBlock(const T &object, char *out, CodePageText &codePage, LostCharacters *lost = nullptr)
 {
-    FieldWriter writer(out, FieldLayout<T>::kSize);
+    FieldWriter writer(out, FieldLayout<T>::kSize, codePage, lost);
     FieldLayout<T>::Fields(writer, object);
     Q_ASSERT(writer.Position() == FieldLayout<T>::kSize);
 }
 
 template <class T>
-[[nodiscard]] QByteArray EncodeBlock(const T &object)
+[[nodiscard]] QByteArray EncodeBlock(const T &object, CodePageText &codePage, LostCharacters *lost = nullptr)
 {
     QByteArray block(FieldLayout<T>::kSize, '\0');
-    EncodeBlock(object, block.data());
+    EncodeBlock(object, block.data(), codePage, lost);
     return block;
 }
 
 // Decodes one block from FieldLayout<T>::kSize bytes at `data`.
 template <class T>
-void DecodeBlock(const char *data, T &object)
+void DecodeBlock(const char *data, T &object, CodePageText &codePage)
 {
-    FieldReader reader(data, FieldLayout<T>::kSize);
+    FieldReader reader(data, FieldLayout<T>::kSize, codePage);
     FieldLayout<T>::Fields(reader, object);
     Q_ASSERT(reader.Position() == FieldLayout<T>::kSize);
 }

@@ -46,7 +46,7 @@ struct FieldLayout<MulFileRecord> {
     {
         c.Field(r.Abs);
         c.Field(r.Result);
-        c.TextToZero(r.Name, 256);
+        c.TextToZero(r.Name, 256, "Name");
     }
 };
 

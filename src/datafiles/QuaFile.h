@@ -64,12 +64,12 @@ struct FieldLayout<QuaFileParam> {
     template <class Codec, class P>
     static void Fields(Codec &c, P &p)
     {
-        c.Text(p.StdName, QuaFileParam::kTextWidth);
+        c.Text(p.StdName, QuaFileParam::kTextWidth, "StdName");
         c.Field(p.StdAbs);
         c.Field(p.StdAbsMeasured);
         c.Field(p.StdConc);
         c.Field(p.StdConcEntered);
-        c.Text(p.StdNote, QuaFileParam::kTextWidth);
+        c.Text(p.StdNote, QuaFileParam::kTextWidth, "StdNote");
         c.Field(p.StdCount);
         c.Field(p.FittingLine);
         c.Field(p.SampleNO);
@@ -84,7 +84,7 @@ struct FieldLayout<QuaFileParam> {
         c.Field(p.CurveK1);
         c.Field(p.CurveK2);
         c.Field(p.CurveK3);
-        c.Text(p.ConcUnit, QuaFileParam::kTextWidth);
+        c.Text(p.ConcUnit, QuaFileParam::kTextWidth, "ConcUnit");
         c.Field(p.WaveLengthNo);
         c.Field(p.WaveLength);
         c.Field(p.BlankEnergy);
@@ -105,10 +105,10 @@ struct FieldLayout<QuaFileRecord> {
     template <class Codec, class R>
     static void Fields(Codec &c, R &r)
     {
-        c.TextToZero(r.Name, QuaFileParam::kTextWidth);
+        c.TextToZero(r.Name, QuaFileParam::kTextWidth, "Name");
         c.Field(r.Abs);
         c.Field(r.Conc);
-        c.TextToZero(r.Note, QuaFileParam::kTextWidth);
+        c.TextToZero(r.Note, QuaFileParam::kTextWidth, "Note");
     }
 };
 

@@ -43,7 +43,7 @@ public:
     [[nodiscard]] bool Create(const QString &path, const Param &param,
                               WriteMode mode = WriteMode::NewFileOnly)
     {
-        return m_file.Create(path, Format::kFileType, EncodeBlock(param), mode);
+        return m_file.Create(path, Format::kFileType, EncodeBlock(param, m_codePage, &m_lost), mode);
     }
 
     // `param` is changed only when the file is accepted.
@@ -52,7 +52,7 @@ public:
         QByteArray block;
         if (!m_file.Open(path, Format::kFileType, kParamSize, block))
             return false;
-        DecodeBlock(block.constData(), param);
+        DecodeBlock(block.constData(), param, m_codePage);
         return true;
     }
 
@@ -62,20 +62,22 @@ public:
         char bytes[kRecordSize];
         if (index < 0 || !m_file.ReadAt(RecordOffset(index), bytes, kRecordSize))
             return false;
-        DecodeBlock(bytes, record);
+        DecodeBlock(bytes, record, m_codePage);
         return true;
     }
 
     [[nodiscard]] bool WriteRecord(const Record &record, int32_t index)
     {
         char bytes[kRecordSize];
-        EncodeBlock(record, bytes);
+        EncodeBlock(record, bytes, m_codePage, &m_lost);
         return index >= 0 && m_file.WriteAt(RecordOffset(index), bytes, kRecordSize);
     }
 
     [[nodiscard]] bool Close() { return m_file.Close(); }
 
     [[nodiscard]] bool IsOpen() const { return m_file.IsOpen(); }
+    // The characters of written texts that the user's code page could not store.
+    [[nodiscard]] const LostCharacters &Lost() const { return m_lost; }
     [[nodiscard]] int64_t Length() const { return m_file.Length(); }
 
     // Reads `count` records from index 0; false (`records` unchanged) when the file is shorter
@@ -109,13 +111,15 @@ private:
             if (!m_file.ReadAt(RecordOffset(first), bytes, n * kRecordSize))
                 return false;
             for (int64_t i = 0; i < n; ++i)
-                DecodeBlock(bytes + i * kRecordSize, read.emplace_back());
+                DecodeBlock(bytes + i * kRecordSize, read.emplace_back(), m_codePage);
         }
         records = std::move(read);
         return true;
     }
 
     DataFile m_file;
+    CodePageText m_codePage{UserCodePage()};
+    LostCharacters m_lost;
 };
 
 // A whole file in memory.
@@ -141,10 +145,11 @@ template <class Format>
 }
 
 // Creates the file, writes the parameter block and the records in order, and commits it. The
-// record count in the parameter block is the caller's to set.
+// record count in the parameter block is the caller's to set. Characters that the user's code
+// page lacks are left out of the file and, when `lost` is given, listed there.
 template <class Format>
 [[nodiscard]] bool WriteDataFile(const QString &path, const DataFileContents<Format> &contents,
-                                 WriteMode mode = WriteMode::NewFileOnly)
+                                 WriteMode mode = WriteMode::NewFileOnly, LostCharacters *lost = nullptr)
 {
     TypedDataFile<Format> file;
     if (!file.Create(path, contents.param, mode))
@@ -153,6 +158,8 @@ template <class Format>
         if (i > size_t(INT32_MAX) || !file.WriteRecord(contents.records[i], int32_t(i)))
             return false;
     }
+    if (lost)
+        *lost = file.Lost();
     return file.Close();
 }
 
@@ -161,7 +168,7 @@ template <class Format>
 // The procedures of one file type under its own names, e.g. for Prefix WlsFile:
 //   WlsFileCreate(path, file, param [, mode]), WlsFileOpen(path, file, param),
 //   WlsFileReadRecord(file, record, index), WlsFileWriteRecord(file, record, index),
-//   WlsFileClose(file), WlsFileReadAll(path), WlsFileWriteAll(path, contents [, mode]).
+//   WlsFileClose(file), WlsFileReadAll(path), WlsFileWriteAll(path, contents [, mode [, lost]]).
 #define HALVEX_DATAFILE_PROCEDURES(Prefix, Format)                                              \
     using Prefix = TypedDataFile<Format>;                                                       \
     using Prefix##Contents = DataFileContents<Format>;                                          \
@@ -193,7 +200,8 @@ template <class Format>
         return ReadDataFile<Format>(path);                                                      \
     }                                                                                           \
     [[nodiscard]] inline bool Prefix##WriteAll(const QString &path, const Prefix##Contents &contents, \
-                                               WriteMode mode = WriteMode::NewFileOnly)         \
+                                               WriteMode mode = WriteMode::NewFileOnly,         \
+                                               LostCharacters *lost = nullptr)                  \
     {                                                                                           \
-        return WriteDataFile(path, contents, mode);                                             \
+        return WriteDataFile(path, contents, mode, lost);                                       \
     }

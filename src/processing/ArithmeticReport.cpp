@@ -57,7 +57,7 @@ void AppendPointTable(QStringList &lines, const SpectrumArrays &s, const ExportF
 
 } // namespace
 
-QByteArray ArithmeticTextFile(const ArithmeticReport &r)
+TextFile ArithmeticTextFile(const ArithmeticReport &r)
 {
     const ExportFormats &f = r.formats;
     QStringList lines{r.caption, r.infoLine, kPeakTitle, kHeads.join(QLatin1Char('\t'))};

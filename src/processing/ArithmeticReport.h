@@ -27,7 +27,7 @@ struct ArithmeticReport {
 
 // The text report: result with peaks and valleys, both operands, then the closing result list
 // after the caption and the operand paths. Values that are not finite are left empty.
-[[nodiscard]] QByteArray ArithmeticTextFile(const ArithmeticReport &report);
+[[nodiscard]] TextFile ArithmeticTextFile(const ArithmeticReport &report);
 
 // The workbook: the result sheet (peaks and valleys, result points, the picture at F2) and one
 // sheet per operand, named after the caption and the operand file names, with the progress

@@ -172,7 +172,7 @@ Sheet SourceSheet(const ProcessedSpectrumReport &r)
 
 } // namespace
 
-QByteArray ProcessedSpectrumText(const ProcessedSpectrumReport &r)
+TextFile ProcessedSpectrumText(const ProcessedSpectrumReport &r)
 {
     TextSection head{{r.caption, r.rangeLine}, {}, {}};
     TextSection peaks{{kPeakTitle, kHeader}, {}, kNoPeaks};

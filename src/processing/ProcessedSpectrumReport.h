@@ -26,7 +26,7 @@ struct ProcessedSpectrumReport {
 
 // The text export: heading, peak and valley rows, result rows, three empty lines, the source's
 // name and its rows; four tab-separated fields per row.
-[[nodiscard]] QByteArray ProcessedSpectrumText(const ProcessedSpectrumReport &report);
+[[nodiscard]] TextFile ProcessedSpectrumText(const ProcessedSpectrumReport &report);
 
 // The spreadsheet export: the first sheet with heading, peak list, result and the picture at F2,
 // the second with the source. Values that are not finite are written as text.

@@ -94,7 +94,7 @@ QString ViewerInfoLine(double startWL, double endWL, int displayMode, const QDat
     return ExportRangeLine(QStringLiteral("Scan Wavelength: "), startWL, endWL, QStringLiteral(" nm"), displayMode, now);
 }
 
-QByteArray ViewerTextFile(const ViewerReport &r, const ExportFormats &formats)
+TextFile ViewerTextFile(const ViewerReport &r, const ExportFormats &formats)
 {
     const QString head = kHeaders.join(QLatin1Char('\t'));
     TextSection top{{r.caption, r.infoLine}, {}, {}};

@@ -27,7 +27,7 @@ struct ViewerReport {
 
 // The text export: caption, information line, the peak and valley table, then the point
 // table; four fields per row separated by single tabs, in the given number formats.
-[[nodiscard]] QByteArray ViewerTextFile(const ViewerReport &report, const ExportFormats &formats);
+[[nodiscard]] TextFile ViewerTextFile(const ViewerReport &report, const ExportFormats &formats);
 
 // The one sheet of the spreadsheet export: caption, information line and the two tables in
 // columns A to D, every cell of them in Verdana 10 with borders; absorbance and %T columns in

@@ -391,6 +391,7 @@ constexpr Entry kStrings[] = {
     {3206, "The file would grow past 1 MiB"},
     {3207, "and %1 more"},
     {3401, "A test or another action is running: this command can run when it has ended."},
+    {3451, "These characters cannot be stored in code page %1 and were left out:"},
 };
 
 const QHash<int, QString> &table()

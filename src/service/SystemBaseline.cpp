@@ -104,7 +104,7 @@ QByteArray BaselineTextFile(const InstrumentState &state)
                                    BaselineCellText(state, i, 2), BaselineCellText(state, i, 3)},
                                   {});
     const TextSection end{{QStringLiteral("\tEnd of records,Thanks.")}, {}, {}};
-    return BuildTextFile({points, end});
+    return BuildTextFile({points, end}).bytes;
 }
 
 Sheet BaselineSheet(const InstrumentState &state, const QDateTime &now)

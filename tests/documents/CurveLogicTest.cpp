@@ -1,13 +1,16 @@
 #include "documents/common/DisplayModes.h"
 #include "documents/common/PeakSearch.h"
+#include "documents/common/SpectrumFiles.h"
 #include "documents/common/RangeStats.h"
 #include "documents/common/TextExport.h"
 #include "documents/common/WeightedFivePointMean.h"
 #include "documents/common/ZoomMath.h"
+#include "instrument/PhotometricConversion.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -134,7 +137,6 @@ TEST(PeakSearch, BoundaryCases)
         {{0.0, 0.2, 0.3, 0.5, 0.3}, 0.25, {}},
         {{0.0, 0.2, 0.3, 0.5, 0.3}, 0.15, {3}},
         {{0.1, 0.5, 0.1}, 0.001, {1}},
-        {{0.1, 0.5, 0.5, 0.1}, 0.001, {}}, // flat top
         {{0.05, 0.10, 0.305, 0.30, 0.50, 0.10}, 0.1, {4}},
         {{0.05, 0.10, 0.32, 0.30, 0.50, 0.10}, 0.1, {4}},
         {{0.05, 0.10, 0.32, 0.30, 0.50, 0.10}, 0.25, {}},
@@ -147,6 +149,48 @@ TEST(PeakSearch, BoundaryCases)
         p.valleys = false;
         EXPECT_EQ(FindPeaks(c.a.data(), int(c.a.size()), p).peaks, c.peaks);
     }
+}
+
+TEST(PeakSearch, FlatTopIsOnePeakAtItsMiddle)
+{
+    // A run of equal points above the point before it and the point after it is one peak, at
+    // its middle point (the first of two); the height test measures the run as one point.
+    struct Case { std::vector<double> a; double h; std::vector<int> peaks, valleys; };
+    const Case cases[] = {
+        {{0.1, 0.5, 0.5, 0.1}, 0.001, {1}, {}},                          // two, at the first point after index 0
+        {{0.1, 0.3, 0.5, 0.5, 0.5, 0.3, 0.1}, 0.001, {3}, {}},           // three
+        {{0.0, 0.1, 0.6, 0.6, 0.6, 0.6, 0.1}, 0.001, {3}, {}},           // four, ending before the last point
+        {{0.5, 0.5, 0.1, 0.2, 0.2}, 0.001, {}, {2}},                     // runs at both ends stand on no point
+        {{0.1, 0.5, 0.5, 0.8, 0.1}, 0.001, {3}, {}},                     // a step on a flank is no peak
+        {{0.0, 0.2, 0.2, 0.1}, 0.15, {}, {}},                            // right drop 0.1 too small
+        {{0.0, 0.2, 0.2, 0.1}, 0.05, {1}, {}},
+        {{0.6, 0.4, 0.1, 0.1, 0.1, 0.1, 0.4, 0.1}, 0.2, {6}, {3}},       // a flat valley, and a single peak beside it
+        {{0.2, 0.9, 0.5, 0.5, 0.9, 0.2}, 0.3, {1, 4}, {2}},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case &c = cases[k];
+        SCOPED_TRACE(testing::Message() << "case " << k);
+        PeakSearchParams p = Height(c.h);
+        p.leftWalkLimit = 0;
+        const PeakSearchResult r = FindPeaks(c.a.data(), int(c.a.size()), p);
+        EXPECT_EQ(r.peaks, c.peaks);
+        EXPECT_EQ(r.valleys, c.valleys);
+    }
+}
+
+TEST(PeakSearch, DyeExampleShowsItsThreeBands)
+{
+    // The visible band's top is two equal readings, 0.968 at 546 and 544 nm.
+    WlsScan scan;
+    ASSERT_TRUE(ReadWlsScan(QStringLiteral(HALVEX_EXAMPLES_DIR "/dye-spectrum.wls"), scan));
+    std::vector<double> abs;
+    for (const WlsFileRecord &r : scan.records)
+        abs.push_back(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy));
+    const PeakSearchResult found = FindPeaks(abs.data(), int(abs.size()), PeakSearchParams());
+    std::vector<double> wavelengths;
+    for (const int i : found.peaks)
+        wavelengths.push_back(scan.records[size_t(i)].WaveLength);
+    EXPECT_EQ(wavelengths, (std::vector<double>{546, 280, 230}));
 }
 
 TEST(PeakSearch, LeftWalkLimitSwitchesAndCallback)

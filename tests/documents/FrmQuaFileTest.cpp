@@ -1,6 +1,7 @@
 #include "QuaTestFixture.h"
 
 #include "RecordingPageSurface.h"
+#include "TestLocale.h"
 #include "shell/MainStatusBar.h"
 
 #include <QFile>
@@ -137,6 +138,30 @@ TEST_F(QuaFile, SavedFieldsSitAtTheirOffsetsAndReadBack)
     EXPECT_EQ(headers(r.recordGrid()).size(), 7);
     EXPECT_EQ(row(r.recordGrid(), 2)[1], "two");
     EXPECT_FALSE(r.DataModified);
+}
+
+// Under a Central European locale its letters are stored whole; a character its code page
+// lacks is left out and said once, under the field's name.
+TEST_F(QuaFile, TextsAreStoredInTheCodePageOfTheLocale)
+{
+    const ScopedLocaleVariables locale("pl_PL.UTF-8");
+    FrmQua &q = open();
+    fill(q);
+    q.StdName[0] = QString::fromUtf16(u"\u0141\u00F3d\u017A");
+    q.SampleRecords[1].Name = QString::fromUtf16(u"x\u4E2Dy");
+    dialogs->shown.clear();
+    const QString path = saveAs(q, "pl");
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->messages()[0].endsWith(QString::fromUtf16(u"1250 and were left out:\r\nName: \u4E2D (U+4E2D)")))
+        << dialogs->messages()[0].toStdString();
+    const QByteArray b = bytes(path);
+    EXPECT_EQ(b.mid(kParam, 5), "\xA3\xF3" "d\x9F ");
+    EXPECT_EQ(b.mid(kRecords + kRecordSize, 3), "xy ");
+
+    auto reopened = std::make_unique<FrmQua>(*main);
+    reopened->mmuOpenFile(path);
+    EXPECT_EQ(reopened->StdName[0], q.StdName[0]);
+    EXPECT_EQ(reopened->SampleRecords[1].Name, "xy");
 }
 
 TEST_F(QuaFile, OpenRefusesFilesThatDoNotFitTheDocument)

@@ -1,4 +1,5 @@
 #include "PhotometryFixture.h"
+#include "TestLocale.h"
 
 #include "documents/photometry/GridSheet.h"
 #include "shell/MainStatusBar.h"
@@ -261,19 +262,7 @@ TEST_F(PhotometryTest, ClosingAModifiedDocumentClosesOnlyAfterNoOrASuccessfulSav
 TEST_F(PhotometryTest, TheEditorWritesOnlyTheNoteOfItsRecord)
 {
     auto doc = makeDocument();
-    auto editor = [&]() -> QLineEdit * {
-        for (QLineEdit *e : doc->grid().findChildren<QLineEdit *>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
-    };
-    auto commit = [&](const QString &text) {
-        QLineEdit *e = editor();
-        ASSERT_NE(e, nullptr);
-        e->setText(text);
-        QTest::keyClick(e, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !doc->grid().editing(); }, 10000));
-    };
+    auto commit = [&](const QString &text) { commitEdit(*doc, text); };
 
     Q_EMIT doc->grid().cellDoubleClicked(1, 2); // not an editable column
     EXPECT_FALSE(doc->grid().editing());
@@ -293,13 +282,71 @@ TEST_F(PhotometryTest, TheEditorWritesOnlyTheNoteOfItsRecord)
     // A row deleted while its editor is open takes the edit with it.
     Q_EMIT doc->grid().cellDoubleClicked(2, 5);
     ASSERT_TRUE(doc->grid().editing());
-    editor()->setText(QStringLiteral("lost"));
+    openEditor(*doc)->setText(QStringLiteral("lost"));
     dialogs->answers.push_back(CommonDialog::Answer::Yes);
     doc->mmuDeleteReport();
     EXPECT_FALSE(doc->grid().editing());
     ASSERT_EQ(doc->GetRecordNo(), 1);
     EXPECT_EQ(doc->record(0).Note, "a");
     EXPECT_NE(doc->record(1).Note, "lost");
+}
+
+// A note is stored in the code page of the user's locale: its own letters save, reopen and
+// export whole, and a character the code page lacks is left out and said once, by field.
+TEST_F(PhotometryTest, NotesKeepTheLettersOfTheUsersCodePage)
+{
+    struct Case {
+        const char *locale;
+        int codePage;
+        QByteArray stored; // a note's bytes as a file of that locale holds them
+        const char16_t *note, *foreign;
+    };
+    const Case cases[] = {
+        {"zh_CN.UTF-8", 936, "\xD6\xD0\xCE\xC4 5\xA1\xE3" "C", u"\u4E2D\u6587 5\u00B0C", u"\u0141"},
+        {"pl_PL.UTF-8", 1250, "\xA3\xF3" "d\x9F \xB5g/mL \x97 5\xB0" "C", u"\u0141\u00F3d\u017A \u00B5g/mL \u2014 5\u00B0C", u"\u4E2D"},
+        {"C.UTF-8", 1252, "Probe \xDC \xB5g/mL \x97 5\xB0" "C", u"Probe \u00DC \u00B5g/mL \u2014 5\u00B0C", u"\u0141"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ScopedLocaleVariables locale(c.locale);
+        const QString note = QString::fromUtf16(c.note), foreign = QString::fromUtf16(c.foreign);
+
+        // A file written on a system of that locale opens whole.
+        const QString path = writeBas("in.bas", {Reading(5000, 50000, 100, QStringLiteral("x"))});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(492 + 20) && file.write(c.stored) == c.stored.size());
+        file.close();
+        auto doc = makeDocument();
+        ASSERT_TRUE(doc->mmuOpenFile(path));
+        EXPECT_EQ(doc->record(0).Note, note);
+
+        // Typed with a character the code page lacks: saved and exported without it, said once each.
+        Q_EMIT doc->grid().cellDoubleClicked(1, 5);
+        commitEdit(*doc, note + foreign);
+        dialogs->shown.clear();
+        const QString out = dir.filePath("out.bas");
+        dialogs->paths = {out, dir.filePath("out.txt")};
+        dialogs->answers = {CommonDialog::Answer::Yes, CommonDialog::Answer::Yes};
+        doc->mmuSaveAsFile();
+        doc->mmuFileOutputTXT();
+        const QString said = QStringLiteral("%1 (U+%2)").arg(foreign).arg(foreign.at(0).unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        const QStringList messages = dialogs->messages();
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_TRUE(messages[0].contains(QString::number(c.codePage)));
+        EXPECT_TRUE(messages[0].contains("Note: " + said)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[1].contains("\"" + note + foreign + "\": " + said)) << messages[1].toStdString();
+        EXPECT_FALSE(doc->Modified());
+
+        QFile saved(out);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll().mid(492 + 20, 256), c.stored.leftJustified(256, ' '));
+        auto reopened = makeDocument();
+        ASSERT_TRUE(reopened->mmuOpenFile(out));
+        EXPECT_EQ(reopened->record(0).Note, note);
+        QFile text(dir.filePath("out.txt"));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(text.readAll().endsWith("\t" + c.stored + "\r\n"));
+    }
 }
 
 // Command 121 and the open road create photometry documents through the main window.

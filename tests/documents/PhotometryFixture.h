@@ -47,6 +47,24 @@ protected:
         return out;
     }
 
+    // Types `text` into the grid's open in-place editor and ends the edit with Return.
+    static void commitEdit(halvex::FrmBasic &doc, const QString &text)
+    {
+        QLineEdit *editor = openEditor(doc);
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !doc.grid().editing(); }, 10000));
+    }
+
+    static QLineEdit *openEditor(halvex::FrmBasic &doc)
+    {
+        for (QLineEdit *e : doc.grid().findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+
     QString setting(const char *key) const
     {
         return halvex::Settings(dir.filePath("config.ini")).ReadSetting(QStringLiteral("Basic Test"), QLatin1String(key));

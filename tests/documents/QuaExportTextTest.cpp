@@ -10,7 +10,7 @@ const QDateTime kNow(QDate(2026, 3, 7), QTime(14, 5, 9));
 
 QStringList Lines(const QuaDocumentState &doc)
 {
-    const QByteArray bytes = BuildTextFile(QuaTextSections(doc, QStringLiteral("abc.qua"), kNow, {}));
+    const QByteArray bytes = BuildTextFile(QuaTextSections(doc, QStringLiteral("abc.qua"), kNow, {})).bytes;
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
     lines.removeLast();

@@ -225,8 +225,12 @@ TEST(TextExport, SectionsJoinTheirLinesAndFields)
         {{"No\tName"}, {}, "No Test Data"},                            // no rows: the empty text
         {{"No\tName"}, {QString::fromUtf8("1\tMüller"), QString::fromUtf8("2\tx€y😀z")}, "unused"},
     };
-    EXPECT_EQ(BuildTextFile(sections),
-              QByteArray("caption  Time:2026/3/7 14:05\r\nNo\tName\r\nNo Test Data\r\nNo\tName\r\n1\tM\xfcller\r\n2\tx?y?z\r\n"));
+    const TextFile file = BuildTextFile(sections); // in code page 1252 (the tests' C.UTF-8)
+    EXPECT_EQ(file.bytes,
+              QByteArray("caption  Time:2026/3/7 14:05\r\nNo\tName\r\nNo Test Data\r\nNo\tName\r\n1\tM\xfcller\r\n2\tx\x80yz\r\n"));
+    ASSERT_EQ(file.lost.fields().size(), 1);
+    EXPECT_EQ(file.lost.fields().front().name, QString::fromUtf8("\"x€y😀z\""));
+    EXPECT_EQ(file.lost.fields().front().characters, QString::fromUtf8("😀"));
 }
 
 TEST_F(WlsExportTest, ReadOnlySpreadsheetIsRefused)

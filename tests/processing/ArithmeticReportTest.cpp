@@ -47,14 +47,14 @@ TEST(ArithmeticReport, TextFileLineByLine)
         "Spectrum Subtraction", "/data/op a.wls", "No\tWL.(nm)\tAbs\tTrans(%T)",
         "1\t601.0\t0.5000\t31.62", "2\t600.0\t\t", "3\t599.0\t0.2500\t56.23",
     };
-    EXPECT_EQ(Lines(ArithmeticTextFile(SmallReport())), expected);
+    EXPECT_EQ(Lines(ArithmeticTextFile(SmallReport()).bytes), expected);
 }
 
 TEST(ArithmeticReport, TextFileWithoutOperandsOrResult)
 {
     ArithmeticReport r;
     r.caption = QStringLiteral("Spectrum Add");
-    const QStringList lines = Lines(ArithmeticTextFile(r));
+    const QStringList lines = Lines(ArithmeticTextFile(r).bytes);
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[4], "No Peak/Valley Data.");
     EXPECT_EQ(lines[7], "Error: No Wavelength Scan Data Record!");

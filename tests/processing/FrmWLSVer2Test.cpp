@@ -217,7 +217,7 @@ TEST_F(FrmWLSVer2Test, PeakSearchOnTheFileAbsorbance)
     const Case cases[] = {
         {"spike at point 1", {0, 0.5, 0, 0, 0}, 0.01, {1}, {}},
         {"candidate at n - 2", {0, 0, 0, 0.5, 0}, 0.01, {3}, {}},
-        {"flat top", {0, 0.5, 0.5, 0}, 0.01, {}, {}},
+        {"flat top: one peak at its first middle point", {0, 0.5, 0.5, 0}, 0.01, {1}, {}},
         {"drop of exactly h", {0, 0.5, 0.25}, 0.25, {}, {}},
         {"peaks and valleys", {0.5, 0.1, 0.5, 0.1, 0.5}, 0.01, {2}, {1, 3}},
         {"two points", {0, 1}, 0.01, {}, {}},

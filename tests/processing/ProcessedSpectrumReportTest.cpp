@@ -71,10 +71,10 @@ TEST_F(ProcessedSpectrumReportTest, TextExportLineByLine)
         "1\t500.0\t0.200\t63.1",
         "2\t499.0\t0.400\t39.8",
     };
-    EXPECT_EQ(Lines(ProcessedSpectrumText(report)), expected);
+    EXPECT_EQ(Lines(ProcessedSpectrumText(report).bytes), expected);
 
     report.formats = {QStringLiteral("0.0"), QStringLiteral("0.0000"), QStringLiteral("0.00")};
-    EXPECT_EQ(Lines(ProcessedSpectrumText(report)).at(4), "1\t499.0\t0.5000\t31.62"); // high precision
+    EXPECT_EQ(Lines(ProcessedSpectrumText(report).bytes).at(4), "1\t499.0\t0.5000\t31.62"); // high precision
 }
 
 TEST_F(ProcessedSpectrumReportTest, TextExportOfEmptySections)
@@ -82,7 +82,7 @@ TEST_F(ProcessedSpectrumReportTest, TextExportOfEmptySections)
     report.resultCount = 0;
     report.sourceCount = 0;
     report.sourceTitle.clear();
-    const QStringList lines = Lines(ProcessedSpectrumText(report));
+    const QStringList lines = Lines(ProcessedSpectrumText(report).bytes);
     const QStringList expected = {"Spectrum Smooth-a.wls", "Scan Wavelength: 498.0 nm - 500.0 nm", "Peak/Valley Data Record",
                                   "No.\tWavelength(nm)\tAbs\tTrans(%T)", "No Peak/Valley Data.",
                                   "Wavelength Scan Data Record", "No.\tWavelength(nm)\tAbs\tTrans(%T)",
@@ -202,7 +202,7 @@ TEST(ProcessedSpectrumPeaks, SearchCases)
         {"left walk reaches point 0", {0.0, 0.5, 0.52, 0.6, 0.45, 0.3}, 0.1, {3}, {}},
         {"small rise on a flank is walked over", {0.0, 0.2, 0.195, 0.2, 0.5, 0.3, 0.0}, 0.45, {4}, {}},
         {"rise above the tolerance ends the walk", {0.0, 0.3, 0.1, 0.2, 0.5, 0.3, 0.0}, 0.45, {}, {}},
-        {"flat top", {0.0, 0.5, 0.5, 0.0}, 0.01, {}, {}},
+        {"flat top: one peak at its first middle point", {0.0, 0.5, 0.5, 0.0}, 0.01, {1}, {}},
         {"valley", {0.5, 0.1, 0.6}, 0.2, {}, {1}},
         {"two points", {0.0, 1.0}, 0.01, {}, {}},
     };

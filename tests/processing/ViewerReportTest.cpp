@@ -36,7 +36,7 @@ const QString kHead = QStringLiteral("No.\tWavelength(nm)\tAbs\tTrans(%T)");
 TEST(ViewerReport, TextFileWithAndWithoutPeaks)
 {
     const ExportFormats formats{QStringLiteral("0.0"), QStringLiteral("0.0000"), QStringLiteral("0.00")};
-    const QStringList withPeaks = Lines(ViewerTextFile(Report(3, {1}, {2}), formats));
+    const QStringList withPeaks = Lines(ViewerTextFile(Report(3, {1}, {2}), formats).bytes);
     const QStringList expected = {
         "a.wls", "Scan Wavelength: 400.0 nm - 500.0 nm", "Peak/Valley Data Record", kHead,
         "1\t499.0\t0.2234\t15.55", "2\t498.0\t0.3234\t25.55", // peak, then valley, numbered on
@@ -45,11 +45,11 @@ TEST(ViewerReport, TextFileWithAndWithoutPeaks)
     };
     EXPECT_EQ(withPeaks, expected);
 
-    const QStringList noPeaks = Lines(ViewerTextFile(Report(1), ExportFormats{}));
+    const QStringList noPeaks = Lines(ViewerTextFile(Report(1), ExportFormats{}).bytes);
     EXPECT_EQ(noPeaks.mid(4), (QStringList{"No Peak/Valley Data.", "Wavelength Scan Data Record", kHead,
                                            "1\t500.0\t0.123\t5.6"}));
 
-    const QStringList empty = Lines(ViewerTextFile(Report(0), ExportFormats{}));
+    const QStringList empty = Lines(ViewerTextFile(Report(0), ExportFormats{}).bytes);
     EXPECT_EQ(empty.mid(4), (QStringList{"No Peak/Valley Data.", "Wavelength Scan Data Record", kHead,
                                          "Error: No Wavelength Scan Data Record!"}));
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLocale>
 #include <QtGlobal>
+
+#include <array>
 
 namespace halvex {
 
@@ -25,6 +28,37 @@ public:
 
 private:
     QLocale m_saved;
+};
+
+// The locale variables that choose the code page of data files and exports (LC_ALL, LC_CTYPE,
+// LANG) for one scope; they are put back as they were.
+class ScopedLocaleVariables {
+public:
+    explicit ScopedLocaleVariables(const char *lcAll, const char *lcCtype = "", const char *lang = "")
+    {
+        const std::array<const char *, 3> values{lcAll, lcCtype, lang};
+        for (size_t i = 0; i < kNames.size(); ++i) {
+            m_wasSet[i] = qEnvironmentVariableIsSet(kNames[i]);
+            m_saved[i] = qgetenv(kNames[i]);
+            qputenv(kNames[i], values[i]);
+        }
+    }
+    ~ScopedLocaleVariables()
+    {
+        for (size_t i = 0; i < kNames.size(); ++i) {
+            if (m_wasSet[i])
+                qputenv(kNames[i], m_saved[i]);
+            else
+                qunsetenv(kNames[i]);
+        }
+    }
+    ScopedLocaleVariables(const ScopedLocaleVariables &) = delete;
+    ScopedLocaleVariables &operator=(const ScopedLocaleVariables &) = delete;
+
+private:
+    static constexpr std::array<const char *, 3> kNames{"LC_ALL", "LC_CTYPE", "LANG"};
+    std::array<QByteArray, 3> m_saved;
+    std::array<bool, 3> m_wasSet{};
 };
 
 } // namespace halvex

@@ -16,6 +16,29 @@
 #include <QWidget>
 
 namespace halvex {
+namespace {
+
+constexpr int kLostCharactersString = 3451, kMoreString = 3207;
+constexpr int kListedFields = 10;
+
+// Each field with its lost characters, such as: Note: Ł (U+0141), ź (U+017A).
+QString LostCharactersText(const LostCharacters &lost)
+{
+    QStringList lines{ResString(kLostCharactersString).arg(UserCodePage())};
+    for (const LostCharacters::Field &field : lost.fields().mid(0, kListedFields)) {
+        QStringList characters;
+        for (const char32_t code : field.characters.toUcs4()) {
+            const QString hex = QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            characters << QString::fromUcs4(&code, 1) + QLatin1String(" (U+") + hex + QLatin1Char(')');
+        }
+        lines << field.name + QLatin1String(": ") + characters.join(QLatin1String(", "));
+    }
+    if (lost.fields().size() > kListedFields)
+        lines << ResString(kMoreString).arg(lost.fields().size() - kListedFields);
+    return lines.join(QLatin1String("\r\n"));
+}
+
+} // namespace
 
 QString SheetFilter()
 {
@@ -61,9 +84,21 @@ void DocumentExports::exportBitmap(const QImage &picture)
     });
 }
 
-void DocumentExports::exportText(const std::function<QByteArray()> &build)
+void DocumentExports::exportText(const std::function<TextFile()> &build)
 {
-    exportFile(QStringLiteral(".txt"), ResString(921), [&build](const QString &path) { return WriteWholeFile(path, build()); });
+    exportFile(QStringLiteral(".txt"), ResString(921), [this, &build](const QString &path) {
+        const TextFile file = build();
+        if (!WriteWholeFile(path, file.bytes))
+            return false;
+        sayLostCharacters(file.lost);
+        return true;
+    });
+}
+
+void DocumentExports::sayLostCharacters(const LostCharacters &lost)
+{
+    if (!lost.isEmpty())
+        information(LostCharactersText(lost));
 }
 
 void DocumentExports::exportSpreadsheet(const std::function<bool(const QString &, const Progress &)> &write,

@@ -13,7 +13,9 @@ class QWidget;
 namespace halvex {
 
 class DocumentHost;
+class LostCharacters;
 class PageSurface;
+struct TextFile;
 
 // The exports and the printed report of one window, each one long action under the window's
 // busy state: a second one is refused while one runs, and the window refuses to close. Each
@@ -34,8 +36,8 @@ public:
 
     void copyPicture(const QImage &picture);
     void exportBitmap(const QImage &picture);
-    // A text file built by the window.
-    void exportText(const std::function<QByteArray()> &build);
+    // A text file built by the window; characters that the code page lacked are said once.
+    void exportText(const std::function<TextFile()> &build);
     // A spreadsheet written by the window's writer, its progress in the status bar; the
     // finished file opens in the desktop's application. A failed write shows failureText.
     void exportSpreadsheet(const std::function<bool(const QString &path, const Progress &progress)> &write,
@@ -43,6 +45,9 @@ public:
     // One print job of the window's report, printed where Printer Setup chose; the body gets
     // the program's title for the report head.
     void print(const std::function<void(PageSurface &page, const QString &productName)> &body);
+
+    // Says which characters a saved file or an export could not store (nothing when none).
+    void sayLostCharacters(const LostCharacters &lost);
 
 private:
     void exportFile(const QString &extension, const QString &filter, const std::function<bool(const QString &path)> &write);

@@ -27,8 +27,10 @@ using PeakFoundCallback = std::function<void(bool isPeak, int listIndex)>;
 
 // Local maxima and minima of values[0..count-1] that stand out by more than minHeight from
 // the lowest (highest) point of each flank, walking the flank while it keeps falling
-// (rising) within the tolerance. The first and the last point are never found, nor a point
-// that is not finite or has a neighbour that is not; a flank walk ends before such a point.
+// (rising) within the tolerance. A flat top (bottom) of equal points counts as one point,
+// listed at its middle (the first of two middle points). The first and the last point are
+// never found, nor a point that is not finite or has a neighbour that is not; a flank walk
+// ends before such a point.
 [[nodiscard]] PeakSearchResult FindPeaks(const double *values, int count, const PeakSearchParams &params,
                                          const PeakFoundCallback &onFound = {});
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace halvex {
 
@@ -72,27 +73,46 @@ QString PointRowText(int number, const ExportPoint &p, const ExportFormats &f)
 
 namespace {
 
-void AppendLine(QByteArray &bytes, const QString &line)
+// A field as the report of lost characters names it: its text, shortened when long.
+QString FieldName(QStringView field)
 {
-    for (const uint code : line.toUcs4())
-        bytes += code <= 0xFF ? char(code) : '?';
-    bytes += "\r\n";
+    constexpr int kShown = 40;
+    const QString text = field.trimmed().toString();
+    return QLatin1Char('"') + (text.size() > kShown ? text.left(kShown) + QChar(0x2026) : text) + QLatin1Char('"');
+}
+
+void AppendLine(TextFile &file, CodePageText &codePage, const QString &line)
+{
+    QString lost;
+    bool first = true;
+    for (const QStringView field : QStringView(line).split(QLatin1Char('\t'))) {
+        if (!first)
+            file.bytes += '\t';
+        first = false;
+        file.bytes += codePage.encode(field, std::numeric_limits<int>::max(), lost);
+        if (!lost.isEmpty()) {
+            file.lost.add(FieldName(field), lost);
+            lost.clear();
+        }
+    }
+    file.bytes += "\r\n";
 }
 
 } // namespace
 
-QByteArray BuildTextFile(const std::vector<TextSection> &sections)
+TextFile BuildTextFile(const std::vector<TextSection> &sections)
 {
-    QByteArray bytes;
+    TextFile file;
+    CodePageText codePage(UserCodePage());
     for (const TextSection &section : sections) {
         for (const QString &line : section.heading)
-            AppendLine(bytes, line);
+            AppendLine(file, codePage, line);
         for (const QString &line : section.rows)
-            AppendLine(bytes, line);
+            AppendLine(file, codePage, line);
         if (section.rows.isEmpty() && !section.emptyText.isEmpty())
-            AppendLine(bytes, section.emptyText);
+            AppendLine(file, codePage, section.emptyText);
     }
-    return bytes;
+    return file;
 }
 
 } // namespace halvex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datafiles/CodePage.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -62,8 +64,14 @@ struct TextSection {
     QString emptyText;
 };
 
-// The whole file: every line ended by CR LF, single-byte Latin-1 text in which a character
-// outside Latin-1 becomes one "?".
-[[nodiscard]] QByteArray BuildTextFile(const std::vector<TextSection> &sections);
+// A text export's bytes, and the characters of its fields (texts between tabs) that the code
+// page lacked and that were left out, each field named by its text.
+struct TextFile {
+    QByteArray bytes;
+    LostCharacters lost;
+};
+
+// The whole file in the user's code page, every line ended by CR LF.
+[[nodiscard]] TextFile BuildTextFile(const std::vector<TextSection> &sections);
 
 } // namespace halvex

@@ -5,7 +5,8 @@
 
 namespace halvex {
 
-bool WriteDnaDocumentFile(const QString &path, const DnaSetup &setup, const std::vector<DnaFileRecord> &records)
+bool WriteDnaDocumentFile(const QString &path, const DnaSetup &setup, const std::vector<DnaFileRecord> &records,
+                          LostCharacters *lost)
 {
     if (records.size() > size_t(std::numeric_limits<int32_t>::max()))
         return false;
@@ -21,7 +22,7 @@ bool WriteDnaDocumentFile(const QString &path, const DnaSetup &setup, const std:
     out.records = records;
     for (DnaFileRecord &r : out.records)
         r.Abs[3] = 0;
-    return DnaFileWriteAll(path, out, WriteMode::ReplaceExisting);
+    return DnaFileWriteAll(path, out, WriteMode::ReplaceExisting, lost);
 }
 
 bool ReadDnaDocumentFile(const QString &path, DnaSetup &setup, std::vector<DnaFileRecord> &records)

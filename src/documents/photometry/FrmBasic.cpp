@@ -75,14 +75,14 @@ void FrmBasic::storeEditedText(int record, int col, const QString &text)
         recordAt(record).Note = text;
 }
 
-bool FrmBasic::writeRecords(const QString &path)
+bool FrmBasic::writeRecords(const QString &path, LostCharacters &lost)
 {
     BasicFileContents contents;
     contents.param.SoftwareVersion = BasicSoftwareVersionText();
     contents.param.TestTime = BasicTestTimeText(m_main.clock().now());
     contents.records = storedRecords();
     contents.param.RecordNo = int32_t(contents.records.size());
-    return BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting);
+    return BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting, &lost);
 }
 
 bool FrmBasic::readRecords(const QString &path)

@@ -126,9 +126,9 @@ void FrmDNA::storeEditedText(int record, int col, const QString &text)
         recordAt(record).Note = text;
 }
 
-bool FrmDNA::writeRecords(const QString &path)
+bool FrmDNA::writeRecords(const QString &path, LostCharacters &lost)
 {
-    return WriteDnaDocumentFile(path, currentSetup(), storedRecords());
+    return WriteDnaDocumentFile(path, currentSetup(), storedRecords(), &lost);
 }
 
 // The file brings its own set-up; the settings stay as they are.

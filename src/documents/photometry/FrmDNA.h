@@ -43,7 +43,7 @@ protected:
     [[nodiscard]] std::vector<GridColumn> gridColumns() const override;
     [[nodiscard]] QString cellText(int record, int col, const ExportFormats &formats) const override;
     void storeEditedText(int record, int col, const QString &text) override;
-    [[nodiscard]] bool writeRecords(const QString &path) override;
+    [[nodiscard]] bool writeRecords(const QString &path, LostCharacters &lost) override;
     [[nodiscard]] bool readRecords(const QString &path) override;
     void LoadSettings() override;
 

@@ -113,9 +113,9 @@ void FrmMulti::storeEditedText(int record, int col, const QString &text)
         recordAt(record).Name = text;
 }
 
-bool FrmMulti::writeRecords(const QString &path)
+bool FrmMulti::writeRecords(const QString &path, LostCharacters &lost)
 {
-    return WriteMultiDocumentFile(path, m_setup, storedRecords());
+    return WriteMultiDocumentFile(path, m_setup, storedRecords(), &lost);
 }
 
 // The file brings its own working wavelengths; the settings stay as they are.

@@ -6,7 +6,8 @@
 
 namespace halvex {
 
-bool WriteMultiDocumentFile(const QString &path, const MultiSetup &setup, const std::vector<MulFileRecord> &records)
+bool WriteMultiDocumentFile(const QString &path, const MultiSetup &setup, const std::vector<MulFileRecord> &records,
+                            LostCharacters *lost)
 {
     if (records.size() > size_t(std::numeric_limits<int32_t>::max()))
         return false;
@@ -19,7 +20,7 @@ bool WriteMultiDocumentFile(const QString &path, const MultiSetup &setup, const 
     out.records = records;
     for (MulFileRecord &r : out.records)
         r.Abs[kStored] = 0;
-    return MultiFileWriteAll(path, out, WriteMode::ReplaceExisting);
+    return MultiFileWriteAll(path, out, WriteMode::ReplaceExisting, lost);
 }
 
 bool ReadMultiDocumentFile(const QString &path, MultiSetup &setup, std::vector<MulFileRecord> &records)

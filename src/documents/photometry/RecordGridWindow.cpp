@@ -212,10 +212,12 @@ bool RecordGridWindow::saveFile()
 
 bool RecordGridWindow::WriteDocumentFile(const QString &path)
 {
-    if (!writeRecords(path)) {
+    LostCharacters lost;
+    if (!writeRecords(path, lost)) {
         information(1213);
         return false;
     }
+    m_exports.sayLostCharacters(lost);
     m_exports.setDocumentPath(path);
     setWindowTitle(GetFileName(path));
     m_modified = false;

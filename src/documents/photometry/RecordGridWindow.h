@@ -19,6 +19,7 @@ namespace halvex {
 
 class DataGrid;
 class DocumentHost;
+class LostCharacters;
 class PageSurface;
 struct ExportFormats;
 struct GridSheetReport;
@@ -102,8 +103,9 @@ protected:
     virtual void storeEditedText(int record, int col, const QString &text) = 0;
     // Moves the later records down over `record` and lowers the count.
     virtual void removeRecord(int record) = 0;
-    // Writes the whole document file, replacing one that exists only when complete.
-    [[nodiscard]] virtual bool writeRecords(const QString &path) = 0;
+    // Writes the whole document file, replacing one that exists only when complete; lists the
+    // characters that the code page lacked in `lost`.
+    [[nodiscard]] virtual bool writeRecords(const QString &path, LostCharacters &lost) = 0;
     // Reads a whole document file; a file it refuses changes nothing.
     [[nodiscard]] virtual bool readRecords(const QString &path) = 0;
     // Reads the document's settings section (missing keys get their defaults written back).

@@ -118,7 +118,8 @@ std::vector<TextSection> QuaTextSections(const QuaDocumentState &doc, const QStr
 {
     std::vector<TextSection> sections;
     sections.push_back({QuaExportHeadLines(doc, caption, now, formats), {}, {}});
-    // The text file is Latin-1: the curve error's full-width exclamation mark becomes "!".
+    // The curve error is the program's own text: its full-width exclamation mark becomes "!", which
+    // every code page stores.
     sections.front().heading.last().replace(QChar(0xFF01), QLatin1Char('!'));
     if (doc.QUA_Curve_Item == 1 && doc.QUA_Sample_Enabled) {
         TextSection standards{{QStringLiteral("Standard Sample Curve Data"), Header(doc, formats, false)}, {}, {}};

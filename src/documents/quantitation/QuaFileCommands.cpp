@@ -67,10 +67,12 @@ void FrmQua::mmuSaveFile()
 // The old file is replaced only by a complete new one.
 void FrmQua::WriteDocumentFile(const QString &path)
 {
-    if (!QuaFileWriteAll(path, QuaFileFromDocument(*this), WriteMode::ReplaceExisting)) {
+    LostCharacters lost;
+    if (!QuaFileWriteAll(path, QuaFileFromDocument(*this), WriteMode::ReplaceExisting, &lost)) {
         information(kSaveError);
         return;
     }
+    m_exports.sayLostCharacters(lost);
     setWindowTitle(GetFileName(path));
     m_exports.setDocumentPath(path);
     DataModified = false;
