@@ -70,7 +70,6 @@ protected:
         devices = {sim.devicePath()};
         main = makeMain();
         registerKind(KindTimeScan, 105, 105);
-        main->resize(1600, 1000); // room for every column of the grids
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
         main->mmuOperationConnect();
@@ -372,6 +371,8 @@ TEST_F(InputDuringWait, NamesAndNotesDuringAQuantitationSeriesAreKept)
     dialogs->shown.clear();
 
     DataGrid &grid = doc->recordGrid();
+    for (int c = 0; c < grid.cols(); ++c)
+        grid.setColWidth(c, 1000); // the whole row on the test's screen
     int typed = 0;
     bool closeWhileBusy = false;
     QTimer probe;
