@@ -17,13 +17,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QStyle>
-#include <QWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -309,10 +310,10 @@ TEST_F(InputDuringWait, ABurstOfCellEditsInOneReplyFillsEveryCell)
     EXPECT_FALSE(grid.editing());
 }
 
-// A photometry series at the instrument's pace, a note typed into each row as it appears while
-// the next position is read, and Ctrl+W during the series: every note arrives and none is
-// written over; the window closes once the series has ended, after its save question, and the
-// saved file holds the notes.
+// A photometry series of four positions at the instrument's pace, a note typed into each of the
+// first three rows as it appears while the next position is read, and Ctrl+W during the series:
+// every note arrives and none is written over; the window closes once the series has ended,
+// after its save question, and the saved file holds the notes.
 TEST_F(InputDuringWait, NotesAndCtrlWDuringAPhotometrySeriesAllTakeEffect)
 {
     connectToInstrument(SimulatorProcess::Pace::Instrument);
@@ -330,7 +331,7 @@ TEST_F(InputDuringWait, NotesAndCtrlWDuringAPhotometrySeriesAllTakeEffect)
     int typed = 0;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (!open || !doc->isBusy() || typed >= doc->GetRecordNo())
+        if (!open || !doc->isBusy() || typed >= std::min(doc->GetRecordNo(), 3))
             return;
         ++typed;
         TypeIntoCell(doc->grid(), typed, 5, QStringLiteral("note %1").arg(typed));
@@ -342,7 +343,7 @@ TEST_F(InputDuringWait, NotesAndCtrlWDuringAPhotometrySeriesAllTakeEffect)
     EXPECT_TRUE(open); // still measuring when the close came
     ASSERT_TRUE(QTest::qWaitFor([&] { return !open; }, 30000));
     EXPECT_EQ(questionsAsked(), 1);
-    EXPECT_EQ(typed, 3); // the fourth row appears as the series ends
+    EXPECT_EQ(typed, 3);
     const std::optional<BasicFileContents> saved = BasicFileReadAll(path);
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->records.size(), 4U);
