@@ -9,14 +9,16 @@
 #include <QScopedValueRollback>
 #include <QThread>
 #include <QToolButton>
+#include <QWindow>
 
 namespace halvex {
 namespace {
 
 const QEvent::Type kReplayEvent = QEvent::Type(QEvent::registerEventType());
 
-// Input that can start something: held while a transaction runs. A move with a button down
-// belongs to the press before it, so it is held whenever input waits.
+// Input that can start something: held while a transaction runs. A move belongs to the input
+// before it (a drag to its press, a hover to the click that follows), so it is held whenever
+// input waits.
 bool IsHeldInput(const QEvent *event, bool inputWaits)
 {
     switch (event->type()) {
@@ -35,7 +37,7 @@ bool IsHeldInput(const QEvent *event, bool inputWaits)
     case QEvent::TabletRelease:
         return true;
     case QEvent::MouseMove:
-        return inputWaits && static_cast<const QMouseEvent *>(event)->buttons() != Qt::NoButton;
+        return inputWaits;
     default:
         return false;
     }
@@ -44,6 +46,47 @@ bool IsHeldInput(const QEvent *event, bool inputWaits)
 bool IsKey(const QEvent *event)
 {
     return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+}
+
+bool IsPointerButtonInput(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The widget a press on a window reaches: an open pop-up or the mouse grabber takes every
+// press, else the widget under the pointer.
+const QWidget *PressTarget(const QWindow *window, const QMouseEvent *press)
+{
+    if (const QWidget *popup = QApplication::activePopupWidget())
+        return popup;
+    if (const QWidget *grabber = QWidget::mouseGrabber())
+        return grabber;
+    for (const QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == window) {
+            const QWidget *child = top->childAt(press->position().toPoint());
+            return child ? child : top;
+        }
+    }
+    return nullptr;
+}
+
+// Where a key goes when it is handed on: where the window system would send it now, to the
+// keyboard grabber, an open pop-up's focus or the focus widget.
+QObject *KeyReceiver()
+{
+    if (QWidget *grabber = QWidget::keyboardGrabber())
+        return grabber;
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
 }
 
 } // namespace
@@ -70,7 +113,8 @@ void DeferredInput::replayLater()
     if (m_held.empty() || m_replayPosted)
         return;
     m_replayPosted = true;
-    QCoreApplication::postEvent(this, new QEvent(kReplayEvent));
+    // Behind what the item handed on before has posted (an editor's commit after its Return).
+    QCoreApplication::postEvent(this, new QEvent(kReplayEvent), Qt::LowEventPriority);
 }
 
 bool DeferredInput::mustWait() const
@@ -87,12 +131,22 @@ void DeferredInput::defer(std::function<void()> command)
     replayLater();
 }
 
-// Input reaches the windows first and their widgets next: the widget it reaches decides.
+void DeferredInput::handOnWaiting()
+{
+    for (size_t left = m_held.size(); left > 0 && !m_held.empty() && !m_holding(); --left)
+        QCoreApplication::processEvents();
+}
+
+// Input reaches the windows first and their widgets next. A press is decided on its window,
+// before it moves the focus: held there, it moves the focus only when it is handed on, after
+// the keys typed before it. The rest is decided by the widget it reaches.
 bool DeferredInput::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!watched->isWidgetType() || !event->spontaneous() || !IsHeldInput(event, !m_held.empty()))
+    if (!event->spontaneous() || event == m_replaying)
         return false;
-    if (event == m_replaying || partOfReplay(event))
+    if (watched->isWindowType())
+        return IsPointerButtonInput(event) && holdOnWindow(static_cast<QWindow *>(watched), event);
+    if (!watched->isWidgetType() || !IsHeldInput(event, !m_held.empty()) || partOfReplay(event))
         return false;
     const auto *widget = static_cast<const QWidget *>(watched);
     if (!widget->isEnabled())
@@ -113,6 +167,29 @@ bool DeferredInput::partOfReplay(const QEvent *event) const
 {
     return m_replaying && !IsKey(event) && QThread::currentThread()->loopLevel() == m_replayLoopLevel
            && !m_holding();
+}
+
+// A press that waits takes its moves and release into the line with it, and a hover waits
+// behind what is held (it tells a window frame what the next press grips). Everything else
+// goes on to the widget it reaches.
+bool DeferredInput::holdOnWindow(QWindow *window, const QEvent *event)
+{
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        if (!m_holding() && m_held.empty())
+            return false;
+        const QWidget *target = PressTarget(window, mouse);
+        if (!target || !target->isEnabled() || (m_holding() && actsAtOnce(target)))
+            return false;
+        m_buttonsHeld = true;
+    } else if (m_buttonsHeld) {
+        m_buttonsHeld = mouse->buttons() != Qt::NoButton;
+    } else if (type != QEvent::MouseMove || mouse->buttons() != Qt::NoButton || m_held.empty()) {
+        return false;
+    }
+    hold(window, event);
+    return true;
 }
 
 void DeferredInput::hold(QObject *target, const QEvent *event)
@@ -159,11 +236,9 @@ void DeferredInput::replayOne()
         item.command();
         return;
     }
-    QObject *target = item.target.data();
-    // A key typed ahead into a window that has since closed or lost the focus to a dialog
-    // goes where the focus is now.
-    if (item.key && (!target || static_cast<QWidget *>(target)->window() != QApplication::activeWindow()))
-        target = QApplication::focusWidget();
+    // A key goes where the focus is now: the input handed on before it has moved the focus
+    // as it would have without the wait (a click, a Tab, an editor opened, a dialog).
+    QObject *target = item.key ? KeyReceiver() : item.target.data();
     if (!target)
         return; // its window has closed, or no widget takes keys
     const QScopedValueRollback<const QEvent *> replaying(m_replaying, item.event.get());

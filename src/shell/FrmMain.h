@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -94,8 +95,9 @@ public:
     [[nodiscard]] QString lastUsedFolder() const override;
     void setLastUsedFolder(const QString &folder) override { m_lastUsedFolder = folder; }
     [[nodiscard]] bool anyDocumentBusy() const override;
-    void commandsChanged() override { updateCommandStates(); }
+    void commandsChanged() override;
     void measurementEnded() override;
+    void processMessages() override;
 
     // The document window that has the focus among the document windows, or null.
     [[nodiscard]] DocumentWindow *ActiveForm() const;
@@ -170,6 +172,8 @@ public:
     void OpenFileByName(const QString &path);
     void mmuFileCloseOne();
     void mmuFileCloseAll();
+    // Closes a document window, or once its running action has ended when one runs.
+    void closeDocumentWindow(QMdiSubWindow *sub);
     void mmuViewOption();
     void mmuBaseLine();
 
@@ -270,6 +274,7 @@ private:
     QTimer *m_sampleTimer;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<DeferredInput> m_deferredInput; // the user's input while a transaction runs
+    std::vector<QPointer<QMdiSubWindow>> m_closeAfterAction; // closes asked while their action ran
     Clock m_clock;
     WaitClock m_waitClock;
     QHash<int, int> m_documentCounters; // per new-document command

@@ -235,13 +235,52 @@ void FrmMain::mmuBaseLine()
 void FrmMain::mmuFileCloseOne()
 {
     if (QMdiSubWindow *sub = m_mdiArea->currentSubWindow())
-        sub->close();
+        closeDocumentWindow(sub);
 }
 
 void FrmMain::mmuFileCloseAll()
 {
     for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
-        sub->close(); // a window that refuses stays; the others still close
+        closeDocumentWindow(sub); // a window that refuses stays; the others still close
+}
+
+// A window whose measurement runs would refuse to close: the close waits for its end and then
+// asks its questions as usual.
+void FrmMain::closeDocumentWindow(QMdiSubWindow *sub)
+{
+    const auto *doc = dynamic_cast<const DocumentWindow *>(sub->widget());
+    if (!doc || !doc->isBusy()) {
+        sub->close();
+        return;
+    }
+    if (std::find(m_closeAfterAction.begin(), m_closeAfterAction.end(), sub) == m_closeAfterAction.end())
+        m_closeAfterAction.emplace_back(sub);
+}
+
+// A document's action began or ended: its commands change, and a close that waited for its end
+// goes on, behind the input given before the end (never inside the action's own calls).
+void FrmMain::commandsChanged()
+{
+    updateCommandStates();
+    for (auto it = m_closeAfterAction.begin(); it != m_closeAfterAction.end();) {
+        const auto *doc = *it ? dynamic_cast<const DocumentWindow *>((*it)->widget()) : nullptr;
+        if (doc && doc->isBusy()) {
+            ++it;
+            continue;
+        }
+        if (*it)
+            m_deferredInput->defer([this, sub = *it] {
+                if (sub)
+                    closeDocumentWindow(sub);
+            });
+        it = m_closeAfterAction.erase(it);
+    }
+}
+
+void FrmMain::processMessages()
+{
+    m_deferredInput->handOnWaiting();
+    QCoreApplication::processEvents();
 }
 
 } // namespace halvex

@@ -242,7 +242,6 @@ TEST_F(FrmWLSTest, BusyWindowRefusesCloseSecondExportAndInstrumentCommands)
         reentered = true;
         EXPECT_TRUE(doc->isBusy());
         const qsizetype dialogsBefore = dialogs->shown.size();
-        main->CommandBars_Execute(113); // close the active window
         main->CommandBars_Execute(119);
         main->CommandBars_Execute(116);
         EXPECT_FALSE(main->commandBars().action(308)->isEnabled());
@@ -264,8 +263,18 @@ TEST_F(FrmWLSTest, BusyWindowRefusesCloseSecondExportAndInstrumentCommands)
     dialogs->paths = {dir.filePath("report.pdf")};
     main->CommandBars_Execute(116);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("report.pdf")));
-    main->CommandBars_Execute(113);
-    EXPECT_TRUE(doc.isNull() || doc->isHidden());
+
+    // A close chosen during an export waits for its end and then closes the window.
+    bool closedWhileBusy = true;
+    QTimer::singleShot(0, doc, [&] {
+        main->CommandBars_Execute(113);
+        closedWhileBusy = doc->isHidden();
+    });
+    dialogs->paths = {dir.filePath("second.xlsx")};
+    doc->mmuFileOutputXLS();
+    EXPECT_FALSE(closedWhileBusy);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("second.xlsx")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc.isNull() || doc->isHidden(); }, 10000));
 }
 
 TEST_F(FrmWLSTest, PeakSearchFillsThePeakListAndMarks)

@@ -3,6 +3,10 @@
 #include "MainWindowFixture.h"
 
 #include "SimulatorProcess.h"
+#include "datafiles/BasicFile.h"
+#include "documents/common/DataGrid.h"
+#include "documents/photometry/FrmBasic.h"
+#include "documents/quantitation/FrmQua.h"
 #include "shell/CommandBars.h"
 
 #include <QAction>
@@ -10,11 +14,17 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -23,23 +33,69 @@ using halvex::test::SimulatorProcess;
 
 namespace {
 
+// Input as the window system gives it: to the widget's window, which routes it on.
+QPoint InWindow(const QWidget *widget, QPoint at) { return widget->mapTo(widget->window(), at); }
+
+void ClickOn(const QWidget *widget)
+{
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, InWindow(widget, widget->rect().center()));
+}
+
+void Type(QWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+// Double-clicks a grid cell and replaces the text of the editor that opens: select all, the
+// text, Return.
+void TypeIntoCell(DataGrid &grid, int row, int col, const QString &text)
+{
+    QWindow *window = grid.window()->windowHandle();
+    const QRect cell = grid.visualRect(grid.model()->index(row - 1, col));
+    QTest::mouseDClick(window, Qt::LeftButton, {}, InWindow(grid.viewport(), cell.center()));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    Type(window, text);
+    QTest::keyClick(window, Qt::Key_Return);
+}
+
 class InputDuringWait : public MainWindowFixture {
 protected:
     SimulatorProcess sim;
 
     void SetUp() override {}
-    // Connected to a simulator that answers every "ge" 300 ms late, the live readings running.
-    void connectToSlowInstrument()
+    // Connected to the simulator, the live readings running.
+    void connectToInstrument(SimulatorProcess::Pace pace = SimulatorProcess::Pace::Instant)
     {
-        ASSERT_TRUE(sim.start({"--no-noise"}));
+        ASSERT_TRUE(sim.start({"--no-noise"}, pace));
         devices = {sim.devicePath()};
         main = makeMain();
         registerKind(KindTimeScan, 105, 105);
         main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
         main->mmuOperationConnect();
         ASSERT_TRUE(main->ConnectFlag);
-        ASSERT_TRUE(sim.setControl({"fault ge:delay=300"}));
         ASSERT_TRUE(main->sampleTimerActive());
+    }
+    // The sampler positions a series measures.
+    void enablePositions(int count)
+    {
+        InstrumentState &state = main->instrumentState();
+        ASSERT_TRUE(state.SamplerPresent);
+        for (size_t p = 0; p < state.SamplerPositionEnabled.size(); ++p)
+            state.SamplerPositionEnabled[p] = int(p) < count;
+        state.SamplerZeroPosition = 1;
+    }
+    int questionsAsked() const
+    {
+        return int(std::count_if(dialogs->shown.begin(), dialogs->shown.end(),
+                                 [](const ScriptedCommonDialog::Shown &s) { return s.kind == QLatin1String("question"); }));
+    }
+    // Connected to a simulator that answers every "ge" 300 ms late, the live readings running.
+    void connectToSlowInstrument()
+    {
+        connectToInstrument();
+        ASSERT_TRUE(sim.setControl({"fault ge:delay=300"}));
     }
     // Runs each step in turn, every step while a live reading waits for its answer, then waits
     // until the held input has been handed on. Returns how many steps were taken.
@@ -104,7 +160,7 @@ TEST_F(InputDuringWait, KeysACommandAndAClickDuringLiveReadingsAllTakeEffect)
             });
         }
     }
-    steps.push_back([&] { QTest::mouseClick(ok, Qt::LeftButton); });
+    steps.push_back([&] { ClickOn(ok); });
     EXPECT_EQ(runWhileReadingsWait(steps), int(steps.size()));
 
     EXPECT_EQ(box->text(), typed);
@@ -137,3 +193,214 @@ TEST_F(InputDuringWait, EditingKeysKeepTheirPlaceAmongTheTypedOnes)
 }
 
 } // namespace
+
+// Select-all, typing, a click on the next box (or Tab) and more typing, given in one burst while a
+// reading waits, or spread over several readings: each key lands in the box that had the focus
+// when it was typed, and the first box's leave-check sees its whole text, as without a wait.
+TEST_F(InputDuringWait, TypingClicksAndTabInOneBurstLandInTheirBoxes)
+{
+    connectToSlowInstrument();
+    QWidget form;
+    auto *first = new QLineEdit(&form);
+    auto *second = new QLineEdit(&form);
+    auto *layout = new QVBoxLayout(&form);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    QStringList checked; // the first box's text each time it was left
+    QObject::connect(first, &QLineEdit::editingFinished, [&] { checked << first->text(); });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QWindow *window = form.windowHandle();
+
+    for (const bool byTab : {false, true}) {
+        for (const bool oneReply : {true, false}) {
+            SCOPED_TRACE(std::string(byTab ? "Tab" : "click") + (oneReply ? " in one reply" : " over several"));
+            first->setText(QStringLiteral("546.0"));
+            second->setText(QStringLiteral("656.1"));
+            checked.clear();
+            const std::vector<std::function<void()>> burst = {
+                [&] { ClickOn(first); },
+                [&] { QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier); },
+                [&] { Type(window, QStringLiteral("111")); },
+                [&] {
+                    if (byTab)
+                        QTest::keyClick(window, Qt::Key_Tab);
+                    else
+                        ClickOn(second);
+                },
+                [&] { QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier); },
+                [&] { Type(window, QStringLiteral("222")); },
+            };
+            if (oneReply)
+                runWhileReadingsWait({[&] {
+                    for (const auto &step : burst)
+                        step();
+                }});
+            else
+                runWhileReadingsWait(burst);
+            EXPECT_EQ(first->text(), QStringLiteral("111"));
+            EXPECT_EQ(second->text(), QStringLiteral("222"));
+            EXPECT_EQ(checked, QStringList{QStringLiteral("111")});
+            EXPECT_TRUE(second->hasFocus());
+        }
+    }
+}
+
+// A document window's frame dragged by its title bar, or resized by its corner, with the press,
+// the moves and the release all inside one reply, and the pointer moving on afterwards: the
+// window moves or grows as far as the pointer went.
+TEST_F(InputDuringWait, ADragInsideOneReplyMovesOrResizesTheWindowWhole)
+{
+    connectToSlowInstrument();
+    if (main->mdiArea()->viewMode() != QMdiArea::SubWindowView)
+        main->CommandBars_Execute(207); // separate windows
+    main->CommandBars_Execute(105);
+    QMdiSubWindow *sub = main->mdiArea()->currentSubWindow();
+    ASSERT_NE(sub, nullptr);
+    sub->setGeometry(20, 20, 400, 300);
+    QWindow *window = main->windowHandle();
+    const QPoint delta(60, 40);
+    const int titleHeight = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const struct {
+        const char *what;
+        QPoint grip; // in the frame
+        QRect expected;
+    } drags[] = {
+        {"move", {150, titleHeight / 2}, {QPoint(80, 60), QSize(400, 300)}},
+        {"resize", {398, 298}, {QPoint(80, 60), QSize(460, 340)}},
+    };
+    for (const auto &drag : drags) {
+        SCOPED_TRACE(drag.what);
+        const QPoint grip = InWindow(sub, drag.grip);
+        runWhileReadingsWait({[&] {
+            QTest::mouseMove(window, grip);
+            QTest::mousePress(window, Qt::LeftButton, {}, grip);
+            for (int i = 1; i <= 4; ++i)
+                QTest::mouseMove(window, grip + delta * i / 4);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, grip + delta);
+            QTest::mouseMove(window, grip + delta + QPoint(150, 100));
+        }});
+        EXPECT_EQ(sub->geometry(), drag.expected);
+    }
+}
+
+// Names and concentrations of four standards typed in one burst while a reading waits: each
+// double-click opens its cell's editor, select-all and the typed text go into that editor, and
+// Return commits it before the next double-click.
+TEST_F(InputDuringWait, ABurstOfCellEditsInOneReplyFillsEveryCell)
+{
+    connectToSlowInstrument();
+    auto *doc = new FrmQua(*main);
+    main->showDocument(doc);
+    doc->QUA_Curve_Item = 1;
+    doc->QUA_SampleNO = 2;
+    doc->SetupStandardGrid();
+    DataGrid &grid = doc->standardGrid();
+    runWhileReadingsWait({[&] {
+        TypeIntoCell(grid, 1, 1, QStringLiteral("ab"));
+        TypeIntoCell(grid, 1, 3, QStringLiteral("1.5"));
+        TypeIntoCell(grid, 2, 1, QStringLiteral("cd"));
+        TypeIntoCell(grid, 2, 3, QStringLiteral("2.25"));
+    }});
+    EXPECT_EQ(doc->StdName[0], QStringLiteral("ab"));
+    EXPECT_EQ(doc->StdName[1], QStringLiteral("cd"));
+    EXPECT_EQ(doc->StdConc[0], 1.5);
+    EXPECT_EQ(doc->StdConc[1], 2.25);
+    EXPECT_EQ(grid.text(2, 3), QStringLiteral("2.25"));
+    EXPECT_FALSE(grid.editing());
+}
+
+// A photometry series of four positions at the instrument's pace, a note typed into each of the
+// first three rows as it appears while the next position is read, and Ctrl+W during the series:
+// every note arrives and none is written over; the window closes once the series has ended,
+// after its save question, and the saved file holds the notes.
+TEST_F(InputDuringWait, NotesAndCtrlWDuringAPhotometrySeriesAllTakeEffect)
+{
+    connectToInstrument(SimulatorProcess::Pace::Instrument);
+    enablePositions(4);
+    auto *doc = new FrmBasic(*main);
+    main->showDocument(doc);
+    const QPointer<FrmBasic> open(doc);
+    doc->mmuOperationRezero();
+    ASSERT_TRUE(doc->BlankDone());
+    const QString path = dir.filePath(QStringLiteral("series.bas"));
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    dialogs->paths = {path};
+    dialogs->shown.clear();
+
+    int typed = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!open || !doc->isBusy() || typed >= std::min(doc->GetRecordNo(), 3))
+            return;
+        ++typed;
+        TypeIntoCell(doc->grid(), typed, 5, QStringLiteral("note %1").arg(typed));
+        if (typed == 2)
+            QTest::keyClick(main->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    });
+    probe.start(20);
+    doc->mmuStartTest();
+    EXPECT_TRUE(open); // still measuring when the close came
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !open; }, 30000));
+    EXPECT_EQ(questionsAsked(), 1);
+    EXPECT_EQ(typed, 3);
+    const std::optional<BasicFileContents> saved = BasicFileReadAll(path);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->records.size(), 4U);
+    QStringList notes;
+    for (const BasFileRecord &r : saved->records)
+        notes << r.Note.trimmed();
+    EXPECT_EQ(notes, QStringList({"note 1", "note 2", "note 3", "Sampler Position 4"}));
+}
+
+// A quantitation sample series at the instrument's pace: a name typed into each row while it is
+// read, a note into the second, and File > Close chosen during the series. The names and the
+// note are kept (the series' own note does not replace a typed one); the close waits for the
+// series and asks its question, whose Cancel keeps the window.
+TEST_F(InputDuringWait, NamesAndNotesDuringAQuantitationSeriesAreKept)
+{
+    connectToInstrument(SimulatorProcess::Pace::Instrument);
+    enablePositions(3);
+    auto *doc = new FrmQua(*main);
+    main->showDocument(doc);
+    doc->QUA_Curve_Item = 2; // concentration = 10 x A
+    doc->QUA_FittingLine = 0;
+    doc->QUA_Curve_K1 = 10;
+    doc->mmuOperationRezero();
+    ASSERT_TRUE(doc->BlankDone);
+    dialogs->answers = {CommonDialog::Answer::Cancel};
+    dialogs->shown.clear();
+
+    DataGrid &grid = doc->recordGrid();
+    for (int c = 0; c < grid.cols(); ++c)
+        grid.setColWidth(c, 1000); // the whole row on the test's screen
+    int typed = 0;
+    bool closeWhileBusy = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!doc->isBusy() || typed >= grid.rows() - 1)
+            return;
+        ++typed;
+        TypeIntoCell(grid, typed, 1, QStringLiteral("Smp-A%1").arg(typed));
+        if (typed == 2) {
+            TypeIntoCell(grid, typed, 4, QStringLiteral("cloudy"));
+            main->commandBars().action(113)->trigger(); // File > Close
+            closeWhileBusy = doc->isBusy();
+        }
+    });
+    probe.start(20);
+    doc->mmuStartTest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1 && !main->actionInProgress(); }, 30000));
+    probe.stop();
+    EXPECT_TRUE(closeWhileBusy);
+    ASSERT_EQ(doc->QUA_RecordNo, 3);
+    QStringList names, notes;
+    for (int i = 0; i < 3; ++i) {
+        names << doc->SampleRecords[size_t(i)].Name;
+        notes << doc->SampleRecords[size_t(i)].Note;
+    }
+    EXPECT_EQ(names, QStringList({"Smp-A1", "Smp-A2", "Smp-A3"}));
+    EXPECT_EQ(notes, QStringList({"Sampler Position 1", "cloudy", "Sampler Position 3"}));
+    EXPECT_EQ(grid.text(2, 4), QStringLiteral("cloudy"));
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+}

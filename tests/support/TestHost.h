@@ -12,6 +12,7 @@
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 #include <QPrinter>
@@ -106,6 +107,7 @@ public:
     bool anyDocumentBusy() const override { return false; }
     void commandsChanged() override {}
     void measurementEnded() override {}
+    void processMessages() override { QCoreApplication::processEvents(); }
 
 private:
     QString m_folder;

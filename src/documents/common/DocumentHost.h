@@ -112,6 +112,10 @@ public:
     // A document's measurement has ended and the window is idle again: a program end that
     // waits for a stopped test goes on.
     virtual void measurementEnded() = 0;
+    // Between the points of a measurement the user interface processes its messages: what the
+    // user gave while the last point was read is handed on first, each item followed by what it
+    // sets off.
+    virtual void processMessages() = 0;
 };
 
 } // namespace halvex

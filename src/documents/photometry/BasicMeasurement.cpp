@@ -8,8 +8,6 @@
 #include "documents/common/TextExport.h"
 #include "instrument/InstrumentCommands.h"
 
-#include <QCoreApplication>
-
 #include <optional>
 
 namespace halvex {
@@ -106,7 +104,7 @@ bool FrmBasic::runSeries(double waveLength)
         const QString note = QStringLiteral("Sampler Position ") + FormatWhole(p);
         if (!takeReading(waveLength, &note))
             return false;
-        QCoreApplication::processEvents();
+        m_main.processMessages();
     }
     return true;
 }

@@ -14,8 +14,6 @@
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 
-#include <QCoreApplication>
-
 #include <optional>
 
 namespace halvex {
@@ -197,7 +195,7 @@ void FrmQua::mmuStartTest()
                     if (!m_main.instrumentState().SamplerPositionEnabled[size_t(p - 1)])
                         continue;
                     completed = MeasureSample(p);
-                    QCoreApplication::processEvents();
+                    m_main.processMessages();
                 }
             } else {
                 completed = MeasureSample(0);
@@ -260,16 +258,21 @@ bool FrmQua::MeasureSample(int position)
             return false;
         }
     }
-    const QString note = position > 0 ? QStringLiteral("Sampler Position ") + FormatWhole(position) : QString();
     const QString absFormat = m_main.numberFormats().abs;
+    const bool two = twoWavelengths();
     m_recordGrid->setRows(n + 2);
     m_recordGrid->setText(row, 0, FormatWhole(n + 1));
+    // The position names the record as its row appears, so that a note the user types into the
+    // row while it is read is kept.
+    if (position > 0) {
+        record.Note = QStringLiteral("Sampler Position ") + FormatWhole(position);
+        m_recordGrid->setText(row, two ? 6 : 4, record.Note);
+    }
     // One wavelength keeps the scaled value; two show the first before the second is read,
     // then the combined value, and the concentration follows from the value the curve uses.
-    const bool two = twoWavelengths();
     for (int index = 0; index <= int(two); ++index) {
         if (index > 0)
-            QCoreApplication::processEvents();
+            m_main.processMessages();
         double a = 0;
         if (!ReadAbsorbanceAt(index, a))
             return false;
@@ -278,18 +281,14 @@ bool FrmQua::MeasureSample(int position)
     }
     const size_t last = size_t(two);
     m_main.ToolsBarFullEnergyData(BlankEnergy[last], DarkEnergy[last], BlankGain[last]);
-    if (position > 0)
-        record.Note = note;
     int col = 3 + int(two);
     if (two) {
         record.Abs[2] = twoWavelengthAbs(record.Abs[0], record.Abs[1]);
         m_recordGrid->setText(row, col++, FormatPattern(record.Abs[2], absFormat));
-        QCoreApplication::processEvents();
+        m_main.processMessages();
     }
     record.Conc = ConcFromAbs(record.Abs[size_t(CurveAbsIndex(QUA_WaveLength_No))]);
-    m_recordGrid->setText(row, col++, FormatAutoPrecision(record.Conc));
-    if (position > 0)
-        m_recordGrid->setText(row, col, record.Note);
+    m_recordGrid->setText(row, col, FormatAutoPrecision(record.Conc));
     QUA_RecordNo = n + 1;
     return true;
 }
