@@ -2,6 +2,7 @@
 
 #include "app/TempFileCommit.h"
 #include "datafiles/DataFileHeader.h"
+#include "datafiles/OpenedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,14 +44,12 @@ bool DataFile::Create(const QString &path, int32_t fileType, const QByteArray &p
     return true;
 }
 
-bool DataFile::Open(const QString &path, int32_t fileType, int paramSize, QByteArray &paramBlock)
+bool DataFile::Open(const OpenedFile &source, int32_t fileType, int paramSize, QByteArray &paramBlock)
 {
     Discard();
-    m_reader = std::make_unique<QFile>(path);
-    if (!m_reader->open(QIODevice::ReadOnly)) {
-        m_reader.reset();
+    if (!source.isOpen())
         return false;
-    }
+    m_reader = source.file();
     m_readLength = m_reader->size();
     if (!AcceptHeader(fileType)) {
         Discard();

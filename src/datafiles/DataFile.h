@@ -10,6 +10,7 @@ class QFile;
 
 namespace halvex {
 
+class OpenedFile;
 class TempFileCommit;
 
 enum class WriteMode {
@@ -30,9 +31,9 @@ public:
     // Writes the header of `fileType` and the parameter block; the file stays open for records.
     [[nodiscard]] bool Create(const QString &path, int32_t fileType, const QByteArray &paramBlock,
                               WriteMode mode);
-    // Opens for reading; accepts the file only when its header is valid, of `fileType`, and the
+    // Reads from an opened file; accepts it only when its header is valid, of `fileType`, and the
     // whole parameter block of `paramSize` bytes is present, which it returns in `paramBlock`.
-    [[nodiscard]] bool Open(const QString &path, int32_t fileType, int paramSize, QByteArray &paramBlock);
+    [[nodiscard]] bool Open(const OpenedFile &source, int32_t fileType, int paramSize, QByteArray &paramBlock);
 
     // Reads `size` bytes at `offset` of a file opened with Open; false (nothing read) when they
     // do not lie wholly inside the file.
@@ -51,7 +52,7 @@ private:
     void Discard();
     [[nodiscard]] bool AcceptHeader(int32_t fileType);
 
-    std::unique_ptr<QFile> m_reader;
+    std::shared_ptr<QFile> m_reader; // shared with the OpenedFile it came from
     std::unique_ptr<TempFileCommit> m_writer;
     int64_t m_readLength = 0; // length of the file opened for reading, taken at Open
 };

@@ -1,5 +1,6 @@
 #include "datafiles/DataFileHeader.h"
 
+#include "datafiles/OpenedFile.h"
 #include "datafiles/ProgramVersion.h"
 
 #include <QFile>
@@ -26,12 +27,12 @@ bool IsValidDataFileHeader(const DataFileHeader &header)
         && QStringView(header.Author).mid(start) == QLatin1String(DataFileHeader::kAuthor);
 }
 
-bool CheckFileHeader(const QString &path, int32_t &fileType)
+bool CheckFileHeader(const OpenedFile &source, int32_t &fileType)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile *file = source.file().get();
+    if (!file || !file->seek(0))
         return false;
-    const QByteArray bytes = file.read(kDataFileHeaderSize);
+    const QByteArray bytes = file->read(kDataFileHeaderSize);
     if (bytes.size() != kDataFileHeaderSize)
         return false;
     DataFileHeader header;

@@ -8,6 +8,8 @@
 
 namespace halvex {
 
+class OpenedFile;
+
 // The 104-byte block at the start of every data file.
 struct DataFileHeader {
     static constexpr int32_t kMagic = 0x12345678;
@@ -47,8 +49,9 @@ inline constexpr int kDataFileHeaderSize = FieldLayout<DataFileHeader>::kSize;
 // not looked at.
 [[nodiscard]] bool IsValidDataFileHeader(const DataFileHeader &header);
 
-// Reads the header of the file at `path`; when its author and magic match, sets `fileType` to
-// the header's type and returns true. Any type value is passed on: the caller decides.
-[[nodiscard]] bool CheckFileHeader(const QString &path, int32_t &fileType);
+// Reads the header of an opened file (or of the file at a path); when its author and magic
+// match, sets `fileType` to the header's type and returns true. Any type value is passed on:
+// the caller decides.
+[[nodiscard]] bool CheckFileHeader(const OpenedFile &source, int32_t &fileType);
 
 } // namespace halvex

@@ -3,6 +3,7 @@
 #include "datafiles/DataFile.h"
 #include "datafiles/DataFileHeader.h"
 #include "datafiles/FieldCodec.h"
+#include "datafiles/OpenedFile.h"
 
 #include <QString>
 
@@ -47,10 +48,10 @@ public:
     }
 
     // `param` is changed only when the file is accepted.
-    [[nodiscard]] bool Open(const QString &path, Param &param)
+    [[nodiscard]] bool Open(const OpenedFile &source, Param &param)
     {
         QByteArray block;
-        if (!m_file.Open(path, Format::kFileType, kParamSize, block))
+        if (!m_file.Open(source, Format::kFileType, kParamSize, block))
             return false;
         DecodeBlock(block.constData(), param, m_codePage);
         return true;
@@ -132,11 +133,11 @@ struct DataFileContents {
 // Reads the parameter block and every record the file promises; empty when the header is
 // refused, the count is unusable or the file is shorter than the count needs.
 template <class Format>
-[[nodiscard]] std::optional<DataFileContents<Format>> ReadDataFile(const QString &path)
+[[nodiscard]] std::optional<DataFileContents<Format>> ReadDataFile(const OpenedFile &source)
 {
     TypedDataFile<Format> file;
     DataFileContents<Format> contents;
-    if (!file.Open(path, contents.param))
+    if (!file.Open(source, contents.param))
         return std::nullopt;
     const std::optional<int64_t> count = Format::RecordCount(contents.param);
     if (!count || !file.ReadRecords(*count, contents.records))
@@ -166,9 +167,10 @@ template <class Format>
 } // namespace halvex
 
 // The procedures of one file type under its own names, e.g. for Prefix WlsFile:
-//   WlsFileCreate(path, file, param [, mode]), WlsFileOpen(path, file, param),
+//   WlsFileCreate(path, file, param [, mode]), WlsFileOpen(source, file, param),
 //   WlsFileReadRecord(file, record, index), WlsFileWriteRecord(file, record, index),
-//   WlsFileClose(file), WlsFileReadAll(path), WlsFileWriteAll(path, contents [, mode [, lost]]).
+//   WlsFileClose(file), WlsFileReadAll(source), WlsFileWriteAll(path, contents [, mode [, lost]]).
+// A source is an OpenedFile or a path.
 #define HALVEX_DATAFILE_PROCEDURES(Prefix, Format)                                              \
     using Prefix = TypedDataFile<Format>;                                                       \
     using Prefix##Contents = DataFileContents<Format>;                                          \
@@ -178,9 +180,9 @@ template <class Format>
     {                                                                                           \
         return file.Create(path, param, mode);                                                  \
     }                                                                                           \
-    [[nodiscard]] inline bool Prefix##Open(const QString &path, Prefix &file, Format::Param &param) \
+    [[nodiscard]] inline bool Prefix##Open(const OpenedFile &source, Prefix &file, Format::Param &param) \
     {                                                                                           \
-        return file.Open(path, param);                                                          \
+        return file.Open(source, param);                                                        \
     }                                                                                           \
     [[nodiscard]] inline bool Prefix##ReadRecord(Prefix &file, Format::Record &record, int32_t index) \
     {                                                                                           \
@@ -195,9 +197,9 @@ template <class Format>
     {                                                                                           \
         return file.Close();                                                                    \
     }                                                                                           \
-    [[nodiscard]] inline std::optional<Prefix##Contents> Prefix##ReadAll(const QString &path)   \
+    [[nodiscard]] inline std::optional<Prefix##Contents> Prefix##ReadAll(const OpenedFile &source) \
     {                                                                                           \
-        return ReadDataFile<Format>(path);                                                      \
+        return ReadDataFile<Format>(source);                                                    \
     }                                                                                           \
     [[nodiscard]] inline bool Prefix##WriteAll(const QString &path, const Prefix##Contents &contents, \
                                                WriteMode mode = WriteMode::NewFileOnly,         \

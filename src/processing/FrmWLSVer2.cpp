@@ -47,9 +47,10 @@ FrmWLSVer2::FrmWLSVer2(DocumentHost &main, QWidget *parent) : ProcessedSpectrumW
     curve().dataTable().setTabCaption(2, QStringLiteral("峰值数据表"));
 }
 
-bool FrmWLSVer2::mmuOpenFile(const QString &filePath)
+bool FrmWLSVer2::mmuOpenFile(const OpenedFile &file)
 {
-    if (!readFile(filePath)) {
+    const QString &filePath = file.path();
+    if (!readFile(file)) {
         mainWindow().commonDialog().information(this, windowTitle(), QStringLiteral("Read Error:") + filePath);
         return false;
     }
@@ -63,10 +64,10 @@ bool FrmWLSVer2::mmuOpenFile(const QString &filePath)
 
 // The points, display mode and scale of the file; nothing changes when the file is missing,
 // its header is wrong, its count lies outside 0 to 10001 or it ends before its count.
-bool FrmWLSVer2::readFile(const QString &path)
+bool FrmWLSVer2::readFile(const OpenedFile &source)
 {
     ProcessedSpectrum file;
-    if (!ReadProcessedSpectrumPrefix(path, file) || file.records.size() != size_t(file.param.RecordNo))
+    if (!ReadProcessedSpectrumPrefix(source, file) || file.records.size() != size_t(file.param.RecordNo))
         return false;
     const int32_t count = file.param.RecordNo;
     for (int32_t i = 0; i < count; ++i) {

@@ -21,13 +21,13 @@ public:
     [[nodiscard]] QString OpenFileName() const override { return SourceFileName(); }
     // Reads the file and shows it. A file that cannot be read whole (a refused header or count,
     // fewer records than its count) is reported, changes nothing and gives false.
-    bool mmuOpenFile(const QString &filePath) override;
+    bool mmuOpenFile(const OpenedFile &file) override;
     void DisplayRecordTable() override;
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
 
 private:
-    [[nodiscard]] bool readFile(const QString &path);
+    [[nodiscard]] bool readFile(const OpenedFile &source);
     [[nodiscard]] ViewerReport report();
 };
 

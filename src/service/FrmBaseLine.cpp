@@ -117,27 +117,45 @@ void FrmBaseLine::done(int result)
     ServiceDialog::done(result);
 }
 
-bool FrmBaseLine::mmuOpenFile(const QString &fileName)
+std::optional<BslFileContents> FrmBaseLine::readFile(const OpenedFile &file)
 {
     if (!loaded())
         load();
-    InstrumentState &state = frmMain().instrumentState();
-    if (!LoadSystemBaseline(state, fileName)) {
+    std::optional<BslFileContents> contents = ReadSystemBaseline(file);
+    if (!contents)
         information(1214);
-        return false;
-    }
+    return contents;
+}
+
+void FrmBaseLine::takeBaseline(const BslFileContents &contents, const QString &path)
+{
+    InstrumentState &state = frmMain().instrumentState();
+    TakeSystemBaseline(state, contents, path);
     fillGrid();
     enableSaving();
     m_frame->setTitle(state.SysBaselineFileName);
     fitTexts();
-    return true;
 }
 
-void FrmBaseLine::openAndShow(const QString &fileName)
+bool FrmBaseLine::mmuOpenFile(const OpenedFile &file)
+{
+    const std::optional<BslFileContents> contents = readFile(file);
+    if (contents)
+        takeBaseline(*contents, file.path());
+    return contents.has_value();
+}
+
+bool FrmBaseLine::openAndShow(const OpenedFile &file, const std::function<bool()> &mayReplace)
 {
     const auto endUse = qScopeGuard([this] { m_pause.reset(); });
-    if (mmuOpenFile(fileName))
+    const std::optional<BslFileContents> contents = readFile(file);
+    if (!contents)
+        return false;
+    if (mayReplace()) {
+        takeBaseline(*contents, file.path());
         showModal();
+    }
+    return true;
 }
 
 // Save and Output have something to write only once a baseline is held.

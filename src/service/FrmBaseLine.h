@@ -1,8 +1,10 @@
 #pragma once
 
+#include "datafiles/BslFile.h"
 #include "documents/common/SamplingPause.h"
 #include "service/ServiceDialog.h"
 
+#include <functional>
 #include <optional>
 
 class QGroupBox;
@@ -26,10 +28,12 @@ public:
     void done(int result) override;
     // Reads a system-baseline file into the program-wide baseline and the grid. A file that
     // cannot be read whole changes nothing, is reported and gives false.
-    bool mmuOpenFile(const QString &fileName);
-    // The open road: the file read into a fresh load, the dialog shown only for a file it took.
-    // This use of the dialog, with its pause of the live readings, ends however the open ends.
-    void openAndShow(const QString &fileName);
+    bool mmuOpenFile(const OpenedFile &file);
+    // The open road: the file is read whole into a fresh load first; a refused one is reported
+    // and gives false. A file read whole is taken only when `mayReplace` agrees, and the dialog
+    // then shows modally. This use of the dialog, with its pause of the live readings, ends
+    // however the open ends.
+    bool openAndShow(const OpenedFile &file, const std::function<bool()> &mayReplace);
 
 public Q_SLOTS:
     void OutputCmd_Click();
@@ -39,6 +43,9 @@ public Q_SLOTS:
 
 private:
     [[nodiscard]] bool loaded() const { return m_pause.has_value(); }
+    // The whole file, loading the dialog first; empty once a refused file has been reported.
+    [[nodiscard]] std::optional<BslFileContents> readFile(const OpenedFile &file);
+    void takeBaseline(const BslFileContents &contents, const QString &path);
     // The remembered baseline file, or Baseline.bsl beside the settings file (then remembered).
     [[nodiscard]] QString presetPath();
     void emptyGrid();

@@ -40,10 +40,11 @@ void RegisterServiceDialogs(WindowFactories &factories)
     factories.selectSampler = ShowSelectSampler;
     // The open road uses one baseline dialog, made at its first use and owned by the main window.
     // A refused file shows its message only: the dialog opens for a loaded baseline.
-    factories.baselineFile = [shared = std::make_shared<QPointer<FrmBaseLine>>()](DocumentHost &main, const QString &path) {
+    factories.baselineFile = [shared = std::make_shared<QPointer<FrmBaseLine>>()](
+                                 DocumentHost &main, const OpenedFile &file, const std::function<bool()> &mayReplace) {
         if (!*shared)
             *shared = new FrmBaseLine(main);
-        (*shared)->openAndShow(path);
+        return (*shared)->openAndShow(file, mayReplace);
     };
 }
 

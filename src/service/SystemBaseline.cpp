@@ -43,24 +43,27 @@ CellFormat ColumnFormat(int column)
 
 } // namespace
 
-bool LoadSystemBaseline(InstrumentState &state, const QString &path)
+std::optional<BslFileContents> ReadSystemBaseline(const OpenedFile &file)
 {
-    if (path.isEmpty())
-        return false;
-    const std::optional<BslFileContents> file = BslFileReadAll(path);
-    if (!file || file->records.size() > size_t(InstrumentState::kBaselinePoints))
-        return false;
-    for (size_t i = 0; i < file->records.size(); ++i) {
-        state.SysBaselineWL[i] = file->records[i].WaveLength;
-        state.SysBaselineGain[i] = file->records[i].Gain;
-        state.SysBaselineEnergy[i] = file->records[i].Energy;
+    std::optional<BslFileContents> contents = BslFileReadAll(file);
+    if (contents && contents->records.size() > size_t(InstrumentState::kBaselinePoints))
+        return std::nullopt;
+    return contents;
+}
+
+void TakeSystemBaseline(InstrumentState &state, const BslFileContents &file, const QString &path)
+{
+    const size_t points = std::min(file.records.size(), size_t(InstrumentState::kBaselinePoints));
+    for (size_t i = 0; i < points; ++i) {
+        state.SysBaselineWL[i] = file.records[i].WaveLength;
+        state.SysBaselineGain[i] = file.records[i].Gain;
+        state.SysBaselineEnergy[i] = file.records[i].Energy;
     }
-    state.SysBaselineMinWL = file->param.MinWL;
-    state.SysBaselineMaxWL = file->param.MaxWL;
-    state.SysBaselinePointCount = int32_t(file->records.size());
+    state.SysBaselineMinWL = file.param.MinWL;
+    state.SysBaselineMaxWL = file.param.MaxWL;
+    state.SysBaselinePointCount = int32_t(points);
     state.SysBaselineValid = true;
     state.SysBaselineFileName = GetFileName(path);
-    return true;
 }
 
 int BaselinePoints(const InstrumentState &state)

@@ -12,10 +12,13 @@ namespace halvex {
 
 struct InstrumentState;
 
-// Reads a system-baseline file into the program-wide baseline: its range, its points and the
-// file's name. Only a complete file whose points fit the tables is taken; otherwise the result
-// is false and the baseline stays as it was.
-[[nodiscard]] bool LoadSystemBaseline(InstrumentState &state, const QString &path);
+// Reads a system-baseline file whole; empty when it is refused or its points do not fit the
+// program-wide tables.
+[[nodiscard]] std::optional<BslFileContents> ReadSystemBaseline(const OpenedFile &file);
+
+// Makes a baseline read from the file at `path` the program-wide one: its range, its points
+// and the file's name.
+void TakeSystemBaseline(InstrumentState &state, const BslFileContents &file, const QString &path);
 
 // The points of the loaded baseline; 0 when none is loaded.
 [[nodiscard]] int BaselinePoints(const InstrumentState &state);

@@ -212,9 +212,11 @@ private:
     void showAbout();
     void newDocument(int command);
     void showNewWindow(QWidget *window);
-    void OpenBaselineFile(const QString &path);
+    // The open road's steps; false when nothing opened (a message said why).
+    [[nodiscard]] bool openFileOnRoad(const QString &path);
+    [[nodiscard]] bool OpenBaselineFile(const OpenedFile &file);
     // The window's read of a file on the open road; false when the window refused it.
-    [[nodiscard]] bool openInWindow(DocumentWindow &doc, const QString &path);
+    [[nodiscard]] bool openInWindow(DocumentWindow &doc, const OpenedFile &file);
     [[nodiscard]] QWidget *openDialogWindow() const;
     [[nodiscard]] QString formatReadout(double value, const QString &format) const;
     void LoadSettings();
@@ -255,6 +257,8 @@ private:
     bool m_liveReading = false; // the transaction under way is a live reading: no busy pointer
     bool m_quitAgreed = false;  // every question of the program's end was answered to go on
     bool m_quitSilently = false; // the instrument did not answer: the port closes without commands
+    bool m_onOpenRoad = false;   // a file is being opened (its messages may stand)
+    bool m_quitAfterOpen = false; // a quit was asked meanwhile: carried out once the road ends
     UiFont m_uiFont;
     QString m_commandLine;
     bool m_openExportedFiles;

@@ -6,25 +6,29 @@
 #include "documents/common/DocumentWindow.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
+#include "shell/CommandBars.h"
 #include "shell/DeferredInput.h"
+#include "shell/QuitKeysInMessages.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace halvex {
 
 namespace {
 
 constexpr PlainKey kOpenFilePath{"File", "Open File Path"};
+constexpr int kExitCommand = 117;
 
 // A child window's first size: three quarters of the workspace, at least 640 x 440 where the
 // workspace has room for it (a document's own hint is far too small for its curve and list).
@@ -155,24 +159,41 @@ QWidget *FrmMain::openDialogWindow() const
     return nullptr;
 }
 
+// Only a path that opened is remembered. A quit asked while the road's messages stand (they
+// hold the window's own close and keys back) is carried out once the road has ended.
 void FrmMain::OpenFileByName(const QString &path)
 {
+    {
+        const QScopedValueRollback<bool> onRoad(m_onOpenRoad, true);
+        const QuitKeysInMessages quitKeys(*this, m_commandBars->action(kExitCommand));
+        if (openFileOnRoad(path))
+            m_settings.write(kOpenFilePath, path);
+    }
+    if (!m_onOpenRoad && std::exchange(m_quitAfterOpen, false))
+        m_deferredInput->defer([this] { close(); });
+}
+
+// The file is opened once, and its header and records are read from that one open: a name
+// that turns into something else meanwhile (a FIFO would hold the program) changes nothing.
+bool FrmMain::openFileOnRoad(const QString &path)
+{
     const QString title = windowTitle();
-    if (!QFileInfo(path).isFile()) {
+    const OpenedFile file(path);
+    if (!file.isOpen()) {
         m_commonDialog->information(this, title, ResString(1214));
-        return;
+        return false;
     }
     if (QWidget *dialog = openDialogWindow()) {
         m_commonDialog->information(this, title,
                                     QLatin1Char('<') + path + QLatin1Char('>') + ResString(1214) + QLatin1String("\r\n")
                                         + ResString(1219) + QLatin1Char('[') + dialog->windowTitle()
                                         + QLatin1String("]!"));
-        return;
+        return false;
     }
     int32_t fileType = 0;
-    if (!CheckFileHeader(path, fileType)) {
+    if (!CheckFileHeader(file, fileType)) {
         m_commonDialog->information(this, title, ResString(1214));
-        return;
+        return false;
     }
     const QString fileTitle = GetFileName(path);
     for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
@@ -180,50 +201,52 @@ void FrmMain::OpenFileByName(const QString &path)
         if (doc && sub->widget()->windowTitle() == fileTitle && doc->OpenFileName() == path) {
             m_mdiArea->setActiveSubWindow(sub);
             m_commonDialog->information(this, title, QLatin1Char('<') + path + QLatin1Char('>') + ResString(1218));
-            return;
+            return false;
         }
     }
-    if (fileType == KindSystemBaseline) {
-        OpenBaselineFile(path);
-    } else {
-        const DocumentFactory *kind = m_factories.kindForFileType(fileType);
-        if (!kind || !kind->create) {
-            m_commonDialog->information(this, title, ResString(1106));
-            return;
-        }
-        QWidget *window = kind->create(*this);
-        window->setWindowTitle(fileTitle);
-        showDocument(window);
-        // A window made for a file it refused goes at once: it holds nothing a save could
-        // write over the damaged file. (Its message box may have let the window go already.)
-        const QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
-        auto *doc = dynamic_cast<DocumentWindow *>(window);
-        if (doc && !openInWindow(*doc, path))
-            delete frame.data();
+    if (fileType == KindSystemBaseline)
+        return OpenBaselineFile(file);
+    const DocumentFactory *kind = m_factories.kindForFileType(fileType);
+    if (!kind || !kind->create) {
+        m_commonDialog->information(this, title, ResString(1106));
+        return false;
     }
-    m_settings.write(kOpenFilePath, path);
+    QWidget *window = kind->create(*this);
+    window->setWindowTitle(fileTitle);
+    showDocument(window);
+    // A window made for a file it refused goes at once: it holds nothing a save could write
+    // over the damaged file. (Its message box may have let the window go already.)
+    const QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    auto *doc = dynamic_cast<DocumentWindow *>(window);
+    if (doc && openInWindow(*doc, file))
+        return true;
+    delete frame.data();
+    return false;
 }
 
 // A file too large for the memory at hand is refused like a damaged one.
-bool FrmMain::openInWindow(DocumentWindow &doc, const QString &path)
+bool FrmMain::openInWindow(DocumentWindow &doc, const OpenedFile &file)
 {
     try {
-        return doc.mmuOpenFile(path);
+        return doc.mmuOpenFile(file);
     } catch (const std::bad_alloc &) {
         m_commonDialog->information(this, windowTitle(), ResString(1214));
         return false;
     }
 }
 
-void FrmMain::OpenBaselineFile(const QString &path)
+// The file is read whole before anything is asked: a damaged one is refused without the
+// question whether to replace the loaded baseline.
+bool FrmMain::OpenBaselineFile(const OpenedFile &file)
 {
-    if (m_instrument.SysBaselineValid
-        && m_commonDialog->question(this, windowTitle(), ResString(1195), CommonDialog::Buttons::YesNo,
-                                    CommonDialog::Icon::None)
-               != CommonDialog::Answer::Yes)
-        return;
-    if (m_factories.baselineFile)
-        m_factories.baselineFile(*this, path);
+    if (!m_factories.baselineFile)
+        return false;
+    return m_factories.baselineFile(*this, file, [this] {
+        return !m_instrument.SysBaselineValid
+            || m_commonDialog->question(this, windowTitle(), ResString(1195), CommonDialog::Buttons::YesNo,
+                                        CommonDialog::Icon::None)
+                   == CommonDialog::Answer::Yes;
+    });
 }
 
 void FrmMain::mmuBaseLine()

@@ -48,6 +48,10 @@ QString SettingsLostText(const Settings &settings)
 void FrmMain::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    if (m_onOpenRoad) { // asked under the open road's message: carried out once the road ends
+        m_quitAfterOpen = true;
+        return;
+    }
     if (m_deferredInput->mustWait()) { // asked while a transaction runs: asked again after it
         m_deferredInput->defer([this] { close(); });
         return;

@@ -11,6 +11,7 @@ class QWidget;
 namespace halvex {
 
 class DocumentHost;
+class OpenedFile;
 
 // A kind of document window: how the main window creates one, empty or for a file.
 struct DocumentFactory {
@@ -44,8 +45,10 @@ public:
     {
         return m_commandWindows.value(command);
     }
-    // Loads a system-baseline file into the baseline dialog and shows it modally.
-    std::function<void(DocumentHost &, const QString &path)> baselineFile;
+    // Reads a system-baseline file whole: a refused file is reported and gives false. For a file
+    // read whole `mayReplace` is asked; on its yes the file is loaded into the baseline dialog,
+    // shown modally. True for a file read whole, whatever the answer.
+    std::function<bool(DocumentHost &, const OpenedFile &, const std::function<bool()> &mayReplace)> baselineFile;
     // Shows the sampler selection dialog modally.
     std::function<void(DocumentHost &)> selectSampler;
 

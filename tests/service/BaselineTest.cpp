@@ -327,6 +327,36 @@ TEST_F(Baseline, TheOpenRoadUsesOneSharedDialog)
     EXPECT_EQ(dialogs->messages(), QStringList());
 }
 
+// With a baseline loaded, a damaged file is refused before the question whether to replace it;
+// a sound one is asked about first, and No keeps the loaded baseline and remembers the path.
+TEST_F(Baseline, TheOpenRoadChecksTheFileBeforeItAsks)
+{
+    withoutInstrument();
+    RegisterServiceDialogs(main->windowFactories());
+    WhenModal([](QWidget &w) { return qobject_cast<FrmBaseLine *>(&w) != nullptr; },
+              [](QWidget &w) { static_cast<FrmBaseLine &>(w).CloseCmd_Click(); });
+    main->OpenFileByName(threePointFile());
+    ASSERT_EQ(main->instrumentState().SysBaselineFileName, "three.bsl");
+
+    const QString damaged = writeFile("damaged.bsl", BslBytes(500, 503, 0, 4, kThreePoints));
+    dialogs->shown.clear();
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    main->OpenFileByName(damaged);
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].kind, "information");
+    EXPECT_EQ(dialogs->shown[0].text, " Open File Error!");
+
+    const QString sound = writeFile("sound.bsl", BslBytes(500, 502, 0, 3, kThreePoints));
+    dialogs->shown.clear();
+    dialogs->answers = {CommonDialog::Answer::No};
+    main->OpenFileByName(sound);
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].kind, "question");
+    EXPECT_EQ(dialogs->shown[0].text, "System baseline is exist.Are you sure to overwrite current data?");
+    EXPECT_EQ(main->instrumentState().SysBaselineFileName, "three.bsl");
+    EXPECT_EQ(main->settings().ReadSetting("File", "Open File Path"), sound);
+}
+
 // Sends one path line to the program's link socket; true once it was answered "OK".
 bool SendPath(const QString &server, const QString &path)
 {

@@ -32,10 +32,10 @@ public:
     void mmuStopTest() override { record("mmuStopTest"); }
     void mmuOperationRezero() override { record("mmuOperationRezero"); }
     void ShowConfigWindow() override { record("ShowConfigWindow"); }
-    bool mmuOpenFile(const QString &path) override
+    bool mmuOpenFile(const halvex::OpenedFile &file) override
     {
-        m_openFileName = path;
-        record("mmuOpenFile " + path);
+        m_openFileName = file.path();
+        record("mmuOpenFile " + file.path());
         return true;
     }
     void mmuSaveFile() override { record("mmuSaveFile"); }

@@ -1,12 +1,16 @@
 #include "ModalDriver.h"
 #include "resources/StringTable.h"
+#include "shell/QuitKeysInMessages.h"
 #include "shell/WidgetCommonDialog.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,44 @@ TEST(MessageBox, ALongFileNameWrapsInsideTheScreen)
         << box.width() << " x " << box.height();
     EXPECT_TRUE(whole);
     EXPECT_EQ(shown.remove(QChar(0x200B)), text);
+}
+
+// A window that counts the closes asked of it and stays.
+class ClosingCounter final : public QWidget {
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closes;
+        event->ignore();
+    }
+};
+
+// The quit keys pressed in a message box ask the window behind it to close; other keys, and the
+// quit keys once the watch has ended, do not.
+TEST(MessageBox, TheQuitKeysInAMessageAskTheWindowToClose)
+{
+    ClosingCounter window;
+    QAction quit;
+    quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    WidgetCommonDialog dialogs;
+    const auto pressInMessage = [&] {
+        WhenModal<QMessageBox>([](QMessageBox &box) {
+            QTest::keyClick(&box, Qt::Key_W, Qt::ControlModifier);
+            QTest::keyClick(&box, Qt::Key_Q, Qt::ControlModifier);
+            box.button(QMessageBox::Ok)->click();
+        });
+        dialogs.information(nullptr, QStringLiteral("halvex"), ResString(1214), CommonDialog::Icon::Information);
+    };
+    {
+        const QuitKeysInMessages keys(window, &quit);
+        pressInMessage();
+        EXPECT_EQ(window.closes, 1);
+    }
+    pressInMessage();
+    EXPECT_EQ(window.closes, 1);
 }
 
 } // namespace

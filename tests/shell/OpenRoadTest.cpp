@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <new>
 
@@ -20,7 +21,33 @@ protected:
 class OutOfMemoryDocument final : public RecordingDocument {
 public:
     using RecordingDocument::RecordingDocument;
-    bool mmuOpenFile(const QString &) override { throw std::bad_alloc(); }
+    bool mmuOpenFile(const OpenedFile &) override { throw std::bad_alloc(); }
+};
+
+// A window that asks its own question before the program ends.
+class QuestioningDocument final : public RecordingDocument {
+public:
+    QuestioningDocument(int kind, QStringList *log, CommonDialog &dialogs)
+        : RecordingDocument(kind, log)
+        , m_dialogs(dialogs)
+    {
+    }
+    bool askToQuit() override
+    {
+        return m_dialogs.question(this, {}, QStringLiteral("Quit?"), CommonDialog::Buttons::YesNo,
+                                  CommonDialog::Icon::Question)
+            == CommonDialog::Answer::Yes;
+    }
+
+private:
+    CommonDialog &m_dialogs;
+};
+
+// A window that finds its file damaged.
+class RefusingDocument final : public RecordingDocument {
+public:
+    using RecordingDocument::RecordingDocument;
+    bool mmuOpenFile(const OpenedFile &) override { return false; }
 };
 
 } // namespace
@@ -93,7 +120,12 @@ TEST_F(OpenRoad, AnOpenDialogBlocksButAHiddenOneDoesNot)
 TEST_F(OpenRoad, SystemBaselineFilesGoToTheBaselineDialog)
 {
     QStringList loaded;
-    main->windowFactories().baselineFile = [&](DocumentHost &, const QString &p) { loaded << p; };
+    main->windowFactories().baselineFile = [&](DocumentHost &, const OpenedFile &file,
+                                               const std::function<bool()> &mayReplace) {
+        if (mayReplace())
+            loaded << file.path();
+        return true;
+    };
     const QString path = writeDataFile("base.bsl", KindSystemBaseline);
     main->OpenFileByName(path);
     EXPECT_EQ(loaded, QStringList{path});
@@ -157,4 +189,50 @@ TEST_F(OpenRoad, AFileTooLargeForMemoryIsRefusedAndItsWindowGoes)
     main->OpenFileByName(writeDataFile("scan.wls", KindWavelengthScan));
     EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
     EXPECT_EQ(windows(), 0);
+}
+
+// A close asked while a refusal message stands (the message holds the window's own close and
+// keys back) is carried out once the message has closed, with the usual questions.
+TEST_F(OpenRoad, AQuitGivenDuringARefusalIsCarriedOutAfterIt)
+{
+    main->windowFactories().addDocumentKind({KindWavelengthScan, 106, 106, [this](DocumentHost &) -> QWidget * {
+                                                 return new QuestioningDocument(KindWavelengthScan, &log, *dialogs);
+                                             }});
+    main->OpenFileByName(writeDataFile("scan.wls", KindWavelengthScan));
+    main->show();
+    for (const CommonDialog::Answer answer : {CommonDialog::Answer::No, CommonDialog::Answer::Yes}) {
+        const bool quits = answer == CommonDialog::Answer::Yes;
+        SCOPED_TRACE(quits ? "Yes" : "No");
+        dialogs->shown.clear();
+        dialogs->answers = {answer, answer}; // the quit question while the document is active, and its own
+        bool closedUnderMessage = true;
+        dialogs->onInformation = [&] { closedUnderMessage = main->close(); };
+        main->OpenFileByName(dir.filePath("missing.wls"));
+        dialogs->onInformation = nullptr;
+        EXPECT_FALSE(closedUnderMessage);
+        ASSERT_EQ(dialogs->shown.size(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->shown.size() >= 2; }, 10000));
+        EXPECT_EQ(dialogs->shown[0].text, " Open File Error!");
+        EXPECT_EQ(dialogs->shown[1].kind, "question");
+        EXPECT_EQ(main->isVisible(), !quits); // the answers have been carried out
+    }
+}
+
+// The last opened path is written only for a file that opened.
+TEST_F(OpenRoad, OnlyAPathThatOpenedIsRemembered)
+{
+    registerKind(KindWavelengthScan, 106, 106);
+    const QString good = writeDataFile("good.wls", KindWavelengthScan);
+    main->OpenFileByName(good);
+    ASSERT_EQ(setting(), good);
+    main->windowFactories().addDocumentKind({KindTimeScan, 105, 105, [this](DocumentHost &) -> QWidget * {
+                                                 return new RefusingDocument(KindTimeScan, &log);
+                                             }});
+    for (const QString &refused : {writeDataFile("refused.tis", KindTimeScan), dir.filePath("missing.wls"),
+                                   writeDataFile("unknown.wls", KindCompare)}) {
+        SCOPED_TRACE(refused.toStdString());
+        main->OpenFileByName(refused);
+        EXPECT_EQ(setting(), good);
+    }
+    EXPECT_EQ(windows(), 1);
 }

@@ -26,11 +26,14 @@ public:
     std::deque<QColor> colors;
     std::deque<bool> printerAnswers;
     QList<Shown> shown;
-    std::function<void()> onQuestion; // called as each question shows
+    std::function<void()> onQuestion;    // called as each question shows
+    std::function<void()> onInformation; // called as each message shows
 
     void information(QWidget *, const QString &title, const QString &text, Icon) override
     {
         shown.append({QStringLiteral("information"), title, text, {}});
+        if (onInformation)
+            onInformation();
     }
     Answer question(QWidget *, const QString &title, const QString &text, Buttons buttons, Icon) override
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datafiles/OpenedFile.h"
+
 #include <QString>
 
 #include <vector>
@@ -65,9 +67,10 @@ public:
     virtual void mmuStopTest() {}
     virtual void mmuOperationRezero() {}
     virtual void ShowConfigWindow() {}
-    // Reads the file into the window. False when the window refused it (it has shown its
-    // message and kept what it held): the open road then closes a window made for the file.
-    virtual bool mmuOpenFile(const QString &filePath) { return false; }
+    // Reads the file into the window, from the one open the open road made (a path is opened
+    // here). False when the window refused it (it has shown its message and kept what it held):
+    // the open road then closes a window made for the file.
+    virtual bool mmuOpenFile(const OpenedFile &file) { return false; }
     virtual void mmuSaveFile() {}
     virtual void mmuSaveAsFile() {}
     virtual void mmuDeleteReport() {}

@@ -10,13 +10,11 @@ namespace {
 // Reads a whole file of one type when its count fits a window; the count is checked before
 // any record is read.
 template <class Format>
-bool ReadWithinLimit(const QString &path, DataFileContents<Format> &out)
+bool ReadWithinLimit(const OpenedFile &source, DataFileContents<Format> &out)
 {
-    if (path.isEmpty())
-        return false;
     TypedDataFile<Format> file;
     DataFileContents<Format> read;
-    if (!file.Open(path, read.param) || read.param.RecordNo < 0 || read.param.RecordNo > kMaxSpectrumPoints
+    if (!file.Open(source, read.param) || read.param.RecordNo < 0 || read.param.RecordNo > kMaxSpectrumPoints
         || !file.ReadRecords(read.param.RecordNo, read.records))
         return false;
     out = std::move(read);
@@ -25,9 +23,9 @@ bool ReadWithinLimit(const QString &path, DataFileContents<Format> &out)
 
 } // namespace
 
-bool ReadWlsScan(const QString &path, WlsScan &scan)
+bool ReadWlsScan(const OpenedFile &source, WlsScan &scan)
 {
-    return ReadWithinLimit(path, scan);
+    return ReadWithinLimit(source, scan);
 }
 
 bool WriteWlsScan(const QString &path, const WlsScan &scan)
@@ -39,13 +37,11 @@ bool WriteWlsScan(const QString &path, const WlsScan &scan)
     return WlsFileWriteAll(path, out, WriteMode::ReplaceExisting);
 }
 
-bool ReadProcessedSpectrumPrefix(const QString &path, ProcessedSpectrum &spectrum)
+bool ReadProcessedSpectrumPrefix(const OpenedFile &source, ProcessedSpectrum &spectrum)
 {
-    if (path.isEmpty())
-        return false;
     WlsFile2 file;
     ProcessedSpectrum read;
-    if (!file.Open(path, read.param) || read.param.RecordNo < 0 || read.param.RecordNo > kMaxSpectrumPoints)
+    if (!file.Open(source, read.param) || read.param.RecordNo < 0 || read.param.RecordNo > kMaxSpectrumPoints)
         return false;
     const int64_t whole = std::max<int64_t>(0, (file.Length() - WlsFile2::kFirstRecordOffset) / WlsFile2::kRecordSize);
     if (!file.ReadRecords(std::min<int64_t>(read.param.RecordNo, whole), read.records))
@@ -54,9 +50,9 @@ bool ReadProcessedSpectrumPrefix(const QString &path, ProcessedSpectrum &spectru
     return true;
 }
 
-bool ReadTimeScan(const QString &path, TsFileContents &scan)
+bool ReadTimeScan(const OpenedFile &source, TsFileContents &scan)
 {
-    return ReadWithinLimit(path, scan);
+    return ReadWithinLimit(source, scan);
 }
 
 } // namespace halvex

@@ -25,7 +25,7 @@ constexpr int kMaxSpectrumPoints = 10001;
 // Reads a wavelength-scan file. False (and `scan` untouched) when the file is missing, its
 // header is not that of a wavelength-scan file, its count lies outside 0..10001 or it holds
 // fewer records than it announces.
-[[nodiscard]] bool ReadWlsScan(const QString &path, WlsScan &scan);
+[[nodiscard]] bool ReadWlsScan(const OpenedFile &source, WlsScan &scan);
 
 // Writes the scan (its count taken from the records), replacing an existing file only when
 // the whole write succeeded. False when anything could not be written; the old file is kept.
@@ -35,9 +35,9 @@ constexpr int kMaxSpectrumPoints = 10001;
 // that lie whole in the file, fewer than its count when the file ends early. False (and
 // `spectrum` untouched) when the file is missing, its header is refused or its count lies
 // outside 0..10001.
-[[nodiscard]] bool ReadProcessedSpectrumPrefix(const QString &path, ProcessedSpectrum &spectrum);
+[[nodiscard]] bool ReadProcessedSpectrumPrefix(const OpenedFile &source, ProcessedSpectrum &spectrum);
 
 // Reads a time-scan file under the same checks as ReadWlsScan; `scan` is untouched on failure.
-[[nodiscard]] bool ReadTimeScan(const QString &path, TsFileContents &scan);
+[[nodiscard]] bool ReadTimeScan(const OpenedFile &source, TsFileContents &scan);
 
 } // namespace halvex

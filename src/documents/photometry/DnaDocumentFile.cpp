@@ -25,9 +25,9 @@ bool WriteDnaDocumentFile(const QString &path, const DnaSetup &setup, const std:
     return DnaFileWriteAll(path, out, WriteMode::ReplaceExisting, lost);
 }
 
-bool ReadDnaDocumentFile(const QString &path, DnaSetup &setup, std::vector<DnaFileRecord> &records)
+bool ReadDnaDocumentFile(const OpenedFile &source, DnaSetup &setup, std::vector<DnaFileRecord> &records)
 {
-    std::optional<DnaFileContents> in = DnaFileReadAll(path);
+    std::optional<DnaFileContents> in = DnaFileReadAll(source);
     if (!in)
         return false;
     const DnaFileParam &p = in->param;

@@ -19,6 +19,6 @@ namespace halvex {
 // (its fourth wavelength keeps its value), the records into `records` with their fourth
 // absorbance at 0. False, and nothing changed, for a missing or refused file or one shorter
 // than its record count.
-[[nodiscard]] bool ReadDnaDocumentFile(const QString &path, DnaSetup &setup, std::vector<DnaFileRecord> &records);
+[[nodiscard]] bool ReadDnaDocumentFile(const OpenedFile &source, DnaSetup &setup, std::vector<DnaFileRecord> &records);
 
 } // namespace halvex

@@ -85,9 +85,9 @@ bool FrmBasic::writeRecords(const QString &path, LostCharacters &lost)
     return BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting, &lost);
 }
 
-bool FrmBasic::readRecords(const QString &path)
+bool FrmBasic::readRecords(const OpenedFile &source)
 {
-    std::optional<BasicFileContents> contents = BasicFileReadAll(path);
+    std::optional<BasicFileContents> contents = BasicFileReadAll(source);
     if (!contents)
         return false;
     takeRecords(std::move(contents->records));

@@ -48,7 +48,7 @@ protected:
     [[nodiscard]] QString cellText(int record, int col, const ExportFormats &formats) const override;
     void storeEditedText(int record, int col, const QString &text) override;
     [[nodiscard]] bool writeRecords(const QString &path, LostCharacters &lost) override;
-    [[nodiscard]] bool readRecords(const QString &path) override;
+    [[nodiscard]] bool readRecords(const OpenedFile &source) override;
     void LoadSettings() override;
 
 private:

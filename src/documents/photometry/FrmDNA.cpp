@@ -132,11 +132,11 @@ bool FrmDNA::writeRecords(const QString &path, LostCharacters &lost)
 }
 
 // The file brings its own set-up; the settings stay as they are.
-bool FrmDNA::readRecords(const QString &path)
+bool FrmDNA::readRecords(const OpenedFile &source)
 {
     DnaSetup setup = currentSetup();
     std::vector<DnaFileRecord> records;
-    if (!ReadDnaDocumentFile(path, setup, records))
+    if (!ReadDnaDocumentFile(source, setup, records))
         return false;
     applySetup(setup);
     takeRecords(std::move(records));

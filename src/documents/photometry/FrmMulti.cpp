@@ -119,11 +119,11 @@ bool FrmMulti::writeRecords(const QString &path, LostCharacters &lost)
 }
 
 // The file brings its own working wavelengths; the settings stay as they are.
-bool FrmMulti::readRecords(const QString &path)
+bool FrmMulti::readRecords(const OpenedFile &source)
 {
     MultiSetup setup = m_setup;
     std::vector<MulFileRecord> records;
-    if (!ReadMultiDocumentFile(path, setup, records))
+    if (!ReadMultiDocumentFile(source, setup, records))
         return false;
     m_setup = setup;
     takeRecords(std::move(records));

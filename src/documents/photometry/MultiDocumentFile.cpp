@@ -23,9 +23,9 @@ bool WriteMultiDocumentFile(const QString &path, const MultiSetup &setup, const 
     return MultiFileWriteAll(path, out, WriteMode::ReplaceExisting, lost);
 }
 
-bool ReadMultiDocumentFile(const QString &path, MultiSetup &setup, std::vector<MulFileRecord> &records)
+bool ReadMultiDocumentFile(const OpenedFile &source, MultiSetup &setup, std::vector<MulFileRecord> &records)
 {
-    std::optional<MultiFileContents> in = MultiFileReadAll(path);
+    std::optional<MultiFileContents> in = MultiFileReadAll(source);
     if (!in || in->param.WorkWLNo < 0 || in->param.WorkWLNo > kMultiMaxWorkWavelengths)
         return false;
     constexpr size_t kStored = kMultiMaxWorkWavelengths;

@@ -20,7 +20,7 @@ namespace halvex {
 // (slot 16 keeps its value), the records into `records` with their slot 16 at 0. False, and
 // nothing changed, for a missing or refused file, a working count outside 0..15 or a file
 // shorter than its record count.
-[[nodiscard]] bool ReadMultiDocumentFile(const QString &path, MultiSetup &setup,
+[[nodiscard]] bool ReadMultiDocumentFile(const OpenedFile &source, MultiSetup &setup,
                                          std::vector<MulFileRecord> &records);
 
 } // namespace halvex

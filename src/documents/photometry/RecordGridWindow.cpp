@@ -20,7 +20,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -224,9 +223,10 @@ bool RecordGridWindow::WriteDocumentFile(const QString &path)
     return true;
 }
 
-bool RecordGridWindow::mmuOpenFile(const QString &filePath)
+bool RecordGridWindow::mmuOpenFile(const OpenedFile &file)
 {
-    if (filePath.isEmpty() || !QFileInfo(filePath).isFile() || !readRecords(filePath)) {
+    const QString &filePath = file.path();
+    if (!readRecords(file)) {
         information(1214);
         return false;
     }

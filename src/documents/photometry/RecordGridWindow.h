@@ -72,7 +72,7 @@ public:
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     [[nodiscard]] bool askToQuit() override;
     [[nodiscard]] QuitStep carryOutQuit() override;
-    bool mmuOpenFile(const QString &filePath) override;
+    bool mmuOpenFile(const OpenedFile &file) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
     void mmuDeleteReport() override;
@@ -107,7 +107,7 @@ protected:
     // characters that the code page lacked in `lost`.
     [[nodiscard]] virtual bool writeRecords(const QString &path, LostCharacters &lost) = 0;
     // Reads a whole document file; a file it refuses changes nothing.
-    [[nodiscard]] virtual bool readRecords(const QString &path) = 0;
+    [[nodiscard]] virtual bool readRecords(const OpenedFile &source) = 0;
     // Reads the document's settings section (missing keys get their defaults written back).
     virtual void LoadSettings() = 0;
 

@@ -51,7 +51,7 @@ public:
     [[nodiscard]] bool askToQuit() override;
     [[nodiscard]] QuitStep carryOutQuit() override;
     void ShowConfigWindow() override;
-    bool mmuOpenFile(const QString &filePath) override;
+    bool mmuOpenFile(const OpenedFile &file) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
     void mmuOperationRezero() override;

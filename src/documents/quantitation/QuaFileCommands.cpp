@@ -26,11 +26,10 @@ constexpr int kSaveError = 1213;
 
 // Reads the whole file first: a file that is short or does not fit the document changes
 // nothing. No fit runs; the grids and the picture show what the file holds.
-bool FrmQua::mmuOpenFile(const QString &filePath)
+bool FrmQua::mmuOpenFile(const OpenedFile &file)
 {
-    std::optional<QuaFileContents> contents;
-    if (!filePath.isEmpty() && QFileInfo::exists(filePath))
-        contents = QuaFileReadAll(filePath);
+    const QString &filePath = file.path();
+    std::optional<QuaFileContents> contents = QuaFileReadAll(file);
     if (!contents || !QuaDocumentFromFile(*contents, *this)) {
         information(kOpenError);
         return false;

@@ -52,7 +52,7 @@ public:
     void mmuStopTest() override;
     void mmuOperationRezero() override;
     void ShowConfigWindow() override;
-    bool mmuOpenFile(const QString &filePath) override;
+    bool mmuOpenFile(const OpenedFile &source) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
     void mmuZoomIn() override;

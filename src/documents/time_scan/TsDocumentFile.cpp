@@ -43,10 +43,10 @@ bool WriteTimeScanFile(const QString &path, const TimeScanFileData &data)
     return TsFileWriteAll(path, out, WriteMode::ReplaceExisting);
 }
 
-bool ReadTimeScanFile(const QString &path, TimeScanFileData &data)
+bool ReadTimeScanFile(const OpenedFile &source, TimeScanFileData &data)
 {
     TsFileContents in;
-    if (!ReadTimeScan(path, in))
+    if (!ReadTimeScan(source, in))
         return false;
     const TisFileParam &p = in.param;
     TimeScanFileData read;

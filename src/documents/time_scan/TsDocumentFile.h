@@ -29,6 +29,6 @@ struct TimeScanFileData {
 
 // Reads a time-scan file into `data`, all or nothing: false (and `data` untouched) for a
 // missing file, another type, a count outside 0..10001 or a file shorter than its count.
-[[nodiscard]] bool ReadTimeScanFile(const QString &path, TimeScanFileData &data);
+[[nodiscard]] bool ReadTimeScanFile(const OpenedFile &source, TimeScanFileData &data);
 
 } // namespace halvex

@@ -93,10 +93,11 @@ void FrmTS::FillRecordList()
 // Opens a time-scan file into this document, all or nothing: a missing, foreign, short or
 // oversized file changes nothing. The file's settings, blank and points replace the
 // document's; colours, switches and found peaks stay.
-bool FrmTS::mmuOpenFile(const QString &filePath)
+bool FrmTS::mmuOpenFile(const OpenedFile &source)
 {
+    const QString &filePath = source.path();
     TimeScanFileData file;
-    if (filePath.isEmpty() || !ReadTimeScanFile(filePath, file)) {
+    if (!ReadTimeScanFile(source, file)) {
         information(1214);
         return false;
     }

@@ -46,7 +46,7 @@ public:
         return commands;
     }
     void ShowConfigWindow() override;
-    bool mmuOpenFile(const QString &filePath) override;
+    bool mmuOpenFile(const OpenedFile &file) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
     void mmuZoomIn() override;

@@ -13,8 +13,6 @@
 #include "documents/wavelength_scan/WlsSettings.h"
 #include "resources/StringTable.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
 
@@ -25,10 +23,11 @@ const QString kExtension = QStringLiteral(".wls");
 
 } // namespace
 
-bool FrmWLS::mmuOpenFile(const QString &filePath)
+bool FrmWLS::mmuOpenFile(const OpenedFile &file)
 {
+    const QString &filePath = file.path();
     WlsScan scan;
-    if (filePath.isEmpty() || !QFileInfo::exists(filePath) || !ReadWlsScan(filePath, scan)) {
+    if (!ReadWlsScan(file, scan)) {
         information(1214);
         return false;
     }
