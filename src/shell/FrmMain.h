@@ -207,6 +207,12 @@ private:
     void showHelp();
     void showAbout();
     void newDocument(int command);
+    // A document window just made, with the picture of the command of its kind (`command`) as
+    // its icon unless it chose its own.
+    QWidget *withKindIcon(QWidget *window, int command);
+    // In separate windows, a window the shrinking workspace left beyond its edge comes back
+    // inside, no larger than the workspace, its frame buttons within reach.
+    void keepWindowsInside();
     void showNewWindow(QWidget *window);
     void OpenBaselineFile(const QString &path);
     // The window's read of a file on the open road; false when the window refused it.
