@@ -1,4 +1,4 @@
-#include "../support/TextInkRecorder.h"
+#include "../support/PaintRecorder.h"
 #include "documents/common/CurveRenderer.h"
 #include "documents/common/CurveScene.h"
 
@@ -238,7 +238,7 @@ TEST(CurveRenderer, NoTextOfASmallPicturePrintsOverAnother)
             s.caption = a.caption;
             if (!a.caption.isEmpty())
                 s.mapping.margins.top = 500;
-            test::TextInkRecorder device;
+            test::PaintRecorder device;
             {
                 QPainter p(&device);
                 RenderCurveScene(p, s);

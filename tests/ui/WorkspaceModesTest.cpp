@@ -2,7 +2,7 @@
 // 1920 x 1080): in tabs and in separate windows, tiled two to eight at a time side by side and
 // one above another, every document window stays inside the workspace, and every window of at
 // least 200 x 150 px draws its curve with no text printed over another.
-#include "../support/TextInkRecorder.h"
+#include "../support/PaintRecorder.h"
 #include "AllWindows.h"
 #include "UiTestSetup.h"
 #include "documents/common/CurveRenderer.h"
@@ -50,7 +50,7 @@ std::string CurveFault(CurveView &view)
     if (!CurvesFit(scene))
         return "no curve";
     scene.marks.clear();
-    test::TextInkRecorder device;
+    test::PaintRecorder device;
     {
         QPainter p(&device);
         RenderCurveScene(p, scene);
@@ -73,7 +73,7 @@ std::string QuaFault(FrmQua &qua, RetainedPicture &picture)
         return "no curve";
     QuaPictureStyle style;
     style.fontFamily = qua.font().family();
-    test::TextInkRecorder device;
+    test::PaintRecorder device;
     {
         QPainter p(&device);
         QuaCurvePicture drawn(p, picture.width() * 15.0, picture.height() * 15.0, style);

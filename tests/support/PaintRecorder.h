@@ -1,27 +1,50 @@
 #pragma once
 
+#include <QColor>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPen>
 #include <QRectF>
+#include <QStringList>
 #include <QTextItem>
 #include <QTransform>
 
 namespace halvex::test {
 
-// A paint device that keeps the ink of every text drawn on it: the text and the box its
-// glyphs cover, in the device's coordinates (the painter's transform, rotation included).
-class TextInkRecorder final : public QPaintDevice {
+// A paint device that keeps the lines drawn on it with their colours, and every text with the
+// box its glyphs cover, in the device's coordinates (the painter's transform, rotation included).
+class PaintRecorder final : public QPaintDevice {
 public:
     struct Text {
         QString text;
         QRectF ink;
     };
+    QList<QLineF> lines;
+    QList<QColor> lineColors;
     QList<Text> texts;
 
-    TextInkRecorder() : m_engine(this) {}
+    PaintRecorder() : m_engine(this) {}
     QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&m_engine); }
+
+    QStringList textsOnly() const
+    {
+        QStringList out;
+        for (const Text &t : texts)
+            out << t.text;
+        return out;
+    }
+    int count(const QString &text) const { return int(textsOnly().count(text)); }
+    QList<QLineF> linesIn(const QColor &color) const
+    {
+        QList<QLineF> out;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lineColors[i] == color)
+                out << lines[i];
+        return out;
+    }
 
     // The first two texts whose ink overlaps by more than `tolerance` each way, as "a / b";
     // empty when none do.
@@ -52,13 +75,22 @@ protected:
 private:
     class Engine final : public QPaintEngine {
     public:
-        explicit Engine(TextInkRecorder *d) : QPaintEngine(AllFeatures), m_d(d) {}
+        explicit Engine(PaintRecorder *d) : QPaintEngine(AllFeatures), m_d(d) {}
         bool begin(QPaintDevice *) override { return true; }
         bool end() override { return true; }
         void updateState(const QPaintEngineState &s) override
         {
+            if (s.state() & DirtyPen)
+                m_pen = s.pen();
             if (s.state() & DirtyTransform)
                 m_t = s.transform();
+        }
+        void drawLines(const QLineF *lines, int n) override
+        {
+            for (int i = 0; i < n; ++i) {
+                m_d->lines << lines[i];
+                m_d->lineColors << m_pen.color();
+            }
         }
         void drawTextItem(const QPointF &p, const QTextItem &item) override
         {
@@ -68,11 +100,11 @@ private:
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
         void drawRects(const QRectF *, int) override {}
-        void drawLines(const QLineF *, int) override {}
         Type type() const override { return User; }
 
     private:
-        TextInkRecorder *m_d;
+        PaintRecorder *m_d;
+        QPen m_pen;
         QTransform m_t;
     };
     Engine m_engine;
