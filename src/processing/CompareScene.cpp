@@ -9,12 +9,8 @@ namespace halvex {
 void AddCompareCurves(CurveScene &scene, const CompareSettings &settings,
                       const std::array<SpectrumArrays, kCompareSlots> &slots)
 {
-    PlotMapping &m = scene.mapping;
-    m.margins.right = 2000;
-    scene.minFrameWidth = 3200;
-    scene.minCurveWidth = 4200;
-    scene.minCurveHeight = 2000;
-    scene.curvesNeedBothSizes = true;
+    const PlotMapping &m = scene.mapping;
+    scene.legendSetsMargin = true;
     if (!m.xUsable() || !(m.valueTop > m.valueBottom))
         return;
     for (int k = 0; k < kCompareSlots; ++k) {

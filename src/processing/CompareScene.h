@@ -9,9 +9,9 @@ namespace halvex {
 
 struct CurveScene;
 
-// The compare window's picture on its frame scene: a 2000-twip right margin for the legend,
-// the frame from 3200 twips wide, curves and legend only from 4200 by 2000 twips, then for
-// every slot that holds a file, in slot order, its curve (absorbance in mode 1, %T in any
+// The compare window's picture on its frame scene: a right margin for the legend that follows
+// the picture's width and its titles (SizedMapping), the size rules of every curve picture,
+// then for every slot that holds a file, in slot order, its curve (absorbance in mode 1, %T in any
 // other mode, as the value axis shows it) and its legend entry at the slot's place. A scale or wavelength range
 // without extent keeps the frame alone.
 void AddCompareCurves(CurveScene &scene, const CompareSettings &settings,

@@ -211,6 +211,12 @@ private:
     void showHelp();
     void showAbout();
     void newDocument(int command);
+    // A document window just made, with the picture of the command of its kind (`command`) as
+    // its icon unless it chose its own.
+    QWidget *withKindIcon(QWidget *window, int command);
+    // In separate windows, a window the shrinking workspace left beyond its edge comes back
+    // inside, no larger than the workspace, its frame buttons within reach.
+    void keepWindowsInside();
     void showNewWindow(QWidget *window);
     // The open road's steps; false when nothing opened (a message said why).
     [[nodiscard]] bool openFileOnRoad(const QString &path);

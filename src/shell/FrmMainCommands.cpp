@@ -268,9 +268,7 @@ void FrmMain::toggleView(int command)
 
 void FrmMain::newProcessingWindow(int command)
 {
-    const auto create = m_factories.commandWindow(command);
-    QWidget *window = create ? create(*this) : nullptr;
-    if (window)
+    if (QWidget *window = createCommandWindow(command))
         showNewWindow(window);
 }
 
@@ -368,9 +366,11 @@ void FrmMain::ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint 
     (void)m_commandBars->showPopup(items, globalPos);
 }
 
-// The right-button menu of the empty client area.
+// The right-button menu of the empty client area; windows kept inside a shrinking workspace.
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize)
+        keepWindowsInside();
     if (watched == m_mdiArea->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {

@@ -3,6 +3,7 @@
 
 #include "app/PathUtils.h"
 #include "datafiles/DataFileHeader.h"
+#include "documents/common/CommandIcons.h"
 #include "documents/common/DocumentWindow.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
@@ -78,7 +79,30 @@ void FrmMain::showDocument(QWidget *document)
 QWidget *FrmMain::createCommandWindow(int command)
 {
     const auto create = m_factories.commandWindow(command);
-    return create ? create(*this) : nullptr;
+    return create ? withKindIcon(create(*this), command) : nullptr;
+}
+
+QWidget *FrmMain::withKindIcon(QWidget *window, int command)
+{
+    if (window && !window->testAttribute(Qt::WA_SetWindowIcon)) {
+        const QIcon icon = CommandIcon(command, false);
+        if (!icon.isNull())
+            window->setWindowIcon(icon);
+    }
+    return window;
+}
+
+void FrmMain::keepWindowsInside()
+{
+    if (m_mdiArea->viewMode() != QMdiArea::SubWindowView)
+        return;
+    const QRect area = m_mdiArea->viewport()->rect();
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        if (sub->isMinimized() || sub->isMaximized() || area.contains(sub->geometry()))
+            continue;
+        const QSize size = sub->size().boundedTo(area.size()).expandedTo(sub->minimumSizeHint());
+        sub->setGeometry(QRect(InsideArea(QRect(sub->pos(), size), area), size));
+    }
 }
 
 void FrmMain::newDocumentLater(int command)
@@ -125,7 +149,7 @@ void FrmMain::newDocument(int command)
     if (!kind || !kind->create)
         return;
     const int number = ++m_documentCounters[command];
-    QWidget *window = kind->create(*this);
+    QWidget *window = withKindIcon(kind->create(*this), kind->captionString);
     window->setWindowTitle(ResString(kind->captionString) + QString::number(number));
     showNewWindow(window);
 }
@@ -211,7 +235,7 @@ bool FrmMain::openFileOnRoad(const QString &path)
         m_commonDialog->information(this, title, ResString(1106));
         return false;
     }
-    QWidget *window = kind->create(*this);
+    QWidget *window = withKindIcon(kind->create(*this), kind->captionString);
     window->setWindowTitle(fileTitle);
     showDocument(window);
     // A window made for a file it refused goes at once: it holds nothing a save could write

@@ -55,6 +55,34 @@ TEST(AxisTicks, DegenerateRangesGiveNoTicksAndEndQuickly)
     }
 }
 
+// A short or narrow axis labels every 2nd, 5th, 10th… tick, always the round multiples.
+TEST(AxisTicks, LabelsThinOutWhereTheyWouldMeet)
+{
+    const TickSet abs = EnumerateTicks(AbsorbanceLadder(), -0.5, 3.0, false); // -0.5 .. 3 by 0.5
+    struct Case {
+        double stepLength, labelLength;
+        int64_t stride;
+        std::vector<int64_t> labelled; // in 1/10000 Abs
+    };
+    const Case cases[] = {
+        {300, 250, 1, {0, 5000, 10000, 15000, 20000, 25000}},
+        {300, 300, 1, {0, 5000, 10000, 15000, 20000, 25000}}, // touching is not meeting
+        {200, 250, 2, {0, 10000, 20000}},
+        {60, 250, 5, {0, 25000}},
+        {30, 250, 10, {0}},
+        {1, 250, 500, {0}},
+        {0, 250, 0, {}},
+        {-5, 250, 0, {}},
+        {std::numeric_limits<double>::quiet_NaN(), 250, 0, {}},
+        {1e-300, 250, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stepLength << " for " << c.labelLength);
+        EXPECT_EQ(LabelStride(c.stepLength, c.labelLength), c.stride);
+        EXPECT_EQ(LabelledTicks(abs, c.stepLength, c.labelLength), c.labelled);
+    }
+}
+
 TEST(PlotMapping, DataToTwipsAndBack)
 {
     // A picture of 600 x 400 pixels on screen.

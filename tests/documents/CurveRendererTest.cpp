@@ -1,3 +1,4 @@
+#include "../support/PaintRecorder.h"
 #include "documents/common/CurveRenderer.h"
 #include "documents/common/CurveScene.h"
 
@@ -90,24 +91,23 @@ TEST(CurveRenderer, PictureSizesForEveryCurveWindow)
     struct Rules {
         const char *window;
         double minFrameWidth, minFrameHeight, minCurveWidth, minCurveHeight;
-        bool both;
     };
     const Rules windows[] = {
-        {"wavelength scan and processing windows", 1700, 1000, 2700, 2000, false},
-        {"time scan", 1700, 1200, 2000, 1300, false},
-        {"compare", 3200, 1000, 4200, 2000, true},
+        {"wavelength scan and processing windows", 1700, 1000, 2700, 2000},
+        {"time scan", 1700, 1200, 2000, 1300},
     };
     struct Size {
         double w, h; // twips
-        bool frame[3], curve[3];
+        bool frame[2], curve[2];
     };
     const Size sizes[] = {
-        {1035, 4500, {false, false, false}, {false, false, false}}, // 69 x 300 px
-        {1699, 6000, {false, false, false}, {false, false, false}},
-        {6000, 999, {false, false, false}, {false, false, false}},
-        {1800, 2100, {true, true, false}, {true, true, false}},
-        {3000, 1100, {true, false, false}, {true, false, false}},
-        {4200, 2000, {true, true, true}, {true, true, true}},
+        {1035, 4500, {false, false}, {false, false}}, // 69 x 300 px
+        {1699, 6000, {false, false}, {false, false}},
+        {6000, 999, {false, false}, {false, false}},
+        {1800, 2100, {true, true}, {true, true}},
+        {2600, 1100, {true, false}, {false, false}},
+        {3000, 1100, {true, false}, {true, false}},
+        {4200, 2000, {true, true}, {true, true}},
     };
     const QColor curve(255, 128, 0), mark(0, 128, 0);
     for (size_t k = 0; k < std::size(windows); ++k) {
@@ -119,7 +119,6 @@ TEST(CurveRenderer, PictureSizesForEveryCurveWindow)
             s.minFrameHeight = r.minFrameHeight;
             s.minCurveWidth = r.minCurveWidth;
             s.minCurveHeight = r.minCurveHeight;
-            s.curvesNeedBothSizes = r.both;
             s.series[0].color = curve;
             s.marks.push_back({500, 1.5, QStringLiteral("8"), false, true, mark});
             s.legend.push_back({0, mark, QStringLiteral("a")});
@@ -171,6 +170,7 @@ TEST(CurveRenderer, NarrowPlotKeepsItsXValuesApart)
 TEST(CurveRenderer, LegendEntriesKeepTheirSlotsInTheRightMargin)
 {
     CurveScene s = Scene(9000, 6000);
+    s.mapping.margins.right = 2000; // the legend's margin
     s.legend = {{0, QColor(0, 160, 0), "a.wls"}, {5, QColor(200, 120, 0), "b.wls"}};
     const QImage image = RenderAt2x(s);
     // Bar k spans x = W - 1900 .. W - 1600 and y = 400 + 500 k .. 600 + 500 k (twips); its
@@ -202,6 +202,52 @@ TEST(CurveRenderer, LegendEntriesKeepTheirSlotsInTheRightMargin)
     s.mapping.height = 1900;
     const QImage small = RenderAt2x(s);
     EXPECT_EQ(CountColour(small, QColor(0, 160, 0)), 0);
+}
+
+// However short or narrow the picture, no two of its texts (tick and edge values, titles,
+// caption) print over each other: a small plot labels fewer ticks, and an upper edge value that
+// would meet the lower one is left out.
+TEST(CurveRenderer, NoTextOfASmallPicturePrintsOverAnother)
+{
+    struct Axes {
+        const char *name;
+        CurveAxis x, value;
+        QString caption;
+    };
+    const Axes axes[] = {
+        {"absorbance", {&WavelengthLadder(), true, "0.0", "0.0", 190, 1100}, {&AbsorbanceLadder(), false, "0.000", "0.000", -0.5, 3}, {}},
+        {"energy", {&WavelengthLadder(), true, "0.0", "0.0", 200, 700}, {&EnergyLadder(), true, "0", "0", 0, 65535}, {}},
+        {"time scan", {&TimeLadder(), true, "0", "0", 0, 3600}, {&TransmittanceLadder(), false, "0.0", "0.0", 0, 100},
+         QStringLiteral("WaveLength = 340.0 nm")},
+    };
+    const QSize sizes[] = {{200, 150}, {130, 80}, {120, 400}, {1000, 70}, {400, 100}, {640, 440}}; // pixels
+    for (const Axes &a : axes) {
+        for (const QSize &size : sizes) {
+            SCOPED_TRACE(testing::Message() << a.name << " in " << size.width() << " x " << size.height());
+            CurveScene s = Scene(size.width() * 15.0, size.height() * 15.0);
+            s.fontFamily = QStringLiteral("DejaVu Sans");
+            s.grid = true;
+            s.xAxis = a.x;
+            s.valueAxis = a.value;
+            s.mapping.xStart = a.x.edgeLow;
+            s.mapping.xEnd = a.x.edgeHigh;
+            s.mapping.valueBottom = a.value.edgeLow;
+            s.mapping.valueTop = a.value.edgeHigh;
+            s.xTitle = QStringLiteral("Wavelength(nm)");
+            s.valueTitle = QStringLiteral("Absorbance(Abs)");
+            s.caption = a.caption;
+            if (!a.caption.isEmpty())
+                s.mapping.margins.top = 500;
+            test::PaintRecorder device;
+            {
+                QPainter p(&device);
+                RenderCurveScene(p, s);
+            }
+            ASSERT_TRUE(FrameFits(s));
+            EXPECT_EQ(device.firstOverlap(15), QString());
+            EXPECT_GE(device.texts.size(), 4); // two edge values and two titles at least
+        }
+    }
 }
 
 // On a narrow picture the caption above the frame and the titles of both axes stay whole inside

@@ -79,6 +79,29 @@ TEST_F(FrmQuaWindow, RecordListWidensUntilItsColumnsShow)
     }
 }
 
+// In a window too small for lists and a curve, the record list and then the standards give way
+// (down to none) so that the picture keeps the room its plot needs.
+TEST_F(FrmQuaWindow, ListsGiveWayToThePictureInASmallWindow)
+{
+    FrmQua &q = open();
+    auto *picture = q.findChild<QWidget *>(QStringLiteral("QuaLinePic"));
+    ASSERT_NE(picture, nullptr);
+    const struct {
+        QSize window;
+        bool records, standards;
+    } cases[] = {{{600, 450}, true, true}, {{320, 160}, true, false}, {{190, 125}, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << " x " << c.window.height());
+        q.resize(c.window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(q.recordGrid().isVisible(), c.records);
+        EXPECT_EQ(q.standardGrid().isVisible(), c.standards);
+        EXPECT_GE(picture->width(), std::min(c.window.width(), 200));
+        EXPECT_GE(picture->height(), std::min(c.window.height(), 127));
+        EXPECT_EQ(picture->width() + (c.records ? q.recordGrid().width() : 0), c.window.width());
+    }
+}
+
 TEST_F(FrmQuaWindow, TwoWavelengthAndCoefficientGrids)
 {
     FrmQua &q = open();

@@ -1,97 +1,13 @@
+#include "../support/PaintRecorder.h"
 #include "documents/quantitation/QuaCurvePicture.h"
 #include "documents/quantitation/QuaDocumentState.h"
 
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QTextItem>
 
 #include <gtest/gtest.h>
 
 namespace halvex {
 namespace {
-
-// A paint device that keeps the lines and texts drawn on it, in the painter's coordinates.
-class RecordingDevice final : public QPaintDevice {
-public:
-    struct Text {
-        QPointF at; // baseline start
-        QString text;
-        QColor color;
-    };
-    QList<QLineF> lines;
-    QList<QColor> lineColors;
-    QList<Text> texts;
-
-    RecordingDevice() : m_engine(this) {}
-    QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&m_engine); }
-
-    QStringList textsOnly() const
-    {
-        QStringList out;
-        for (const Text &t : texts)
-            out << t.text;
-        return out;
-    }
-    int count(const QString &text) const { return int(textsOnly().count(text)); }
-    QList<QLineF> linesIn(const QColor &color) const
-    {
-        QList<QLineF> out;
-        for (int i = 0; i < lines.size(); ++i)
-            if (lineColors[i] == color)
-                out << lines[i];
-        return out;
-    }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: case PdmHeight: return 100000;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return 1 * int(QPaintDevice::devicePixelRatioFScale());
-        case PdmDepth: return 32;
-        default: return 1;
-        }
-    }
-
-private:
-    class Engine final : public QPaintEngine {
-    public:
-        explicit Engine(RecordingDevice *d) : QPaintEngine(AllFeatures), m_d(d) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &s) override
-        {
-            if (s.state() & DirtyPen)
-                m_pen = s.pen();
-            if (s.state() & DirtyTransform)
-                m_t = s.transform();
-        }
-        void drawLines(const QLineF *lines, int n) override
-        {
-            for (int i = 0; i < n; ++i) {
-                m_d->lines << lines[i];
-                m_d->lineColors << m_pen.color();
-            }
-        }
-        void drawTextItem(const QPointF &p, const QTextItem &item) override
-        {
-            m_d->texts.append({m_t.map(p), item.text(), m_pen.color()});
-        }
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawRects(const QRectF *, int) override {}
-        Type type() const override { return User; }
-
-    private:
-        RecordingDevice *m_d;
-        QPen m_pen;
-        QTransform m_t;
-    };
-    Engine m_engine;
-};
 
 const QColor kRed(255, 0, 0);
 
@@ -112,7 +28,7 @@ QuaDocumentState Document()
 }
 
 struct Drawn {
-    RecordingDevice device;
+    test::PaintRecorder device;
     template <typename F>
     explicit Drawn(double w, double h, F draw)
     {

@@ -42,8 +42,10 @@ std::array<SpectrumArrays, kCompareSlots> Slots(CompareSettings &settings, std::
     return slots;
 }
 
-QImage Render(const CurveScene &scene)
+// The scene drawn at its size, as the window's view lays it out.
+QImage Render(CurveScene scene)
 {
+    scene.mapping = SizedMapping(scene, scene.mapping.width, scene.mapping.height);
     QImage image(int(scene.mapping.width / 15), int(scene.mapping.height / 15), QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -67,7 +69,7 @@ TEST(CompareScene, LegendKeepsSlotPlacesAndTitles)
     settings.DisplayMode = 1;
     CurveScene scene = FrameScene(9000, 6000);
     AddCompareCurves(scene, settings, Slots(settings, {0, 4, 7}));
-    EXPECT_EQ(scene.mapping.frameRight(), 7000);
+    EXPECT_EQ(SizedMapping(scene, 9000, 6000).frameRight(), 7000);
     ASSERT_EQ(scene.series.size(), 3u);
     ASSERT_EQ(scene.legend.size(), 3u);
     EXPECT_EQ(scene.legend[1].slot, 4);
@@ -100,11 +102,13 @@ TEST(CompareScene, PictureSizesForFrameCurvesAndLegend)
         double width, height;
         bool frame, curves;
     };
+    // The rules of every curve picture: the legend's margin narrows with the picture.
     const Case cases[] = {
-        {3000, 6000, false, false}, // "Error!." only
-        {3500, 6000, true, false},  // frame without curves and legend
-        {9000, 1900, true, false},  // wide enough but too low
-        {4200, 2000, true, true},
+        {1650, 6000, false, false}, // "Error!." only
+        {2600, 1900, true, false},  // frame without curves and legend
+        {2700, 1100, true, true},   // wide enough, however low
+        {9000, 1900, true, true},
+        {2000, 2000, true, true},   // high enough, however narrow
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -117,6 +121,39 @@ TEST(CompareScene, PictureSizesForFrameCurvesAndLegend)
         EXPECT_EQ(Shows(image, QColor(0, 0xA0, 0)), c.curves); // curve and legend bar of slot 0
         EXPECT_EQ(Shows(image, QColor(255, 0, 0)), !c.frame);
     }
+}
+
+// The legend keeps 2000 twips, takes what its longest title needs where the picture has the
+// room, and leaves a narrow picture half its width right of the left margin for the plot.
+TEST(CompareScene, LegendMarginFollowsTitlesAndWidth)
+{
+    CompareSettings settings;
+    settings.DisplayMode = 1;
+    std::array<SpectrumArrays, kCompareSlots> slots = Slots(settings, {0, 1});
+    CurveScene scene = FrameScene(9000, 6000);
+    AddCompareCurves(scene, settings, slots);
+    EXPECT_EQ(SizedMapping(scene, 9000, 6000).margins.right, 2000);
+    EXPECT_EQ(SizedMapping(scene, 3000, 6000).margins.right, 900);
+
+    settings.FileName[1] = QStringLiteral("/data/diluted-dye-spectrum-of-a-long-afternoon.wls");
+    CurveScene named = FrameScene(28000, 6000);
+    AddCompareCurves(named, settings, slots);
+    const double wide = SizedMapping(named, 28000, 6000).margins.right;
+    EXPECT_GT(wide, 2000);
+    EXPECT_LT(wide, (28000 - 1200) / 2);
+    // The whole title stands on one line: ink in the legend's first row reaches near the margin's
+    // end, and the second row stays empty.
+    const QImage image = Render(named);
+    const auto inkInRow = [&](double topTwips) {
+        int rightmost = -1;
+        for (int y = int(topTwips / 15); y < int((topTwips + 200) / 15); ++y)
+            for (int x = int((28000 - wide + 450) / 15); x < image.width(); ++x)
+                if (image.pixelColor(x, y).blue() > 150 && image.pixelColor(x, y).red() < 100)
+                    rightmost = std::max(rightmost, x);
+        return rightmost;
+    };
+    EXPECT_GT(inkInRow(900), int((28000 - 60 - 600) / 15));
+    EXPECT_EQ(inkInRow(900 + 260), -1);
 }
 
 TEST(CompareScene, ValueAboveTheScaleRunsOnTheTopEdge)

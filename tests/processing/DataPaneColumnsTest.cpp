@@ -1,4 +1,7 @@
 #include "../documents/WlsWindowFixture.h"
+#include "documents/common/CurveRenderer.h"
+#include "documents/common/CurveScene.h"
+#include "documents/common/CurveView.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/SpectrumFiles.h"
@@ -100,6 +103,35 @@ TEST_F(DataPaneColumnsTest, EveryColumnShowsWholeInAWideWindow)
             << CutColumn(list).toStdString();
         sub->close();
     }
+}
+
+// A window too narrow for both hides its list so that the curve keeps the width it needs; the
+// list comes back when the window has room for it again.
+TEST_F(DataPaneColumnsTest, ListGivesWayToTheCurveInANarrowWindow)
+{
+    main->resize(1600, 1000);
+    main->show();
+    main->OpenFileByName(writeScan("scan.wls", MakeTestScan(41)));
+    auto *doc = dynamic_cast<QWidget *>(main->ActiveForm());
+    ASSERT_NE(doc, nullptr);
+    auto *pane = doc->findChild<QDockWidget *>();
+    auto *view = doc->findChild<CurveView *>();
+    auto *sub = qobject_cast<QMdiSubWindow *>(doc->parentWidget());
+    ASSERT_TRUE(pane && view && sub);
+    sub->showNormal();
+    const auto curveDrawn = [view] {
+        CurveScene scene = view->scene();
+        scene.mapping = view->mapping();
+        return CurvesFit(scene);
+    };
+    for (const int width : {210, 260}) {
+        SCOPED_TRACE(width);
+        sub->resize(width, 400);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->isVisible() && curveDrawn(); }, 10000)) << view->width();
+    }
+    sub->resize(800, 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->isVisible() && curveDrawn(); }, 10000));
+    EXPECT_GE(view->width(), sub->width() / 3);
 }
 
 } // namespace

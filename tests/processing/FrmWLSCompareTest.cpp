@@ -74,7 +74,7 @@ TEST_F(FrmWLSCompareTest, SlotsKeepTheirPlacesInTheLegendAndTabsFollowLoadOrder)
     ASSERT_EQ(scene.legend.size(), 3u);
     EXPECT_EQ(scene.legend[1].slot, 4);
     EXPECT_EQ(scene.legend[2].slot, 7);
-    EXPECT_EQ(scene.mapping.margins.right, 2000);
+    EXPECT_TRUE(scene.legendSetsMargin);
     EXPECT_EQ(scene.xAxis.ladder, &WavelengthLadder());
     EXPECT_EQ(setting("File name 4"), b);
 

@@ -1,11 +1,15 @@
-// The workspace on a small screen (run at 1280 x 720 with a scale of 1.25): in tabs and in
-// separate windows, every document window stays inside the workspace and every curve picture
-// of a window wide enough to show one draws its curve.
+// The workspace on the screen this executable runs on (1280 x 720 at a scale of 1.25, or
+// 1920 x 1080): in tabs and in separate windows, tiled two to eight at a time side by side and
+// one above another, every document window stays inside the workspace, and every window of at
+// least 200 x 150 px draws its curve with no text printed over another.
+#include "../support/PaintRecorder.h"
 #include "AllWindows.h"
 #include "UiTestSetup.h"
 #include "documents/common/CurveRenderer.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/RetainedPicture.h"
+#include "documents/quantitation/FrmQua.h"
+#include "documents/quantitation/QuaCurvePicture.h"
 #include "instrument/SciPort.h"
 #include "shell/FrmMain.h"
 
@@ -13,6 +17,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,24 +30,59 @@ namespace halvex {
 namespace {
 
 constexpr int kTabsCommand = 207;
-constexpr int kTileSideBySide = 503;
+constexpr int kCascade = 502, kTileSideBySide = 503, kTileAbove = 504;
+constexpr double kInkTolerance = 15; // twips: texts that share less than a pixel only touch
 
-// A picture that draws its plot: the scene of a curve view fits at the view's size, and the
-// quantitation picture shows its frame (drawn in the text colour, which "Error!." never uses).
-bool DrawsItsCurve(QWidget *picture)
+// The screen in device-independent pixels.
+QSize ScreenSize()
 {
-    if (auto *view = qobject_cast<CurveView *>(picture)) {
-        CurveScene scene = view->scene();
-        scene.mapping = view->mapping();
-        return CurvesFit(scene);
+    const QList<QByteArray> size = QByteArray(HALVEX_TEST_SCREEN).split('x');
+    const double scale = QByteArray(HALVEX_TEST_SCALE_FACTOR).toDouble();
+    return QSize(int(size.value(0).toInt() / scale), int(size.value(1).toInt() / scale));
+}
+
+// What is wrong with a curve picture as drawn at its size: no curve, or two of its frame's
+// texts over each other (the peak marks left aside); empty when nothing is.
+std::string CurveFault(CurveView &view)
+{
+    CurveScene scene = view.scene();
+    scene.mapping = view.mapping();
+    if (!CurvesFit(scene))
+        return "no curve";
+    scene.marks.clear();
+    test::PaintRecorder device;
+    {
+        QPainter p(&device);
+        RenderCurveScene(p, scene);
     }
-    const QImage image = static_cast<RetainedPicture *>(picture)->image();
-    const QRgb frame = picture->palette().color(QPalette::ButtonText).rgb();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == frame)
-                return true;
-    return false;
+    const QString overlap = device.firstOverlap(kInkTolerance);
+    return overlap.isEmpty() ? std::string() : "texts over each other: " + overlap.toStdString();
+}
+
+// The same for the quantitation picture: its frame drawn (in the text colour, which "Error!."
+// never uses) and its texts apart.
+std::string QuaFault(FrmQua &qua, RetainedPicture &picture)
+{
+    const QImage image = picture.image();
+    const QRgb frame = picture.palette().color(QPalette::ButtonText).rgb();
+    bool framed = false;
+    for (int y = 0; y < image.height() && !framed; ++y)
+        for (int x = 0; x < image.width() && !framed; ++x)
+            framed = image.pixel(x, y) == frame;
+    if (!framed)
+        return "no curve";
+    QuaPictureStyle style;
+    style.fontFamily = qua.font().family();
+    test::PaintRecorder device;
+    {
+        QPainter p(&device);
+        QuaCurvePicture drawn(p, picture.width() * 15.0, picture.height() * 15.0, style);
+        drawn.DrawCurveAxes(qua);
+        drawn.DrawEquation(qua.QUA_FittingLine, qua.QUA_Sample_K0, qua.QUA_Sample_K1, qua.QUA_Sample_K2, qua.QUA_Sample_K3,
+                           qua.QUA_Sample_R);
+    }
+    const QString overlap = device.firstOverlap(kInkTolerance);
+    return overlap.isEmpty() ? std::string() : "texts over each other: " + overlap.toStdString();
 }
 
 class WorkspaceModesTest : public ::testing::TestWithParam<bool> {
@@ -69,61 +109,60 @@ protected:
             QApplication::processEvents();
     }
 
-    // Every window shown is inside the workspace; a curve picture of a window at least 400 px
-    // wide draws its curve. With tabs, each window is looked at as its tab shows.
-    void expectUsable(const char *stage)
+    // Every window shown is inside the workspace; one of at least 200 x 150 px draws its
+    // curve with its texts apart. With tabs, each window is looked at as its tab shows.
+    void expectUsable(const std::string &stage)
     {
         SCOPED_TRACE(stage);
         settle();
         const QRect inside = area().viewport()->rect();
-        const QList<QMdiSubWindow *> subs = area().subWindowList();
-        for (QMdiSubWindow *sub : subs) {
+        for (QMdiSubWindow *sub : area().subWindowList()) {
             if (sub->isMinimized())
                 continue;
             if (tabs()) {
                 area().setActiveSubWindow(sub);
                 settle();
             }
-            const QString name = sub->windowTitle();
-            EXPECT_TRUE(inside.contains(sub->geometry())) << name.toStdString() << " at " << sub->x() << "," << sub->y()
-                                                          << " " << sub->width() << " x " << sub->height();
-            if (sub->width() < 400)
+            const std::string name = sub->windowTitle().toStdString() + " in " + std::to_string(sub->width()) + " x "
+                                     + std::to_string(sub->height());
+            EXPECT_TRUE(inside.contains(sub->geometry())) << name << " at " << sub->x() << "," << sub->y();
+            EXPECT_FALSE(sub->windowIcon().isNull()) << name;
+            if (sub->width() < 200 || sub->height() < 150)
                 continue;
-            QList<QWidget *> pictures;
             for (CurveView *view : sub->findChildren<CurveView *>())
-                pictures << view;
-            for (RetainedPicture *picture : sub->findChildren<RetainedPicture *>(QStringLiteral("QuaLinePic")))
-                pictures << picture;
-            for (QWidget *picture : pictures)
-                EXPECT_TRUE(DrawsItsCurve(picture)) << name.toStdString() << " in " << sub->width() << " x "
-                                                    << sub->height() << ": picture " << picture->width() << " x "
-                                                    << picture->height();
+                EXPECT_EQ(CurveFault(*view), "") << name << ": picture " << view->width() << " x " << view->height();
+            if (auto *qua = qobject_cast<FrmQua *>(sub->widget()))
+                for (RetainedPicture *picture : sub->findChildren<RetainedPicture *>(QStringLiteral("QuaLinePic")))
+                    EXPECT_EQ(QuaFault(*qua, *picture), "") << name << ": picture " << picture->width() << " x "
+                                                            << picture->height();
         }
     }
 
-    // Tiles `count` of the windows at a time side by side, the others minimised.
-    void tileInGroups(int count)
+    // Tiles `count` windows at a time, the others minimised, until every window has been
+    // tiled in such a group.
+    void tileInGroups(int count, int command)
     {
         const QList<QMdiSubWindow *> subs = area().subWindowList();
-        for (int first = 0; first + count <= int(subs.size()); first += count) {
-            for (int i = 0; i < int(subs.size()); ++i) {
-                if (i >= first && i < first + count)
+        const int n = int(subs.size());
+        for (int first = 0; first < n; first += count) {
+            for (int i = 0; i < n; ++i) {
+                const bool inGroup = (i - first + n) % n < count;
+                if (inGroup)
                     subs[i]->showNormal();
                 else
                     subs[i]->showMinimized();
             }
-            main->CommandBars_Execute(kTileSideBySide);
-            expectUsable(count == 2 ? "two tiled" : "three tiled");
+            main->CommandBars_Execute(command);
+            expectUsable(std::to_string(count) + (command == kTileSideBySide ? " side by side" : " one above another"));
         }
         for (QMdiSubWindow *sub : subs)
             sub->showNormal();
     }
 };
 
-TEST_P(WorkspaceModesTest, WindowsStayInsideAndDrawTheirCurves)
+TEST_P(WorkspaceModesTest, TiledWindowsStayInsideAndDrawTheirCurves)
 {
-    const QScreen *screen = main->screen();
-    ASSERT_EQ(screen->size(), QSize(1024, 576)) << "the test runs on a 1280 x 720 screen at 1.25";
+    ASSERT_EQ(main->screen()->size(), ScreenSize());
     if (tabs() != GetParam())
         main->CommandBars_Execute(kTabsCommand);
     ASSERT_EQ(tabs(), GetParam());
@@ -147,8 +186,16 @@ TEST_P(WorkspaceModesTest, WindowsStayInsideAndDrawTheirCurves)
     expectUsable("modes switched");
     if (tabs())
         main->CommandBars_Execute(kTabsCommand);
-    tileInGroups(2);
-    tileInGroups(3);
+    for (const int command : {kTileSideBySide, kTileAbove})
+        for (int count = 2; count <= 8; ++count)
+            tileInGroups(count, command);
+
+    // A main window shrunk under its cascaded windows keeps them inside.
+    main->CommandBars_Execute(kCascade);
+    main->showNormal();
+    main->resize(main->width() * 2 / 3, main->height() * 2 / 3);
+    expectUsable("main window shrunk");
+
     main->CommandBars_Execute(kTabsCommand);
     expectUsable("tabs after tiling");
     main->CommandBars_Execute(kTabsCommand);

@@ -68,6 +68,31 @@ bool ToScaleUnits(double value, int64_t scale, int64_t &units)
     return true;
 }
 
+int64_t LabelStride(double stepLength, double labelLength)
+{
+    if (!std::isfinite(stepLength) || !std::isfinite(labelLength) || !(stepLength > 0))
+        return 0;
+    constexpr int64_t kLargestStride = int64_t(1) << 50;
+    for (int64_t decade = 1; decade <= kLargestStride; decade *= 10)
+        for (const int64_t factor : {1, 2, 5})
+            if (double(decade * factor) * stepLength >= labelLength)
+                return decade * factor;
+    return 0;
+}
+
+std::vector<int64_t> LabelledTicks(const TickSet &set, double stepLength, double labelLength)
+{
+    std::vector<int64_t> labelled;
+    const int64_t stride = LabelStride(stepLength, labelLength);
+    if (stride == 0 || stride > kMaxTicks || set.stepUnits <= 0)
+        return labelled; // no tick stands far enough from the next labelled one
+    const int64_t every = set.stepUnits * stride;
+    for (const int64_t c : set.ticks)
+        if (c % every == 0)
+            labelled.push_back(c);
+    return labelled;
+}
+
 TickSet EnumerateTicks(const TickLadder &ladder, double bottom, double top, bool unitCompare)
 {
     TickSet set;

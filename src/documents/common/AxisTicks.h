@@ -40,6 +40,15 @@ constexpr int64_t kMaxTicks = 1000;
 // gives no ticks.
 [[nodiscard]] TickSet EnumerateTicks(const TickLadder &ladder, double bottom, double top, bool unitCompare);
 
+// Every how many ticks a label is written on an axis where one tick step is `stepLength` long
+// and a label takes `labelLength` along it (its text and the gap it keeps): 1, 2 or 5 times a
+// power of ten, the least that keeps labels that far apart, so that the labelled values stay
+// round. 0 (no labels) for a step without length or labels that no stride keeps apart.
+[[nodiscard]] int64_t LabelStride(double stepLength, double labelLength);
+
+// The ticks of `set` that carry a label at that stride: the multiples of the stride's step.
+[[nodiscard]] std::vector<int64_t> LabelledTicks(const TickSet &set, double stepLength, double labelLength);
+
 // Whole scale units of a value, halves to even; false when it does not fit safely.
 [[nodiscard]] bool ToScaleUnits(double value, int64_t scale, int64_t &units);
 

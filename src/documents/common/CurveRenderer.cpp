@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace halvex {
@@ -20,12 +19,13 @@ namespace {
 constexpr double kTwipsPerPoint = 20.0;
 constexpr double kWideLine = 30.0; // two screen pixels
 
-// The legend in the right margin, twips: bars and titles measured from the picture's right
+// The legend in the right margin, twips: bars and titles measured from the frame's right
 // edge, entries from the top.
-constexpr double kLegendBarLeft = 1900;
+constexpr double kLegendMargin = 2000; // the margin a legend keeps at least, where there is room
+constexpr double kLegendBarLeft = 100;
 constexpr double kLegendBarWidth = 300;
 constexpr double kLegendBarHeight = 200;
-constexpr double kLegendTextLeft = 1550;
+constexpr double kLegendTextLeft = 450;
 constexpr double kLegendTextRight = 60; // the gap a title keeps to the picture's edge
 constexpr double kLegendTop = 400;
 constexpr double kLegendStep = 500;
@@ -91,7 +91,8 @@ QRectF TextRect(double x, double y, const QString &text, const QFontMetricsF &fm
     return QRectF(x, y, fm.horizontalAdvance(text), fm.height());
 }
 
-// Tick labels are collected in `labels`, so that an edge value can keep clear of them.
+// Tick labels are collected in `labels`, so that an edge value can keep clear of them. A plot
+// too short or narrow for a label at every tick labels every 2nd, 5th, 10th… one instead.
 void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::vector<QRectF> &labels)
 {
     const CurveAxis &axis = s.valueAxis;
@@ -99,14 +100,16 @@ void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, st
     const double bottom = m.valueBottom, top = m.valueTop;
     const TickSet ticks = EnumerateTicks(*axis.ladder, bottom, top, axis.unitCompare);
     const double left = m.frameLeft(), right = m.frameRight(), frameTop = m.frameTop(), frameBottom = m.frameBottom();
+    const double th = fm.height();
+    const double stepLength = double(ticks.stepUnits) / double(axis.ladder->scale) / (top - bottom) * (frameBottom - frameTop);
+    const std::vector<int64_t> labelled = LabelledTicks(ticks, stepLength, th);
     for (int64_t c : ticks.ticks) {
         const double v = double(c) / double(axis.ladder->scale);
         const double y = double(float(frameBottom - (v - bottom) / (top - bottom) * (frameBottom - frameTop)));
         SetPen(p, s.scaleColor, ThinLine(s), c == 0 ? Qt::SolidLine : Qt::DotLine);
         p.drawLine(QPointF(left, y), QPointF(right, y));
         const QString text = c == 0 ? QStringLiteral("0") : FormatPattern(v, axis.tickFormat);
-        const double th = fm.height();
-        if (frameTop + th < y && y < frameBottom - th) {
+        if (frameTop + th < y && y < frameBottom - th && std::binary_search(labelled.begin(), labelled.end(), c)) {
             DrawTextAt(p, left - fm.horizontalAdvance(text) - 50, y - th / 2, text);
             labels.push_back(TextRect(left - fm.horizontalAdvance(text) - 50, y - th / 2, text, fm));
         }
@@ -121,47 +124,53 @@ void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::v
     if (ticks.topUnits <= ticks.bottomUnits)
         return;
     const double left = m.frameLeft(), right = m.frameRight();
-    // A label that would come within a "0" of the one before it is left out (its grid line stays):
-    // on a narrow plot every other value is labelled instead of all of them running together.
-    const double gap = fm.horizontalAdvance(QStringLiteral("0"));
-    double lastLabelRight = -std::numeric_limits<double>::infinity();
+    const auto text = [&](int64_t c) { return FormatPattern(double(c) / double(axis.ladder->scale), axis.tickFormat); };
+    // Labels keep the width of a "0" between them.
+    double widest = 0;
+    for (int64_t c : ticks.ticks)
+        widest = std::max(widest, fm.horizontalAdvance(text(c)));
+    const double stepLength = double(ticks.stepUnits) / double(ticks.topUnits - ticks.bottomUnits) * (right - left);
+    const std::vector<int64_t> labelled = LabelledTicks(ticks, stepLength, widest + fm.horizontalAdvance(QStringLiteral("0")));
     SetPen(p, s.scaleColor, ThinLine(s), Qt::DotLine);
     for (int64_t c : ticks.ticks) {
         const double x = double(float(double(c - ticks.bottomUnits) / double(ticks.topUnits - ticks.bottomUnits) * (right - left) + left));
         p.drawLine(QPointF(x, m.frameTop()), QPointF(x, m.frameBottom()));
-        const QString text = FormatPattern(double(c) / double(axis.ladder->scale), axis.tickFormat);
-        const double tw = fm.horizontalAdvance(text);
-        if (left + tw < x && x < right - tw && x - tw / 2 >= lastLabelRight + gap) {
-            lastLabelRight = x + tw / 2;
-            DrawTextAt(p, x - tw / 2, m.frameBottom() + BelowFrame(s, fm), text);
-            labels.push_back(TextRect(x - tw / 2, m.frameBottom() + BelowFrame(s, fm), text, fm));
+        const QString label = text(c);
+        const double tw = fm.horizontalAdvance(label);
+        if (left + tw < x && x < right - tw && std::binary_search(labelled.begin(), labelled.end(), c)) {
+            DrawTextAt(p, x - tw / 2, m.frameBottom() + BelowFrame(s, fm), label);
+            labels.push_back(TextRect(x - tw / 2, m.frameBottom() + BelowFrame(s, fm), label, fm));
         }
     }
 }
 
-// An edge value that would touch a tick label (closer than a quarter of a text height, or than
-// the width of a "0" beside it) is left out: the tick label already tells the scale there.
-void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, const std::vector<QRectF> &labels)
+// An edge value that would touch a tick label or the other edge value of its axis (closer than
+// a quarter of a text height, or than the width of a "0" beside it) is left out: the value
+// already written tells the scale there. The low values come first.
+void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, const std::vector<QRectF> &tickLabels)
 {
     const PlotMapping &m = s.mapping;
     const double gapX = fm.horizontalAdvance(QStringLiteral("0")), gapY = fm.height() / 4;
-    const auto drawClear = [&](double x, double y, const QString &text) {
+    const auto drawClear = [&](double x, double y, const QString &text, std::vector<QRectF> &labels) {
         const QRectF room = TextRect(x, y, text, fm).adjusted(-gapX, -gapY, gapX, gapY);
         for (const QRectF &label : labels)
             if (room.intersects(label))
                 return;
         DrawTextAt(p, x, y, text);
+        labels.push_back(TextRect(x, y, text, fm));
     };
     const double h = double(RoundHalfEven(fm.height()) / 2);
     const QString top = FormatFinitePattern(s.valueAxis.edgeHigh, s.valueAxis.edgeFormat);
     const QString bottom = FormatFinitePattern(s.valueAxis.edgeLow, s.valueAxis.edgeFormat);
-    drawClear(m.frameLeft() - fm.horizontalAdvance(top) - 50, m.frameTop() - h, top);
-    drawClear(m.frameLeft() - fm.horizontalAdvance(bottom) - 50, m.frameBottom() - h, bottom);
+    std::vector<QRectF> valueLabels = tickLabels;
+    drawClear(m.frameLeft() - fm.horizontalAdvance(bottom) - 50, m.frameBottom() - h, bottom, valueLabels);
+    drawClear(m.frameLeft() - fm.horizontalAdvance(top) - 50, m.frameTop() - h, top, valueLabels);
     const QString start = FormatFinitePattern(s.xAxis.edgeLow, s.xAxis.edgeFormat);
     const QString end = FormatFinitePattern(s.xAxis.edgeHigh, s.xAxis.edgeFormat);
     const double below = m.frameBottom() + BelowFrame(s, fm);
-    drawClear(m.frameLeft() - double(RoundHalfEven(fm.horizontalAdvance(start)) / 2), below, start);
-    drawClear(m.frameRight() - double(RoundHalfEven(fm.horizontalAdvance(end)) / 2), below, end);
+    std::vector<QRectF> xLabels = tickLabels;
+    drawClear(m.frameLeft() - double(RoundHalfEven(fm.horizontalAdvance(start)) / 2), below, start, xLabels);
+    drawClear(m.frameRight() - double(RoundHalfEven(fm.horizontalAdvance(end)) / 2), below, end, xLabels);
 }
 
 // `value` moved into [low, high]; `low` when the range is empty.
@@ -177,11 +186,12 @@ QFont ShrunkToFit(const CurveScene &s, QFont font, double natural, double room)
 }
 
 // A title in `font` placed at `start` along its reading direction (rightwards, or upwards from
-// `start` when vertical) on a picture `extent` twips long that way: moved in where it would
-// reach past an edge, drawn smaller (down to 7 points) where it is longer than the picture, and
-// only then ended with an ellipsis. A printed title stands where it is placed.
+// `start` when vertical) on the stretch from `from` to `to` twips of the picture that way:
+// moved in where it would reach past an end, drawn smaller (down to 7 points) where it is
+// longer than the stretch, and only then ended with an ellipsis. A printed title stands where
+// it is placed.
 void DrawTitleInside(QPainter &p, const CurveScene &s, const QFont &font, const QString &text, double start,
-                     double across, double extent, bool vertical)
+                     double across, double from, double to, bool vertical)
 {
     if (s.printed) { // the page's picture has room for its titles
         p.setFont(font);
@@ -189,7 +199,7 @@ void DrawTitleInside(QPainter &p, const CurveScene &s, const QFont &font, const 
         return;
     }
     constexpr double kEdgeGap = 60;
-    const double room = std::max(0.0, extent - 2 * kEdgeGap);
+    const double room = std::max(0.0, to - from - 2 * kEdgeGap);
     const double natural = QFontMetricsF(font).horizontalAdvance(text);
     p.setFont(ShrunkToFit(s, font, natural, room));
     const QFontMetricsF fm(p.font());
@@ -197,14 +207,15 @@ void DrawTitleInside(QPainter &p, const CurveScene &s, const QFont &font, const 
     const double w = fm.horizontalAdvance(shown);
     // Where the natural title would start, moved by its shrinking, then kept inside.
     const double centred = vertical ? start - (natural - w) / 2 : start + (natural - w) / 2;
-    if (vertical)
-        DrawTextAt(p, across, Clamped(centred, kEdgeGap + w, extent - kEdgeGap), shown, 90);
+    if (vertical) // its top side never left of the picture's edge
+        DrawTextAt(p, std::max(0.0, across), Clamped(centred, from + kEdgeGap + w, to - kEdgeGap), shown, 90);
     else
-        DrawTextAt(p, Clamped(centred, kEdgeGap, extent - kEdgeGap - w), across, shown);
+        DrawTextAt(p, Clamped(centred, from + kEdgeGap, to - kEdgeGap - w), across, shown);
 }
 
 // The printed horizontal title stands 20 twips below the line that follows the end value.
-// Each title is kept whole inside the picture.
+// Each title is kept whole inside the picture; the vertical one between the caption and the
+// horizontal title.
 void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetrics)
 {
     const PlotMapping &m = s.mapping;
@@ -212,35 +223,54 @@ void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetr
     const QFontMetricsF fm(titleFont);
     const double left = m.frameLeft(), right = m.frameRight(), top = m.frameTop(), bottom = m.frameBottom();
     const double titleY = s.printed ? bottom + 1.5 * valueMetrics.height() + 20 : bottom + fm.height() + 20;
+    // A legend's margin is the legend's alone.
+    const double titleEnd = s.legendSetsMargin ? right : m.width;
     DrawTitleInside(p, s, titleFont, s.xTitle, left + (right - left) / 2 - fm.horizontalAdvance(s.xTitle) / 2, titleY,
-                    m.width, false);
-    const double x = left - 8 * fm.horizontalAdvance(QStringLiteral("0"));
-    const double y = top + (bottom - top) / 2 + fm.horizontalAdvance(s.valueTitle) / 2;
-    DrawTitleInside(p, s, titleFont, s.valueTitle, y, x, m.height, true);
+                    0, titleEnd, false);
+    double belowCaption = 0;
     if (!s.caption.isEmpty()) {
         // Halves taken towards zero on whole twips, one and a half text heights above the frame.
         const double half = std::trunc(std::trunc(right - left) / 2) - std::trunc(fm.horizontalAdvance(s.caption) / 2);
-        DrawTitleInside(p, s, titleFont, s.caption, left + half, top - 1.5 * fm.height(), m.width, false);
+        const double captionY = top - 1.5 * fm.height();
+        DrawTitleInside(p, s, titleFont, s.caption, left + half, captionY, 0, m.width, false);
+        belowCaption = captionY + fm.height();
     }
+    const double x = left - 8 * fm.horizontalAdvance(QStringLiteral("0"));
+    const double y = top + (bottom - top) / 2 + fm.horizontalAdvance(s.valueTitle) / 2;
+    DrawTitleInside(p, s, titleFont, s.valueTitle, y, x, belowCaption, std::max(titleY, bottom), true);
 }
 
-// A legend title beside its bar, within the margin: smaller (down to 7 points) where it is
-// longer than the margin, then broken between characters onto a second line, which ends with
-// an ellipsis only when even that is too short.
-void DrawLegendTitle(QPainter &p, const CurveScene &s, const QString &title, double x, double top)
+// A legend title beside its bar, within `room` twips: smaller (down to 7 points) where it is
+// longer, then broken between characters onto a second line, which ends with an ellipsis
+// only when even that is too short.
+void DrawLegendTitle(QPainter &p, const CurveScene &s, const QString &title, double x, double top, double room)
 {
-    constexpr double kRoom = kLegendTextLeft - kLegendTextRight;
+    if (room <= 0)
+        return;
     const QFont natural = SceneFont(s, 10);
-    p.setFont(ShrunkToFit(s, natural, QFontMetricsF(natural).horizontalAdvance(title), kRoom));
+    p.setFont(ShrunkToFit(s, natural, QFontMetricsF(natural).horizontalAdvance(title), room));
     const QFontMetricsF fm(p.font());
     int first = int(title.size());
-    while (first > 1 && fm.horizontalAdvance(title.left(first)) > kRoom)
+    while (first > 1 && fm.horizontalAdvance(title.left(first)) > room)
         --first;
     if (first < title.size() && title.at(first).isLowSurrogate())
         --first;
     DrawTextAt(p, x, top, title.left(first));
     if (first < title.size())
-        DrawTextAt(p, x, top + fm.height(), fm.elidedText(title.mid(first), Qt::ElideRight, kRoom));
+        DrawTextAt(p, x, top + fm.height(), fm.elidedText(title.mid(first), Qt::ElideRight, room));
+}
+
+// The right margin of a legend on a picture `width` twips wide: 2000 twips, or as much more as
+// shows the longest title whole, but never more than half the width right of the left margin,
+// so that a narrow picture keeps a plot.
+double LegendMargin(const CurveScene &s, double width)
+{
+    const QFontMetricsF fm(SceneFont(s, 10));
+    double widest = 0;
+    for (const CurveLegendEntry &entry : s.legend)
+        widest = std::max(widest, fm.horizontalAdvance(entry.title));
+    const double wanted = std::max(kLegendMargin, kLegendTextLeft + widest + kLegendTextRight);
+    return std::max(0.0, std::min(wanted, (width - s.mapping.margins.left) / 2));
 }
 
 } // namespace
@@ -312,7 +342,7 @@ bool CurvesFit(const CurveScene &s)
 {
     const PlotMapping &m = s.mapping;
     const bool wide = m.width >= s.minCurveWidth, high = m.height >= s.minCurveHeight;
-    return s.printed || (FrameFits(s) && (s.curvesNeedBothSizes ? wide && high : wide || high));
+    return s.printed || (FrameFits(s) && (wide || high));
 }
 
 // Each segment is a line of its own, so that a segment appended later to a growing curve
@@ -349,13 +379,25 @@ void RenderLegend(QPainter &p, const CurveScene &s)
 {
     if (s.legend.empty() || !CurvesFit(s))
         return;
-    const double width = s.mapping.width;
+    const double margin = s.mapping.margins.right;
+    const double left = s.mapping.width - margin;
+    const double barWidth = Clamped(margin - kLegendBarLeft - kLegendTextRight, 0, kLegendBarWidth);
     for (const CurveLegendEntry &entry : s.legend) {
         const double top = kLegendTop + kLegendStep * entry.slot;
-        p.fillRect(QRectF(width - kLegendBarLeft, top, kLegendBarWidth, kLegendBarHeight), entry.color);
+        p.fillRect(QRectF(left + kLegendBarLeft, top, barWidth, kLegendBarHeight), entry.color);
         p.setPen(s.scaleColor);
-        DrawLegendTitle(p, s, entry.title, width - kLegendTextLeft, top);
+        DrawLegendTitle(p, s, entry.title, left + kLegendTextLeft, top, margin - kLegendTextLeft - kLegendTextRight);
     }
+}
+
+PlotMapping SizedMapping(const CurveScene &s, double width, double height)
+{
+    PlotMapping m = s.mapping;
+    m.width = width;
+    m.height = height;
+    if (s.legendSetsMargin)
+        m.margins.right = LegendMargin(s, width);
+    return m;
 }
 
 void RenderMarks(QPainter &p, const CurveScene &s, const std::vector<CurveMark> &marks)

@@ -26,6 +26,10 @@ void RenderMarks(QPainter &painter, const CurveScene &scene, const std::vector<C
 // always is.
 [[nodiscard]] bool FrameFits(const CurveScene &scene);
 [[nodiscard]] bool CurvesFit(const CurveScene &scene);
+// The scene's mapping on a picture `width` × `height` twips large. A legend that sets the right
+// margin takes 2000 twips, or as much more as shows its longest title, and never more than half
+// the width right of the left margin.
+[[nodiscard]] PlotMapping SizedMapping(const CurveScene &scene, double width, double height);
 // Draws the one segment of a series that ends at point `index`, exactly as RenderCurves draws it.
 void RenderCurveSegment(QPainter &painter, const CurveScene &scene, int seriesIndex, int index);
 

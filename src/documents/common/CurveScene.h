@@ -59,7 +59,6 @@ struct CurveScene {
     double minFrameHeight = 1000;
     double minCurveWidth = 2700;  // the curve is left out when the picture is smaller in
     double minCurveHeight = 2000; // both directions
-    bool curvesNeedBothSizes = false; // when set, also when smaller in either direction
     CurveAxis xAxis;
     CurveAxis valueAxis;
     QString xTitle;
@@ -76,6 +75,7 @@ struct CurveScene {
     std::vector<CurveSeries> series;
     std::vector<CurveMark> marks;
     std::vector<CurveLegendEntry> legend; // drawn with the curves, when they fit
+    bool legendSetsMargin = false; // the right margin holds the legend and follows the width (SizedMapping)
 };
 
 } // namespace halvex

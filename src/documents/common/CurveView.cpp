@@ -63,10 +63,7 @@ void CurveView::setOverlayMarks(std::vector<CurveMark> marks)
 
 PlotMapping CurveView::mapping() const
 {
-    PlotMapping m = m_scene.mapping;
-    m.width = width() * kTwipsPerScreenPixel;
-    m.height = height() * kTwipsPerScreenPixel;
-    return m;
+    return SizedMapping(m_scene, width() * kTwipsPerScreenPixel, height() * kTwipsPerScreenPixel);
 }
 
 bool CurveView::imageCurrent() const
@@ -77,8 +74,7 @@ bool CurveView::imageCurrent() const
 // The scene is drawn at the widget's size, which may change while it is hidden.
 void CurveView::syncSceneSize()
 {
-    m_scene.mapping.width = width() * kTwipsPerScreenPixel;
-    m_scene.mapping.height = height() * kTwipsPerScreenPixel;
+    m_scene.mapping = mapping();
 }
 
 void CurveView::rebuildIfStale()

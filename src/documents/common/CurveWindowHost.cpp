@@ -4,6 +4,7 @@
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/FrmDataTabel.h"
+#include "documents/common/PaneShare.h"
 #include "documents/common/TextExport.h"
 #include "documents/common/ZoomMath.h"
 #include "resources/StringTable.h"
@@ -125,20 +126,31 @@ void CurveWindowHost::attachDataPane(const DataPaneLayout &layout)
     });
 }
 
-// Half the window, and less where the curve needs more than half to be drawn (the compare
-// window's legend margin); never less than the pane's own least width.
+// Half the window, and less where the curve needs more than half of it to be drawn; none when
+// that is less than the pane's own least width: the list gives way before the curve does.
 int CurveWindowHost::widestPane() const
 {
     constexpr int kSeparator = 8; // the splitter between curve and pane, and the frames
     const int curveNeeds = int(std::ceil(m_view->scene().minCurveWidth / kTwipsPerScreenPixel)) + kSeparator;
-    return std::max(m_dock->minimumSizeHint().width(), std::min(m_window.width() / 2, m_window.width() - curveNeeds));
+    return PaneShare(m_window.width(), m_window.width() / 2, curveNeeds, m_dock->minimumSizeHint().width());
 }
 
+// Keeps a pane docked beside the curve within its widest; a pane without room is hidden until
+// the window has room for it again.
 void CurveWindowHost::limitPane()
 {
     const Qt::DockWidgetArea area = m_window.dockWidgetArea(m_dock);
     const bool beside = !m_dock->isFloating() && (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea);
-    m_dock->setMaximumWidth(beside ? widestPane() : QWIDGETSIZE_MAX);
+    const int widest = beside ? widestPane() : QWIDGETSIZE_MAX;
+    if (widest > 0)
+        m_dock->setMaximumWidth(widest);
+    const bool squeeze = widest == 0 && m_paneWanted;
+    if (squeeze == m_paneSqueezed)
+        return;
+    m_paneSqueezed = squeeze;
+    m_dock->setVisible(!squeeze);
+    if (!squeeze)
+        placePane();
 }
 
 void CurveWindowHost::widenPane()
@@ -158,6 +170,8 @@ void CurveWindowHost::placePane()
 
 void CurveWindowHost::showDataPane(bool visible)
 {
+    m_paneWanted = visible;
+    m_paneSqueezed = false;
     if (!visible) {
         m_dock->hide();
         return;
@@ -166,6 +180,7 @@ void CurveWindowHost::showDataPane(bool visible)
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
     m_dock->show();
     placePane();
+    limitPane();
 }
 
 CurveScene CurveWindowHost::frameScene(const QColor &scaleColor, bool grid) const

@@ -105,13 +105,16 @@ private:
     void widenPane();
     // Gives the docked pane its width at once.
     void placePane();
-    // Keeps a pane docked beside the curve within half the window.
+    // Keeps a pane docked beside the curve within half the window, or hides it while the
+    // curve needs the whole width.
     void limitPane();
     [[nodiscard]] int widestPane() const;
     void redraw();
 
     QMainWindow &m_window;
     bool m_paneSized = false;
+    bool m_paneWanted = true;    // the pane is to show (the window's switch)
+    bool m_paneSqueezed = false; // hidden for want of room, shown again when the window has it
     int m_paneWidth = 300;
     DocumentHost &m_host;
     CurveXAxis m_xAxis;

@@ -7,6 +7,8 @@
 #include "app/UiFont.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/PaneShare.h"
+#include "documents/common/PlotMapping.h"
 #include "documents/common/RetainedPicture.h"
 #include "documents/common/TextExport.h"
 #include "documents/quantitation/FrmQuaConfig.h"
@@ -23,6 +25,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace halvex {
 
@@ -160,26 +163,34 @@ DocumentWindow::QuitStep FrmQua::carryOutQuit()
 }
 
 // Half the window, or as much more as shows every record column (the stretching last one at
-// its own width) while the picture keeps a third.
+// its own width) while the picture keeps a third; less, down to none, where the picture would
+// keep less than a curve needs.
 int FrmQua::RecordPaneWidth() const
 {
     const int w = width();
+    const int curveNeeds = int(std::ceil(QuaCurvePicture::kCurveWidth / kTwipsPerScreenPixel));
     const QHeaderView *header = m_recordGrid->horizontalHeader();
     const int last = header->count() - 1;
     int need = 2 * m_recordGrid->frameWidth() + m_recordGrid->verticalScrollBar()->sizeHint().width()
         + m_recordNoteWidth;
     for (int c = 0; c < last; ++c)
         need += header->sectionSize(c);
-    return need > w / 2 && need <= (2 * w) / 3 ? need : w / 2;
+    const int wanted = need > w / 2 && need <= (2 * w) / 3 ? need : w / 2;
+    return PaneShare(w, wanted, curveNeeds, m_recordGrid->minimumSizeHint().width());
 }
 
-// Left the samples; right the picture above (two thirds) and the standards below.
+// Left the samples; right the picture above (two thirds) and the standards below. The lists
+// give way (down to none) where the picture would be too small for a curve.
 void FrmQua::LayoutPanes()
 {
     const int w = width(), h = height(), left = RecordPaneWidth();
+    const int curveNeeds = int(std::ceil(QuaCurvePicture::kCurveHeight / kTwipsPerScreenPixel));
+    const int below = PaneShare(h, h / 3, curveNeeds, m_standardGrid->minimumSizeHint().height());
     m_recordGrid->setGeometry(0, 0, left, h);
-    m_pictureBox->setGeometry(left, 0, w - left, (2 * h) / 3);
-    m_standardGrid->setGeometry(left, (2 * h) / 3, w - left, h / 3);
+    m_recordGrid->setVisible(left > 0);
+    m_pictureBox->setGeometry(left, 0, w - left, h - below);
+    m_standardGrid->setGeometry(left, h - below, w - left, below);
+    m_standardGrid->setVisible(below > 0);
 }
 
 void FrmQua::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #include "documents/quantitation/QuaCurvePicture.h"
 
 #include "app/NumberText.h"
+#include "documents/common/AxisTicks.h"
 #include "documents/common/CurveRenderer.h"
 #include "documents/quantitation/QuaDocumentState.h"
 #include "documents/quantitation/QuaNumberText.h"
@@ -100,25 +101,43 @@ void QuaCurvePicture::DrawCurveAxes(const QuaDocumentState &doc)
     m_p.drawLine(QPointF(right, kTop), QPointF(right, bottom));
     m_p.drawLine(QPointF(right, bottom), QPointF(kLeft, bottom));
     m_p.drawLine(QPointF(kLeft, bottom), QPointF(kLeft, kTop));
-    DrawGrid(doc, kLeft, kTop, right, bottom);
-    DrawEndLabels(doc, kLeft, kTop, right, bottom);
+    const LabelStrides strides = labelStrides(doc, kLeft, kTop, right, bottom);
+    DrawGrid(doc, kLeft, kTop, right, bottom, strides);
+    DrawEndLabels(doc, kLeft, kTop, right, bottom, strides);
     DrawTitles(doc, kLeft, kTop, right, bottom);
     m_p.setFont(font(10, false));
     m_p.setPen(m_style.buttonText);
 }
 
+// Every how many tenths of the plot a label of each axis may stand, so that no two labels
+// meet: concentrations one above another, absorbances side by side.
+QuaCurvePicture::LabelStrides QuaCurvePicture::labelStrides(const QuaDocumentState &doc, double left, double top,
+                                                            double right, double bottom) const
+{
+    const QFontMetricsF fm(font(8, false));
+    double widest = 0;
+    for (const double a : {doc.AxisAbsMin, AxisValue(doc.AxisAbsMin, doc.AxisAbsMax, 5, 1000), doc.AxisAbsMax})
+        widest = std::max(widest, fm.horizontalAdvance(FormatPattern(a, m_style.absFormat)));
+    return {LabelStride((bottom - top) / 10, fm.height()),
+            LabelStride((right - left) / 10, widest + fm.horizontalAdvance(QStringLiteral("0")))};
+}
+
 // Nine dotted lines each way; concentration labels on every line of a plot taller than 2000
-// twips, else on the middle one; the absorbance label on the middle line.
-void QuaCurvePicture::DrawGrid(const QuaDocumentState &doc, double left, double top, double right, double bottom)
+// twips, else on the middle one; the absorbance label on the middle line. A label is left out
+// where it would meet the next one.
+void QuaCurvePicture::DrawGrid(const QuaDocumentState &doc, double left, double top, double right, double bottom,
+                               const LabelStrides &strides)
 {
     m_p.setFont(font(8, false));
     const QFontMetricsF fm(m_p.font());
     const bool everyLine = bottom - top > 2000;
+    const auto middleLabelled = [](int64_t stride) { return stride > 0 && stride <= 5; };
     for (int i = 1; i <= 9; ++i) {
         const double yi = top + (bottom - top) * i / 10;
         pen(m_style.buttonText, 1, Qt::DotLine);
         m_p.drawLine(QPointF(left, yi), QPointF(right, yi));
-        if (everyLine || i == 5) {
+        const bool concLabel = everyLine ? strides.conc > 0 && i % strides.conc == 0 : i == 5 && middleLabelled(strides.conc);
+        if (concLabel) {
             const QString text = FormatPattern(AxisValue(doc.AxisConcMin, doc.AxisConcMax, 10 - i, 100000), QStringLiteral("0.00"));
             m_p.setPen(m_style.buttonText);
             DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(text), yi - fm.height() / 2, text);
@@ -126,7 +145,7 @@ void QuaCurvePicture::DrawGrid(const QuaDocumentState &doc, double left, double 
         const double xi = left + (right - left) * i / 10;
         pen(m_style.buttonText, 1, Qt::DotLine);
         m_p.drawLine(QPointF(xi, top), QPointF(xi, bottom));
-        if (i == 5) {
+        if (i == 5 && middleLabelled(strides.abs)) {
             const QString text = FormatPattern(AxisValue(doc.AxisAbsMin, doc.AxisAbsMax, 5, 1000), m_style.absFormat);
             m_p.setPen(m_style.buttonText);
             DrawTextAt(m_p, xi - fm.horizontalAdvance(text) / 2, bottom + 50, text);
@@ -134,7 +153,9 @@ void QuaCurvePicture::DrawGrid(const QuaDocumentState &doc, double left, double 
     }
 }
 
-void QuaCurvePicture::DrawEndLabels(const QuaDocumentState &doc, double left, double top, double right, double bottom)
+// The upper limits are left out where they would meet the lower ones.
+void QuaCurvePicture::DrawEndLabels(const QuaDocumentState &doc, double left, double top, double right, double bottom,
+                                    const LabelStrides &strides)
 {
     m_p.setFont(font(8, false));
     m_p.setPen(m_style.buttonText);
@@ -145,11 +166,13 @@ void QuaCurvePicture::DrawEndLabels(const QuaDocumentState &doc, double left, do
     const QString concMin = FormatPattern(doc.AxisConcMin, QStringLiteral("0.00"));
     const QString absMin = FormatPattern(doc.AxisAbsMin, m_style.absFormat);
     const QString absMax = FormatPattern(doc.AxisAbsMax, m_style.absFormat);
-    DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(concMax), top - h0, concMax);
+    if (strides.conc > 0 && strides.conc <= 10)
+        DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(concMax), top - h0, concMax);
     // The lowest concentration ends above the absorbance labels under the frame's corner.
     DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(concMin), std::min(bottom - h0, bottom + 50 - fm.height()), concMin);
     DrawTextAt(m_p, left - half(absMin), bottom + 50, absMin);
-    DrawTextAt(m_p, right - half(absMax), bottom + 50, absMax);
+    if (strides.abs > 0 && strides.abs <= 10)
+        DrawTextAt(m_p, right - half(absMax), bottom + 50, absMax);
 }
 
 void QuaCurvePicture::DrawTitles(const QuaDocumentState &doc, double left, double top, double right, double bottom)

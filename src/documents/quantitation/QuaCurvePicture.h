@@ -28,6 +28,9 @@ struct QuaPictureStyle {
 // to (W − 300, H − 1000).
 class QuaCurvePicture {
 public:
+    // The least picture (twips) whose plot has the room to show a curve and its labels.
+    static constexpr double kCurveWidth = 3000, kCurveHeight = 1900;
+
     QuaCurvePicture(QPainter &painter, double widthTwips, double heightTwips, const QuaPictureStyle &style);
 
     // Clears the picture and draws frame, grid, tick labels and titles for the document's
@@ -50,8 +53,15 @@ private:
     [[nodiscard]] bool mappable(const QuaDocumentState &doc) const;
     [[nodiscard]] QFont font(double points, bool bold) const;
     void pen(const QColor &color, int width, Qt::PenStyle style);
-    void DrawGrid(const QuaDocumentState &doc, double left, double top, double right, double bottom);
-    void DrawEndLabels(const QuaDocumentState &doc, double left, double top, double right, double bottom);
+    struct LabelStrides {
+        int64_t conc = 1, abs = 1; // in tenths of the plot; 0: no room for any
+    };
+    [[nodiscard]] LabelStrides labelStrides(const QuaDocumentState &doc, double left, double top, double right,
+                                            double bottom) const;
+    void DrawGrid(const QuaDocumentState &doc, double left, double top, double right, double bottom,
+                  const LabelStrides &strides);
+    void DrawEndLabels(const QuaDocumentState &doc, double left, double top, double right, double bottom,
+                       const LabelStrides &strides);
     void DrawTitles(const QuaDocumentState &doc, double left, double top, double right, double bottom);
 
     QPainter &m_p;

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QList>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPen>
+#include <QRectF>
+#include <QStringList>
+#include <QTextItem>
+#include <QTransform>
+
+namespace halvex::test {
+
+// A paint device that keeps the lines drawn on it with their colours, and every text with the
+// box its glyphs cover, in the device's coordinates (the painter's transform, rotation included).
+class PaintRecorder final : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QRectF ink;
+    };
+    QList<QLineF> lines;
+    QList<QColor> lineColors;
+    QList<Text> texts;
+
+    PaintRecorder() : m_engine(this) {}
+    QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&m_engine); }
+
+    QStringList textsOnly() const
+    {
+        QStringList out;
+        for (const Text &t : texts)
+            out << t.text;
+        return out;
+    }
+    int count(const QString &text) const { return int(textsOnly().count(text)); }
+    QList<QLineF> linesIn(const QColor &color) const
+    {
+        QList<QLineF> out;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lineColors[i] == color)
+                out << lines[i];
+        return out;
+    }
+
+    // The first two texts whose ink overlaps by more than `tolerance` each way, as "a / b";
+    // empty when none do.
+    QString firstOverlap(double tolerance) const
+    {
+        for (int i = 0; i < texts.size(); ++i)
+            for (int j = i + 1; j < texts.size(); ++j) {
+                const QRectF both = texts[i].ink.intersected(texts[j].ink);
+                if (both.width() > tolerance && both.height() > tolerance)
+                    return texts[i].text + QStringLiteral(" / ") + texts[j].text;
+            }
+        return {};
+    }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: case PdmHeight: return 1000000;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        case PdmDepth: return 32;
+        default: return 1;
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(PaintRecorder *d) : QPaintEngine(AllFeatures), m_d(d) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &s) override
+        {
+            if (s.state() & DirtyPen)
+                m_pen = s.pen();
+            if (s.state() & DirtyTransform)
+                m_t = s.transform();
+        }
+        void drawLines(const QLineF *lines, int n) override
+        {
+            for (int i = 0; i < n; ++i) {
+                m_d->lines << lines[i];
+                m_d->lineColors << m_pen.color();
+            }
+        }
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            const QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p);
+            m_d->texts.append({item.text(), m_t.mapRect(ink)});
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF *, int) override {}
+        Type type() const override { return User; }
+
+    private:
+        PaintRecorder *m_d;
+        QPen m_pen;
+        QTransform m_t;
+    };
+    Engine m_engine;
+};
+
+} // namespace halvex::test
