@@ -174,6 +174,8 @@ public:
     void mmuFileCloseAll();
     // Closes a document window, or once its running action has ended when one runs.
     void closeDocumentWindow(QMdiSubWindow *sub);
+    [[nodiscard]] bool anyDocumentWaitsBeforeQuit() const;
+    void quitAfterActionIfDue();
     void mmuViewOption();
     void mmuBaseLine();
 
@@ -261,6 +263,7 @@ private:
     bool m_lostQueued = false;  // the lost-instrument road is queued
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
     bool m_liveReading = false; // the transaction under way is a live reading: no busy pointer
+    bool m_quitAfterAction = false; // a quit asked while a document's action could not be stopped
     bool m_quitAgreed = false;  // every question of the program's end was answered to go on
     bool m_quitSilently = false; // the instrument did not answer: the port closes without commands
     bool m_onOpenRoad = false;   // a file is being opened (its messages may stand)

@@ -309,6 +309,7 @@ void FrmMain::closeDocumentWindow(QMdiSubWindow *sub)
 void FrmMain::commandsChanged()
 {
     updateCommandStates();
+    quitAfterActionIfDue();
     for (auto it = m_closeAfterAction.begin(); it != m_closeAfterAction.end();) {
         const auto *doc = *it ? dynamic_cast<const DocumentWindow *>((*it)->widget()) : nullptr;
         if (doc && doc->isBusy()) {

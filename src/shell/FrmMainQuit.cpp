@@ -56,6 +56,10 @@ void FrmMain::closeEvent(QCloseEvent *event)
         m_deferredInput->defer([this] { close(); });
         return;
     }
+    if (!m_quitAgreed && anyDocumentWaitsBeforeQuit()) { // asked again when that action has ended
+        m_quitAfterAction = true;
+        return;
+    }
     if (!m_quitAgreed && !askToQuit())
         return;
     m_quitAgreed = true;
@@ -137,6 +141,23 @@ void FrmMain::measurementEnded()
     updateCommandStates();
     if (m_quitAgreed && !anyDocumentBusy())
         QTimer::singleShot(0, this, [this] { close(); });
+    quitAfterActionIfDue();
+}
+
+bool FrmMain::anyDocumentWaitsBeforeQuit() const
+{
+    const std::vector<DocumentWindow *> docs = documents();
+    return std::any_of(docs.begin(), docs.end(), [](const DocumentWindow *doc) { return doc->waitsBeforeQuit(); });
+}
+
+// A quit asked during a series or an export is asked again, behind the input given before
+// the action ended, once no document's action holds it.
+void FrmMain::quitAfterActionIfDue()
+{
+    if (!m_quitAfterAction || anyDocumentWaitsBeforeQuit())
+        return;
+    m_quitAfterAction = false;
+    m_deferredInput->defer([this] { close(); });
 }
 
 std::vector<DocumentWindow *> FrmMain::documents() const

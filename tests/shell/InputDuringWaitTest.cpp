@@ -353,6 +353,39 @@ TEST_F(InputDuringWait, NotesAndCtrlWDuringAPhotometrySeriesAllTakeEffect)
     EXPECT_EQ(notes, QStringList({"note 1", "note 2", "note 3", "Sampler Position 4"}));
 }
 
+// The program's end asked during a series (Ctrl+Q, the window's close button) waits for the
+// series and then asks its questions as usual: a No keeps everything.
+TEST_F(InputDuringWait, AQuitDuringASeriesIsAskedWhenItEnds)
+{
+    connectToInstrument(SimulatorProcess::Pace::Instrument);
+    enablePositions(3);
+    auto *doc = new FrmBasic(*main);
+    main->showDocument(doc);
+    doc->mmuOperationRezero();
+    ASSERT_TRUE(doc->BlankDone());
+    dialogs->answers = {CommonDialog::Answer::No}; // to the quit question
+    dialogs->shown.clear();
+    bool closedWhileBusy = true;
+    int recordsWhenAsked = -1;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (recordsWhenAsked < 0 && questionsAsked() == 1)
+            recordsWhenAsked = doc->GetRecordNo();
+        if (doc->isBusy() && doc->GetRecordNo() == 1 && closedWhileBusy) {
+            closedWhileBusy = false;
+            EXPECT_FALSE(main->close());
+            EXPECT_EQ(questionsAsked(), 0); // nothing asked while the series runs
+        }
+    });
+    probe.start(20);
+    doc->mmuStartTest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1; }, 30000));
+    EXPECT_FALSE(closedWhileBusy);
+    EXPECT_EQ(recordsWhenAsked, 3);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(doc->GetRecordNo(), 3);
+}
+
 // A quantitation sample series at the instrument's pace: a name typed into each row while it is
 // read, a note into the second, and File > Close chosen during the series. The names and the
 // note are kept (the series' own note does not replace a typed one); the close waits for the

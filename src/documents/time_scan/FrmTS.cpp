@@ -166,7 +166,7 @@ bool FrmTS::askToQuit()
 {
     m_quitStopsTest = false;
     m_quitSavePath.clear();
-    if (m_curve.isBusy() || StoppedTestEnding())
+    if (waitsBeforeQuit())
         return false;
     if (m_testRunning && !AskToStopTest())
         return false;

@@ -47,6 +47,9 @@ public:
     // A running test goes on until every document has answered; a Yes to saving chooses the
     // file at once, so that nothing is asked once the test has stopped.
     [[nodiscard]] bool askToQuit() override;
+    // A running test is stopped by the program's end; an export, or a stopped test still
+    // ending, is waited for.
+    [[nodiscard]] bool waitsBeforeQuit() const override { return m_curve.isBusy() || StoppedTestEnding(); }
     [[nodiscard]] QuitStep carryOutQuit() override;
     void mmuStartTest() override;
     void mmuStopTest() override;
