@@ -19,7 +19,19 @@ namespace {
 
 using Answer = CommonDialog::Answer;
 
-class TsMeasurementTest : public TsWindowFixture {};
+class TsMeasurementTest : public TsWindowFixture {
+protected:
+    // A document that measured the plan and did not save it.
+    std::unique_ptr<FrmTS> documentWithUnsavedPoints()
+    {
+        auto doc = makeDocument();
+        doc->BlankDone = true;
+        dialogs->answers = {Answer::No};
+        runTest(*doc);
+        EXPECT_TRUE(doc->DataModified());
+        return doc;
+    }
+};
 
 // A test at a new wavelength: move, prompt, blank at the wavelength, prompt, then one reading
 // of 20 per point; the rows, the save question at the end and the live readings again.
@@ -334,11 +346,7 @@ TEST_F(TsMeasurementTest, StartAsksToSaveUnsavedPointsFirst)
     plan(0, 0, 0); // one point
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto doc = makeDocument();
-        doc->BlankDone = true;
-        dialogs->answers = {Answer::No};
-        runTest(*doc);
-        ASSERT_TRUE(doc->DataModified());
+        auto doc = documentWithUnsavedPoints();
         const int32_t energy = doc->TestEnergy().at(0);
         ASSERT_TRUE(sim.setControl({"sample-abs 0.5"}));
         sim.clearLog();
@@ -388,11 +396,7 @@ TEST_F(TsMeasurementTest, CloseQuestionsOnChangedPoints)
     plan(0, 0, 0); // one point
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto doc = makeDocument();
-        doc->BlankDone = true;
-        dialogs->answers = {Answer::No};
-        runTest(*doc);
-        ASSERT_TRUE(doc->DataModified());
+        auto doc = documentWithUnsavedPoints();
         dialogs->shown.clear();
         dialogs->answers = {c.answer};
         if (!c.path.isEmpty())
