@@ -1,97 +1,17 @@
 #include "documents/quantitation/QuaCurvePicture.h"
 #include "documents/quantitation/QuaDocumentState.h"
 
-#include <QPaintDevice>
-#include <QPaintEngine>
+#include "RecordingPaintDevice.h"
+
 #include <QPainter>
-#include <QTextItem>
+
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace halvex {
 namespace {
-
-// A paint device that keeps the lines and texts drawn on it, in the painter's coordinates.
-class RecordingDevice final : public QPaintDevice {
-public:
-    struct Text {
-        QPointF at; // baseline start
-        QString text;
-        QColor color;
-    };
-    QList<QLineF> lines;
-    QList<QColor> lineColors;
-    QList<Text> texts;
-
-    RecordingDevice() : m_engine(this) {}
-    QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&m_engine); }
-
-    QStringList textsOnly() const
-    {
-        QStringList out;
-        for (const Text &t : texts)
-            out << t.text;
-        return out;
-    }
-    int count(const QString &text) const { return int(textsOnly().count(text)); }
-    QList<QLineF> linesIn(const QColor &color) const
-    {
-        QList<QLineF> out;
-        for (int i = 0; i < lines.size(); ++i)
-            if (lineColors[i] == color)
-                out << lines[i];
-        return out;
-    }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: case PdmHeight: return 100000;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return 1 * int(QPaintDevice::devicePixelRatioFScale());
-        case PdmDepth: return 32;
-        default: return 1;
-        }
-    }
-
-private:
-    class Engine final : public QPaintEngine {
-    public:
-        explicit Engine(RecordingDevice *d) : QPaintEngine(AllFeatures), m_d(d) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &s) override
-        {
-            if (s.state() & DirtyPen)
-                m_pen = s.pen();
-            if (s.state() & DirtyTransform)
-                m_t = s.transform();
-        }
-        void drawLines(const QLineF *lines, int n) override
-        {
-            for (int i = 0; i < n; ++i) {
-                m_d->lines << lines[i];
-                m_d->lineColors << m_pen.color();
-            }
-        }
-        void drawTextItem(const QPointF &p, const QTextItem &item) override
-        {
-            m_d->texts.append({m_t.map(p), item.text(), m_pen.color()});
-        }
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawRects(const QRectF *, int) override {}
-        Type type() const override { return User; }
-
-    private:
-        RecordingDevice *m_d;
-        QPen m_pen;
-        QTransform m_t;
-    };
-    Engine m_engine;
-};
 
 const QColor kRed(255, 0, 0);
 
@@ -112,7 +32,7 @@ QuaDocumentState Document()
 }
 
 struct Drawn {
-    RecordingDevice device;
+    RecordingPaintDevice device;
     template <typename F>
     explicit Drawn(double w, double h, F draw)
     {
@@ -248,6 +168,54 @@ TEST(QuaPicture, EquationPiecesAndSigns)
         SCOPED_TRACE(c.method);
         Drawn d(6000, 5300, [&](QuaCurvePicture &p) { p.DrawEquation(c.method, c.k0, c.k1, c.k2, c.k3, 0.999812); });
         EXPECT_EQ(d.device.textsOnly(), c.pieces);
+    }
+}
+
+// At the least size it names for its document and equation, the picture's texts all stand
+// inside it, its labels and titles apart (the equation keeps its place under the plot); a
+// lower picture cuts the concentration title, a narrower one the equation.
+TEST(QuaPicture, AtItsLeastWholeSizeNoTextIsCut)
+{
+    QuaDocumentState doc = Document();
+    doc.QUA_ConcUnit = QStringLiteral("mmol/l per 10 ml");
+    doc.AxisConcMax = 6000;
+    const QuaEquation equations[] = {
+        {-1, 0, 0, 0, 0, 0},
+        {1, -0.0123, 10.066, 0, 0, 0.999794},
+        {3, -1234.5678, 98765.4321, -0.000123, 4567.891, 1},
+    };
+    for (const QuaEquation &e : equations) {
+        SCOPED_TRACE(e.fittingLine);
+        const QSizeF least = QuaCurvePicture::LeastWholeSize(Style(), doc, e);
+        const auto texts = [&](QSizeF size) {
+            Drawn d(size.width(), size.height(), [&](QuaCurvePicture &p) {
+                p.DrawCurveAxes(doc);
+                p.DrawEquation(e);
+            });
+            return d.device.texts;
+        };
+        const QRectF picture(QPointF(0, 0), least);
+        const QList<RecordingPaintDevice::Text> drawn = texts(least);
+        ASSERT_GT(drawn.size(), 5);
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            EXPECT_TRUE(picture.contains(drawn[i].box)) << drawn[i].text.toStdString();
+            for (qsizetype j = i + 1; j < drawn.size() && drawn[i].color != Style().highlight; ++j) {
+                if (drawn[j].color == Style().highlight)
+                    continue;
+                const QRectF both = drawn[i].box.intersected(drawn[j].box);
+                EXPECT_FALSE(both.width() > 1 && both.height() > 1)
+                    << drawn[i].text.toStdString() << " on " << drawn[j].text.toStdString();
+            }
+        }
+        std::vector<QSizeF> smaller{least - QSizeF(0, 400)};
+        if (e.fittingLine >= 0)
+            smaller.push_back(least - QSizeF(400, 0));
+        for (const QSizeF &size : smaller) {
+            const QRectF cut(QPointF(0, 0), size);
+            const QList<RecordingPaintDevice::Text> inSmaller = texts(size);
+            EXPECT_TRUE(std::any_of(inSmaller.begin(), inSmaller.end(), [&](const auto &t) { return !cut.contains(t.box); }))
+                << size.width() << " x " << size.height();
+        }
     }
 }
 
