@@ -127,23 +127,27 @@ bool syncFolder(const QString &folder)
 
 } // namespace
 
-bool MayReplaceFile(const QString &path)
+bool MayReplaceFile(const QString &path, int *systemError)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
+    int error = 0;
     if (::stat(name.constData(), &st) != 0)
-        return errno == ENOENT;
-    // A file without any write permission is read-only for everybody, the superuser included.
-    return (st.st_mode & 0222) != 0 && ::access(name.constData(), W_OK) == 0;
+        error = errno == ENOENT ? 0 : errno;
+    else if ((st.st_mode & 0222) == 0) // read-only for everybody, the superuser included
+        error = EACCES;
+    else if (::access(name.constData(), W_OK) != 0)
+        error = errno;
+    if (systemError)
+        *systemError = error;
+    return error == 0;
 }
 
 TempFileCommit::TempFileCommit(const QString &target)
     : m_target(resolvedTarget(target))
 {
-    if (!MayReplaceFile(m_target)) {
-        m_error = EACCES;
+    if (!MayReplaceFile(m_target, &m_error))
         return;
-    }
     const QFileInfo info(m_target);
     removeLeftovers(info);
     // Unnamed where the file system allows it, and reachable by path through /proc.

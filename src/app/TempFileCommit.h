@@ -65,7 +65,9 @@ private:
 
 // True when no file exists at the path or the user may write the one there: a read-only file
 // (no write permission, or none for this user) is never replaced by a rename behind its back.
-[[nodiscard]] bool MayReplaceFile(const QString &path);
+// Otherwise `systemError` (when given) holds the system's error number of the refusal (a name
+// too long, a folder that cannot be searched, EACCES for a read-only file).
+[[nodiscard]] bool MayReplaceFile(const QString &path, int *systemError = nullptr);
 
 // Writes the whole file at once through TempFileCommit; on failure `systemError` (when given)
 // holds the system's error number of the step that failed.

@@ -16,22 +16,11 @@ namespace {
 
 constexpr int kFixedWidths[MainStatusBar::kPanelCount] = {0, 2500, 3000, 4000, 1000, 1400, 1400};
 
-// The width a panel's text needs. A label's size hint grows to the label's minimum width, which
-// the panels' layout sets, and is kept until the label changes: it is taken afresh without it.
-int measuredTextWidth(QLabel *label)
-{
-    const int least = label->minimumWidth();
-    label->setMinimumWidth(0);
-    label->setIndent(label->indent()); // drops the kept hint
-    const int width = label->sizeHint().width();
-    label->setMinimumWidth(least);
-    return width;
-}
-
 } // namespace
 
 MainStatusBar::MainStatusBar(QWidget *parent)
     : QStatusBar(parent)
+    , m_measure(std::make_unique<QLabel>())
     , m_clock(new QTimer(this))
 {
     setSizeGripEnabled(false);
@@ -50,7 +39,8 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     updateClock();
 }
 
-// Measuring relays the label out; the panels are fitted again at every resize and text change.
+MainStatusBar::~MainStatusBar() = default;
+
 // A sunken panel's frame is its line width whatever the style: the text and font decide.
 int MainStatusBar::textWidth(int index)
 {
@@ -59,6 +49,17 @@ int MainStatusBar::textWidth(int index)
     if (known.width < 0 || known.text != label->text() || known.font != label->font())
         known = TextWidth{label->text(), label->font(), measuredTextWidth(label)};
     return known.width;
+}
+
+// The panel's size hint would grow to the least width its layout sets: a label of its own, in
+// no layout and never shown, measures the text, so that measuring lays nothing out.
+int MainStatusBar::measuredTextWidth(const QLabel *label)
+{
+    m_measure->setFrameStyle(label->frameStyle());
+    m_measure->setAlignment(label->alignment());
+    m_measure->setFont(label->font());
+    m_measure->setText(label->text());
+    return m_measure->sizeHint().width();
 }
 
 QString MainStatusBar::panelText(int panel) const
@@ -76,11 +77,16 @@ void MainStatusBar::setPanelText(int panel, const QString &text)
         label->setMinimumWidth(std::max(TwipsToPixels(kMinFirstPanelTwips), textWidth(0)));
 }
 
+// A panel keeps its width while its text fits: the clock's new time each second lays nothing
+// out. A label keeps the size hint of its last width until it changes, so it is taken afresh.
 void MainStatusBar::fitPanel(int index)
 {
     QLabel *label = m_panels[size_t(index)];
-    label->setFixedWidth(
-        std::max(TwipsToPixels(int(m_widthsTwips[size_t(index)] * m_screenShare)), textWidth(index)));
+    const int width = std::max(TwipsToPixels(int(m_widthsTwips[size_t(index)] * m_screenShare)), textWidth(index));
+    if (label->minimumWidth() == width && label->maximumWidth() == width)
+        return;
+    label->setFixedWidth(width);
+    label->setIndent(label->indent());
 }
 
 void MainStatusBar::LayoutStatusBar(int innerWidthTwips)

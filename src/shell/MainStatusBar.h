@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QLabel;
 class QTimer;
@@ -21,6 +22,7 @@ public:
     static constexpr int kMinFirstPanelTwips = 1200;
 
     explicit MainStatusBar(QWidget *parent = nullptr);
+    ~MainStatusBar() override;
 
     // Panels are numbered 1..7.
     [[nodiscard]] QString panelText(int panel) const;
@@ -42,6 +44,7 @@ private:
     };
 
     int textWidth(int index);
+    [[nodiscard]] int measuredTextWidth(const QLabel *label);
     void updateClock();
     // A fixed panel: the width its layout gives, or its text's when that is wider.
     void fitPanel(int index);
@@ -51,6 +54,7 @@ private:
     std::array<TextWidth, kPanelCount> m_textWidths{};
     // The part of their widths the fixed panels get on a screen too narrow for them all.
     double m_screenShare = 1.0;
+    std::unique_ptr<QLabel> m_measure;
     QTimer *m_clock;
 };
 

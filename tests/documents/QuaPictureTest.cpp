@@ -4,6 +4,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace halvex {
@@ -164,6 +167,54 @@ TEST(QuaPicture, EquationPiecesAndSigns)
         SCOPED_TRACE(c.method);
         Drawn d(6000, 5300, [&](QuaCurvePicture &p) { p.DrawEquation(c.method, c.k0, c.k1, c.k2, c.k3, 0.999812); });
         EXPECT_EQ(d.device.textsOnly(), c.pieces);
+    }
+}
+
+// At the least size it names for its document and equation, the picture's texts all stand
+// inside it, its labels and titles apart (the equation keeps its place under the plot); a
+// lower picture cuts the concentration title, a narrower one the equation.
+TEST(QuaPicture, AtItsLeastWholeSizeNoTextIsCut)
+{
+    QuaDocumentState doc = Document();
+    doc.QUA_ConcUnit = QStringLiteral("mmol/l per 10 ml");
+    doc.AxisConcMax = 6000;
+    const QuaEquation equations[] = {
+        {-1, 0, 0, 0, 0, 0},
+        {1, -0.0123, 10.066, 0, 0, 0.999794},
+        {3, -1234.5678, 98765.4321, -0.000123, 4567.891, 1},
+    };
+    for (const QuaEquation &e : equations) {
+        SCOPED_TRACE(e.fittingLine);
+        const QSizeF least = QuaCurvePicture::LeastWholeSize(Style(), doc, e);
+        const auto texts = [&](QSizeF size) {
+            Drawn d(size.width(), size.height(), [&](QuaCurvePicture &p) {
+                p.DrawCurveAxes(doc);
+                p.DrawEquation(e);
+            });
+            return d.device.texts;
+        };
+        const QRectF picture(QPointF(0, 0), least);
+        const QList<test::PaintRecorder::Text> drawn = texts(least);
+        ASSERT_GT(drawn.size(), 5);
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            EXPECT_TRUE(picture.contains(drawn[i].box)) << drawn[i].text.toStdString();
+            for (qsizetype j = i + 1; j < drawn.size() && drawn[i].color != Style().highlight; ++j) {
+                if (drawn[j].color == Style().highlight)
+                    continue;
+                const QRectF both = drawn[i].box.intersected(drawn[j].box);
+                EXPECT_FALSE(both.width() > 1 && both.height() > 1)
+                    << drawn[i].text.toStdString() << " on " << drawn[j].text.toStdString();
+            }
+        }
+        std::vector<QSizeF> smaller{least - QSizeF(0, 400)};
+        if (e.fittingLine >= 0)
+            smaller.push_back(least - QSizeF(400, 0));
+        for (const QSizeF &size : smaller) {
+            const QRectF cut(QPointF(0, 0), size);
+            const QList<test::PaintRecorder::Text> inSmaller = texts(size);
+            EXPECT_TRUE(std::any_of(inSmaller.begin(), inSmaller.end(), [&](const auto &t) { return !cut.contains(t.box); }))
+                << size.width() << " x " << size.height();
+        }
     }
 }
 

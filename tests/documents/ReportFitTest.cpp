@@ -3,6 +3,7 @@
 #include "../service/ServiceTestFixture.h"
 
 #include "RecordingPageSurface.h"
+#include "../support/PaintRecorder.h"
 #include "WlsTestFiles.h"
 #include "app/PageSurface.h"
 #include "app/Settings.h"
@@ -183,6 +184,7 @@ protected:
         q.QUA_Sample_K1 = 1.0 / 3;
         q.QUA_Sample_K2 = -0.012345;
         q.QUA_Sample_K3 = 0.000123;
+        q.QUA_Sample_Enabled = true; // the picture shows the curve and its equation
         q.QUA_ConcUnit = QStringLiteral("mg/ml");
         q.MethodWaveLength = {546, 620.5, 700};
         for (int i = 0; i < 60; ++i) {
@@ -254,14 +256,16 @@ std::vector<const RecordingPageSurface::Text *> TextsOnPage(const RecordingPageS
 }
 
 // Column titles and section titles stand over at least one row on their page, and a page that
-// a table runs on to starts with the column titles (or a section title, bold).
+// a table runs on to starts with the column titles (or a section title, bold); a page may also
+// start with a picture that moved to it.
 void ExpectTablesKeepTheirTitles(const RecordingPageSurface &page)
 {
     for (int p = 0; p <= page.page; ++p) {
         const auto texts = TextsOnPage(page, p);
         ASSERT_FALSE(texts.empty()) << "page " << p;
+        const bool picture = std::count(page.picturePages.begin(), page.picturePages.end(), p) > 0;
         // A page starts with column titles, or with a section title right above them.
-        if (p > 0) {
+        if (p > 0 && !picture) {
             const auto titles = std::find_if(texts.begin(), texts.end(), [](auto *t) { return t->text == "No."; });
             EXPECT_TRUE(titles != texts.end() && (*titles)->y - texts.front()->y <= 3 * kLineTwips * (*titles)->points)
                 << "page " << p << " starts with \"" << texts.front()->text.toStdString() << "\"";
@@ -306,6 +310,26 @@ void ExpectWrapsOnlyWhereNeeded(const RecordingPageSurface &page)
     }
 }
 
+// Every text of a picture stands whole inside the picture (its clip, for one drawn in a clip)
+// and inside the printable area: nothing of it is cut.
+void ExpectPicturesWhole(const RecordingPageSurface &page)
+{
+    const QRectF printable(0, 0, page.width, page.height);
+    for (const QPicture &picture : page.pictures) {
+        test::PaintRecorder drawn;
+        QPainter painter(&drawn);
+        painter.drawPicture(0, 0, picture);
+        painter.end();
+        for (const test::PaintRecorder::Text &t : drawn.texts) {
+            const QRectF whole = (t.clip.isNull() ? printable : t.clip).adjusted(-1, -1, 1, 1);
+            EXPECT_TRUE(whole.contains(t.box) && printable.contains(t.box))
+                << "\"" << t.text.toStdString() << "\" at " << t.box.left() << ", " << t.box.top() << " to "
+                << t.box.right() << ", " << t.box.bottom() << " in a picture from " << whole.left() << ", "
+                << whole.top() << " to " << whole.right() << ", " << whole.bottom();
+        }
+    }
+}
+
 // Every text and picture lies inside the printable area, at least 10 points from its edge, and
 // no two texts overlap.
 void ExpectInsideTheAreaAndApart(const RecordingPageSurface &page)
@@ -318,6 +342,7 @@ void ExpectInsideTheAreaAndApart(const RecordingPageSurface &page)
                 << picture.boundingRect().left() << ", " << picture.boundingRect().right();
         }
     }
+    ExpectPicturesWhole(page);
     int failures = 0;
     for (qsizetype i = 0; i < page.texts.size() && failures < 5; ++i) {
         const RecordingPageSurface::Text &a = page.texts.at(i);

@@ -389,10 +389,11 @@ TEST_F(WlsReportTest, PrintedToPdf)
     }
     EXPECT_EQ(last, 201);
 
-    // A printer that cannot write: one message, no file.
+    // A printer that cannot write: one message with the file and the reason, no file.
     dialogs->paths = {dir.filePath("missing/report.pdf")};
     doc->PrintReport();
-    EXPECT_EQ(dialogs->messages(), QStringList{"Print Report Error!"});
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{"Print Report Error!\r\n" + dir.filePath("missing/report.pdf") + ": No such file or directory."});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
 }
 
@@ -421,7 +422,8 @@ TEST_F(WlsReportTest, PdfTargetsAskRefuseAndRecover)
     EXPECT_EQ(proposed(), QDir(lastFolder).filePath("dip.wls.pdf"));
     doc->PrintReport();
     EXPECT_EQ(proposed(), QDir(dir.filePath("missing")).filePath("dip.wls.pdf"));
-    EXPECT_EQ(dialogs->messages(), QStringList{"Print Report Error!"});
+    const QString missing = "Print Report Error!\r\n" + dir.filePath("missing/report.pdf") + ": No such file or directory.";
+    EXPECT_EQ(dialogs->messages(), QStringList{missing});
     EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
     EXPECT_FALSE(QFileInfo::exists(fixed));
     doc->PrintReport(); // cancelled in the dialog: nothing printed, nothing said
@@ -440,14 +442,40 @@ TEST_F(WlsReportTest, PdfTargetsAskRefuseAndRecover)
     doc->PrintReport();
     EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
 
-    // A read-only target is refused after Yes, with the save error.
+    // A read-only target is refused after Yes, with the save error and its reason.
     WriteAll(pdf, "old");
     QFile::setPermissions(pdf, QFile::ReadOwner);
     dialogs->paths = {pdf};
     dialogs->answers = {CommonDialog::Answer::Yes};
     doc->PrintReport();
-    EXPECT_EQ(dialogs->messages(), (QStringList{"Print Report Error!", "Save File Error!"}));
+    EXPECT_EQ(dialogs->messages(), (QStringList{missing, "Save File Error!\r\n" + pdf + ": Permission denied."}));
     EXPECT_EQ(ReadAll(pdf), "old");
+}
+
+// A caption too long for a file name with ".pdf" (two-byte letters, and a character of two
+// letters across the limit) proposes the longest name that fits, cut between whole characters,
+// and the report prints there; a name typed longer than a file name may be is refused with the reason.
+TEST_F(WlsReportTest, PdfNamesFitAFileNameAndARefusedOneSaysWhy)
+{
+    auto doc = openScan(25);
+    main->printer().setOutputFormat(QPrinter::PdfFormat);
+    // 247 bytes, then a flag of two letters (8 bytes) that would end past the 251 left for it.
+    const QString before = QString::fromUtf8("Spektrum \xC3\xBC" "ber ").repeated(16) + "abcdefg";
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+    ASSERT_EQ(before.toUtf8().size(), 247);
+    doc->setWindowTitle(before + flag + "scan.wls");
+    doc->PrintReport(); // cancelled: only the proposal is looked at
+    const QString proposed = dialogs->shown.last().path;
+    EXPECT_EQ(QFileInfo(proposed).fileName(), before + ".pdf");
+    dialogs->paths = {proposed};
+    doc->PrintReport();
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(ReadAll(proposed).startsWith("%PDF"));
+
+    const QString typed = dir.filePath(QString(300, QLatin1Char('n')) + ".pdf");
+    dialogs->paths = {typed};
+    doc->PrintReport();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Save File Error!\r\n" + typed + ": File name too long."});
 }
 
 TEST_F(WlsReportTest, FullDiskKeepsTheOldReport)
@@ -471,7 +499,8 @@ TEST_F(WlsReportTest, FullDiskKeepsTheOldReport)
         ASSERT_TRUE(full.Ok());
         doc->PrintReport();
     }
-    EXPECT_EQ(dialogs->messages(), QStringList{"Print Report Error!"});
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->messages().first().startsWith("Print Report Error!\r\n" + pdf + ": "));
     EXPECT_EQ(ReadAll(pdf), "the old report");
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
 }

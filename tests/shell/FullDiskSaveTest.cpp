@@ -120,7 +120,10 @@ TEST_F(FullDiskSave, EveryWindowKeepsTheOldFileAndSaysSoOnce)
             const QString expected = QLatin1String(road.name) == QLatin1String("sheet")    ? document.sheetError
                                      : QLatin1String(road.name) == QLatin1String("report") ? "Print Report Error!"
                                                                                            : "Save File Error!";
-            EXPECT_EQ(dialogs->messages(), QStringList{expected});
+            // The report also names the file and the system's reason.
+            const QStringList said = dialogs->messages();
+            ASSERT_EQ(said.size(), 1);
+            EXPECT_EQ(said.first().section(QStringLiteral("\r\n"), 0, 0), expected);
             EXPECT_EQ(Bytes(target), old);
             EXPECT_EQ(files(), before);
             dialogs->paths.clear();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPen>
 #include <QRectF>
 #include <QStringList>
@@ -14,16 +15,23 @@
 
 namespace halvex::test {
 
-// A paint device that keeps the lines drawn on it with their colours, and every text with the
-// box its glyphs cover, in the device's coordinates (the painter's transform, rotation included).
+// A paint device that keeps the lines drawn on it with their colours, the filled rectangles, and
+// every text with its colour, the box its font covers, the box its glyphs cover and the clip it
+// was drawn in, all in the device's coordinates (the painter's transform, rotation included; a
+// picture played onto it: those of the page).
 class PaintRecorder final : public QPaintDevice {
 public:
     struct Text {
+        QPointF at; // baseline start
         QString text;
-        QRectF ink;
+        QColor color;
+        QRectF box;  // from the font's ascent to its descent
+        QRectF ink;  // what its glyphs cover
+        QRectF clip; // the bounds of the clip it was drawn in; null without one
     };
     QList<QLineF> lines;
     QList<QColor> lineColors;
+    QList<QRectF> rects;
     QList<Text> texts;
 
     PaintRecorder() : m_engine(this) {}
@@ -84,28 +92,41 @@ private:
                 m_pen = s.pen();
             if (s.state() & DirtyTransform)
                 m_t = s.transform();
+            if (s.state() & DirtyClipPath)
+                m_clip = s.clipOperation() == Qt::NoClip ? QRectF() : m_t.map(s.clipPath()).boundingRect();
+            if (s.state() & DirtyClipRegion)
+                m_clip = s.clipOperation() == Qt::NoClip ? QRectF() : m_t.map(s.clipRegion()).boundingRect();
+            if ((s.state() & DirtyClipEnabled) && !s.isClipEnabled())
+                m_clip = QRectF();
         }
         void drawLines(const QLineF *lines, int n) override
         {
             for (int i = 0; i < n; ++i) {
-                m_d->lines << lines[i];
+                m_d->lines << m_t.map(lines[i]);
                 m_d->lineColors << m_pen.color();
             }
         }
         void drawTextItem(const QPointF &p, const QTextItem &item) override
         {
+            const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
             const QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p);
-            m_d->texts.append({item.text(), m_t.mapRect(ink)});
+            m_d->texts.append({m_t.map(p), item.text(), m_pen.color(), m_t.mapRect(box), m_t.mapRect(ink), m_clip});
+        }
+        void drawRects(const QRectF *rects, int n) override
+        {
+            for (int i = 0; i < n; ++i)
+                m_d->rects << m_t.mapRect(rects[i]);
         }
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawRects(const QRectF *, int) override {}
+        void drawPath(const QPainterPath &) override {}
         Type type() const override { return User; }
 
     private:
         PaintRecorder *m_d;
         QPen m_pen;
         QTransform m_t;
+        QRectF m_clip;
     };
     Engine m_engine;
 };

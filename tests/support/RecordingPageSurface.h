@@ -32,6 +32,7 @@ public:
     QList<Text> texts;
     QList<Line> lines;
     std::vector<QPicture> pictures; // what paintInTwips drew, in twips
+    std::vector<int> picturePages;  // the page of each picture
     int page = 0;
     bool failNewPage = false;
     double width = 11000, height = 15000, pixelTwips = 2.4;
@@ -58,6 +59,7 @@ public:
         paint(painter);
         painter.end();
         pictures.push_back(picture);
+        picturePages.push_back(page);
     }
     double twipsPerPixelX() const override { return pixelTwips; }
     double pageWidth() const override { return width; }

@@ -7,14 +7,38 @@
 #include "resources/StringTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace halvex {
 
 QString WithExtension(const QString &name, const QString &extension)
 {
     return name.endsWith(extension) ? name : name + extension;
+}
+
+QString ProposedFileName(const QString &caption, const QString &extension)
+{
+    const QString whole = WithExtension(caption, extension);
+    const qsizetype room = kMaxFileNameBytes - QFile::encodeName(extension).size();
+    const QString stem = whole.chopped(extension.size());
+    if (QFile::encodeName(stem).size() <= room)
+        return whole;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, stem);
+    characters.toEnd();
+    qsizetype end = characters.toPreviousBoundary();
+    while (end > 0 && QFile::encodeName(stem.left(end)).size() > room)
+        end = characters.toPreviousBoundary();
+    return stem.left(std::max<qsizetype>(end, 0)) + extension;
+}
+
+QString FileErrorText(const QString &message, const QString &path, int systemError)
+{
+    return message + QStringLiteral("\r\n") + path + QStringLiteral(": ") + qt_error_string(systemError) + QLatin1Char('.');
 }
 
 namespace {
@@ -51,7 +75,7 @@ QString StartFolder(const DocumentHost &host, const QString &documentPath)
 QString ChooseExportPath(DocumentHost &host, QWidget *window, const QString &documentPath, const QString &extension,
                          const QString &filter)
 {
-    const QString proposed = QDir(StartFolder(host, documentPath)).filePath(WithExtension(window->windowTitle(), extension));
+    const QString proposed = QDir(StartFolder(host, documentPath)).filePath(ProposedFileName(window->windowTitle(), extension));
     return AskForPath(host, window, proposed, extension, filter);
 }
 
@@ -66,7 +90,7 @@ QString ChooseSaveAsPath(DocumentHost &host, QWidget *window, const QString &doc
 {
     QString proposed = documentPath;
     if (proposed.isEmpty()) {
-        proposed = QDir(StartFolder(host, documentPath)).filePath(WithExtension(window->windowTitle(), extension));
+        proposed = QDir(StartFolder(host, documentPath)).filePath(ProposedFileName(window->windowTitle(), extension));
         host.settings().write(proposedPathKey, proposed);
     }
     const QString path = AskForPath(host, window, WithExtension(proposed, extension), extension, filter);

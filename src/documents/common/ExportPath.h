@@ -13,6 +13,18 @@ struct PlainKey;
 // The name with the extension appended, unless it already ends with it (exact comparison).
 [[nodiscard]] QString WithExtension(const QString &name, const QString &extension);
 
+// The longest file name the file systems take, in bytes of the file-name encoding.
+constexpr int kMaxFileNameBytes = 255;
+
+// The file name a save dialog proposes for a window caption: the caption with the extension,
+// the caption cut at the end of a whole character where both together would be longer than a
+// file name may be.
+[[nodiscard]] QString ProposedFileName(const QString &caption, const QString &extension);
+
+// The message of a refused or failed save: the program's message, then the file and the
+// system's reason on a line of their own.
+[[nodiscard]] QString FileErrorText(const QString &message, const QString &path, int systemError);
+
 // True when no file exists at the path, or the user answered Yes to replacing it.
 [[nodiscard]] bool ConfirmOverwrite(CommonDialog &dialogs, QWidget *window, const QString &path);
 
@@ -21,7 +33,7 @@ struct PlainKey;
 [[nodiscard]] QString StartFolder(const DocumentHost &host, const QString &documentPath);
 
 // The file of an export: the save dialog proposes the window caption with the extension in the
-// start folder, the extension is appended to a chosen name that does not end in it (exact
+// start folder (ProposedFileName), the extension is appended to a chosen name that does not end in it (exact
 // comparison), and an existing file is replaced only after the overwrite question. Empty when the
 // export is to end (cancelled, empty name, or not Yes). The old file stays until the new one is
 // complete.

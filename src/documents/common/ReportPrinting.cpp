@@ -260,12 +260,14 @@ void PrintCurveScene(PageSurface &page, const ReportCurveRect &rect, CurveScene 
 namespace {
 
 // Prints a report onto a PDF file as one job: on the page layout's paper, orientation and
-// margins at the given resolution, written under a temporary name and put in place only after the writer, the file and
-// the disk all reported success.
+// margins at the given resolution, written under a temporary name and put in place only after
+// the writer, the file and the disk all reported success. A file that failed leaves the
+// system's error number in `fileError`.
 bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLayout &layout, int resolution,
-                      const std::function<void(PageSurface &)> &body)
+                      const std::function<void(PageSurface &)> &body, int &fileError)
 {
     TempFileCommit file(path);
+    fileError = file.error();
     if (!file.isValid())
         return false;
     {
@@ -283,7 +285,9 @@ bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLa
             return false;
     }
     // The writer does not report a failed write (a full disk): the commit does.
-    return file.commit();
+    const bool committed = file.commit();
+    fileError = file.error();
+    return committed;
 }
 
 // A printer of its own for one job, with the choices of the set-up printer.
@@ -325,14 +329,17 @@ bool RunReportJob(DocumentHost &host, QWidget *window, const std::function<void(
         if (pdf.isEmpty())
             return false;
     }
-    if (!pdf.isEmpty() && !MayReplaceFile(pdf)) {
-        dialogs.information(window, jobName, ResString(1213));
+    int fileError = 0;
+    if (!pdf.isEmpty() && !MayReplaceFile(pdf, &fileError)) {
+        dialogs.information(window, jobName, FileErrorText(ResString(1213), pdf, fileError));
         return false;
     }
-    const bool printed = pdf.isEmpty() ? PrintReportOnPrinter(setup, jobName, body)
-                                       : PrintReportToPdf(pdf, jobName, setup.pageLayout(), setup.resolution(), body);
+    const bool printed = pdf.isEmpty()
+                             ? PrintReportOnPrinter(setup, jobName, body)
+                             : PrintReportToPdf(pdf, jobName, setup.pageLayout(), setup.resolution(), body, fileError);
+    const QString failed = QStringLiteral("Print Report Error!");
     if (!printed)
-        dialogs.information(window, jobName, QStringLiteral("Print Report Error!"));
+        dialogs.information(window, jobName, fileError != 0 ? FileErrorText(failed, pdf, fileError) : failed);
     return printed;
 }
 

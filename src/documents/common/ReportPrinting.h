@@ -95,11 +95,12 @@ void PrintCurveScene(PageSurface &page, const ReportCurveRect &rect, CurveScene 
 // The print road of every report: the job is named after the window's title and printed on the
 // paper, orientation and margins chosen in Printer Setup, on its printer. When the output is a
 // file (Printer Setup chose a PDF file, or no printer exists) each job asks for the file in the
-// save dialog, proposing the caption with ".pdf" in the last folder used, with the overwrite
-// question. Each job prints on a printer of its own made from the set-up one, so a failed job
-// leaves nothing behind that blocks the next. A printer failure gives the job up. Shows one
-// message for a failure (a read-only PDF target: "Save File Error!"); false when nothing was
-// printed.
+// save dialog, proposing the caption with ".pdf" (cut to fit a file name) in the last folder
+// used, with the overwrite question. Each job prints on a printer of its own made from the
+// set-up one, so a failed job leaves nothing behind that blocks the next. A printer failure
+// gives the job up. Shows one message for a failure, with the file and the system's reason
+// where the PDF file failed (a target that may not be replaced: "Save File Error!"); false
+// when nothing was printed.
 [[nodiscard]] bool RunReportJob(DocumentHost &host, QWidget *window, const std::function<void(PageSurface &)> &body);
 
 } // namespace halvex

@@ -297,14 +297,21 @@ void FrmQua::DrawWholePicture(QuaCurvePicture &picture)
 {
     const bool curve = QUA_Sample_Enabled && UpdateCurveAxes();
     picture.DrawCurveAxes(*this);
+    picture.DrawEquation(wholePictureEquation(curve));
     if (curve) {
-        picture.DrawEquation(QUA_FittingLine, QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R);
         if (QUA_Curve_Item != 2)
             picture.DrawStandards(*this);
         picture.DrawCurve(*this);
-    } else if (QUA_Curve_Item == 2) {
-        picture.DrawEquation(QUA_FittingLine, QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3, 1.0);
     }
+}
+
+QuaEquation FrmQua::wholePictureEquation(bool curve) const
+{
+    if (curve)
+        return {QUA_FittingLine, QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R};
+    if (QUA_Curve_Item == 2)
+        return {QUA_FittingLine, QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3, 1.0};
+    return {};
 }
 
 void FrmQua::CopyPicture()

@@ -19,6 +19,7 @@ class DataGrid;
 class PageSurface;
 class DocumentHost;
 class QuaCurvePicture;
+struct QuaEquation;
 struct QuaPictureStyle;
 class RetainedPicture;
 
@@ -110,6 +111,9 @@ private:
     // The whole picture as the window shows it: axes, and the equation, standards and curve
     // the document has.
     void DrawWholePicture(QuaCurvePicture &picture);
+    // The equation the whole picture shows: the fitted one when the curve is drawn, else an
+    // entered one, else none.
+    [[nodiscard]] QuaEquation wholePictureEquation(bool curve) const;
     [[nodiscard]] QuaPictureStyle pictureStyle() const;
     // Draws into the retained picture and shows the result.
     void paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace halvex {
 namespace {
@@ -39,6 +40,49 @@ double Limit(double v, double lo, double hi)
     return v > hi ? hi : v < lo ? lo : v;
 }
 
+// Where the equation starts, and the least room kept between two texts and at the edges.
+constexpr double kEquationX = 600, kTextGap = 100;
+
+// A piece of the equation: its text, and whether it is raised as an exponent.
+struct EquationPiece {
+    QString text;
+    bool exponent;
+};
+
+// The equation of a fitting method as it is drawn from left to right; none for a value
+// outside 0 to 3.
+std::vector<EquationPiece> EquationPieces(const QuaPictureStyle &style, const QuaEquation &e)
+{
+    std::vector<EquationPiece> pieces;
+    if (e.fittingLine < 0 || e.fittingLine > 3)
+        return pieces;
+    const auto piece = [&pieces](const QString &text, bool exponent = false) { pieces.push_back({text, exponent}); };
+    const auto coefficient = [&](double c, bool first) {
+        if (!first && c > -0.00005)
+            piece(QStringLiteral("+"));
+        piece(QLatin1Char('(') + Get5BitString(c, style.absFormat) + QLatin1Char(')'));
+    };
+    const QString xa = QStringLiteral("xA");
+    piece(QStringLiteral("Conc.="));
+    if (e.fittingLine == 3) {
+        coefficient(e.k3, true);
+        piece(xa);
+        piece(QStringLiteral("3"), true);
+    }
+    if (e.fittingLine >= 2) {
+        coefficient(e.k2, e.fittingLine == 2);
+        piece(xa);
+        piece(QStringLiteral("2"), true);
+    }
+    coefficient(e.k1, e.fittingLine <= 1);
+    piece(xa);
+    if (e.fittingLine >= 1)
+        coefficient(e.k0, false);
+    if (e.fittingLine <= 1)
+        piece(QStringLiteral("  r = ") + FormatPattern(e.r, style.rFormat));
+    return pieces;
+}
+
 } // namespace
 
 QuaCurvePicture::QuaCurvePicture(QPainter &painter, double widthTwips, double heightTwips, const QuaPictureStyle &style)
@@ -46,9 +90,9 @@ QuaCurvePicture::QuaCurvePicture(QPainter &painter, double widthTwips, double he
 {
 }
 
-QFont QuaCurvePicture::font(double points, bool bold) const
+QFont QuaCurvePicture::PictureFont(const QuaPictureStyle &style, double points, bool bold)
 {
-    QFont f(m_style.fontFamily);
+    QFont f(style.fontFamily);
     f.setBold(bold);
     f.setPixelSize(int(std::lround(points * kTwipsPerPoint)));
     return f;
@@ -60,6 +104,30 @@ void QuaCurvePicture::pen(const QColor &color, int width, Qt::PenStyle style)
     p.setCapStyle(Qt::FlatCap);
     m_p.setPen(p);
     m_p.setBrush(Qt::NoBrush);
+}
+
+QSizeF QuaCurvePicture::LeastWholeSize(const QuaPictureStyle &style, const QuaDocumentState &doc,
+                                       const QuaEquation &equation)
+{
+    const QFontMetricsF label(PictureFont(style, 8, false)), title(PictureFont(style, 12, false));
+    const QFontMetricsF normal(PictureFont(style, 12, true)), raised(PictureFont(style, 8, true));
+    double equationEnd = 0;
+    for (const EquationPiece &piece : EquationPieces(style, equation))
+        equationEnd += Whole((piece.exponent ? raised : normal).horizontalAdvance(piece.text));
+    if (equationEnd > 0)
+        equationEnd += kEquationX + kTextGap;
+    // Under the plot the absorbance labels stand at its ends and in its middle, the title
+    // centred below them; the plot is 1500 twips narrower than the picture.
+    const double absMin = label.horizontalAdvance(FormatPattern(doc.AxisAbsMin, style.absFormat));
+    const double absMid = label.horizontalAdvance(FormatPattern(AxisValue(doc.AxisAbsMin, doc.AxisAbsMax, 5, 1000), style.absFormat));
+    const double absMax = label.horizontalAdvance(FormatPattern(doc.AxisAbsMax, style.absFormat));
+    const double labelsAcross = 2 * (std::max(absMin, absMax) / 2 + absMid / 2 + kTextGap);
+    const double plotWidth = std::max(title.horizontalAdvance(ResString(703)) + 2 * kTextGap, labelsAcross);
+    // The concentration title runs up beside the plot, centred on it, from 300 twips above the
+    // plot to 1000 below; a low plot labels its top, middle and bottom.
+    const QString up = ResString(1043) + QLatin1Char('(') + doc.QUA_ConcUnit + QLatin1Char(')');
+    const double height = std::max(title.horizontalAdvance(up) + 700 + kTextGap, 1300 + 2 * (label.height() + kTextGap));
+    return {std::max(equationEnd, plotWidth + 1500), height};
 }
 
 double QuaCurvePicture::x(const QuaDocumentState &doc, double absorbance) const
@@ -191,40 +259,16 @@ void QuaCurvePicture::DrawEquation(int32_t fittingLine, double k0, double k1, do
     if (fittingLine < 0 || fittingLine > 3 || !fits())
         return;
     const QFont normal = font(12, true), raised = font(8, true);
-    const QFontMetricsF fm(normal);
-    const double zeroHeight = fm.height();
-    double x = 600;
+    const double zeroHeight = QFontMetricsF(normal).height();
+    double x = kEquationX;
     const double y = Whole(m_h - 1000 + 2.2 * zeroHeight);
     const double raisedY = y - double(RoundHalfEven(zeroHeight) / 4);
     m_p.setPen(m_style.highlight);
-    const auto piece = [&](const QString &text, bool exponent = false) {
-        m_p.setFont(exponent ? raised : normal);
-        DrawTextAt(m_p, x, exponent ? raisedY : y, text);
-        x += Whole(QFontMetricsF(m_p.font()).horizontalAdvance(text));
-    };
-    const auto coefficient = [&](double c, bool first) {
-        if (!first && c > -0.00005)
-            piece(QStringLiteral("+"));
-        piece(QLatin1Char('(') + Get5BitString(c, m_style.absFormat) + QLatin1Char(')'));
-    };
-    const QString xa = QStringLiteral("xA");
-    piece(QStringLiteral("Conc.="));
-    if (fittingLine == 3) {
-        coefficient(k3, true);
-        piece(xa);
-        piece(QStringLiteral("3"), true);
+    for (const EquationPiece &piece : EquationPieces(m_style, {fittingLine, k0, k1, k2, k3, r})) {
+        m_p.setFont(piece.exponent ? raised : normal);
+        DrawTextAt(m_p, x, piece.exponent ? raisedY : y, piece.text);
+        x += Whole(QFontMetricsF(m_p.font()).horizontalAdvance(piece.text));
     }
-    if (fittingLine >= 2) {
-        coefficient(k2, fittingLine == 2);
-        piece(xa);
-        piece(QStringLiteral("2"), true);
-    }
-    coefficient(k1, fittingLine <= 1);
-    piece(xa);
-    if (fittingLine >= 1)
-        coefficient(k0, false);
-    if (fittingLine <= 1)
-        piece(QStringLiteral("  r = ") + FormatPattern(r, m_style.rFormat));
 }
 
 void QuaCurvePicture::DrawStandards(const QuaDocumentState &doc)

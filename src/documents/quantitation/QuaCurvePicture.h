@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -23,6 +24,13 @@ struct QuaPictureStyle {
     double pixelTwips = 15; // a line of width 1
 };
 
+// An equation of the picture: the fitting method (0 to 3; another value draws none) and its
+// coefficients, with r for the first-order ones.
+struct QuaEquation {
+    int32_t fittingLine = -1;
+    double k0 = 0, k1 = 0, k2 = 0, k3 = 0, r = 0;
+};
+
 // The standard-curve picture: absorbance across, concentration up, on a painter whose
 // coordinates are twips of a picture W × H twips large. The plot frame runs from (1200, 300)
 // to (W − 300, H − 1000).
@@ -33,12 +41,19 @@ public:
 
     QuaCurvePicture(QPainter &painter, double widthTwips, double heightTwips, const QuaPictureStyle &style);
 
+    // The least size (twips) at which every text of the picture of the document, with the
+    // equation, stands whole inside it and its labels and titles apart: its texts keep their
+    // sizes whatever the picture's.
+    [[nodiscard]] static QSizeF LeastWholeSize(const QuaPictureStyle &style, const QuaDocumentState &doc,
+                                               const QuaEquation &equation);
+
     // Clears the picture and draws frame, grid, tick labels and titles for the document's
     // axis limits; a picture too small for a plot shows "Error!." only.
     void DrawCurveAxes(const QuaDocumentState &doc);
     // The equation of a fitting method with its coefficients (and r for the first-order ones)
     // below the plot.
     void DrawEquation(int32_t fittingLine, double k0, double k1, double k2, double k3, double r);
+    void DrawEquation(const QuaEquation &e) { DrawEquation(e.fittingLine, e.k0, e.k1, e.k2, e.k3, e.r); }
     // The standards in use as red crosses, limited to the axes.
     void DrawStandards(const QuaDocumentState &doc);
     // The curve sampled once per twip of plot width, limited to the axes.
@@ -51,7 +66,8 @@ private:
     [[nodiscard]] bool fits() const;
     // Whether the axis spans and the picture size allow mapping values at all.
     [[nodiscard]] bool mappable(const QuaDocumentState &doc) const;
-    [[nodiscard]] QFont font(double points, bool bold) const;
+    [[nodiscard]] QFont font(double points, bool bold) const { return PictureFont(m_style, points, bold); }
+    [[nodiscard]] static QFont PictureFont(const QuaPictureStyle &style, double points, bool bold);
     void pen(const QColor &color, int width, Qt::PenStyle style);
     struct LabelStrides {
         int64_t conc = 1, abs = 1; // in tenths of the plot; 0: no room for any

@@ -8,6 +8,7 @@
 #include "datafiles/ProgramVersion.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
+#include "documents/common/ReportTable.h"
 #include "documents/common/RetainedPicture.h"
 #include "documents/quantitation/QuaCurvePicture.h"
 #include "documents/common/TextExport.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QSizeF>
 
 #include <algorithm>
 
@@ -41,6 +43,32 @@ PrintedTable QuaTable(PageSurface &page, const QString &title, double left, cons
     t.rowRuleWidth = 0;
     t.headerRuleWidth = 1;
     return t;
+}
+
+// Where the picture is printed, and how large.
+struct PicturePlace {
+    QSizeF size;
+    double top = 0;
+    bool newPage = false; // on a new page, as the room left on this one is too small
+};
+
+// The picture keeps the shape it is given, made smaller to end three lines above the bottom
+// margin where the page has too little room for it, down to half its size and never below the
+// least size at which its texts stand whole (made wider for those). Where the room left below
+// `top` is less than that, it goes to the top of a new page.
+PicturePlace PlacePicture(PageSurface &page, QSizeF size, const QSizeF &least, double top)
+{
+    const double lineA = page.textHeight(QStringLiteral("A")), margin = ReportPageMargin(page);
+    const double foot = page.pageHeight() - margin - 3 * lineA, freshTop = margin + lineA;
+    if (size.height() > foot - freshTop && foot > freshTop)
+        size *= (foot - freshTop) / size.height(); // as large as a page holds it
+    size = size.expandedTo(least);
+    const double room = foot - top;
+    if (room >= size.height())
+        return {size, top, false};
+    if (room >= std::max(size.height() / 2, least.height()))
+        return {(size * (room / size.height())).expandedTo(least), top, false};
+    return {size, freshTop, true};
 }
 
 } // namespace
@@ -75,26 +103,25 @@ void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
     // The window's picture shape; one never laid out takes the shape of its opening size.
     const bool laidOut = m_pictureBox->testAttribute(Qt::WA_Resized) && !m_pictureBox->size().isEmpty();
     const double picW = laidOut ? m_pictureBox->width() : 5, picH = laidOut ? m_pictureBox->height() : 4;
-    const double w = page.pageWidth(), left = w / 15;
-    const double top = page.CurrentY + page.textHeight(QStringLiteral("A"));
-    // The picture keeps its shape; on a wide page it is made smaller to end three lines above
-    // the bottom margin. It is drawn afresh at its printed size, so its texts keep their sizes.
-    double pw = w - 2 * (left - 200), ph = picH * pw / picW;
-    const double room = page.pageHeight() - ReportPageMargin(page) - top - 3 * page.textHeight(QStringLiteral("A"));
-    if (ph > room && room > 0) {
-        pw *= room / ph;
-        ph = room;
-    }
+    const double w = page.pageWidth(), left = w / 15, lineA = page.textHeight(QStringLiteral("A"));
     QuaPictureStyle style = pictureStyle();
     style.pixelTwips = page.twipsPerPixelX();
+    const bool curve = QUA_Sample_Enabled && UpdateCurveAxes();
+    const QSizeF least = QuaCurvePicture::LeastWholeSize(style, *this, wholePictureEquation(curve));
+    const double pw = w - 2 * (left - 200);
+    const PicturePlace place = PlacePicture(page, QSizeF(pw, picH * pw / picW), least, page.CurrentY + lineA);
+    if (place.newPage && !page.newPage())
+        return;
+    const double ph = place.size.height();
+    // It is drawn afresh at its printed size, so its texts keep their sizes.
     page.paintInTwips([&](QPainter &p) {
-        p.translate(left - 200, top);
-        p.setClipRect(QRectF(0, 0, pw, ph));
-        QuaCurvePicture picture(p, pw, ph, style);
+        p.translate(left - 200, place.top);
+        p.setClipRect(QRectF(QPointF(0, 0), place.size));
+        QuaCurvePicture picture(p, place.size.width(), ph, style);
         DrawWholePicture(picture);
     });
     page.CurrentX = left;
-    page.CurrentY += ph + 2 * page.textHeight(QStringLiteral("A"));
+    page.CurrentY = place.top + ph + lineA;
     page.setFontSize(10);
     page.setFontBold(false);
     page.Print(CoefficientLine());
