@@ -291,12 +291,13 @@ void FrmMain::mmuFileCloseAll()
         closeDocumentWindow(sub); // a window that refuses stays; the others still close
 }
 
-// A window whose measurement runs would refuse to close: the close waits for its end and then
-// asks its questions as usual.
+// A window inside an action that closing cannot stop (a series, an export) would refuse: the
+// close waits for its end and then asks its questions as usual. A running time scan is asked
+// to stop at once.
 void FrmMain::closeDocumentWindow(QMdiSubWindow *sub)
 {
     const auto *doc = dynamic_cast<const DocumentWindow *>(sub->widget());
-    if (!doc || !doc->isBusy()) {
+    if (!doc || !doc->waitsBeforeClosing()) {
         sub->close();
         return;
     }
@@ -312,7 +313,7 @@ void FrmMain::commandsChanged()
     quitAfterActionIfDue();
     for (auto it = m_closeAfterAction.begin(); it != m_closeAfterAction.end();) {
         const auto *doc = *it ? dynamic_cast<const DocumentWindow *>((*it)->widget()) : nullptr;
-        if (doc && doc->isBusy()) {
+        if (doc && doc->waitsBeforeClosing()) {
             ++it;
             continue;
         }

@@ -135,19 +135,18 @@ void FrmMain::releaseForQuit()
 }
 
 // Called at the end of a test's measuring, which may lie under the present event: the close is
-// tried again from the event loop.
+// tried again from the event loop, and closes that waited for the test's end go on.
 void FrmMain::measurementEnded()
 {
-    updateCommandStates();
+    commandsChanged();
     if (m_quitAgreed && !anyDocumentBusy())
         QTimer::singleShot(0, this, [this] { close(); });
-    quitAfterActionIfDue();
 }
 
 bool FrmMain::anyDocumentWaitsBeforeQuit() const
 {
     const std::vector<DocumentWindow *> docs = documents();
-    return std::any_of(docs.begin(), docs.end(), [](const DocumentWindow *doc) { return doc->waitsBeforeQuit(); });
+    return std::any_of(docs.begin(), docs.end(), [](const DocumentWindow *doc) { return doc->waitsBeforeClosing(); });
 }
 
 // A quit asked during a series or an export is asked again, behind the input given before

@@ -228,6 +228,32 @@ TEST_F(TsMeasurementTest, CloseDuringATestStopsItAndStaysOpen)
     EXPECT_TRUE(main->sampleTimerActive());
 }
 
+// File > Close (Ctrl+W) on a window whose test runs asks at once whether to stop it, as closing
+// the window does; it does not wait for the test's end.
+TEST_F(TsMeasurementTest, FileCloseDuringATestAsksToStopItAtOnce)
+{
+    connectTo();
+    standAt(546);
+    plan(0, 100, 0); // 1001 points at 100 ms
+    auto *doc = new FrmTS(*main);
+    main->showDocument(doc);
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::Yes, Answer::No}; // stop; do not save the points
+    bool askedAtOnce = false;
+    bool closed = false;
+    EventProbe close([&] {
+        if (closed || !doc->TestRunning() || doc->RecordNo() < 2 || main->sciPort().busy())
+            return;
+        closed = true;
+        main->mmuFileCloseOne();
+        askedAtOnce = shownTexts("question").value(0) == ResString(1211);
+    });
+    runTest(*doc);
+    EXPECT_TRUE(askedAtOnce);
+    EXPECT_FALSE(doc->TestRunning());
+    EXPECT_LT(doc->RecordNo(), 100);
+}
+
 // During a test no other instrument action starts; a blank outside a test becomes the
 // program's blank.
 TEST_F(TsMeasurementTest, BusyDuringATestAndTheDocumentBlank)

@@ -50,10 +50,10 @@ public:
     // window's closing questions (stop a running test? save the changes?) and keeps the
     // answers; false when an answer keeps the program running, and nothing has changed then.
     // A window inside an action it cannot stop refuses without a question.
-    [[nodiscard]] virtual bool askToQuit() { return !waitsBeforeQuit(); }
-    // Whether the window is inside an action that the program's end cannot stop (a series of
-    // readings, an export): the end waits for it and asks its questions after.
-    [[nodiscard]] virtual bool waitsBeforeQuit() const { return isBusy(); }
+    [[nodiscard]] virtual bool askToQuit() { return !waitsBeforeClosing(); }
+    // Whether the window is inside an action that closing it, or the program's end, cannot stop
+    // (a series of readings, an export): the close waits for it and asks its questions after.
+    [[nodiscard]] virtual bool waitsBeforeClosing() const { return isBusy(); }
     // Once every document and the instrument have let the program go, each window carries out
     // its kept answers: saves, and stops its test. Waiting while a stopped test's measuring is
     // still ending (the host hears of its end through measurementEnded); Refused when a save

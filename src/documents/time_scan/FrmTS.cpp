@@ -144,7 +144,7 @@ double FrmTS::TransOf(int i) const
 void FrmTS::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    if (m_curve.isBusy() || StoppedTestEnding())
+    if (waitsBeforeClosing())
         return;
     bool stay = false;
     if (m_testRunning) {
@@ -166,7 +166,7 @@ bool FrmTS::askToQuit()
 {
     m_quitStopsTest = false;
     m_quitSavePath.clear();
-    if (waitsBeforeQuit())
+    if (waitsBeforeClosing())
         return false;
     if (m_testRunning && !AskToStopTest())
         return false;

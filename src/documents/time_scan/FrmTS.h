@@ -47,9 +47,9 @@ public:
     // A running test goes on until every document has answered; a Yes to saving chooses the
     // file at once, so that nothing is asked once the test has stopped.
     [[nodiscard]] bool askToQuit() override;
-    // A running test is stopped by the program's end; an export, or a stopped test still
-    // ending, is waited for.
-    [[nodiscard]] bool waitsBeforeQuit() const override { return m_curve.isBusy() || StoppedTestEnding(); }
+    // A running test is stopped by a close or the program's end (it asks first); an export, or
+    // a stopped test still ending, is waited for.
+    [[nodiscard]] bool waitsBeforeClosing() const override { return m_curve.isBusy() || StoppedTestEnding(); }
     [[nodiscard]] QuitStep carryOutQuit() override;
     void mmuStartTest() override;
     void mmuStopTest() override;
@@ -102,6 +102,8 @@ private:
     void BeginMeasuring(const TsTestPlan &plan);
     // The schedule's next step is due: a point, or the plan's end.
     void MeasureDuePoint();
+    // When the next step falls due on the wait clock.
+    [[nodiscard]] int64_t NextDueMs() const;
     void ScheduleNextPoint();
     [[nodiscard]] bool MeasurePoint(int i);
     // The test's measuring has ended (`planDone`: every point was read).

@@ -68,13 +68,10 @@ void FrmTS::mmuStartTest()
     if (isBusy() || !KeepUnsavedPoints())
         return; // a test or an export of this window runs, or the user kept the points
     m_measuring = true;
+    m_startWaitOver = false;
     m_testPause.emplace(m_main);
-    if (!BeginTest()) {
-        setTestRunning(false);
-        m_testPause.reset();
-        m_measuring = false;
-        m_main.measurementEnded();
-    }
+    if (!BeginTest())
+        EndTest(false);
 }
 
 bool FrmTS::KeepUnsavedPoints()
@@ -118,7 +115,6 @@ bool FrmTS::BeginTest()
     BlankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
     BeginMeasuring(plan);
     m_plan = plan;
-    m_startWaitOver = false;
     m_firstDueMs = m_main.waitClock().elapsedMs() + plan.startWaitMs;
     ScheduleNextPoint();
     return true;
@@ -137,10 +133,14 @@ void FrmTS::BeginMeasuring(const TsTestPlan &plan)
     ResetRecordList();
 }
 
+int64_t FrmTS::NextDueMs() const
+{
+    return m_firstDueMs + m_plan.dueMs(m_recordNo);
+}
+
 void FrmTS::ScheduleNextPoint()
 {
-    const int64_t left = m_firstDueMs + m_plan.dueMs(m_recordNo) - m_main.waitClock().elapsedMs();
-    m_pointTimer.start(m_main.waitClock().realMs(left));
+    m_pointTimer.start(m_main.waitClock().realMs(NextDueMs() - m_main.waitClock().elapsedMs()));
 }
 
 // Runs from whatever event loop is running (a dialog's too). The stop question holds the
@@ -157,7 +157,7 @@ void FrmTS::MeasureDuePoint()
         m_dueWhileAsking = true;
         return;
     }
-    if (m_main.waitClock().elapsedMs() < m_firstDueMs + m_plan.dueMs(m_recordNo)) {
+    if (m_main.waitClock().elapsedMs() < NextDueMs()) {
         ScheduleNextPoint(); // a timer that came early
         return;
     }
@@ -208,8 +208,8 @@ bool FrmTS::MeasurePoint(int i)
     return true;
 }
 
-// A test stopped before its first point was due changes nothing; once points were due, what
-// was read counts as changed. A whole plan asks whether to save, and beeps.
+// A test refused at its start, or stopped before its first point was due, changes nothing; once
+// points were due, what was read counts as changed. A whole plan asks whether to save, and beeps.
 void FrmTS::EndTest(bool planDone)
 {
     m_pointTimer.stop();
