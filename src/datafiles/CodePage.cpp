@@ -56,13 +56,23 @@ int UserCodePage()
     return CodePageOfLocale(QString());
 }
 
+namespace {
+
+// The UTF-16 units of the character at `i`: two for a surrogate pair, else one.
+qsizetype CharacterUnits(QStringView text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+
+} // namespace
+
 void LostCharacters::add(const QString &field, QStringView characters)
 {
     auto it = std::find_if(m_fields.begin(), m_fields.end(), [&](const Field &f) { return f.name == field; });
     if (it == m_fields.end())
         it = m_fields.insert(m_fields.end(), Field{field, {}});
     for (qsizetype i = 0; i < characters.size();) {
-        const qsizetype n = characters.at(i).isHighSurrogate() && i + 1 < characters.size() ? 2 : 1;
+        const qsizetype n = CharacterUnits(characters, i);
         const QStringView c = characters.mid(i, n);
         if (!it->characters.contains(c))
             it->characters += c;
@@ -120,10 +130,8 @@ private:
 // A surrogate without its pair, which UTF-8 cannot carry to iconv.
 bool HasLoneSurrogate(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (text.at(i).isSurrogate())
+    for (qsizetype i = 0; i < text.size(); i += CharacterUnits(text, i)) {
+        if (CharacterUnits(text, i) == 1 && text.at(i).isSurrogate())
             return true;
     }
     return false;
@@ -231,7 +239,7 @@ QByteArray CodePageText::encode(QStringView text, int maxBytes, QString &lost)
     // Character by character: each stored whole or not at all.
     QByteArray out;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const qsizetype n = CharacterUnits(text, i);
         const QStringView character = text.mid(i, n);
         i += n;
         if (!c.encode(character, bytes)) {
