@@ -1,6 +1,6 @@
-// Round trip of "ge 10" and "getwl" against the simulator on a pseudo-terminal: SciTransact
-// with the program's own UI hook (the event-loop call each transaction makes) against a plain C
-// write/poll/read loop on the same terminal. The two run in alternating blocks, so that load on
+// Round trip of "ge 10" and "getwl" against the simulator on a pseudo-terminal: SciTransact,
+// which waits for the reply on the event loop, against a plain C write/poll/read loop on the
+// same terminal. The two run in alternating blocks, so that load on
 // the machine falls on both alike; the figure the goal is stated in (at most 1.15) is the median
 // of the blocks' ratios link / loop, which a burst of load on one block does not move.
 #include "instrument/SciPort.h"
@@ -30,7 +30,6 @@ constexpr int kBlocks = 20;
 qint64 linkBlock(const halvex::test::SimulatorProcess &sim, const QString &command, int rounds, int &failed)
 {
     SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
-    port.setUiHook(&ProcessTransactionEvents);
     if (!port.SciOpenPort(1))
         return -1;
     QString reply;

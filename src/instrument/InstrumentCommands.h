@@ -4,7 +4,10 @@
 
 #include <QString>
 
+class QObject;
+
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -56,6 +59,12 @@ public:
     // exchange failed or the answer does not hold `count` energies within the full scale.
     // `timeoutSeconds`: the wait for the answer (a live readout waits less than a measurement).
     [[nodiscard]] std::optional<int32_t> ReadEnergy(int32_t &count, int32_t timeoutSeconds = kEnergyTimeoutSeconds);
+    // The reading of ReadEnergy without waiting for it: `done` gets the energy (empty when the
+    // reading failed) and whether abortExchange ended it, from the event loop, unless `context`
+    // has gone by then. False when the port is busy or the command could not be sent (nothing
+    // follows then).
+    using EnergyRead = std::function<void(std::optional<int32_t> energy, bool aborted)>;
+    [[nodiscard]] bool BeginReadEnergy(int32_t &count, int32_t timeoutSeconds, QObject *context, EnergyRead done);
     // "swl " + wavelength (clamped to the instrument range, NaN to its start).
     [[nodiscard]] bool CmdSetWL(double &wavelength);
     // "adjustwl": the wavelength reset (up to 180 s).
@@ -95,6 +104,9 @@ private:
     [[nodiscard]] std::optional<QString> field(const QString &reply, const QString &command, int index) const;
     [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table, bool complete);
     [[nodiscard]] std::optional<int32_t> readEnergy(int32_t &count, bool complete, int32_t timeoutSeconds);
+    [[nodiscard]] static QString energyCommand(int32_t &count);
+    [[nodiscard]] std::optional<int32_t> energyOfReply(const QString &reply, const QString &command, int32_t count,
+                                                       bool complete) const;
     [[nodiscard]] bool readWavelength(const QString &command, int32_t timeoutSeconds, double &wavelength);
     [[nodiscard]] bool readLampState(const QString &command, bool &on);
     void clampWavelength(double &wavelength) const;

@@ -63,13 +63,15 @@ bool InstrumentCommands::CmdGetDark(DarkTable &table)
     return readDarkTable(QStringLiteral("getdark"), table, false);
 }
 
-std::optional<int32_t> InstrumentCommands::readEnergy(int32_t &count, bool complete, int32_t timeoutSeconds)
+QString InstrumentCommands::energyCommand(int32_t &count)
 {
     count = std::clamp(count, 1, kMaxReadings);
-    const QString command = QStringLiteral("ge ") + QString::number(count);
-    QString reply;
-    if (!transact(command, timeoutSeconds, &reply))
-        return std::nullopt;
+    return QStringLiteral("ge ") + QString::number(count);
+}
+
+std::optional<int32_t> InstrumentCommands::energyOfReply(const QString &reply, const QString &command, int32_t count,
+                                                         bool complete) const
+{
     std::vector<int32_t> readings(size_t(count), 0);
     for (int i = 1; i <= count; ++i) {
         const std::optional<QString> text = field(reply, command, i);
@@ -81,6 +83,25 @@ std::optional<int32_t> InstrumentCommands::readEnergy(int32_t &count, bool compl
         readings[size_t(i - 1)] = reading.value_or(0);
     }
     return ReduceEnergyReadings(std::move(readings));
+}
+
+std::optional<int32_t> InstrumentCommands::readEnergy(int32_t &count, bool complete, int32_t timeoutSeconds)
+{
+    const QString command = energyCommand(count);
+    QString reply;
+    if (!transact(command, timeoutSeconds, &reply))
+        return std::nullopt;
+    return energyOfReply(reply, command, count, complete);
+}
+
+bool InstrumentCommands::BeginReadEnergy(int32_t &count, int32_t timeoutSeconds, QObject *context, EnergyRead done)
+{
+    const QString command = energyCommand(count);
+    return m_port.SciBeginTransact(command, timeoutSeconds, context,
+                                   [this, command, count, done = std::move(done)](const SciPort::Reply &reply) {
+                                       done(reply.ok ? energyOfReply(reply.text, command, count, true) : std::nullopt,
+                                            reply.aborted);
+                                   });
 }
 
 int32_t InstrumentCommands::CmdGetEnergy(int32_t &count)

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <limits>
 
 namespace halvex {
 namespace {
@@ -16,8 +15,7 @@ constexpr int kWriteFlushMs = 1000; // a command is a few bytes: the device take
 enum class Readiness { Readable, TimedOut, Gone };
 
 // Waits for input on the descriptor. A hang-up or an error condition means the device went away
-// (unplugged, its peer closed): such a descriptor stays "ready" for ever, so waiting on it
-// through the port's own loop would spin until the deadline.
+// (unplugged, its peer closed).
 Readiness waitReadable(int fd, int timeoutMs)
 {
     pollfd p{fd, POLLIN, 0};
@@ -38,13 +36,9 @@ Readiness waitReadable(int fd, int timeoutMs)
 QtSerialIo::QtSerialIo()
     : m_port(std::make_unique<QSerialPort>())
 {
-    // Between exchanges the port also reads in the event loop; a device that goes away then is
-    // closed at once, or its hung-up descriptor would report an error on every pass of the loop.
+    QObject::connect(m_port.get(), &QSerialPort::readyRead, m_port.get(), [this] { reportInput(); });
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
-                     [this](QSerialPort::SerialPortError error) {
-                         if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
-                             closeGone();
-                     });
+                     [this](QSerialPort::SerialPortError error) { portError(int(error)); });
 }
 
 QtSerialIo::~QtSerialIo() = default;
@@ -112,44 +106,29 @@ bool QtSerialIo::write(const QByteArray &bytes)
     return false;
 }
 
-SerialIo::ReadStatus QtSerialIo::read(QByteArray &buffer, const QDeadlineTimer &deadline)
+SerialIo::ReadStatus QtSerialIo::takeInput(QByteArray &buffer)
 {
-    while (m_port->isOpen() && m_port->bytesAvailable() == 0) {
-        const qint64 remaining = deadline.remainingTime(); // 0: what is there already
-        const int waitMs = remaining < 0 ? -1 : int(qMin<qint64>(remaining, std::numeric_limits<int>::max()));
-        switch (waitReadable(int(m_port->handle()), waitMs)) {
-        case Readiness::Gone:
-            closeGone();
-            return ReadStatus::Failed;
-        case Readiness::TimedOut:
-            return ReadStatus::TimedOut;
-        case Readiness::Readable:
-            return readDescriptor(buffer);
-        }
-    }
     if (!m_port->isOpen())
         return ReadStatus::Failed;
-    buffer.append(m_port->readAll()); // what the port's event loop took in first
+    if (m_port->bytesAvailable() == 0)
+        return ReadStatus::Nothing;
+    buffer.append(m_port->readAll());
     return ReadStatus::Data;
 }
 
-// Takes what the descriptor holds without going through the port's buffer; end of file or an
-// error other than "nothing there" means the device went away.
-SerialIo::ReadStatus QtSerialIo::readDescriptor(QByteArray &buffer)
+// A device that went away (unplugged, its peer closed) is closed at once: its hung-up
+// descriptor would report an error on every pass of the loop. A read that found nothing, after
+// the input was discarded under a pending notification, leaves the port as it is.
+void QtSerialIo::portError(int error)
 {
-    char bytes[4096];
-    ssize_t n = 0;
-    do {
-        n = ::read(int(m_port->handle()), bytes, sizeof bytes);
-    } while (n < 0 && errno == EINTR);
-    if (n > 0) {
-        buffer.append(bytes, qsizetype(n));
-        return ReadStatus::Data;
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
+        return;
+    if (error == QSerialPort::ReadError && m_port->isOpen()
+        && waitReadable(int(m_port->handle()), 0) != Readiness::Gone) {
+        m_port->clearError();
+        return;
     }
-    if (n < 0 && errno == EAGAIN)
-        return ReadStatus::Data; // woken without bytes: the caller waits again
     closeGone();
-    return ReadStatus::Failed;
 }
 
 void QtSerialIo::closeGone()

@@ -9,7 +9,7 @@ class QSerialPort;
 namespace halvex {
 
 // SerialIo over QSerialPort: 115200 baud, 8 data bits, no parity, 1 stop bit, no flow control
-// set. Blocking calls only (a wait on the device with the remaining time), no event loop needed.
+// set. The port reads in the event loop and reports its input as it comes; nothing waits.
 class QtSerialIo final : public SerialIo {
 public:
     QtSerialIo();
@@ -18,11 +18,11 @@ public:
     [[nodiscard]] bool open(const QString &device) override;
     [[nodiscard]] bool close() override;
     [[nodiscard]] bool write(const QByteArray &bytes) override;
-    [[nodiscard]] ReadStatus read(QByteArray &buffer, const QDeadlineTimer &deadline) override;
+    [[nodiscard]] ReadStatus takeInput(QByteArray &buffer) override;
     [[nodiscard]] bool isOpen() const override;
 
 private:
-    [[nodiscard]] ReadStatus readDescriptor(QByteArray &buffer);
+    void portError(int error);
     void closeGone();
 
     std::unique_ptr<QSerialPort> m_port;

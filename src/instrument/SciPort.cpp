@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 
@@ -43,13 +42,28 @@ SciPort::SciPort(std::unique_ptr<SerialIo> io, QStringList devices, QString lock
 {
     m_io->setGoneHandler([this] {
         m_open = false;
+        m_deviceFailed = true;
+        endExchange(false);
         if (m_lostHook)
             m_lostHook();
+    });
+    m_io->setInputHandler([this] { takeInput(); });
+    m_deadlineTimer.setSingleShot(true);
+    m_deadlineTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_deadlineTimer, &QTimer::timeout, &m_deadlineTimer, [this] { takeInput(); });
+    m_waitingTimer.setSingleShot(true);
+    m_waitingTimer.setInterval(kUiSliceMs);
+    QObject::connect(&m_waitingTimer, &QTimer::timeout, &m_waitingTimer, [this] {
+        if (m_transaction && !m_transaction->callsBack) {
+            m_transaction->waited = true;
+            runUiHook(UiPhase::Waiting);
+        }
     });
 }
 
 SciPort::~SciPort()
 {
+    m_transaction.reset(); // a caller that is gone hears nothing
     if (m_open)
         (void)m_io->close();
 }
@@ -74,78 +88,125 @@ bool SciPort::SciClosePort()
     if (!m_open)
         return false;
     m_open = false;
+    endExchange(false);
     return m_io->close();
 }
 
 bool SciPort::SciSendReceive(const QString &command, QString &reply, int32_t timeoutMs)
 {
-    if (!m_open || m_exchanging)
+    if (!m_open || m_exchange || !beginExchange(command, timeoutMs))
         return false;
+    waitUntil([this] { return !m_exchange; });
+    if (!m_deviceFailed)
+        setLatin1(reply, m_received);
+    return m_exchangeOk;
+}
+
+// Sends the command and arms the deadline; the reply is taken as it arrives (takeInput).
+bool SciPort::beginExchange(const QString &command, int32_t timeoutMs)
+{
     setCommandLine(m_sent, command);
     if (!m_io->write(m_sent)) {
         noteFailure();
         return false;
     }
-    const QDeadlineTimer start = QDeadlineTimer::current(Qt::PreciseTimer); // one clock reading for both
-    const int32_t ownWaitMs = std::clamp<int32_t>(timeoutMs, 0, m_longestReplyWaitMs);
+    Exchange exchange;
+    exchange.ownWaitMs = std::clamp<int32_t>(timeoutMs, 0, m_longestReplyWaitMs);
+    m_lastReplyWaitMs = exchange.ownWaitMs;
     // Replies still owed from before the port was last opened come before this one's.
-    const bool drain = m_owedReplies > 0 && !m_exchangedSinceOpen;
-    QDeadlineTimer deadline = start + ownWaitMs + (drain ? kOwedReplyWaitMs : 0);
+    exchange.drain = m_owedReplies > 0 && !m_exchangedSinceOpen;
+    exchange.deadline = QDeadlineTimer(exchange.ownWaitMs + (exchange.drain ? int64_t(kOwedReplyWaitMs) : 0),
+                                       Qt::PreciseTimer);
     m_exchangedSinceOpen = true;
-    QDeadlineTimer nextUi = start + kUiSliceMs;
     m_received.resize(0);
-    m_abortRequested = false;
+    m_exchangeOk = false;
     m_aborted = false;
-    const QScopedValueRollback exchanging(m_exchanging, true);
-    const auto fail = [&] {
-        setLatin1(reply, m_received);
-        if (m_open && m_received.indexOf('>') < 0)
-            noteOwedReply();
-        return false;
-    };
-    bool afterUi = false; // the UI hook ran last: what came meanwhile is still taken once
-    for (;;) {
-        if ((deadline.hasExpired() && !afterUi) || m_received.size() > kMaxReplyBytes)
-            return fail();
-        afterUi = false;
-        // The wait is cut into slices when the user interface runs in between.
-        const QDeadlineTimer wait = m_uiHook && nextUi.deadlineNSecs() < deadline.deadlineNSecs() ? nextUi : deadline;
-        const SerialIo::ReadStatus status = m_io->read(m_received, wait);
+    m_deviceFailed = false;
+    m_exchange = exchange;
+    m_deadlineTimer.start(int(std::min<int64_t>(exchange.deadline.remainingTime(), INT32_MAX)));
+    return true;
+}
+
+// Takes what has arrived: a reply that ends with the prompt ends the exchange, as do a failing
+// device, a reply beyond kMaxReplyBytes and the deadline (what arrived before it still counts).
+void SciPort::takeInput()
+{
+    while (m_exchange) {
+        const SerialIo::ReadStatus status = m_io->takeInput(m_received);
+        if (!m_exchange)
+            return; // the device went away meanwhile
         if (status == SerialIo::ReadStatus::Failed) {
+            m_deviceFailed = true;
             noteFailure();
-            return false;
+            endExchange(false);
+            return;
         }
-        if (status == SerialIo::ReadStatus::Data) {
-            if (dropOwedReplies()) {
-                // The device works through what it owes: this exchange's own wait starts again.
-                deadline.setRemainingTime(ownWaitMs + (drain && m_owedReplies > 0 ? kOwedReplyWaitMs : 0),
-                                          Qt::PreciseTimer);
-            }
-            if (m_received.endsWith('>')) {
-                setLatin1(reply, m_received);
-                return true;
-            }
+        if (status == SerialIo::ReadStatus::Nothing)
+            break;
+        if (dropOwedReplies()) {
+            // The device works through what it owes: this exchange's own wait starts again.
+            m_exchange->deadline.setRemainingTime(
+                m_exchange->ownWaitMs + (m_exchange->drain && m_owedReplies > 0 ? int64_t(kOwedReplyWaitMs) : 0),
+                Qt::PreciseTimer);
         }
-        if (nextUi.hasExpired() && !deadline.hasExpired() && m_uiHook) {
-            m_waited = true;
-            runUiHook(UiPhase::Waiting);
-            if (m_abortRequested) {
-                m_abortRequested = false;
-                m_aborted = true;
-                return fail();
-            }
-            afterUi = true;
-            nextUi.setRemainingTime(kUiSliceMs, Qt::PreciseTimer);
+        if (m_received.endsWith('>')) {
+            endExchange(true);
+            return;
         }
-        if (status == SerialIo::ReadStatus::TimedOut && deadline.hasExpired() && !afterUi)
-            return fail();
+        if (m_received.size() > kMaxReplyBytes) {
+            endExchange(false);
+            return;
+        }
     }
+    if (!m_exchange)
+        return;
+    const qint64 remaining = m_exchange->deadline.remainingTime();
+    if (remaining == 0)
+        endExchange(false);
+    else
+        m_deadlineTimer.start(int(std::min<qint64>(remaining, INT32_MAX)));
+}
+
+void SciPort::endExchange(bool ok)
+{
+    if (!m_exchange)
+        return;
+    m_exchange.reset();
+    m_deadlineTimer.stop();
+    m_exchangeOk = ok;
+    if (!ok && m_open && m_received.indexOf('>') < 0)
+        noteOwedReply();
+    if (m_transaction)
+        endTransaction();
+    wakeWaiters();
+}
+
+void SciPort::waitUntil(const std::function<bool()> &done)
+{
+    if (done())
+        return;
+    QEventLoop loop;
+    m_waiters.push_back(&loop);
+    while (!done()) {
+        // An application that is ending runs no new loop: its events are still taken.
+        if (loop.exec() < 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    m_waiters.erase(std::find(m_waiters.begin(), m_waiters.end(), &loop));
+}
+
+void SciPort::wakeWaiters()
+{
+    for (QEventLoop *loop : m_waiters)
+        loop->quit();
 }
 
 void SciPort::abortExchange()
 {
-    if (m_exchanging)
-        m_abortRequested = true;
+    if (!m_exchange)
+        return;
+    m_aborted = true;
+    endExchange(false);
 }
 
 // Owed replies come first, as the device answers in order; a reply that begins with this
@@ -190,24 +251,90 @@ std::unique_ptr<SciLock> SciPort::takeLock()
 
 bool SciPort::SciTransact(const QString &command, QString &reply, int32_t timeoutSeconds)
 {
-    if (m_exchanging)
-        return false; // started from the UI hook while an exchange of this port waits
-    const QScopedValueRollback running(m_transactions, m_transactions + 1);
-    m_aborted = false;
-    runUiHook(UiPhase::Before);
-    m_waited = false;
-    bool ok = false;
-    {
-        std::unique_ptr<SciLock> lock = takeLock();
-        if (lock->acquire(m_lockWaitMs)) {
-            const int64_t ms = std::clamp<int64_t>(int64_t(timeoutSeconds) * 1000, 0, INT32_MAX);
-            ok = SciSendReceive(command, reply, int32_t(ms)) && reply.startsWith(command, Qt::CaseSensitive);
-            lock->release();
-        }
-        m_idleLocks.push_back(std::move(lock));
+    // The exchange of a transaction that calls back is waited for. One whose caller waits in its
+    // own loop (or still waits for the lock) lies below this call: this one cannot come first
+    // and fails.
+    while (busy() || m_exchange) {
+        if (!m_transaction || !m_transaction->callsBack || !m_exchange)
+            return false;
+        waitUntil([this] { return !busy() && !m_exchange; });
     }
-    runUiHook(m_waited ? UiPhase::AfterWait : UiPhase::After);
-    return ok;
+    std::optional<Reply> result;
+    Transaction transaction;
+    transaction.finished = [this, &result, &reply](const Reply &r) {
+        result = r;
+        if (!m_deviceFailed) // a device that failed leaves the reply as it was
+            reply = r.text;
+    };
+    if (!beginTransaction(command, timeoutSeconds, std::move(transaction)))
+        return false;
+    waitUntil([&result] { return result.has_value(); });
+    return result->ok;
+}
+
+bool SciPort::SciBeginTransact(const QString &command, int32_t timeoutSeconds, QObject *context, Finished finished)
+{
+    if (busy() || m_exchange)
+        return false;
+    Transaction transaction;
+    transaction.callsBack = true;
+    transaction.context = context;
+    transaction.finished = std::move(finished);
+    return beginTransaction(command, timeoutSeconds, std::move(transaction));
+}
+
+// The UI hook, the lock and the exchange; false (with the hook run on both sides) when the lock
+// stays taken or the command cannot be written.
+bool SciPort::beginTransaction(const QString &command, int32_t timeoutSeconds, Transaction transaction)
+{
+    ++m_transactions;
+    transaction.command = command;
+    transaction.lock = takeLock();
+    m_transaction = std::move(transaction);
+    runUiHook(UiPhase::Before);
+    const int64_t ms = std::clamp<int64_t>(int64_t(timeoutSeconds) * 1000, 0, INT32_MAX);
+    if (m_transaction->lock->acquire(m_lockWaitMs)) {
+        if (beginExchange(command, int32_t(ms))) {
+            if (!m_transaction->callsBack)
+                m_waitingTimer.start();
+            return true;
+        }
+        m_transaction->lock->release();
+    }
+    m_idleLocks.push_back(std::move(m_transaction->lock));
+    m_transaction.reset();
+    --m_transactions;
+    runUiHook(UiPhase::After);
+    wakeWaiters();
+    return false;
+}
+
+// Ends the transaction of the exchange that just ended: the lock is released, the hook runs,
+// and the caller hears the end (posted to a caller that does not wait).
+void SciPort::endTransaction()
+{
+    Transaction transaction = std::move(*m_transaction);
+    m_transaction.reset();
+    m_waitingTimer.stop();
+    Reply reply;
+    setLatin1(reply.text, m_received);
+    reply.ok = m_exchangeOk && reply.text.startsWith(transaction.command, Qt::CaseSensitive);
+    reply.aborted = m_aborted;
+    transaction.lock->release();
+    m_idleLocks.push_back(std::move(transaction.lock));
+    --m_transactions;
+    runUiHook(transaction.waited ? UiPhase::AfterWait : UiPhase::After);
+    if (!transaction.callsBack) {
+        transaction.finished(reply);
+    } else if (transaction.context) {
+        QTimer::singleShot(0, transaction.context.data(),
+                           [finished = std::move(transaction.finished), reply] { finished(reply); });
+    }
+}
+
+void SciPort::waitForBackgroundExchange()
+{
+    waitUntil([this] { return !m_transaction || !m_transaction->callsBack || !m_exchange; });
 }
 
 void SciPort::SciDelay(int32_t ms)
@@ -231,12 +358,6 @@ void SciPort::noteFailure()
 {
     if (!m_io->isOpen())
         m_open = false;
-}
-
-void ProcessTransactionEvents(SciPort::UiPhase phase)
-{
-    const bool waiting = phase == SciPort::UiPhase::Waiting || phase == SciPort::UiPhase::AfterWait;
-    QCoreApplication::processEvents(waiting ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }
 
 void SciPort::runUiHook(UiPhase phase) const

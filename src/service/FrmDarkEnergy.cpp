@@ -55,7 +55,7 @@ FrmDarkEnergy::FrmDarkEnergy(DocumentHost &main)
 
     QPushButton *test = placeButtons(1118, "CmdTest", {120, kButtonTop, 1335, 405}, 1119,
                                      {120 + kFrameWidth - 1335, kButtonTop, 1335, 405});
-    connect(test, &QPushButton::clicked, this, &FrmDarkEnergy::CmdTest_Click);
+    onInstrumentClick(test, [this] { CmdTest_Click(); });
 }
 
 // The header row carries "No.", "Gain" and "Energy"; row i below it shows gain level i.

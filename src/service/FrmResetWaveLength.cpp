@@ -26,7 +26,7 @@ FrmResetWaveLength::FrmResetWaveLength(DocumentHost &main)
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPushButton *start = placeButtons(712, "CmdStart", {1320, 1500, 1335, 405}, 713, {2865, 1500, 1335, 405});
-    connect(start, &QPushButton::clicked, this, &FrmResetWaveLength::CmdStart_Click);
+    onInstrumentClick(start, [this] { CmdStart_Click(); });
 }
 
 void FrmResetWaveLength::Form_Load()

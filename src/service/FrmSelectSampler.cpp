@@ -28,7 +28,7 @@ FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
         m_positions->addItem(ResString(1900 + n));
     const CommandButtons buttons = placeCommandButtons(1900, "CommandOK", {120, kButtonTop, 2775, 405}, 1910,
                                                        "CommandCancel", {kFrameWidth + 120 - 1335, kButtonTop, 1335, 405});
-    connect(buttons.action, &QPushButton::clicked, this, &FrmSelectSampler::CommandOK_Click);
+    onInstrumentClick(buttons.action, [this] { CommandOK_Click(); });
     connect(buttons.close, &QPushButton::clicked, this, &FrmSelectSampler::CommandCancel_Click);
 }
 

@@ -25,7 +25,7 @@ FrmSetupWL::FrmSetupWL(DocumentHost &main)
     QPushButton *ok = addButton(1136, "OKCmd", 120);
     m_zero = addButton(1135, "ZeroCmd", 120 + kButtonPitch);
     setButtons(ok, addButton(1137, "CloseCmd", 120 + 2 * kButtonPitch), m_zero);
-    connect(m_zero, &QPushButton::clicked, this, &FrmSetupWL::ZeroCmd_Click);
+    onInstrumentClick(m_zero, [this] { ZeroCmd_Click(); });
 }
 
 void FrmSetupWL::ZeroCmd_Click()

@@ -30,7 +30,7 @@ FrmSlip::FrmSlip(DocumentHost &main)
     }
     const CommandButtons buttons = placeCommandButtons(1800, "CommandSetup", {120, kButtonTop, 1575, 405}, 1806,
                                                        "CommandClose", {120 + kFrameWidth - 1335, kButtonTop, 1335, 405});
-    connect(buttons.action, &QPushButton::clicked, this, &FrmSlip::CommandSetup_Click);
+    onInstrumentClick(buttons.action, [this] { CommandSetup_Click(); });
     connect(buttons.close, &QPushButton::clicked, this, &FrmSlip::CommandClose_Click);
 }
 

@@ -44,6 +44,11 @@ void ServiceDialog::information(int textNumber)
     m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
 }
 
+void ServiceDialog::onInstrumentClick(QAbstractButton *button, std::function<void()> work)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, work = std::move(work)] { m_main.runInstrumentWork(this, work); });
+}
+
 void ServiceDialog::setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled)
 {
     for (QWidget *c : controls) {

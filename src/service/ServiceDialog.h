@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QAbstractButton;
 class QPushButton;
 
 namespace halvex {
@@ -36,6 +37,9 @@ protected:
     [[nodiscard]] InstrumentCommands &commands() const;
     // An information box with a text of the string table, titled with the dialog's caption.
     void information(int textNumber);
+    // A click on `button` starts `work` on the instrument through the host's gate: at once when
+    // the port is free, else once the running transaction has ended.
+    void onInstrumentClick(QAbstractButton *button, std::function<void()> work);
     // Enables or disables the controls, in the order given; a null control is passed over.
     static void setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled);
     // The dialog's two command buttons at their places: the action, which Enter presses, and the

@@ -33,7 +33,7 @@ void WavelengthSetDialog::setButtons(QPushButton *ok, QPushButton *close, QPushB
     m_close = close;
     m_third = third;
     setDefaultButton(m_ok);
-    connect(m_ok, &QPushButton::clicked, this, &WavelengthSetDialog::OKCmd_Click);
+    onInstrumentClick(m_ok, [this] { OKCmd_Click(); });
     connect(m_close, &QPushButton::clicked, this, &WavelengthSetDialog::CloseCmd_Click);
 }
 

@@ -11,7 +11,7 @@
 #include "instrument/SerialIo.h"
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
-#include "shell/DeferredInput.h"
+#include "instrument/InstrumentGate.h"
 #include "shell/LinkExecuteServer.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
@@ -104,8 +104,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     connect(m_timerConnect, &QTimer::timeout, this, &FrmMain::TimerConnect_Timer);
 
     MDIForm_Load();
-    m_deferredInput = std::make_unique<DeferredInput>([this] { return m_port->busy(); },
-                                                      m_commandBars->action(kStopTestCommand));
+    m_gate = std::make_unique<InstrumentGate>([this] { return m_port->busy(); });
 
     if (!setup.linkServerName.isEmpty()) {
         m_linkServer = new LinkExecuteServer(setup.linkServerName, this);
@@ -315,7 +314,7 @@ void FrmMain::MDIForm_LinkExecute(const QString &path)
 bool FrmMain::actionInProgress() const
 {
     return m_samplingPauses > 0 || m_connecting || m_port->busy() || anyDocumentBusy()
-           || QApplication::activeModalWidget() != nullptr || m_deferredInput->pending();
+           || QApplication::activeModalWidget() != nullptr || m_gate->pending();
 }
 
 // The frame is known once the window has shown: the window is fitted into the screen again.

@@ -18,7 +18,9 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMdiArea;
@@ -29,7 +31,7 @@ class QTimer;
 namespace halvex {
 
 class CommandBars;
-class DeferredInput;
+class InstrumentGate;
 class InstrumentCommands;
 class SciPort;
 class LinkExecuteServer;
@@ -98,6 +100,7 @@ public:
     void commandsChanged() override;
     void measurementEnded() override;
     void processMessages() override;
+    void runInstrumentWork(QObject *context, std::function<void()> work) override;
 
     // The document window that has the focus among the document windows, or null.
     [[nodiscard]] DocumentWindow *ActiveForm() const;
@@ -248,7 +251,9 @@ private:
     void checkInstrumentLink();
     void releaseLostInstrument();
     void liveReadingFailed();
+    void liveReadingDone(std::optional<int32_t> energy);
     void instrumentUiHook(int phase);
+    [[nodiscard]] bool commandWaits(int command) const;
     void MDIForm_LinkExecute(const QString &path);
     void writeWindowPlacement();
 
@@ -260,9 +265,9 @@ private:
     bool m_connecting = false;  // a connection sequence is under way
     int m_samplingPauses = 0;   // SamplingPause objects alive
     int m_failedReadings = 0;   // live readings failed in a row
+    bool m_liveReading = false; // a live reading is on its way: its result has not been taken
     bool m_lostQueued = false;  // the lost-instrument road is queued
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
-    bool m_liveReading = false; // the transaction under way is a live reading: no busy pointer
     bool m_quitAfterAction = false; // a quit asked while a document's action could not be stopped
     bool m_quitAgreed = false;  // every question of the program's end was answered to go on
     bool m_quitSilently = false; // the instrument did not answer: the port closes without commands
@@ -286,7 +291,7 @@ private:
     QTimer *m_timerConnect;
     QTimer *m_sampleTimer;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<DeferredInput> m_deferredInput; // the user's input while a transaction runs
+    std::unique_ptr<InstrumentGate> m_gate; // work asked for while a transaction runs
     std::vector<QPointer<QMdiSubWindow>> m_closeAfterAction; // closes asked while their action ran
     Clock m_clock;
     WaitClock m_waitClock;

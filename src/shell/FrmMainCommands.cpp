@@ -5,7 +5,7 @@
 #include "documents/common/DocumentWindow.h"
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
-#include "shell/DeferredInput.h"
+#include "instrument/InstrumentGate.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
 #include "shell/Themes.h"
@@ -128,13 +128,22 @@ void FrmMain::ToggleBigIcon()
     m_settings.write(Keys::BigIcon, m_bigIconFlag);
 }
 
-// A command chosen while a transaction runs waits for its end, behind the input that came
-// before it; only Stop Test acts at once. An instrument command while a document's action runs
-// is greyed; reached anyway (a key, a pop-up menu shown before), it says why it does not run.
+// A command chosen while an action waits for the instrument in its own loop would run inside
+// that action: it waits for the port, as an instrument command does during any transaction, and
+// every command behind the work that waits already. Only Stop Test acts at once. An instrument
+// command while a document's action runs is greyed; reached anyway (a key, a pop-up menu shown
+// before), it says why it does not run.
+bool FrmMain::commandWaits(int command) const
+{
+    if (command == kStopTestCommand || !m_gate->mustWait())
+        return false;
+    return m_gate->pending() || m_port->callerWaits() || IsInstrumentCommand(command);
+}
+
 void FrmMain::CommandBars_Execute(int command)
 {
-    if (command != kStopTestCommand && m_deferredInput->mustWait()) {
-        m_deferredInput->defer([this, command] { CommandBars_Execute(command); });
+    if (commandWaits(command)) {
+        m_gate->defer(this, [this, command] { CommandBars_Execute(command); });
         return;
     }
     if (IsInstrumentCommand(command) && instrumentHeld()) {

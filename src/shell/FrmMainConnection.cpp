@@ -9,7 +9,7 @@
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
 #include "documents/common/SamplingPause.h"
-#include "shell/DeferredInput.h"
+#include "instrument/InstrumentGate.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -197,41 +197,45 @@ void FrmMain::reportExchangeFailure(QWidget *window, int textNumber)
         m_commonDialog->information(window, window->windowTitle(), ResString(textNumber));
 }
 
-// The user interface runs during transactions, with the busy pointer while one that the user
-// started waits for the instrument (a live reading stays in the background). The user's input
-// waits until the transaction has returned, but for what leads to Stop Test (see DeferredInput).
+// The busy pointer shows while a transaction that an action waits for takes its time (a live
+// reading or a test's point runs in the background). The end of a transaction lets the work
+// asked for meanwhile start.
 void FrmMain::instrumentUiHook(int phase)
 {
     const auto uiPhase = SciPort::UiPhase(phase);
-    if (uiPhase == SciPort::UiPhase::Before)
-        m_deferredInput->transactionBegins();
-    if (uiPhase == SciPort::UiPhase::Waiting && !m_waitCursor && !m_liveReading) {
+    if (uiPhase == SciPort::UiPhase::Waiting && !m_waitCursor) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_waitCursor = true;
     } else if (uiPhase == SciPort::UiPhase::AfterWait && m_waitCursor) {
         QApplication::restoreOverrideCursor();
         m_waitCursor = false;
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (uiPhase == SciPort::UiPhase::After || uiPhase == SciPort::UiPhase::AfterWait)
-        m_deferredInput->replayLater();
+        m_gate->portFreed();
 }
 
-// Every tick (100 ms in the program) one energy reading goes into the ring; every fifth tick the readouts show the
-// ring's mean without its largest and smallest value. A failed reading is left out of the ring.
-// A tick that finds the port taken (an action's pause, a transaction of a dialog that leaves the
-// readings running, or this tick's own) reads nothing and is no failed reading; nor does one
-// that finds input still waiting to be handled.
+// Every tick (100 ms in the program) one energy reading is asked for, unless the last one has
+// not been taken yet; it goes into the ring when it arrives, and every fifth reading the readouts show the ring's mean without its largest and
+// smallest value. A failed reading is left out of the ring. A tick that finds the port taken (an
+// action's pause, a transaction of a dialog that leaves the readings running, the last tick's
+// reading) or work waiting for the port reads nothing and is no failed reading.
 void FrmMain::SampleTimer_Timer()
 {
-    if (!m_dataDisplayToolsbarFlag || m_samplingPauses > 0 || m_port->busy() || m_deferredInput->pending())
+    if (!m_dataDisplayToolsbarFlag || m_samplingPauses > 0 || m_liveReading || m_port->busy() || m_gate->pending())
         return;
     int32_t count = 10;
-    std::optional<int32_t> energy;
-    {
-        const QScopedValueRollback live(m_liveReading, true);
-        energy = m_commands->ReadEnergy(count, kLiveReadingWaitSeconds);
-    }
+    m_liveReading = m_commands->BeginReadEnergy(count, kLiveReadingWaitSeconds, this,
+                                                [this](std::optional<int32_t> energy, bool) { liveReadingDone(energy); });
+    if (!m_liveReading)
+        liveReadingFailed();
+}
+
+// A reading that arrives after the readings stopped (a pause, a release) counts for nothing.
+void FrmMain::liveReadingDone(std::optional<int32_t> energy)
+{
+    m_liveReading = false;
+    if (!m_sampleTimer->isActive())
+        return;
     if (!energy) {
         liveReadingFailed();
         return;

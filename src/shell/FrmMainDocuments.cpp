@@ -8,7 +8,7 @@
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
-#include "shell/DeferredInput.h"
+#include "instrument/InstrumentGate.h"
 #include "shell/QuitKeysInMessages.h"
 
 #include <QApplication>
@@ -109,7 +109,7 @@ void FrmMain::newDocumentLater(int command)
 {
     // Behind the input that waits, and never inside a transaction (its settings dialog would
     // hold the live readings).
-    m_deferredInput->defer([this, command] { newDocument(command); });
+    m_gate->defer(this, [this, command] { newDocument(command); });
 }
 
 void FrmMain::showSelectSampler()
@@ -194,7 +194,7 @@ void FrmMain::OpenFileByName(const QString &path)
             m_settings.write(kOpenFilePath, path);
     }
     if (!m_onOpenRoad && std::exchange(m_quitAfterOpen, false))
-        m_deferredInput->defer([this] { close(); });
+        m_gate->defer(this, [this] { close(); });
 }
 
 // The file is opened once, and its header and records are read from that one open: a name
@@ -318,7 +318,7 @@ void FrmMain::commandsChanged()
             continue;
         }
         if (*it)
-            m_deferredInput->defer([this, sub = *it] {
+            m_gate->defer(this, [this, sub = *it] {
                 if (sub)
                     closeDocumentWindow(sub);
             });
@@ -328,8 +328,12 @@ void FrmMain::commandsChanged()
 
 void FrmMain::processMessages()
 {
-    m_deferredInput->handOnWaiting();
     QCoreApplication::processEvents();
+}
+
+void FrmMain::runInstrumentWork(QObject *context, std::function<void()> work)
+{
+    m_gate->run(context, std::move(work));
 }
 
 } // namespace halvex

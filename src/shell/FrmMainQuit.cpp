@@ -7,7 +7,7 @@
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
-#include "shell/DeferredInput.h"
+#include "instrument/InstrumentGate.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -52,8 +52,8 @@ void FrmMain::closeEvent(QCloseEvent *event)
         m_quitAfterOpen = true;
         return;
     }
-    if (m_deferredInput->mustWait()) { // asked while a transaction runs: asked again after it
-        m_deferredInput->defer([this] { close(); });
+    if (m_gate->mustWait()) { // asked while a transaction runs: asked again after it
+        m_gate->defer(this, [this] { close(); });
         return;
     }
     if (!m_quitAgreed && anyDocumentWaitsBeforeQuit()) { // asked again when that action has ended
@@ -156,7 +156,7 @@ void FrmMain::quitAfterActionIfDue()
     if (!m_quitAfterAction || anyDocumentWaitsBeforeQuit())
         return;
     m_quitAfterAction = false;
-    m_deferredInput->defer([this] { close(); });
+    m_gate->defer(this, [this] { close(); });
 }
 
 std::vector<DocumentWindow *> FrmMain::documents() const

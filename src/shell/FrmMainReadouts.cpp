@@ -2,6 +2,7 @@
 #include "shell/FrmMain.h"
 
 #include "app/NumberText.h"
+#include "instrument/SciPort.h"
 #include "shell/CommandBars.h"
 
 #include <QLineEdit>
@@ -25,9 +26,11 @@ void FrmMain::SampleTimerStart()
         m_sampleTimer->start();
 }
 
+// Once stopped, no reading is on its way: one that was is waited for, and its result dropped.
 void FrmMain::SampleTimerStop()
 {
     m_sampleTimer->stop();
+    m_port->waitForBackgroundExchange();
 }
 
 bool FrmMain::sampleTimerActive() const

@@ -195,7 +195,7 @@ TEST_F(PhotometryMeasurement, InstrumentGoneDuringASeriesGivesOneMessage)
     blankAt(546.0);
     bool stopped = false;
     EventProbe probe([&] {
-        if (!stopped && sim.commands().contains(QStringLiteral("ge 10"))) {
+        if (!stopped && doc->GetRecordNo() == 1) {
             stopped = true;
             sim.stop();
         }

@@ -222,10 +222,8 @@ TEST(InstrumentCommandTimeOuts, EachCommandWaitsItsOwnTime)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.command);
-        fake->readWaitsMs.clear();
         row.call();
-        ASSERT_EQ(fake->readWaitsMs.size(), 1);
-        EXPECT_EQ(qRound(double(fake->readWaitsMs.front()) / 1000.0), row.seconds);
+        EXPECT_EQ(port.lastReplyWaitMs(), row.seconds * 1000);
     }
 }
 

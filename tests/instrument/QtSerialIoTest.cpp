@@ -1,7 +1,8 @@
 #include "instrument/QtSerialIo.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -60,6 +61,21 @@ struct Pty {
     }
 };
 
+// Takes what has arrived until the reply ends with the prompt, the event loop running between.
+QByteArray TakeReply(QtSerialIo &io)
+{
+    QByteArray received;
+    QEventLoop loop;
+    io.setInputHandler([&] {
+        if (io.takeInput(received) != SerialIo::ReadStatus::Data || received.endsWith('>'))
+            loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    io.setInputHandler(nullptr);
+    return received;
+}
+
 } // namespace
 
 TEST(QtSerialIoTest, WriteDiscardsInputThatArrivedBefore)
@@ -78,26 +94,25 @@ TEST(QtSerialIoTest, WriteDiscardsInputThatArrivedBefore)
     ASSERT_TRUE(io.write("getwl\r"));
     EXPECT_EQ(pty.readCommand(), QByteArray("getwl\r"));
     ASSERT_EQ(::write(pty.master, "getwl\r\n>", 8), 8);
-    QByteArray received;
-    const QDeadlineTimer deadline(10000);
-    while (!received.endsWith('>') && io.read(received, deadline) == SerialIo::ReadStatus::Data) {
-    }
-    EXPECT_EQ(received, QByteArray("getwl\r\n>"));
+    EXPECT_EQ(TakeReply(io), QByteArray("getwl\r\n>"));
 
     EXPECT_TRUE(io.close());
     EXPECT_FALSE(io.close());
     EXPECT_FALSE(io.write("getwl\r"));
-    EXPECT_EQ(io.read(received, QDeadlineTimer(0)), SerialIo::ReadStatus::Failed);
+    QByteArray received;
+    EXPECT_EQ(io.takeInput(received), SerialIo::ReadStatus::Failed);
 }
 
-TEST(QtSerialIoTest, ReadTimesOutAtTheDeadline)
+TEST(QtSerialIoTest, NothingArrivedIsNoFailure)
 {
     Pty pty;
     QtSerialIo io;
     ASSERT_TRUE(io.open(pty.path));
     QByteArray received;
-    EXPECT_EQ(io.read(received, QDeadlineTimer(0)), SerialIo::ReadStatus::TimedOut);
-    EXPECT_EQ(io.read(received, QDeadlineTimer(200)), SerialIo::ReadStatus::TimedOut);
+    EXPECT_EQ(io.takeInput(received), SerialIo::ReadStatus::Nothing);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(io.takeInput(received), SerialIo::ReadStatus::Nothing);
     EXPECT_TRUE(received.isEmpty());
+    EXPECT_TRUE(io.isOpen());
     EXPECT_FALSE(io.open(QStringLiteral("/nonexistent/tty0")));
 }

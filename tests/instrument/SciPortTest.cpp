@@ -3,9 +3,13 @@
 #include "ScriptedSerialIo.h"
 #include "SimulatorProcess.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -252,4 +256,65 @@ TEST(SciSendReceiveTest, GoneDeviceAndEndlessAnswer)
     const qsizetype events = fake->events.size();
     EXPECT_FALSE(port.SciTransact(QStringLiteral("ge 10"), reply, 60));
     EXPECT_EQ(fake->events.size(), events); // nothing written to a device that is gone
+}
+
+// A transaction begun without waiting: it returns at once, events go on while the reply is on
+// its way, and its end reaches the caller from the event loop. A waiting transaction asked for
+// meanwhile goes after it; a second one without waiting is refused; a gone caller hears nothing.
+TEST(SciBeginTransactTest, EndsOnTheEventLoopAndOthersWaitTheirTurn)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--no-noise", "--fault", "ge:delay=300"}));
+    SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
+    ASSERT_TRUE(port.SciOpenPort(1));
+
+    QObject context;
+    std::optional<SciPort::Reply> ended;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(port.SciBeginTransact(QStringLiteral("ge 2"), 5, &context, [&](const SciPort::Reply &r) { ended = r; }));
+    EXPECT_LT(clock.elapsed(), 250);
+    EXPECT_TRUE(port.busy());
+    EXPECT_FALSE(port.SciBeginTransact(QStringLiteral("getwl"), 5, &context, [](const SciPort::Reply &) {}));
+
+    bool tick = false;
+    bool getwlOk = false;
+    QString getwlReply;
+    QTimer::singleShot(20, [&] {
+        tick = true;
+        getwlOk = port.SciTransact(QStringLiteral("getwl"), getwlReply, 3); // while "ge 2" waits
+    });
+    QElapsedTimer wait;
+    wait.start();
+    while (!(ended && getwlOk) && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(tick);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_TRUE(ended->ok);
+    EXPECT_FALSE(ended->aborted);
+    EXPECT_TRUE(ended->text.startsWith(QStringLiteral("ge 2\r\n")));
+    EXPECT_TRUE(getwlOk);
+    EXPECT_TRUE(getwlReply.startsWith(QStringLiteral("getwl\r\n")));
+    EXPECT_EQ(sim.commands(), (QStringList{"ge 2", "getwl"}));
+
+    // Abort ends it at once; a caller that has gone is not called.
+    ended.reset();
+    ASSERT_TRUE(port.SciBeginTransact(QStringLiteral("ge 2"), 5, &context, [&](const SciPort::Reply &r) { ended = r; }));
+    port.abortExchange();
+    EXPECT_FALSE(port.busy());
+    {
+        auto gone = std::make_unique<QObject>();
+        bool called = false;
+        QString reply;
+        ASSERT_TRUE(port.SciTransact(QStringLiteral("getwl"), reply, 3)); // the owed reply is dropped
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("getwl\r\n")));
+        ASSERT_TRUE(port.SciBeginTransact(QStringLiteral("getwl"), 3, gone.get(), [&](const SciPort::Reply &) { called = true; }));
+        gone.reset();
+        ASSERT_TRUE(port.SciTransact(QStringLiteral("getwl"), reply, 3));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(called);
+    }
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_FALSE(ended->ok);
+    EXPECT_TRUE(ended->aborted);
 }

@@ -3,7 +3,9 @@
 #include "instrument/SerialIo.h"
 
 #include <QByteArrayList>
+#include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <QStringList>
 
 #include <deque>
@@ -11,8 +13,9 @@
 
 namespace halvex::test {
 
-// A SerialIo that plays a script: which devices open, and for each write the chunks that the
-// following reads return (one chunk per read; when none is left a read times out at once).
+// A SerialIo that plays a script: which devices open, and for each write the chunks that arrive
+// after it (reported from the event loop, one chunk each time input is taken; when none is left
+// nothing more arrives).
 // Every call is recorded in `events` ("open p3", "close p3", "write p3 check\r").
 class ScriptedSerialIo final : public SerialIo {
 public:
@@ -23,7 +26,6 @@ public:
     QStringList events;
     bool failReads = false;
     bool hangUp = false; // the next read finds the device gone and closes it
-    QList<qint64> readWaitsMs; // the time left to each read's deadline
 
     [[nodiscard]] bool open(const QString &device) override
     {
@@ -51,11 +53,12 @@ public:
             for (const QByteArray &chunk : respond(m_device, bytes))
                 m_chunks.push_back(chunk);
         }
+        if (!m_chunks.empty() || hangUp || failReads)
+            QTimer::singleShot(0, &m_events, [this] { reportInput(); });
         return true;
     }
-    ReadStatus read(QByteArray &buffer, const QDeadlineTimer &deadline) override
+    ReadStatus takeInput(QByteArray &buffer) override
     {
-        readWaitsMs << deadline.remainingTime();
         if (hangUp && !m_device.isEmpty()) {
             events << QStringLiteral("gone ") + m_device;
             m_device.clear();
@@ -64,7 +67,7 @@ public:
         if (m_device.isEmpty() || failReads)
             return ReadStatus::Failed;
         if (m_chunks.empty())
-            return ReadStatus::TimedOut;
+            return ReadStatus::Nothing;
         buffer.append(m_chunks.front());
         m_chunks.pop_front();
         return ReadStatus::Data;
@@ -75,6 +78,7 @@ public:
 private:
     QString m_device;
     std::deque<QByteArray> m_chunks;
+    QObject m_events; // ends the reports still posted when the fake goes
 };
 
 } // namespace halvex::test

@@ -140,7 +140,7 @@ TEST_F(Connection, LiveReadoutsFollowTheSample)
     EXPECT_TRUE(sim.commands().contains("ge 10"));
 
     // A blank stops the timer while it talks to the instrument: no reading comes between.
-    main->SampleTimerStop();
+    main->SampleTimerStop(); // no reading is on its way once it returns
     sim.clearLog();
     main->CommandBars_Execute(315);
     EXPECT_EQ(sim.commands(), QStringList({"rezero", "ge 30"}));

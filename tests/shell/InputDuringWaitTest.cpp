@@ -1,5 +1,5 @@
-// The user's input while the program waits for a slow instrument: held until the transaction
-// has returned, then handed on in the order it came; never dropped.
+// The user's input while the program waits for a slow instrument: it takes effect as it comes,
+// and the instrument work it asks for starts once the exchange under way has ended, in order.
 #include "MainWindowFixture.h"
 
 #include "SimulatorProcess.h"
@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(sim.setControl({"fault ge:delay=300"}));
     }
     // Runs each step in turn, every step while a live reading waits for its answer, then waits
-    // until the held input has been handed on. Returns how many steps were taken.
+    // until the work asked for has been carried out. Returns how many steps were taken.
     int runWhileReadingsWait(const std::vector<std::function<void()>> &steps)
     {
         size_t next = 0;
@@ -114,11 +114,10 @@ protected:
     }
 };
 
-// A modal dialog open while the live readings go on: 30 keys, a command chosen from the menu
-// half way and one click on OK, each while a reading waits 300 ms for its answer. The keys all
-// arrive in order, the command runs once the wait is over, in its place among the keys, and
-// the one click closes the dialog;
-// the busy pointer never shows for a live reading.
+// A modal dialog open while the live readings go on: 30 keys, a view command chosen from the
+// menu half way and one click on OK, each while a reading waits 300 ms for its answer. The keys
+// all arrive in order, the command (which needs no instrument) runs at once, in its place among
+// the keys, and the one click closes the dialog; the busy pointer never shows for a live reading.
 TEST_F(InputDuringWait, KeysACommandAndAClickDuringLiveReadingsAllTakeEffect)
 {
     connectToSlowInstrument();
@@ -164,7 +163,7 @@ TEST_F(InputDuringWait, KeysACommandAndAClickDuringLiveReadingsAllTakeEffect)
     EXPECT_EQ(runWhileReadingsWait(steps), int(steps.size()));
 
     EXPECT_EQ(box->text(), typed);
-    EXPECT_FALSE(ranAtOnce);
+    EXPECT_TRUE(ranAtOnce);
     EXPECT_EQ(textWhenCommandRan, typed.left(16)); // after the keys before it, before those after
     EXPECT_EQ(log, QStringList{"mmuZoomIn"});
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -433,3 +432,88 @@ TEST_F(InputDuringWait, NamesAndNotesDuringAQuantitationSeriesAreKept)
     EXPECT_EQ(grid.text(2, 4), QStringLiteral("cloudy"));
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
 }
+
+// Instrument work asked for while a live reading waits 300 ms for its answer (a lamp command
+// from the menu, a dialog's button through the host): nothing of it runs inside the exchange;
+// it starts once the answer is in, in the order asked, and a second live reading waits for it.
+TEST_F(InputDuringWait, InstrumentWorkAskedDuringAReadingStartsAfterItInOrder)
+{
+    connectToSlowInstrument();
+    sim.clearLog();
+    QStringList order;
+    bool startedInsideAnExchange = false;
+    QObject context;
+    runWhileReadingsWait({[&] {
+        main->commandBars().action(306)->trigger(); // Operate > tungsten lamp
+        main->runInstrumentWork(&context, [&] {
+            startedInsideAnExchange = main->sciPort().busy();
+            order << QStringLiteral("button");
+            QString reply;
+            (void)main->sciPort().SciTransact(QStringLiteral("getwl"), reply, 3);
+        });
+        order << QStringLiteral("asked");
+    }});
+    EXPECT_FALSE(startedInsideAnExchange);
+    EXPECT_EQ(order, (QStringList{"asked", "button"}));
+    const QStringList commands = sim.commands();
+    const qsizetype lamp = commands.indexOf(QStringLiteral("getwu"));
+    ASSERT_GE(lamp, 2) << commands.join(QLatin1Char('|')).toStdString();
+    // The reading under way was answered first; the lamp's commands, then the button's getwl.
+    EXPECT_EQ(commands.at(0), QStringLiteral("ge 10"));
+    EXPECT_EQ(commands.at(lamp - 1), QStringLiteral("getwl"));
+    EXPECT_TRUE(commands.at(lamp + 1).startsWith(QStringLiteral("wuo")));
+    EXPECT_EQ(commands.value(lamp + 2), QStringLiteral("getwl"));
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+// The program's end asked while a live reading waits for its answer: it is asked once the answer
+// is in, and the program then releases the instrument and closes as usual.
+TEST_F(InputDuringWait, AQuitDuringAReadingIsCarriedOutAfterIt)
+{
+    connectToSlowInstrument();
+    main->CommandBars_Execute(105); // a document: the program asks before it ends
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    dialogs->shown.clear();
+    bool closedAtOnce = true;
+    int askedDuringTheExchange = -1;
+    runWhileReadingsWait({[&] {
+        closedAtOnce = main->close();
+        askedDuringTheExchange = questionsAsked();
+    }});
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_EQ(askedDuringTheExchange, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 10000));
+    EXPECT_EQ(questionsAsked(), 1);
+    EXPECT_EQ(sim.commands().last(), QStringLiteral("quit"));
+}
+
+// Start Test again while a photometry series runs: the command is greyed, and reached anyway it
+// says why and starts nothing; the series reads each position once.
+TEST_F(InputDuringWait, ASecondStartDuringASeriesStartsNothing)
+{
+    connectToInstrument(SimulatorProcess::Pace::Instrument);
+    enablePositions(3);
+    auto *doc = new FrmBasic(*main);
+    main->showDocument(doc);
+    doc->mmuOperationRezero();
+    ASSERT_TRUE(doc->BlankDone());
+    dialogs->shown.clear();
+    bool greyed = false;
+    bool tried = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (tried || !doc->isBusy() || !main->sciPort().exchanging())
+            return;
+        tried = true;
+        greyed = !main->commandBars().action(304)->isEnabled();
+        main->CommandBars_Execute(304);
+    });
+    probe.start(20);
+    sim.clearLog();
+    doc->mmuStartTest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tried && !main->actionInProgress(); }, 30000));
+    EXPECT_TRUE(greyed);
+    EXPECT_EQ(doc->GetRecordNo(), 3);
+    EXPECT_EQ(dialogs->messages().size(), 1); // why the second start does not run
+}
+

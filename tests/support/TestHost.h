@@ -9,6 +9,7 @@
 #include "documents/common/DocumentHost.h"
 #include "documents/common/TextExport.h"
 #include "instrument/InstrumentCommands.h"
+#include "instrument/InstrumentGate.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 
@@ -33,7 +34,12 @@ public:
         , m_settings(QDir(folder).filePath(QStringLiteral("config.ini")))
         , m_port(nullptr, QStringList{}, QDir(folder).filePath(QStringLiteral("sci.lock")))
         , m_commands(m_port, m_state)
+        , m_gate([this] { return m_port.busy(); })
     {
+        m_port.setUiHook([this](halvex::SciPort::UiPhase phase) {
+            if (phase == halvex::SciPort::UiPhase::After || phase == halvex::SciPort::UiPhase::AfterWait)
+                m_gate.portFreed();
+        });
     }
     ~TestHost() override
     {
@@ -108,6 +114,10 @@ public:
     void commandsChanged() override {}
     void measurementEnded() override {}
     void processMessages() override { QCoreApplication::processEvents(); }
+    void runInstrumentWork(QObject *context, std::function<void()> work) override
+    {
+        m_gate.run(context, std::move(work));
+    }
 
 private:
     QString m_folder;
@@ -116,5 +126,6 @@ private:
     halvex::InstrumentState m_state;
     halvex::SciPort m_port;
     halvex::InstrumentCommands m_commands;
+    halvex::InstrumentGate m_gate;
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class QObject;
 class QPoint;
 class QPrinter;
 class QWidget;
@@ -112,10 +114,14 @@ public:
     // A document's measurement has ended and the window is idle again: a program end that
     // waits for a stopped test goes on.
     virtual void measurementEnded() = 0;
-    // Between the points of a measurement the user interface processes its messages: what the
-    // user gave while the last point was read is handed on first, each item followed by what it
-    // sets off.
+    // Between the points of a measurement the user interface processes its messages (posted
+    // work, painting) once more.
     virtual void processMessages() = 0;
+    // Instrument work that the user asked for outside the menus and tool bars (a dialog's button,
+    // a double-click that measures): it starts now when the port is free, else once the running
+    // transaction has ended, in the order asked and never inside it. Dropped when `context` has
+    // gone by then.
+    virtual void runInstrumentWork(QObject *context, std::function<void()> work) = 0;
 };
 
 } // namespace halvex

@@ -36,7 +36,9 @@ void FrmQua::QuaConfigGrid_DblClick(int row, int col)
     EditCol = col;
     switch (StandardCellAction(col, twoWavelengths(), QUA_RecordNo != 0)) {
     case CellAction::Edit: m_standardGrid->editCell(row, col); break;
-    case CellAction::Measure: MeasureStandard(EditCol, EditRow); break;
+    case CellAction::Measure:
+        m_main.runInstrumentWork(this, [this, col, row] { MeasureStandard(col, row); });
+        break;
     case CellAction::None: break;
     }
 }

@@ -105,7 +105,8 @@ private:
     // When the next step falls due on the wait clock.
     [[nodiscard]] int64_t NextDueMs() const;
     void ScheduleNextPoint();
-    [[nodiscard]] bool MeasurePoint(int i);
+    [[nodiscard]] bool BeginPoint(int i);
+    [[nodiscard]] bool PointRead(int i, int64_t readMs, std::optional<int32_t> energy, bool aborted);
     // The test's measuring has ended (`planDone`: every point was read).
     void EndTest(bool planDone);
     void StopRunningTest();

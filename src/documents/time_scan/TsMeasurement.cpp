@@ -170,32 +170,42 @@ void FrmTS::MeasureDuePoint()
         EndTest(true);
         return;
     }
-    if (!m_main.connected() || !m_main.sciPort().isOpen() || !MeasurePoint(m_recordNo)) {
-        EndTest(false); // stopped during the reading, or the instrument went away
-        return;
-    }
-    const int i = m_recordNo - 1;
-    m_main.ToolsBarAbsData(AbsOf(i));
-    m_main.ToolsBarTransData(TransOf(i));
-    if (m_testRunning)
-        ScheduleNextPoint();
-    else
-        EndTest(false);
+    if (!m_main.connected() || !m_main.sciPort().isOpen() || !BeginPoint(m_recordNo))
+        EndTest(false); // the instrument went away
 }
 
-// One point: its energy, the time it was read, row and curve segment. A failed reading is no
-// point: the test ends and the instrument is taken as gone.
-bool FrmTS::MeasurePoint(int i)
+// A point's reading is asked for; the event loop goes on until its answer comes (PointRead).
+bool FrmTS::BeginPoint(int i)
 {
     const int64_t readMs = m_main.waitClock().elapsedMs();
     int32_t count = kPointReadings;
-    std::optional<int32_t> energy;
-    {
-        const QScopedValueRollback reading(m_readingPoint, true);
-        energy = m_main.instrument().ReadEnergy(count);
+    const auto read = [this, i, readMs](std::optional<int32_t> energy, bool aborted) {
+        m_readingPoint = false;
+        if (!PointRead(i, readMs, energy, aborted)) {
+            EndTest(false); // stopped during the reading, or the instrument went away
+            return;
+        }
+        m_main.ToolsBarAbsData(AbsOf(i));
+        m_main.ToolsBarTransData(TransOf(i));
+        if (m_testRunning)
+            ScheduleNextPoint();
+        else
+            EndTest(false);
+    };
+    if (!m_main.instrument().BeginReadEnergy(count, InstrumentCommands::kEnergyTimeoutSeconds, this, read)) {
+        m_main.instrumentFailed();
+        return false;
     }
+    m_readingPoint = true;
+    return true;
+}
+
+// One point: its energy, the time it was read, row and curve segment. A failed reading is no
+// point: the test ends and the instrument is taken as gone; one that Stop Test ended is no failure.
+bool FrmTS::PointRead(int i, int64_t readMs, std::optional<int32_t> energy, bool aborted)
+{
     if (!energy) {
-        if (!m_main.sciPort().aborted()) // a reading that Stop Test ended is no failure
+        if (!aborted)
             m_main.instrumentFailed();
         return false;
     }

@@ -1,0 +1,69 @@
+#include "instrument/InstrumentGate.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScopedValueRollback>
+
+namespace halvex {
+namespace {
+const QEvent::Type kRunNextEvent = QEvent::Type(QEvent::registerEventType());
+} // namespace
+
+InstrumentGate::InstrumentGate(std::function<bool()> busy)
+    : m_busy(std::move(busy))
+{
+}
+
+void InstrumentGate::run(QObject *context, std::function<void()> work)
+{
+    if (mustWait()) {
+        defer(context, std::move(work));
+        return;
+    }
+    work();
+}
+
+void InstrumentGate::defer(QObject *context, std::function<void()> work)
+{
+    m_line.push_back({context, std::move(work)});
+    portFreed();
+}
+
+bool InstrumentGate::mustWait() const
+{
+    return m_busy() || (!m_line.empty() && !m_running);
+}
+
+void InstrumentGate::portFreed()
+{
+    if (m_line.empty() || m_posted)
+        return;
+    m_posted = true;
+    // Behind what the work before has posted (an editor's commit, a window's close).
+    QCoreApplication::postEvent(this, new QEvent(kRunNextEvent), Qt::LowEventPriority);
+}
+
+void InstrumentGate::customEvent(QEvent *event)
+{
+    if (event->type() != kRunNextEvent)
+        return;
+    m_posted = false;
+    runNext();
+}
+
+// One item a posted event, the next posted before this one runs: a dialog that the item opens
+// runs the rest in its own loop. While the port is busy nothing starts; its end posts again.
+void InstrumentGate::runNext()
+{
+    if (m_line.empty() || m_busy())
+        return;
+    Work item = std::move(m_line.front());
+    m_line.pop_front();
+    portFreed();
+    if (!item.context)
+        return;
+    const QScopedValueRollback running(m_running, true);
+    item.work();
+}
+
+} // namespace halvex

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+
+namespace halvex {
+
+// The one way in for work that uses the instrument, or must come after what uses it (a
+// command, a dialog's button, a double-click that measures, a close). Work asked for while the
+// port is busy waits in line and starts once the port is free, in the order asked, each item
+// from the event loop: never inside a running exchange. Nobody's input waits here: only the
+// work it asked for.
+class InstrumentGate final : public QObject {
+public:
+    // `busy`: whether a transaction runs on the port now.
+    explicit InstrumentGate(std::function<bool()> busy);
+
+    // Runs `work` now when the port is free and nothing waits, else puts it in line.
+    void run(QObject *context, std::function<void()> work);
+    // Puts `work` in line: it starts from the event loop once the port is free. Work whose
+    // `context` is gone by then is dropped.
+    void defer(QObject *context, std::function<void()> work);
+    // Whether work asked for now must wait: the port is busy, or work waits in line (work that
+    // an item asks for while it runs belongs to it, not behind the rest).
+    [[nodiscard]] bool mustWait() const;
+    // Whether work waits in line.
+    [[nodiscard]] bool pending() const { return !m_line.empty(); }
+    // The port may have become free: what waits starts from the event loop.
+    void portFreed();
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private:
+    struct Work {
+        QPointer<QObject> context;
+        std::function<void()> work;
+    };
+
+    void runNext();
+
+    std::function<bool()> m_busy;
+    std::deque<Work> m_line;
+    bool m_posted = false;
+    bool m_running = false; // an item of the line runs
+};
+
+} // namespace halvex

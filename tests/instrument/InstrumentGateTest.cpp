@@ -1,0 +1,51 @@
+#include "instrument/InstrumentGate.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace halvex;
+
+// Work asked for while the port is busy starts, in the order asked, only once the port is free
+// and from the event loop; work of a context that has gone is dropped; work that a running item
+// asks for belongs to it and runs at once.
+TEST(InstrumentGateTest, WorkWaitsForAFreePortInTheOrderAsked)
+{
+    bool busy = false;
+    InstrumentGate gate([&] { return busy; });
+    QObject context;
+    QStringList done;
+
+    gate.run(&context, [&] { done << "at once"; });
+    EXPECT_EQ(done, QStringList{"at once"});
+
+    busy = true;
+    auto gone = std::make_unique<QObject>();
+    gate.run(&context, [&] { done << "first"; });
+    gate.run(gone.get(), [&] { done << "of a closed window"; });
+    gate.run(&context, [&] {
+        done << "second";
+        gate.run(&context, [&] { done << "asked by the second"; });
+    });
+    gone.reset();
+    EXPECT_TRUE(gate.pending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done.size(), 1); // still busy
+
+    busy = false;
+    EXPECT_TRUE(gate.mustWait()); // behind what waits
+    gate.run(&context, [&] { done << "third"; });
+    gate.portFreed();
+    for (int i = 0; i < 10 && gate.pending(); ++i) // each item from an event of its own
+        QCoreApplication::processEvents();
+    EXPECT_EQ(done, (QStringList{"at once", "first", "second", "asked by the second", "third"}));
+    EXPECT_FALSE(gate.pending());
+
+    gate.defer(&context, [&] { done << "later"; }); // never inside the present event
+    EXPECT_EQ(done.size(), 5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done.last(), QStringLiteral("later"));
+}
