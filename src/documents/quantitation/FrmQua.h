@@ -139,6 +139,7 @@ private:
     // live readout; false, with the communication error shown, for no reading or a zero one.
     [[nodiscard]] bool AbsorbanceOfReading(int index, const std::optional<int32_t> &reading, double &absorbance);
     [[nodiscard]] bool MeasureSample(int position);
+    [[nodiscard]] bool ReadSample(int position, QuaSampleRecord &record);
 
     DocumentHost &m_main;
     BusyState m_busy;
