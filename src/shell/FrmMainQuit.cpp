@@ -40,11 +40,12 @@ QString SettingsLostText(const Settings &settings)
 
 } // namespace
 
-// Closing, whatever started it: the quit question, then every document's own questions, then
-// the instrument's answer. A No or Cancel anywhere leaves the windows, a running test and the
-// connection as they were. Only when every answer lets the program go do the documents save
-// and stop their tests; once the tests have ended the instrument is released and the window
-// closes.
+// Closing, whatever started it: the quit question, then every document's own questions, each
+// carried out as it is answered (Yes saves then), then the instrument's answer. A No or Cancel
+// anywhere leaves the windows, a running test and the connection as they were, and what was
+// saved stays saved. Only when every answer lets the program go do the running tests stop;
+// once they have ended and their points are written, the instrument is released and the
+// window closes.
 void FrmMain::closeEvent(QCloseEvent *event)
 {
     event->ignore();
@@ -86,7 +87,10 @@ bool FrmMain::askToQuit()
                                     CommonDialog::Icon::Information)
                != CommonDialog::Answer::Yes)
         return false;
-    const std::vector<DocumentWindow *> docs = documents();
+    // Documents with a running test come last: their points can only be written once the
+    // program's end is agreed, so little can refuse after their answer.
+    std::vector<DocumentWindow *> docs = documents();
+    std::stable_partition(docs.begin(), docs.end(), [](DocumentWindow *doc) { return !doc->isBusy(); });
     return std::all_of(docs.begin(), docs.end(), [](DocumentWindow *doc) { return doc->askToQuit(); })
         && instrumentLetsGo();
 }
@@ -108,14 +112,11 @@ bool FrmMain::instrumentLetsGo()
     return m_quitSilently;
 }
 
-// The idle documents save first, so that a cancelled or failed save leaves a running test
-// running; then the tests stop.
+// The running tests stop, and their points are written once they have ended.
 DocumentWindow::QuitStep FrmMain::carryOutQuit()
 {
-    std::vector<DocumentWindow *> docs = documents();
-    std::stable_partition(docs.begin(), docs.end(), [](DocumentWindow *doc) { return !doc->isBusy(); });
     bool waiting = false;
-    for (DocumentWindow *doc : docs) {
+    for (DocumentWindow *doc : documents()) {
         const DocumentWindow::QuitStep step = doc->carryOutQuit();
         if (step == DocumentWindow::QuitStep::Refused)
             return step;

@@ -241,48 +241,67 @@ TEST_F(QuaFile, CloseQuestionYesSavesAndCloses)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("closing.qua")));
 }
 
-// At the program's end two changed documents are both asked before either saves, each in front
-// while it is asked: a Cancel at the second leaves the first unsaved, a cancelled save dialog
-// keeps the program, and only then the first one's file is written and the window closes.
-TEST_F(QuaFile, QuitSavesOnlyOnceEveryDocumentHasAnswered)
+// At the program's end each changed document is asked in turn, in front while it is asked, and
+// its answer is carried out at once: Yes saves, a new document's save dialog opening right after
+// its question and named after it. A later Cancel, or a cancelled save dialog, keeps the program,
+// and what was saved stays saved.
+TEST_F(QuaFile, QuitSavesEachDocumentAtItsAnswer)
 {
     using Answer = CommonDialog::Answer;
+    RegisterQuantitation(main->windowFactories());
+    main->show();
+    const QString titles[] = {"qua A", "qua B", "qua C"};
+    FrmQua *docs[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        docs[i] = new FrmQua(*main);
+        main->showDocument(docs[i]);
+        docs[i]->setWindowTitle(titles[i]);
+        fill(*docs[i]);
+        docs[i]->DataModified = true;
+    }
+    const QString quit = main->windowTitle() + ": " + ResString(1103);
+    const auto asked = [](const char *title) { return QString::fromLatin1(title) + ": " + ResString(1210); };
+    const auto saveAs = [](const char *title) { return "save: Save As - " + QString::fromLatin1(title); };
     const struct {
         const char *name;
         std::deque<Answer> answers;
         std::deque<QString> paths;
+        QStringList shown; // questions by title and text, save dialogs by title
+        bool modified[3];  // after the attempt
         bool closes;
-    } cases[] = {
-        {"cancel at the second", {Answer::Yes, Answer::Yes, Answer::Cancel}, {}, false},
-        {"the first one's save dialog cancelled", {Answer::Yes, Answer::Yes, Answer::No}, {}, false},
-        {"the first saved, the second let go", {Answer::Yes, Answer::Yes, Answer::No}, {dir.filePath("first")}, true},
+    } attempts[] = {
+        {"A saved, B's save dialog cancelled", {Answer::Yes, Answer::Yes, Answer::Yes}, {dir.filePath("a")},
+         {quit, asked("qua A"), saveAs("qua A"), asked("qua B"), saveAs("qua B")}, {false, true, true}, false},
+        {"B saved, then Cancel at C", {Answer::Yes, Answer::Yes, Answer::Cancel}, {dir.filePath("b")},
+         {quit, asked("qua B"), saveAs("qua B"), asked("qua C")}, {false, false, true}, false},
+        {"C let go", {Answer::Yes, Answer::No}, {}, {quit, asked("qua C")}, {false, false, true}, true},
     };
-    RegisterQuantitation(main->windowFactories());
-    main->show();
-    FrmQua *docs[2] = {new FrmQua(*main), new FrmQua(*main)};
-    for (FrmQua *q : docs) {
-        main->showDocument(q);
-        fill(*q);
-        q->DataModified = true;
-    }
-    std::vector<DocumentWindow *> inFront;
-    dialogs->onQuestion = [&] { inFront.push_back(main->ActiveForm()); };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        inFront.clear();
+    // Each save question is asked with its document in front.
+    bool askedInFront = true;
+    dialogs->onQuestion = [&] {
+        const ScriptedCommonDialog::Shown &question = dialogs->shown.last();
+        const auto *active = dynamic_cast<QWidget *>(main->ActiveForm());
+        if (question.text == ResString(1210))
+            askedInFront = askedInFront && active && active->windowTitle() == question.title;
+    };
+    for (const auto &a : attempts) {
+        SCOPED_TRACE(a.name);
         dialogs->shown.clear();
-        dialogs->answers = c.answers;
-        dialogs->paths = c.paths;
-        EXPECT_EQ(main->close(), c.closes);
-        EXPECT_EQ(questions(), (QStringList{ResString(1103), ResString(1210), ResString(1210)}));
-        ASSERT_EQ(inFront.size(), 3u);
-        EXPECT_EQ(inFront[1], docs[0]);
-        EXPECT_EQ(inFront[2], docs[1]);
-        EXPECT_EQ(docs[0]->DataModified, !c.closes);
-        EXPECT_TRUE(docs[1]->DataModified);
-        EXPECT_EQ(QFileInfo::exists(dir.filePath("first.qua")), c.closes);
-        EXPECT_EQ(main->isVisible(), !c.closes);
+        dialogs->answers = a.answers;
+        dialogs->paths = a.paths;
+        EXPECT_EQ(main->close(), a.closes);
+        QStringList shown;
+        for (const ScriptedCommonDialog::Shown &s : dialogs->shown)
+            shown << (s.kind == "save" ? "save: " + s.title : s.title + ": " + s.text);
+        EXPECT_EQ(shown, a.shown);
+        EXPECT_TRUE(dialogs->answers.empty() && dialogs->paths.empty());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(docs[i]->DataModified, a.modified[i]) << i;
+        EXPECT_EQ(main->isVisible(), !a.closes);
     }
+    EXPECT_TRUE(askedInFront);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("a.qua")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("b.qua")));
     dialogs->onQuestion = nullptr;
 }
 

@@ -16,6 +16,10 @@ protected:
     FrmQua &connected(const QStringList &options, int wavelengths)
     {
         connectTo(options);
+        return withMethod(wavelengths);
+    }
+    FrmQua &withMethod(int wavelengths)
+    {
         FrmQua &q = open();
         q.QUA_WaveLength_No = wavelengths;
         q.MethodWaveLength[1] = 620;
@@ -230,6 +234,48 @@ TEST_F(QuaMeasure, AbortAtTheThirdPositionKeepsTheFirstTwo)
     EXPECT_TRUE(main->sampleTimerActive());
     EXPECT_FALSE(q.isBusy());
     EXPECT_EQ(q.recordGrid().rows(), 3);
+}
+
+// A reading that fails after its row appeared takes the row away, with the position's note and
+// a note typed into the row meanwhile; the records read before stay, and so does their grid.
+TEST_F(QuaMeasure, AFailedReadingLeavesNoRow)
+{
+    const struct {
+        const char *name;
+        int wavelengths;
+        bool afterFirstValue; // the fault comes once the first wavelength's value is shown
+    } cases[] = {{"one wavelength", 1, false}, {"the second of two wavelengths", 2, true}};
+    connectTo();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sim.setControl({}));
+        FrmQua &q = withMethod(c.wavelengths);
+        enteredCurve(q);
+        blank(q);
+        enableOnly({2, 3, 5});
+        DataGrid &grid = q.recordGrid();
+        const int noteCol = c.wavelengths == 2 ? 6 : 4;
+        bool faulted = false;
+        {
+            EventProbe probe([&] {
+                const bool rowShown = grid.rows() == 3 && grid.text(2, noteCol) == "Sampler Position 3";
+                if (faulted || !rowShown || (c.afterFirstValue && grid.text(2, 2).isEmpty()))
+                    return;
+                Q_EMIT grid.cellEdited(2, noteCol, QStringLiteral("typed meanwhile"));
+                faulted = sim.setControl({"fault ge:wrong-echo"});
+            });
+            q.mmuStartTest();
+        }
+        ASSERT_TRUE(faulted);
+        EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Communication error.Please check instrument link cable."});
+        EXPECT_EQ(q.QUA_RecordNo, 1);
+        EXPECT_EQ(grid.rows(), 2);
+        EXPECT_EQ(grid.text(1, 0), "1");
+        EXPECT_EQ(grid.text(1, noteCol), "Sampler Position 2");
+        EXPECT_EQ(q.SampleRecords[1].Note, QString());
+        EXPECT_EQ(q.SampleRecords[1].Abs[0], 0.0);
+        EXPECT_TRUE(q.DataModified);
+    }
 }
 
 TEST_F(QuaMeasure, StartRefusals)

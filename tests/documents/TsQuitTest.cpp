@@ -1,5 +1,6 @@
-// The program's end with two time-scan documents, one of them measuring: every question comes
-// before anything changes, and only an end that every answer lets go stops, saves and releases.
+// The program's end with two time-scan documents, one of them measuring: each answer is carried
+// out as it is given (the idle points saved at their question), the measuring document is asked
+// last, and only an end that every answer lets go stops its test, writes its points and releases.
 #include "TsWindowFixture.h"
 
 #include "../datafiles/ByteBuilder.h"
@@ -27,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(TsQuitTest, EveryAnswerComesFirstAndAnyNoKeepsEverything)
+TEST_F(TsQuitTest, EachAnswerIsCarriedOutWhenGiven)
 {
     const QString quit = ResString(1103), save = ResString(1210), stop = ResString(1211), anyway = ResString(3101);
     const QString idlePath = dir.filePath("idle.tis"), measuredPath = dir.filePath("measured.tis");
@@ -36,34 +37,35 @@ TEST_F(TsQuitTest, EveryAnswerComesFirstAndAnyNoKeepsEverything)
         std::deque<Answer> answers;
         std::deque<QString> paths;
         QStringList questions;
+        bool idleSaved; // after the attempt
         const char *fault = nullptr;
     };
-    // The idle document is asked first (it was opened first), the measuring one after it.
+    // The idle document is asked first although it was opened second: the measuring one comes last.
     const Attempt refused[] = {
-        {"no to quitting", {Answer::No}, {}, {quit}},
-        {"cancel at the idle document", {Answer::Yes, Answer::Cancel}, {}, {quit, save}},
-        {"no to the stop, the idle file already chosen", {Answer::Yes, Answer::Yes, Answer::No}, {idlePath},
-         {quit, save, stop}},
-        {"cancel at the measured points", {Answer::Yes, Answer::No, Answer::Yes, Answer::Cancel}, {}, {quit, save, stop, save}},
-        {"the save dialog of the measured points cancelled", {Answer::Yes, Answer::No, Answer::Yes, Answer::Yes}, {},
-         {quit, save, stop, save}},
-        {"no to closing without the instrument's answer", {Answer::Yes, Answer::No, Answer::Yes, Answer::No}, {},
-         {quit, save, stop, save, anyway}, "fault getwl:wrong-echo"},
+        {"no to quitting", {Answer::No}, {}, {quit}, false},
+        {"cancel at the idle document", {Answer::Yes, Answer::Cancel}, {}, {quit, save}, false},
+        {"the idle document's save dialog cancelled", {Answer::Yes, Answer::Yes}, {}, {quit, save}, false},
+        {"no to the stop after the idle points were saved", {Answer::Yes, Answer::Yes, Answer::No}, {idlePath},
+         {quit, save, stop}, true},
+        {"cancel at the measured points", {Answer::Yes, Answer::Yes, Answer::Cancel}, {}, {quit, stop, save}, true},
+        {"the save dialog of the measured points cancelled", {Answer::Yes, Answer::Yes, Answer::Yes}, {},
+         {quit, stop, save}, true},
+        {"no to closing without the instrument's answer", {Answer::Yes, Answer::Yes, Answer::No, Answer::No}, {},
+         {quit, stop, save, anyway}, true, "fault getwl:wrong-echo"},
     };
-    const Attempt agreed = {"yes to everything", {Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes},
-                            {idlePath, measuredPath}, {quit, save, stop, save}};
+    const Attempt agreed = {"yes to everything", {Answer::Yes, Answer::Yes, Answer::Yes}, {measuredPath},
+                            {quit, stop, save}, true};
 
     connectTo();
     standAt(546);
     main->show();
+    plan(0, 100, 0); // 1001 points at 100 ms
+    FrmTS *measuring = showDocument();
     plan(0, 0, 0); // one point, left unsaved
     FrmTS *idle = showDocument();
     dialogs->answers = {Answer::No};
     runTest(*idle);
     ASSERT_TRUE(idle->DataModified());
-    plan(0, 100, 0); // 1001 points at 100 ms
-    FrmTS *measuring = showDocument();
-    ASSERT_EQ(main->ActiveForm(), measuring);
 
     size_t next = 0;
     bool inAttempt = false;
@@ -90,13 +92,14 @@ TEST_F(TsQuitTest, EveryAnswerComesFirstAndAnyNoKeepsEverything)
         EXPECT_FALSE(closed); // the agreed end waits for the test to end
         // The instrument is asked only once every document has let the program go.
         EXPECT_EQ(sent().contains(QStringLiteral("getwl")), a.fault != nullptr || &a == &agreed);
+        EXPECT_EQ(idle->DataModified(), !a.idleSaved);
+        EXPECT_EQ(QFileInfo::exists(idlePath), a.idleSaved);
         if (&a != &agreed) {
             EXPECT_TRUE(measuring->TestRunning());
             EXPECT_TRUE(main->ConnectFlag);
             EXPECT_FALSE(sent().contains(QStringLiteral("quit")));
             EXPECT_EQ(main->mdiArea()->subWindowList().size(), 2);
-            EXPECT_TRUE(idle->DataModified());
-            EXPECT_FALSE(QFileInfo::exists(idlePath));
+            EXPECT_FALSE(QFileInfo::exists(measuredPath));
         }
         inAttempt = false;
     });
@@ -105,7 +108,6 @@ TEST_F(TsQuitTest, EveryAnswerComesFirstAndAnyNoKeepsEverything)
     EXPECT_EQ(next, std::size(refused) + 1);
     EXPECT_FALSE(main->ConnectFlag);
     EXPECT_TRUE(sent().contains(QStringLiteral("quit")));
-    EXPECT_FALSE(idle->DataModified());
     EXPECT_EQ(test::ReadBytes(idlePath).size(), 174 + 12);
     EXPECT_FALSE(measuring->DataModified());
     EXPECT_GE(measuring->RecordNo(), 2 + int(std::size(refused)));

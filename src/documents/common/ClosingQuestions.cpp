@@ -7,8 +7,6 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-#include <utility>
-
 namespace halvex {
 
 namespace {
@@ -40,19 +38,16 @@ SaveAnswer AskToSaveChanges(CommonDialog &dialogs, QWidget *window)
     return SaveAnswer::KeepOpen;
 }
 
-bool QuitSave::ask(CommonDialog &dialogs, QWidget *window, bool modified)
+bool SaveQuestionLetsClose(CommonDialog &dialogs, QWidget *window, bool modified, const std::function<bool()> &save)
 {
-    m_save = false;
     if (!modified)
         return true;
-    const SaveAnswer answer = AskToSaveChanges(dialogs, window);
-    m_save = answer == SaveAnswer::Save;
-    return answer != SaveAnswer::KeepOpen;
-}
-
-bool QuitSave::carryOut(const std::function<bool()> &save)
-{
-    return !std::exchange(m_save, false) || save();
+    switch (AskToSaveChanges(dialogs, window)) {
+    case SaveAnswer::Save: return save();
+    case SaveAnswer::Discard: return true;
+    case SaveAnswer::KeepOpen: break;
+    }
+    return false;
 }
 
 } // namespace halvex

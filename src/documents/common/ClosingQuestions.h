@@ -14,17 +14,11 @@ class CommonDialog;
 enum class SaveAnswer { Save, Discard, KeepOpen };
 [[nodiscard]] SaveAnswer AskToSaveChanges(CommonDialog &dialogs, QWidget *window);
 
-// A document's answer to the save question of the program's end, kept until every document
-// has answered and carried out only then.
-class QuitSave {
-public:
-    // Asks when there are changes; false when the answer keeps the program running.
-    [[nodiscard]] bool ask(CommonDialog &dialogs, QWidget *window, bool modified);
-    // Saves when the answer was Yes (once); false when `save` left the changes unsaved.
-    [[nodiscard]] bool carryOut(const std::function<bool()> &save);
-
-private:
-    bool m_save = false;
-};
+// The save question carried out as it is answered: Yes saves at once through `save` (a
+// document without a file chooses one then). True when the document may close: no changes,
+// No, or Yes and the changes were written; false for Cancel and for a save that was cancelled
+// or failed.
+[[nodiscard]] bool SaveQuestionLetsClose(CommonDialog &dialogs, QWidget *window, bool modified,
+                                         const std::function<bool()> &save);
 
 } // namespace halvex

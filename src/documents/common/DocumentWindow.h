@@ -46,18 +46,20 @@ public:
     // report); it refuses to close and to start another, and no instrument command starts.
     [[nodiscard]] virtual bool isBusy() const { return false; }
 
-    // The program's end asks every document before anything changes. askToQuit asks this
-    // window's closing questions (stop a running test? save the changes?) and keeps the
-    // answers; false when an answer keeps the program running, and nothing has changed then.
-    // A window inside an action it cannot stop refuses without a question.
+    // The program's end asks every document in turn. askToQuit asks this window's closing
+    // questions (stop a running test? save the changes?) and carries out a Yes to saving at
+    // once (a document without a file chooses it then), except for the points of a running
+    // test, which are written once the test has stopped. False when an answer, or a save that
+    // was cancelled or failed, keeps the program running: what was saved stays saved, and a
+    // running test goes on. A window inside an action it cannot stop refuses without a question.
     [[nodiscard]] virtual bool askToQuit() { return !waitsBeforeClosing(); }
     // Whether the window is inside an action that closing it, or the program's end, cannot stop
     // (a series of readings, an export): the close waits for it and asks its questions after.
     [[nodiscard]] virtual bool waitsBeforeClosing() const { return isBusy(); }
-    // Once every document and the instrument have let the program go, each window carries out
-    // its kept answers: saves, and stops its test. Waiting while a stopped test's measuring is
-    // still ending (the host hears of its end through measurementEnded); Refused when a save
-    // was cancelled or failed, and the program then stays.
+    // Once every document and the instrument have let the program go, each window stops its
+    // running test and then writes the points it was asked to save. Waiting while a stopped
+    // test's measuring is still ending (the host hears of its end through measurementEnded);
+    // Refused when that write failed, and the program then stays.
     enum class QuitStep { Done, Waiting, Refused };
     [[nodiscard]] virtual QuitStep carryOutQuit() { return QuitStep::Done; }
 

@@ -45,10 +45,10 @@ namespace {
 
 // Asks for the file, applies the extension rule and the overwrite question, and remembers the
 // chosen folder for the next dialog.
-QString AskForPath(DocumentHost &host, QWidget *window, const QString &proposed, const QString &extension,
-                   const QString &filter)
+QString AskForPath(DocumentHost &host, QWidget *window, const QString &title, const QString &proposed,
+                   const QString &extension, const QString &filter)
 {
-    const QString chosen = host.commonDialog().saveFileName(window, QString(), filter, proposed);
+    const QString chosen = host.commonDialog().saveFileName(window, title, filter, proposed);
     if (chosen.isEmpty())
         return {};
     const QString path = WithExtension(chosen, extension);
@@ -76,7 +76,7 @@ QString ChooseExportPath(DocumentHost &host, QWidget *window, const QString &doc
                          const QString &filter)
 {
     const QString proposed = QDir(StartFolder(host, documentPath)).filePath(ProposedFileName(window->windowTitle(), extension));
-    return AskForPath(host, window, proposed, extension, filter);
+    return AskForPath(host, window, QString(), proposed, extension, filter);
 }
 
 QString ChooseSaveAsPath(DocumentHost &host, QWidget *window, const QString &documentPath, const QString &extension,
@@ -93,7 +93,12 @@ QString ChooseSaveAsPath(DocumentHost &host, QWidget *window, const QString &doc
         proposed = QDir(StartFolder(host, documentPath)).filePath(ProposedFileName(window->windowTitle(), extension));
         host.settings().write(proposedPathKey, proposed);
     }
-    const QString path = AskForPath(host, window, WithExtension(proposed, extension), extension, filter);
+    // The dialog names the document it saves, so that no name meant for one document goes to
+    // another where several ask in turn (the program's end).
+    QString title = TitleText(ResString(111));
+    if (!window->windowTitle().isEmpty())
+        title += QStringLiteral(" - ") + window->windowTitle();
+    const QString path = AskForPath(host, window, title, WithExtension(proposed, extension), extension, filter);
     if (!path.isEmpty())
         host.settings().write(chosenPathKey, path);
     return path;

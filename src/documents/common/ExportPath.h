@@ -40,10 +40,10 @@ constexpr int kMaxFileNameBytes = 255;
 [[nodiscard]] QString ChooseExportPath(DocumentHost &host, QWidget *window, const QString &documentPath,
                                        const QString &extension, const QString &filter);
 
-// The save-as road of a document file: the dialog proposes the document's file, or the caption
-// with the extension in the start folder (then remembered under filePathKey); the extension
-// rule and the overwrite question as for exports; the chosen path is remembered under
-// filePathKey. Empty when the save is to end.
+// The save-as road of a document file: the dialog, titled "Save As - " and the caption, proposes
+// the document's file, or the caption with the extension in the start folder (then remembered
+// under filePathKey); the extension rule and the overwrite question as for exports; the chosen
+// path is remembered under filePathKey. Empty when the save is to end.
 [[nodiscard]] QString ChooseSaveAsPath(DocumentHost &host, QWidget *window, const QString &documentPath,
                                        const QString &extension, const QString &filter, const PlainKey &filePathKey);
 

@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "datafiles/BasicFile.h"
+#include "documents/common/ClosingQuestions.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
@@ -137,31 +138,24 @@ void RecordGridWindow::information(int textNumber)
     m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));
 }
 
+// A running measurement keeps the window open, and so do Cancel and a save that did not happen.
 void RecordGridWindow::closeEvent(QCloseEvent *event)
 {
-    if (isBusy()) {
+    if (isBusy() || !askToSave()) {
         event->ignore();
         return;
-    }
-    if (m_modified) {
-        const SaveAnswer answer = AskToSaveChanges(m_main.commonDialog(), this);
-        // Yes closes only once the records are safely written.
-        if (answer == SaveAnswer::KeepOpen || (answer == SaveAnswer::Save && !saveFile())) {
-            event->ignore();
-            return;
-        }
     }
     QWidget::closeEvent(event);
 }
 
 bool RecordGridWindow::askToQuit()
 {
-    return !isBusy() && m_quitSave.ask(m_main.commonDialog(), this, m_modified);
+    return !isBusy() && askToSave();
 }
 
-DocumentWindow::QuitStep RecordGridWindow::carryOutQuit()
+bool RecordGridWindow::askToSave()
 {
-    return m_quitSave.carryOut([this] { return saveFile(); }) ? QuitStep::Done : QuitStep::Refused;
+    return SaveQuestionLetsClose(m_main.commonDialog(), this, m_modified, [this] { return saveFile(); });
 }
 
 void RecordGridWindow::mmuDeleteReport()

@@ -2,7 +2,6 @@
 
 #include "app/Settings.h"
 #include "documents/common/BusyGuard.h"
-#include "documents/common/ClosingQuestions.h"
 #include "documents/common/DocumentExports.h"
 #include "documents/common/DocumentWindow.h"
 
@@ -71,7 +70,6 @@ public:
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     [[nodiscard]] bool askToQuit() override;
-    [[nodiscard]] QuitStep carryOutQuit() override;
     bool mmuOpenFile(const OpenedFile &file) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;
@@ -144,6 +142,9 @@ private:
     void EditText_Commit(int row, int col, const QString &text);
     void ShowPopupMenu(const QPoint &globalPos);
     [[nodiscard]] bool saveFile();
+    // The save question of a close or of the program's end, carried out as it is answered;
+    // false when the window is to stay.
+    [[nodiscard]] bool askToSave();
     [[nodiscard]] bool WriteDocumentFile(const QString &path);
     [[nodiscard]] bool isEditable(int col) const;
     // The first line of the exports: the caption and the time of the export.
@@ -152,7 +153,6 @@ private:
     const RecordGridKind m_kind;
     DataGrid *m_grid;
     BusyState m_busy;
-    QuitSave m_quitSave;
     DocumentExports m_exports; // its document path is the OpenFileName
     bool m_modified = false;
 };

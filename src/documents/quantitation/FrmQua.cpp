@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "app/Twips.h"
 #include "app/UiFont.h"
+#include "documents/common/ClosingQuestions.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/PaneShare.h"
@@ -131,35 +132,24 @@ void FrmQua::information(int textNumber)
 // the user chose not to. A running measurement keeps it open.
 void FrmQua::closeEvent(QCloseEvent *event)
 {
-    if (isBusy()) {
+    if (isBusy() || !askToSave()) {
         event->ignore();
         return;
-    }
-    if (DataModified) {
-        const SaveAnswer answer = AskToSaveChanges(m_main.commonDialog(), this);
-        if (answer == SaveAnswer::Save)
-            mmuSaveFile();
-        // Yes closes only once the changes are safely written.
-        if (answer == SaveAnswer::KeepOpen || (answer == SaveAnswer::Save && DataModified)) {
-            event->ignore();
-            return;
-        }
     }
     QWidget::closeEvent(event);
 }
 
 bool FrmQua::askToQuit()
 {
-    return !isBusy() && m_quitSave.ask(m_main.commonDialog(), this, DataModified);
+    return !isBusy() && askToSave();
 }
 
-DocumentWindow::QuitStep FrmQua::carryOutQuit()
+bool FrmQua::askToSave()
 {
-    const bool saved = m_quitSave.carryOut([this] {
+    return SaveQuestionLetsClose(m_main.commonDialog(), this, DataModified, [this] {
         mmuSaveFile();
         return !DataModified;
     });
-    return saved ? QuitStep::Done : QuitStep::Refused;
 }
 
 // Half the window, or as much more as shows every record column (the stretching last one at

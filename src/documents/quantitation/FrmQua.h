@@ -1,7 +1,6 @@
 #pragma once
 
 #include "documents/common/BusyGuard.h"
-#include "documents/common/ClosingQuestions.h"
 #include "documents/common/DocumentExports.h"
 #include "documents/common/DocumentWindow.h"
 #include "documents/quantitation/QuaDocumentState.h"
@@ -50,7 +49,6 @@ public:
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     [[nodiscard]] bool askToQuit() override;
-    [[nodiscard]] QuitStep carryOutQuit() override;
     void ShowConfigWindow() override;
     bool mmuOpenFile(const OpenedFile &file) override;
     void mmuSaveFile() override;
@@ -118,6 +116,9 @@ private:
     // Draws into the retained picture and shows the result.
     void paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear);
     void information(int textNumber);
+    // The save question of a close or of the program's end, carried out as it is answered;
+    // false when the window is to stay.
+    [[nodiscard]] bool askToSave();
     void StandardCellEdited(int row, int col, const QString &text);
     void RecordCellEdited(int row, int col, const QString &text);
     void WriteDocumentFile(const QString &path);
@@ -139,10 +140,10 @@ private:
     // live readout; false, with the communication error shown, for no reading or a zero one.
     [[nodiscard]] bool AbsorbanceOfReading(int index, const std::optional<int32_t> &reading, double &absorbance);
     [[nodiscard]] bool MeasureSample(int position);
+    [[nodiscard]] bool ReadSample(int position, QuaSampleRecord &record);
 
     DocumentHost &m_main;
     BusyState m_busy;
-    QuitSave m_quitSave;
     DocumentExports m_exports; // holds the document's file path
     int EditRow = 0, EditCol = 0;
 

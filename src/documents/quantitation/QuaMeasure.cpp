@@ -248,9 +248,6 @@ bool FrmQua::AbsorbanceOfReading(int index, const std::optional<int32_t> &readin
 // 1 to 8 a sampler position. False after a failure (its message shown).
 bool FrmQua::MeasureSample(int position)
 {
-    const int32_t n = QUA_RecordNo;
-    const int row = n + 1;
-    QuaSampleRecord &record = recordUnderMeasurement();
     if (position > 0) {
         int32_t p = position;
         if (!m_main.instrument().CmdSetSampler(p)) {
@@ -258,6 +255,23 @@ bool FrmQua::MeasureSample(int position)
             return false;
         }
     }
+    QuaSampleRecord &record = recordUnderMeasurement();
+    const QuaSampleRecord before = record;
+    if (ReadSample(position, record))
+        return true;
+    // A reading that did not happen leaves no row: the record goes back to what it held before
+    // its row appeared, without the position's note or what was typed into the row meanwhile.
+record = before;
+FillRecordGrid();
+    return false;
+}
+
+// The readings of the sample at a position (moved there already) into the record under
+// measurement and its new grid row; the record counts once every value is in.
+bool FrmQua::ReadSample(int position, QuaSampleRecord &record)
+{
+    const int32_t n = QUA_RecordNo;
+    const int row = n + 1;
     const QString absFormat = m_main.numberFormats().abs;
     const bool two = twoWavelengths();
     m_recordGrid->setRows(n + 2);

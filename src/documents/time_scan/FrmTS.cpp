@@ -153,13 +153,13 @@ void FrmTS::closeEvent(QCloseEvent *event)
         StopRunningTest();
         stay = true;
     }
-    if (m_dataModified) {
-        const SaveAnswer answer = AskToSaveChanges(m_main.commonDialog(), this);
-        if (answer == SaveAnswer::KeepOpen || (answer == SaveAnswer::Save && !SaveDocument(false)))
-            return;
-    }
-    if (!stay)
+    if (askToSave() && !stay)
         event->accept();
+}
+
+bool FrmTS::askToSave()
+{
+    return SaveQuestionLetsClose(m_main.commonDialog(), this, m_dataModified, [this] { return SaveDocument(false); });
 }
 
 bool FrmTS::askToQuit()
@@ -168,9 +168,11 @@ bool FrmTS::askToQuit()
     m_quitSavePath.clear();
     if (waitsBeforeClosing())
         return false;
-    if (m_testRunning && !AskToStopTest())
+    if (!m_testRunning)
+        return askToSave();
+    if (!AskToStopTest())
         return false;
-    if (m_dataModified || (m_testRunning && m_recordNo > 0)) {
+    if (m_dataModified || m_recordNo > 0) {
         switch (AskToSaveChanges(m_main.commonDialog(), this)) {
         case SaveAnswer::KeepOpen: return false;
         case SaveAnswer::Discard: break;
@@ -181,7 +183,7 @@ bool FrmTS::askToQuit()
             break;
         }
     }
-    m_quitStopsTest = m_testRunning;
+    m_quitStopsTest = true;
     return true;
 }
 

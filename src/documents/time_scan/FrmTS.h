@@ -44,8 +44,9 @@ public:
     // A test counts as busy until its measuring has ended: no other instrument action starts
     // meanwhile.
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy() || m_measuring; }
-    // A running test goes on until every document has answered; a Yes to saving chooses the
-    // file at once, so that nothing is asked once the test has stopped.
+    // Changed points without a running test are saved at the question. A running test goes on
+    // until the program's end is agreed, and its points are written once it has stopped; a Yes
+    // to saving them chooses the file at once, so that nothing is asked once the test has stopped.
     [[nodiscard]] bool askToQuit() override;
     // A running test is stopped by a close or the program's end (it asks first); an export, or
     // a stopped test still ending, is waited for.
@@ -88,6 +89,9 @@ private:
     void ShowConfiguredScale();
     [[nodiscard]] CurveScene BuildScene() const override;
     void FillPeakList();
+    // The save question of changed points, carried out as it is answered; false when the
+    // window is to stay.
+    [[nodiscard]] bool askToSave();
 
     // Measurement (TsMeasurement.cpp).
     // Offers unsaved points for saving before a new test empties them; false: no test.
@@ -146,7 +150,7 @@ private:
     bool m_testRunning = false; // false again once a test is told to stop
     bool m_measuring = false;   // from a test's start until its measuring has returned
     bool m_dataModified = false;
-    bool m_quitStopsTest = false; // the kept answers of the program's end
+    bool m_quitStopsTest = false; // the answers a running test keeps until the program's end
     QString m_quitSavePath;
 
     // The running test: its plan, when its first point was due on the wait clock, and its timer.
