@@ -148,10 +148,12 @@ private:
     bool m_quitStopsTest = false; // the kept answers of the program's end
     QString m_quitSavePath;
 
-    // The running test: its plan, when its first point was due on the wait clock, and its timer.
-    // The points are read from the event loop, so any dialog may stand open meanwhile.
+    // The running test: its plan, when its first point was due on the wait clock, when its
+    // steps fall due, and its timer. The points are read from the event loop, so any dialog may
+    // stand open meanwhile.
     TsTestPlan m_plan;
     int64_t m_firstDueMs = 0;
+    TsSchedule m_schedule;
     QTimer m_pointTimer;
     std::optional<SamplingPause> m_testPause; // the live readings stop while a test runs
     bool m_startWaitOver = false;  // the first point fell due: what the test read counts as changed
