@@ -62,6 +62,7 @@ TEST(TsPlan, IntervalTableWaitsAndNominalTimes)
     const TsTestPlan plan = PlanTest(12, 20, IntervalMsOf(2), 10.0);
     EXPECT_EQ(plan.points, 17);
     EXPECT_EQ(plan.startWaitMs, 12000);
+    EXPECT_EQ(plan.endSecond, 20);
     EXPECT_DOUBLE_EQ(plan.timeAt(0), 10.0);
     EXPECT_DOUBLE_EQ(plan.timeAt(3 * plan.intervalMs), 11.5);
     EXPECT_EQ(PlanTest(0, 10, 1000, 0).startWaitMs, 0);   // the first point without waiting
@@ -94,6 +95,26 @@ TEST(TsPlan, ScheduleRestartsOnlyAfterALongDelay)
             EXPECT_EQ(schedule.dueMs(t.step + 1), t.nextDueMs) << "after step " << t.step;
         }
     }
+}
+
+// The curve's time range holds a last point read late, unless a zoom narrowed it.
+TEST(TsAxes, DrawnTimeEndHoldsTheLastPointRead)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case { const char *name; double displayedEnd, planEnd, lastTime, drawnEnd; };
+    const Case cases[] = {
+        {"a point read 1 ms late", 1, 1, 1.001, 2},
+        {"an instrument slower than the interval", 10, 10, 10.48, 11},
+        {"the last point on the end", 10, 10, 10.0, 10},
+        {"a stopped test", 10, 10, 4.2, 10},
+        {"zoomed in to 2 to 5 s", 5, 10, 10.001, 5},
+        {"zoomed out past the plan", 20, 10, 10.001, 20},
+        {"a file of more points than its plan", 60, 60, 300, 300},
+        {"a time no plan reaches", 10, 10, 1e300, 10},
+        {"a time that is no number", 10, 10, nan, 10},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DrawnTimeEnd(c.displayedEnd, c.planEnd, c.lastTime), c.drawnEnd) << c.name;
 }
 
 TEST(TsAxes, TimeTicksAndTheirFormat)

@@ -67,7 +67,6 @@ public:
     [[nodiscard]] bool TestRunning() const { return m_testRunning; }
     [[nodiscard]] bool DataModified() const { return m_dataModified; }
     [[nodiscard]] int RecordNo() const { return m_recordNo; }
-    [[nodiscard]] int PlanPointNo() const { return m_planPointNo; }
     [[nodiscard]] int32_t IntervalMs() const { return m_intervalMs; }
     [[nodiscard]] const std::vector<int32_t> &TestEnergy() const { return m_testEnergy; }
     [[nodiscard]] const std::vector<double> &TestTime() const { return m_testTime; }
@@ -87,6 +86,10 @@ private:
     // The displayed scale becomes the configured one, times rounded to whole seconds.
     void ShowConfiguredScale();
     [[nodiscard]] CurveScene BuildScene() const override;
+    // Where the curve's time range ends (DrawnTimeEnd).
+    [[nodiscard]] double CurveTimeEnd() const;
+    // Redraws the curve when its time range no longer holds the points (a last point read late).
+    void FitCurveToPoints();
     void FillPeakList();
 
     // Measurement (TsMeasurement.cpp).
@@ -139,7 +142,7 @@ private:
 
     int32_t m_intervalMs = 1000;
     int m_recordNo = 0;
-    int m_planPointNo = 0;
+    double m_pointsPlanEnd = 0; // end of the time range the points were planned over, s
     std::vector<int32_t> m_testEnergy; // sample energy of each point
     std::vector<double> m_testTime;    // when each point was read, s
     bool m_testRunning = false; // false again once a test is told to stop

@@ -127,7 +127,7 @@ void FrmTS::BeginMeasuring(const TsTestPlan &plan)
     m_peakIndex.clear();
     m_valleyIndex.clear();
     m_recordNo = 0;
-    m_planPointNo = plan.points;
+    m_pointsPlanEnd = plan.endSecond;
     m_testEnergy.assign(size_t(plan.points), 0);
     m_testTime.assign(size_t(plan.points), 0.0);
     RedrawCurveView();
@@ -225,6 +225,7 @@ void FrmTS::EndTest(bool planDone)
         QApplication::beep();
     }
     setTestRunning(false);
+    FitCurveToPoints();
     m_testPause.reset();
     m_measuring = false;
     m_main.measurementEnded();

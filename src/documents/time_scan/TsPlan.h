@@ -19,7 +19,7 @@ inline constexpr int kIntervalCount = 10;
 inline constexpr int32_t kMaxTestPoints = 10000;
 
 // The points of a time plan: (end - start) / interval + 1, halves to even, without bounds
-// (0 or less: no point). An opened file's plan is this count.
+// (0 or less: no point).
 [[nodiscard]] int64_t PlanPointCount(int32_t startSecond, int32_t endSecond, int32_t intervalMs);
 
 // What one test runs, fixed when it begins: later settings apply to the next test.
@@ -28,6 +28,7 @@ struct TsTestPlan {
     int64_t startWaitMs = 0; // wait before the first point
     int32_t intervalMs = 1000;
     double firstTime = 0;    // time of the first point, s
+    int32_t endSecond = 0;   // end of the displayed range planned over, s
 
     // The time stored for a point read `ms` milliseconds after the first point was due, s.
     [[nodiscard]] double timeAt(int64_t ms) const { return double(ms) / 1000.0 + firstTime; }
