@@ -1,7 +1,9 @@
 // The time-scan settings dialog: the box checks, OK into the document and the section, Cancel.
 #include "TsWindowFixture.h"
 
+#include "../shell/ModalDriver.h"
 #include "TestLocale.h"
+#include "documents/common/CurveView.h"
 #include "documents/time_scan/FrmTSConfig.h"
 #include "resources/StringTable.h"
 
@@ -165,6 +167,50 @@ TEST_F(FrmTSConfigTest, OkRefusesRangesThatDoNotRise)
             EXPECT_EQ(setting("Abs Bottom"), QStringLiteral("0"));
         }
     }
+}
+
+// While a test runs, the dialog shows the plan the points are read with and does not take it, so
+// that their file says how they were read; the rest it takes. Opened again, that file draws
+// every point.
+TEST_F(FrmTSConfigTest, ARunningTestKeepsItsPlan)
+{
+    connectTo();
+    standAt(546);
+    plan(0, 300, 1); // 1501 points 0.2 s apart
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    dialogs->paths = {dir.filePath("kept")};
+    bool shown = false;
+    EventProbe open([&] {
+        if (shown || !doc->TestRunning() || doc->RecordNo() < 5)
+            return;
+        shown = true;
+        WhenModal<FrmTSConfig>([&](FrmTSConfig &dialog) {
+            for (const char *name : {"WLText", "StartTimeText", "EndTimeText", "InternalTimeCombo"})
+                EXPECT_FALSE(child<QWidget>(dialog, name)->isEnabled()) << name;
+            EXPECT_TRUE(child<QWidget>(dialog, "ScaleTopText")->isEnabled());
+            EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), QStringLiteral("546.0"));
+            EXPECT_EQ(child<QLineEdit>(dialog, "EndTimeText")->text(), QStringLiteral("300"));
+            EXPECT_EQ(child<QComboBox>(dialog, "InternalTimeCombo")->currentText(), QStringLiteral(" 0.2 Second"));
+            child<QComboBox>(dialog, "InternalTimeCombo")->setCurrentIndex(3); // not the user's to choose
+            child<QLineEdit>(dialog, "ScaleTopText")->setText(QStringLiteral("2"));
+            dialog.OKCmd_Click();
+        });
+        doc->ShowConfigWindow();
+    });
+    runTest(*doc);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(doc->IntervalSecond, 1);
+    EXPECT_EQ(doc->IntervalMs(), 200);
+    EXPECT_EQ(setting("Interval Second"), QStringLiteral("1"));
+    EXPECT_EQ(doc->curve().configured.absTop, 2.0);
+    ASSERT_EQ(doc->RecordNo(), 1501);
+
+    auto opened = makeDocument();
+    opened->mmuOpenFile(dir.filePath("kept.tis"));
+    EXPECT_EQ(opened->IntervalMs(), 200);
+    EXPECT_EQ(opened->curveView().scene().series.at(0).count(), 1501);
 }
 
 // Cancel writes nothing.

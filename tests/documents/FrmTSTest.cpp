@@ -48,15 +48,18 @@ TEST_F(FrmTSTest, NewWindowWithoutInstrument)
     EXPECT_EQ(scene.xAxis.edgeHigh, 1000);
 }
 
-// Opening: every point in the list, the curve only up to the plan; refusals change nothing.
+// Opening: every point in the list and on the curve, also when the file's plan gives fewer (its
+// range then reaches the last one); refusals change nothing.
 TEST_F(FrmTSTest, OpenFileAndItsRefusals)
 {
     const QString good = writeScan("run.tis", {5100, 1100, 2100, 3100}, 2); // plans 0..2 s at 1 s: 3 points
     auto doc = makeDocument();
     doc->mmuOpenFile(good);
     EXPECT_EQ(doc->RecordNo(), 4);
-    EXPECT_EQ(doc->PlanPointNo(), 3);
-    EXPECT_EQ(doc->curveView().scene().series.at(0).count(), 3);
+    const CurveScene &scene = doc->curveView().scene();
+    EXPECT_EQ(scene.series.at(0).count(), 4);
+    EXPECT_EQ(scene.mapping.xEnd, 3);
+    EXPECT_EQ(scene.xAxis.edgeHigh, 3);
     DataGrid &records = doc->dataTable().grid(0);
     ASSERT_EQ(records.rows(), 5);
     EXPECT_EQ(records.text(1, 1), QStringLiteral("0.0 s"));

@@ -42,7 +42,7 @@ TEST(TsPlan, PointsOfTheTimePlan)
         const TsTestPlan plan = PlanTest(c.start, c.end, ms, 0.0);
         EXPECT_EQ(plan.points, c.planned);
         if (plan.points > 0) {
-            EXPECT_DOUBLE_EQ(plan.timeAt(plan.dueMs(plan.points - 1)), c.lastTime);
+            EXPECT_DOUBLE_EQ(plan.timeAt(int64_t(plan.intervalMs) * (plan.points - 1)), c.lastTime);
         }
     }
 }
@@ -62,14 +62,59 @@ TEST(TsPlan, IntervalTableWaitsAndNominalTimes)
     const TsTestPlan plan = PlanTest(12, 20, IntervalMsOf(2), 10.0);
     EXPECT_EQ(plan.points, 17);
     EXPECT_EQ(plan.startWaitMs, 12000);
-    EXPECT_DOUBLE_EQ(plan.timeAt(plan.dueMs(0)), 10.0);
-    EXPECT_DOUBLE_EQ(plan.timeAt(plan.dueMs(3)), 11.5);
+    EXPECT_EQ(plan.endSecond, 20);
+    EXPECT_DOUBLE_EQ(plan.timeAt(0), 10.0);
+    EXPECT_DOUBLE_EQ(plan.timeAt(3 * plan.intervalMs), 11.5);
     EXPECT_EQ(PlanTest(0, 10, 1000, 0).startWaitMs, 0);   // the first point without waiting
     EXPECT_EQ(PlanTest(-5, 10, 1000, 0).startWaitMs, 0);
     EXPECT_EQ(PlanTest(3000000, 3000010, 1000, 0).startWaitMs, 3000000000LL); // beyond 32 bits
     const TsTestPlan longest = PlanTest(0, 1000000, 60000, 0);
-    EXPECT_DOUBLE_EQ(longest.timeAt(longest.dueMs(9999)), 599940.0); // beyond 32 bits in ms
+    EXPECT_DOUBLE_EQ(longest.timeAt(int64_t(longest.intervalMs) * 9999), 599940.0); // beyond 32 bits in ms
     EXPECT_DOUBLE_EQ(plan.timeAt(1234), 11.234); // a point read late keeps the time it was read
+}
+
+// Steps fall due one interval apart; one taken more than an interval late starts the schedule
+// again from itself (no burst of the points held back), one late by less keeps it.
+TEST(TsPlan, ScheduleRestartsOnlyAfterALongDelay)
+{
+    struct Take { int32_t step; int64_t atMs; int64_t nextDueMs; };
+    struct Case { const char *name; std::vector<Take> takes; };
+    const Case cases[] = {
+        {"on time", {{0, 5000, 5200}, {1, 5200, 5400}, {2, 5200 + 200, 5600}}},
+        {"late by less than an interval", {{0, 5000, 5200}, {1, 5390, 5400}, {2, 5400, 5600}}},
+        {"late by exactly one interval", {{0, 5000, 5200}, {1, 5400, 5400}}},
+        {"held 6 s by a question", {{0, 5000, 5200}, {1, 11200, 11400}, {2, 11400, 11600}}},
+        {"the start wait held", {{0, 5201, 5401}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TsSchedule schedule(5000, 200);
+        EXPECT_EQ(schedule.dueMs(0), 5000);
+        for (const Take &t : c.takes) {
+            schedule.take(t.step, t.atMs);
+            EXPECT_EQ(schedule.dueMs(t.step + 1), t.nextDueMs) << "after step " << t.step;
+        }
+    }
+}
+
+// The curve's time range holds a last point read late, unless a zoom narrowed it.
+TEST(TsAxes, DrawnTimeEndHoldsTheLastPointRead)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case { const char *name; double displayedEnd, planEnd, lastTime, drawnEnd; };
+    const Case cases[] = {
+        {"a point read 1 ms late", 1, 1, 1.001, 2},
+        {"an instrument slower than the interval", 10, 10, 10.48, 11},
+        {"the last point on the end", 10, 10, 10.0, 10},
+        {"a stopped test", 10, 10, 4.2, 10},
+        {"zoomed in to 2 to 5 s", 5, 10, 10.001, 5},
+        {"zoomed out past the plan", 20, 10, 10.001, 20},
+        {"a file of more points than its plan", 60, 60, 300, 300},
+        {"a time no plan reaches", 10, 10, 1e300, 10},
+        {"a time that is no number", 10, 10, nan, 10},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DrawnTimeEnd(c.displayedEnd, c.planEnd, c.lastTime), c.drawnEnd) << c.name;
 }
 
 TEST(TsAxes, TimeTicksAndTheirFormat)

@@ -2,7 +2,11 @@
 #include "TsWindowFixture.h"
 
 #include "../datafiles/ByteBuilder.h"
+#include "../support/PaintRecorder.h"
+#include "RecordingPageSurface.h"
 #include "app/NumberText.h"
+#include "documents/common/CurveRenderer.h"
+#include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
@@ -14,10 +18,37 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <cmath>
+
 namespace halvex {
 namespace {
 
 using Answer = CommonDialog::Answer;
+
+// The segments of a window's curve as its picture draws them.
+int SegmentsOnScreen(CurveView &view)
+{
+    CurveScene scene = view.scene();
+    scene.mapping = view.mapping();
+    test::PaintRecorder device;
+    QPainter p(&device);
+    RenderCurves(p, scene);
+    p.end();
+    return int(device.linesIn(scene.series.at(0).color).size());
+}
+
+// The segments of the curve a report prints.
+int SegmentsOnPaper(FrmTS &doc)
+{
+    RecordingPageSurface page;
+    doc.PrintReportOn(page, QStringLiteral("Halvex Basic"));
+    test::PaintRecorder device;
+    QPainter p(&device);
+    for (const QPicture &picture : page.pictures)
+        p.drawPicture(0, 0, picture);
+    p.end();
+    return int(device.linesIn(doc.curveView().scene().series.at(0).color).size());
+}
 
 class TsMeasurementTest : public TsWindowFixture {
 protected:
@@ -92,6 +123,36 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     EXPECT_EQ(opened->TestTime(), times);
     EXPECT_EQ(opened->dataTable().grid(0).text(3, 1), records.text(3, 1));
     EXPECT_FALSE(opened->BlankDone);
+}
+
+// Every point a test read is on its curve, on screen, on paper and opened again, though the last
+// ones were read past the plan's end: at the instrument's pace each reading takes longer than
+// the 0.1 s interval. The curve's time range ends at the next whole second instead.
+TEST_F(TsMeasurementTest, EveryPointReadIsOnTheCurve)
+{
+    tsWaitClock = WaitClock(1);
+    connectTo({"--fault", "ge:delay=50"}, test::SimulatorProcess::Pace::Instrument);
+    standAt(546);
+    plan(0, 1, 0); // eleven points 0.1 s apart
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::Yes};
+    dialogs->paths = {dir.filePath("late")};
+    runTest(*doc);
+    ASSERT_EQ(doc->RecordNo(), 11);
+    const double last = doc->TestTime().back();
+    ASSERT_GT(last, 1.0);
+    EXPECT_EQ(doc->curve().displayed.xEnd, 1); // the next test's plan stays as it was
+    auto opened = makeDocument();
+    opened->mmuOpenFile(dir.filePath("late.tis"));
+    for (FrmTS *d : {doc.get(), opened.get()}) {
+        SCOPED_TRACE(d == doc.get() ? "measured" : "opened again");
+        const CurveScene &scene = d->curveView().scene();
+        EXPECT_EQ(scene.mapping.xEnd, std::ceil(last));
+        EXPECT_EQ(scene.xAxis.edgeHigh, std::ceil(last));
+        EXPECT_EQ(SegmentsOnScreen(d->curveView()), 10);
+        EXPECT_EQ(SegmentsOnPaper(*d), 10);
+    }
 }
 
 // Stops: during the start wait (no points, nothing changed), and between points once five are

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <utility>
+
 namespace halvex {
 namespace {
 
@@ -130,6 +132,43 @@ TEST_F(TsWhileRunningTest, PointsKeepTheirScheduleAndTrueTimesUnderAnOpenDialog)
     ASSERT_EQ(slow->RecordNo(), 11);
     for (int i = 1; i < 11; ++i)
         EXPECT_GE(slow->TestTime()[size_t(i)] - slow->TestTime()[size_t(i - 1)], 0.24) << i;
+}
+
+// The test's own stop question answered No, at the instrument's pace with points 2 s apart:
+// held until the point behind it is about a second late, the schedule stays (the next point
+// comes at its time); held until it is 3 s late, that point is read at once and the next one an
+// interval after it, not back to back.
+TEST_F(TsWhileRunningTest, NoBurstOfReadingsAfterTheStopQuestion)
+{
+    tsWaitClock = WaitClock(1);
+    connectTo({}, test::SimulatorProcess::Pace::Instrument);
+    standAt(546);
+    plan(0, 8, 4); // five points, 2 s apart
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::No, Answer::No, Answer::No}; // go on, go on, do not save
+    int holdMs = 0;
+    dialogs->onQuestion = [&] {
+        QElapsedTimer held;
+        held.start();
+        const int ms = std::exchange(holdMs, 0);
+        WaitFor([&] { return held.elapsed() >= ms; }, ms + 5000);
+    };
+    int asked = 0;
+    EventProbe ask([&] {
+        const int after = asked == 0 ? 1 : 3; // points read before each question
+        if (asked == 2 || !doc->TestRunning() || main->sciPort().busy() || doc->RecordNo() != after)
+            return;
+        holdMs = asked == 0 ? 3000 : 5000;
+        ++asked;
+        doc->mmuStopTest();
+    });
+    runTest(*doc);
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(doc->RecordNo(), 5);
+    const std::vector<double> &times = doc->TestTime();
+    EXPECT_LT(times[2] - times[1], 1.7); // the 2nd point was read a second late; the 3rd at its time
+    EXPECT_GE(times[4] - times[3], 1.9); // the 4th was read 3 s late; the 5th an interval after it
 }
 
 // A file sent by another program while the test runs is answered at once and opened when the

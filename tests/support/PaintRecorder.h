@@ -118,7 +118,16 @@ private:
                 m_d->rects << m_t.mapRect(rects[i]);
         }
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        // A played picture gives its lines as polylines of two points.
+        void drawPolygon(const QPointF *points, int n, PolygonDrawMode mode) override
+        {
+            if (mode != PolylineMode)
+                return;
+            for (int i = 1; i < n; ++i) {
+                m_d->lines << m_t.map(QLineF(points[i - 1], points[i]));
+                m_d->lineColors << m_pen.color();
+            }
+        }
         void drawPath(const QPainterPath &) override {}
         Type type() const override { return User; }
 

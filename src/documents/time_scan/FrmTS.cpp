@@ -116,7 +116,7 @@ void FrmTS::SetIntervalStep()
 }
 
 // Shows the settings dialog modally, then applies the configured settings whatever it did. A
-// running test keeps the plan it began with; the new interval serves the next test.
+// running test's plan (wavelength, times, interval) is not the dialog's to change.
 void FrmTS::ShowConfigWindow()
 {
     FrmTSConfig dialog(m_main, *this);

@@ -68,7 +68,6 @@ public:
     [[nodiscard]] bool TestRunning() const { return m_testRunning; }
     [[nodiscard]] bool DataModified() const { return m_dataModified; }
     [[nodiscard]] int RecordNo() const { return m_recordNo; }
-    [[nodiscard]] int PlanPointNo() const { return m_planPointNo; }
     [[nodiscard]] int32_t IntervalMs() const { return m_intervalMs; }
     [[nodiscard]] const std::vector<int32_t> &TestEnergy() const { return m_testEnergy; }
     [[nodiscard]] const std::vector<double> &TestTime() const { return m_testTime; }
@@ -88,6 +87,10 @@ private:
     // The displayed scale becomes the configured one, times rounded to whole seconds.
     void ShowConfiguredScale();
     [[nodiscard]] CurveScene BuildScene() const override;
+    // Where the curve's time range ends (DrawnTimeEnd).
+    [[nodiscard]] double CurveTimeEnd() const;
+    // Redraws the curve when its time range no longer holds the points (a last point read late).
+    void FitCurveToPoints();
     void FillPeakList();
     // The save question of changed points, carried out as it is answered; false when the
     // window is to stay.
@@ -144,7 +147,7 @@ private:
 
     int32_t m_intervalMs = 1000;
     int m_recordNo = 0;
-    int m_planPointNo = 0;
+    double m_pointsPlanEnd = 0; // end of the time range the points were planned over, s
     std::vector<int32_t> m_testEnergy; // sample energy of each point
     std::vector<double> m_testTime;    // when each point was read, s
     bool m_testRunning = false; // false again once a test is told to stop
@@ -153,10 +156,12 @@ private:
     bool m_quitStopsTest = false; // the answers a running test keeps until the program's end
     QString m_quitSavePath;
 
-    // The running test: its plan, when its first point was due on the wait clock, and its timer.
-    // The points are read from the event loop, so any dialog may stand open meanwhile.
+    // The running test: its plan, when its first point was due on the wait clock, when its
+    // steps fall due, and its timer. The points are read from the event loop, so any dialog may
+    // stand open meanwhile.
     TsTestPlan m_plan;
     int64_t m_firstDueMs = 0;
+    TsSchedule m_schedule;
     QTimer m_pointTimer;
     std::optional<SamplingPause> m_testPause; // the live readings stop while a test runs
     bool m_startWaitOver = false;  // the first point fell due: what the test read counts as changed

@@ -127,7 +127,9 @@ void FrmTSConfig::BuildOptionFrames()
     placeOkCancel(QRect(384, 276, 81, 25), QRect(472, 276, 81, 25), [this] { OKCmd_Click(); });
 }
 
-// The working copy from the document; a mode other than absorbance opens in %T.
+// The working copy from the document; a mode other than absorbance opens in %T. While a test
+// runs, its plan (wavelength, times, interval) is shown but not edited: the points go on being
+// read with it, and a file of them must say so.
 void FrmTSConfig::Form_Load()
 {
     m_interval->setCurrentIndex(kDefaultInterval);
@@ -150,6 +152,9 @@ void FrmTSConfig::Form_Load()
     const int mode = m_doc.curve().displayMode == 1 ? 1 : 2;
     m_modes[size_t(mode - 1)]->setChecked(true);
     OptionMode_Click(mode);
+    m_planFixed = m_doc.TestRunning();
+    for (QWidget *box : std::initializer_list<QWidget *>{m_wl, m_startTime, m_endTime, m_interval})
+        box->setEnabled(!m_planFixed);
 }
 
 // The scale boxes show the working pair of the mode; what was typed there is not kept.
@@ -185,21 +190,25 @@ void FrmTSConfig::WLText_LostFocus()
     m_wl->setText(FormatPattern(check.value, kWavelengthFormat));
 }
 
-// The boxes as they stand, read as the numbers they begin with; a range or scale that does not
-// rise is refused and nothing is written. Then the document and the section.
+// The boxes as they stand, read as the numbers they begin with (a running test's plan stays as
+// it was loaded); a range or scale that does not rise is refused and nothing is written. Then
+// the document and the section.
 void FrmTSConfig::OKCmd_Click()
 {
     Working w = m_w;
-    w.WorkWL = ReadRealBox(m_wl->text(), w.WorkWL);
-    w.TS_StartSecond = ReadSecondsBox(m_startTime->text(), w.TS_StartSecond);
-    w.TS_EndSecond = ReadSecondsBox(m_endTime->text(), w.TS_EndSecond);
-    w.IntervalSecond = m_interval->currentIndex();
+    if (!m_planFixed) {
+        w.WorkWL = ReadRealBox(m_wl->text(), w.WorkWL);
+        w.TS_StartSecond = ReadSecondsBox(m_startTime->text(), w.TS_StartSecond);
+        w.TS_EndSecond = ReadSecondsBox(m_endTime->text(), w.TS_EndSecond);
+        w.IntervalSecond = m_interval->currentIndex();
+    }
     const DisplayMode &m = DisplayModeOrFirst(TsDisplayModes(), w.DisplayMode);
     w.scale.*m.bottom = ReadRealBox(m_scale.bottom->text(), w.scale.*m.bottom);
     w.scale.*m.top = ReadRealBox(m_scale.top->text(), w.scale.*m.top);
-    if (!CheckRisingPairs(m_main, this,
-                          {{double(w.TS_StartSecond), double(w.TS_EndSecond), m_endTime, kEndTimeErrorText},
-                           {w.scale.*m.bottom, w.scale.*m.top, m_scale.top, kScaleTopErrorText}}))
+    if (!m_planFixed
+        && !CheckRisingPairs(m_main, this, {{double(w.TS_StartSecond), double(w.TS_EndSecond), m_endTime, kEndTimeErrorText}}))
+        return;
+    if (!CheckRisingPairs(m_main, this, {{w.scale.*m.bottom, w.scale.*m.top, m_scale.top, kScaleTopErrorText}}))
         return;
     m_w = w;
     WriteDocument();

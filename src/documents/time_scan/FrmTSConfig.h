@@ -18,8 +18,8 @@ class FrmTS;
 
 // The settings dialog of a time-scan document: work wavelength, time plan and interval, display
 // mode and its scale, colours, display, search and print switches. It edits a working copy; OK
-// writes the copy to the document and to section "Time Scanning". Controls carry their names
-// as object names.
+// writes the copy to the document and to section "Time Scanning". While a test runs, the plan
+// it reads with is shown but not edited. Controls carry their names as object names.
 class FrmTSConfig final : public CurveSettingsDialog {
     Q_OBJECT
 public:
@@ -50,6 +50,7 @@ private:
 
     FrmTS &m_doc;
     Working m_w;
+    bool m_planFixed = false; // a test runs: its plan is shown, not taken
 
     QLineEdit *m_wl = nullptr, *m_startTime = nullptr, *m_endTime = nullptr;
     QComboBox *m_interval = nullptr;

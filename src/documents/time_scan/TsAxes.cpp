@@ -26,6 +26,14 @@ QString TimeTickFormat(int32_t startSecond, int32_t endSecond)
     return step < 1.0 ? QStringLiteral("0.0") : QStringLiteral("0");
 }
 
+double DrawnTimeEnd(double displayedEnd, double planEnd, double lastTime)
+{
+    if (!(lastTime > displayedEnd) || !(displayedEnd >= planEnd))
+        return displayedEnd;
+    const double end = std::ceil(lastTime);
+    return end <= std::numeric_limits<int32_t>::max() ? end : displayedEnd; // a time no plan reaches
+}
+
 TimeRange WidenTimeRange(TimeRange range, double configuredEnd)
 {
     const AxisRange wide = WidenToTicks(TimeLadder(), {double(range.start), double(range.end)}, 0.0, configuredEnd);

@@ -17,6 +17,13 @@ inline constexpr PlotMargins kTsPlotMargins{1200, 500, 500, 700};
 // The format of the time axis's tick labels: tenths below a one-second step.
 [[nodiscard]] QString TimeTickFormat(int32_t startSecond, int32_t endSecond);
 
+// The end of the time range a time scan's curve is drawn over: the displayed end, or the next
+// whole second that holds the last point read when that point lies past it and the displayed
+// range reaches the end of the range the points were planned over. Points keep the time they
+// were read, so the last point of a plan lies past its end (late by the reading, or more with an
+// instrument slower than the interval); a range narrowed by a zoom stays as it is.
+[[nodiscard]] double DrawnTimeEnd(double displayedEnd, double planEnd, double lastTime);
+
 // A displayed time range in whole seconds.
 struct TimeRange {
     int32_t start = 0;

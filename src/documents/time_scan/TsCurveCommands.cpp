@@ -13,34 +13,48 @@
 #include "documents/time_scan/TsAxes.h"
 #include "resources/StringTable.h"
 
-#include <algorithm>
-
 namespace halvex {
 
-// The frame of the displayed range with the wavelength caption, the points below both the
-// count and the plan, and the marks of the found peaks and valleys. The series is there even
-// without points, so that a test can grow it.
+// The frame of the displayed range (its end moved to hold a last point read late) with the
+// wavelength caption, every point read, and the marks of the found peaks and valleys. The
+// series is there even without points, so that a test can grow it.
 CurveScene FrmTS::BuildScene() const
 {
     CurveScene scene = markedFrame();
+    const double end = CurveTimeEnd();
+    scene.mapping.xEnd = end;
+    scene.xAxis.edgeHigh = end;
     scene.mapping.margins = kTsPlotMargins;
     scene.minFrameWidth = 1700;
     scene.minFrameHeight = 1200;
     scene.minCurveWidth = 2000;
     scene.minCurveHeight = 1300;
-    scene.xAxis.tickFormat = TimeTickFormat(int32_t(m_curve.displayed.xStart), int32_t(m_curve.displayed.xEnd));
+    scene.xAxis.tickFormat = TimeTickFormat(int32_t(m_curve.displayed.xStart), int32_t(end));
     scene.caption = ResString(1701) + QStringLiteral(" = ") + FormatPattern(WorkWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
     const DisplayMode *mode = m_curve.mode();
     if (!mode)
         return scene; // frame only
-    const int count = std::min(m_recordNo, m_planPointNo);
     std::vector<double> values(static_cast<size_t>(m_recordNo));
     for (int i = 0; i < m_recordNo; ++i)
         values[size_t(i)] = mode->number == 1 ? AbsOf(i) : TransOf(i);
-    scene.series.push_back(CurveSeries::Copy(m_testTime.data(), values.data(), count, RgbColor(marks.CurveColor)));
+    scene.series.push_back(CurveSeries::Copy(m_testTime.data(), values.data(), m_recordNo, RgbColor(marks.CurveColor)));
+    CurveScale drawn = m_curve.displayed;
+    drawn.xEnd = end;
     scene.marks = PeakValleyMarks(m_testTime.data(), values.data(), m_peakIndex, m_valleyIndex, *mode,
-                                  m_main.numberFormats(), m_curve.displayed, markStyle(QStringLiteral("s-")));
+                                  m_main.numberFormats(), drawn, markStyle(QStringLiteral("s-")));
     return scene;
+}
+
+double FrmTS::CurveTimeEnd() const
+{
+    const double end = m_curve.displayed.xEnd;
+    return m_recordNo > 0 ? DrawnTimeEnd(end, m_pointsPlanEnd, m_testTime[size_t(m_recordNo - 1)]) : end;
+}
+
+void FrmTS::FitCurveToPoints()
+{
+    if (m_curve.view().scene().mapping.xEnd != CurveTimeEnd())
+        RedrawCurveView();
 }
 
 // Widens the value range, then the time range to whole seconds within 0 and the configured end.

@@ -9,12 +9,9 @@
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/TextExport.h"
 #include "documents/time_scan/TsDocumentFile.h"
-#include "documents/time_scan/TsPlan.h"
 #include "documents/time_scan/TsSettings.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
-
-#include <algorithm>
 
 namespace halvex {
 namespace {
@@ -122,9 +119,8 @@ bool FrmTS::mmuOpenFile(const OpenedFile &source)
         m_testEnergy[i] = file.points[i].Energy;
         m_testTime[i] = file.points[i].Time;
     }
+    m_pointsPlanEnd = m_curve.displayed.xEnd;
     SetIntervalStep();
-    const int64_t plan = PlanPointCount(int32_t(file.TS_StartSecond), int32_t(file.TS_EndSecond), m_intervalMs);
-    m_planPointNo = int(std::clamp<int64_t>(plan, 0, m_recordNo));
     RedrawCurveView();
     FillRecordList();
     m_main.settings().write(TsSettingKeys::FilePath, filePath);

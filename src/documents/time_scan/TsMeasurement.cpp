@@ -88,8 +88,8 @@ bool FrmTS::KeepUnsavedPoints()
 
 // A test: move to the work wavelength and blank there when it changed, refuse without a blank
 // of this document's own, then schedule the points: the first when the start time has passed,
-// each next one interval after the one before was due. A refused start keeps the document's
-// points; they go when measuring begins.
+// each next one interval after the one before was due (TsSchedule). A refused start keeps the
+// document's points; they go when measuring begins.
 bool FrmTS::BeginTest()
 {
     const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd),
@@ -116,6 +116,7 @@ bool FrmTS::BeginTest()
     BeginMeasuring(plan);
     m_plan = plan;
     m_firstDueMs = m_main.waitClock().elapsedMs() + plan.startWaitMs;
+    m_schedule = TsSchedule(m_firstDueMs, plan.intervalMs);
     ScheduleNextPoint();
     return true;
 }
@@ -126,7 +127,7 @@ void FrmTS::BeginMeasuring(const TsTestPlan &plan)
     m_peakIndex.clear();
     m_valleyIndex.clear();
     m_recordNo = 0;
-    m_planPointNo = plan.points;
+    m_pointsPlanEnd = plan.endSecond;
     m_testEnergy.assign(size_t(plan.points), 0);
     m_testTime.assign(size_t(plan.points), 0.0);
     RedrawCurveView();
@@ -135,7 +136,7 @@ void FrmTS::BeginMeasuring(const TsTestPlan &plan)
 
 int64_t FrmTS::NextDueMs() const
 {
-    return m_firstDueMs + m_plan.dueMs(m_recordNo);
+    return m_schedule.dueMs(m_recordNo);
 }
 
 void FrmTS::ScheduleNextPoint()
@@ -146,7 +147,8 @@ void FrmTS::ScheduleNextPoint()
 // Runs from whatever event loop is running (a dialog's too). The stop question holds the
 // schedule while it stands open; another transaction on the port (the instrument answers one
 // at a time) delays the point until it has returned. A late point is read at once, never
-// skipped, and keeps the time it was read.
+// skipped, and keeps the time it was read; one late by more than an interval starts the
+// schedule again.
 void FrmTS::MeasureDuePoint()
 {
     if (!m_testRunning) {
@@ -165,6 +167,7 @@ void FrmTS::MeasureDuePoint()
         m_pointTimer.start(kPortBusyRetryMs);
         return;
     }
+    m_schedule.take(m_recordNo, m_main.waitClock().elapsedMs());
     m_startWaitOver = true;
     if (m_recordNo >= m_plan.points) {
         EndTest(true);
@@ -232,6 +235,7 @@ void FrmTS::EndTest(bool planDone)
         QApplication::beep();
     }
     setTestRunning(false);
+    FitCurveToPoints();
     m_testPause.reset();
     m_measuring = false;
     m_main.measurementEnded();

@@ -44,6 +44,7 @@ TsTestPlan PlanTest(int32_t startSecond, int32_t endSecond, int32_t intervalMs, 
     plan.startWaitMs = std::max<int64_t>(0, int64_t(startSecond) * 1000);
     plan.intervalMs = intervalMs;
     plan.firstTime = configuredStart;
+    plan.endSecond = endSecond;
     return plan;
 }
 

@@ -19,7 +19,7 @@ inline constexpr int kIntervalCount = 10;
 inline constexpr int32_t kMaxTestPoints = 10000;
 
 // The points of a time plan: (end - start) / interval + 1, halves to even, without bounds
-// (0 or less: no point). An opened file's plan is this count.
+// (0 or less: no point).
 [[nodiscard]] int64_t PlanPointCount(int32_t startSecond, int32_t endSecond, int32_t intervalMs);
 
 // What one test runs, fixed when it begins: later settings apply to the next test.
@@ -28,10 +28,8 @@ struct TsTestPlan {
     int64_t startWaitMs = 0; // wait before the first point
     int32_t intervalMs = 1000;
     double firstTime = 0;    // time of the first point, s
+    int32_t endSecond = 0;   // end of the displayed range planned over, s
 
-    // When point i is due, in milliseconds after the first point: i intervals. The plan ends
-    // when point `points` would be due (the wait follows the last point too).
-    [[nodiscard]] int64_t dueMs(int32_t i) const { return int64_t(intervalMs) * i; }
     // The time stored for a point read `ms` milliseconds after the first point was due, s.
     [[nodiscard]] double timeAt(int64_t ms) const { return double(ms) / 1000.0 + firstTime; }
 };
@@ -39,5 +37,32 @@ struct TsTestPlan {
 // The plan of a test over the displayed whole-second range; the nominal times start at the
 // configured start time.
 [[nodiscard]] TsTestPlan PlanTest(int32_t startSecond, int32_t endSecond, int32_t intervalMs, double configuredStart);
+
+// When the steps of a running test fall due on the wait clock: its points, then the plan's end
+// one interval after the last point. Steps are one interval apart, counted from the step the
+// schedule started at (the first point, when the start wait is over). A step taken late
+// by up to one interval keeps the schedule, so that the plan keeps its length; one taken later
+// (after a stall, or a question that held the test) starts the schedule again from itself, so
+// that the points held back are not read back to back.
+class TsSchedule {
+public:
+    TsSchedule() = default;
+    TsSchedule(int64_t firstDueMs, int32_t intervalMs) : m_startMs(firstDueMs), m_intervalMs(intervalMs) {}
+
+    [[nodiscard]] int64_t dueMs(int32_t step) const { return m_startMs + int64_t(m_intervalMs) * (step - m_startStep); }
+    // Step `step` is taken at `nowMs`.
+    void take(int32_t step, int64_t nowMs)
+    {
+        if (nowMs - dueMs(step) > m_intervalMs) {
+            m_startMs = nowMs;
+            m_startStep = step;
+        }
+    }
+
+private:
+    int64_t m_startMs = 0;  // when step m_startStep fell due, or was taken after a restart
+    int32_t m_startStep = 0;
+    int32_t m_intervalMs = 1000;
+};
 
 } // namespace halvex
