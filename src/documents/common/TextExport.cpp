@@ -1,5 +1,6 @@
 #include "documents/common/TextExport.h"
 
+#include "app/LocaleTime.h"
 #include "app/NumberText.h"
 
 #include <QLocale>
@@ -23,10 +24,7 @@ QString GeneralNumberText(double value)
 
 QString ExportTimeText(const QDateTime &now)
 {
-    const QLocale locale = QLocale::system();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(now.time(), timeFormat.trimmed());
+    return QLocale::system().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + SystemTimeText(now.time());
 }
 
 QString ExportRangeLine(const QString &label, double start, double end, const QString &unit, int displayMode,

@@ -35,7 +35,7 @@ struct ExportFormats {
 [[nodiscard]] QString GeneralNumberText(double value);
 
 // The time of an export as the reports print it: the date in the system's short form, a blank,
-// and the time in the system's long form without its zone.
+// and the system's clock time (SystemTimeText).
 [[nodiscard]] QString ExportTimeText(const QDateTime &now);
 
 // The range line of the text and spreadsheet exports: label, the range in "0.0" with the unit,

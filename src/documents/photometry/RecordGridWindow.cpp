@@ -8,7 +8,6 @@
 #include "app/PathUtils.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
-#include "datafiles/BasicFile.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
@@ -20,7 +19,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -298,8 +296,7 @@ void RecordGridWindow::exportSheet(const std::function<GridSheetReport()> &build
 QString RecordGridWindow::exportTimeLine() const
 {
     const QDateTime now = m_main.clock().now();
-    return windowTitle() + QStringLiteral("  Time:") + QLocale::system().toString(now.date(), QLocale::ShortFormat)
-           + QLatin1Char(' ') + SystemTimeText(now.time());
+    return windowTitle() + QStringLiteral("  Time:") + ExportTimeText(now);
 }
 
 } // namespace halvex
