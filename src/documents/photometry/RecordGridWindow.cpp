@@ -245,16 +245,15 @@ void RecordGridWindow::exportTextFile(const std::function<std::vector<TextSectio
     });
 }
 
-QStringList RecordGridWindow::recordTextLines(const ExportFormats &formats, const QStringList &separators) const
+void RecordGridWindow::addRecordRows(TextSection &section, const ExportFormats &formats, const QStringList &separators) const
 {
-    QStringList lines;
     for (int i = 0; i < recordCount(); ++i) {
         QStringList fields;
         for (int col = 0; col <= separators.size(); ++col)
             fields << cellText(i, col, formats);
-        lines << JoinFields(fields, separators);
+        section.rows << JoinFields(fields, separators);
     }
-    return lines;
+    section.separators = separators;
 }
 
 void RecordGridWindow::PrintReport()
