@@ -1,5 +1,6 @@
 #include "datafiles/BasicFile.h"
 
+#include "app/LocaleTime.h"
 #include "datafiles/ProgramVersion.h"
 
 #include <QDateTime>
@@ -15,14 +16,6 @@ QString BasicSoftwareVersionText()
 QString BasicTestTimeText(const QDateTime &when)
 {
     return QLocale::system().toString(when.date(), QLocale::ShortFormat) + QStringLiteral("  ") + SystemTimeText(when.time());
-}
-
-QString SystemTimeText(const QTime &time)
-{
-    const QLocale locale = QLocale::system();
-    // The long time format with seconds, without the time zone that some locales append.
-    const QString timeFormat = locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-    return locale.toString(time, timeFormat);
 }
 
 } // namespace halvex

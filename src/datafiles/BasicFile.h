@@ -7,7 +7,6 @@
 #include <cstdint>
 
 class QDateTime;
-class QTime;
 
 namespace halvex {
 
@@ -64,8 +63,6 @@ struct BasicFileFormat {
 [[nodiscard]] QString BasicSoftwareVersionText();
 // The short date and the time in the system's regional formats, two blanks between.
 [[nodiscard]] QString BasicTestTimeText(const QDateTime &when);
-// A time in the system's time format, with seconds and without a time zone.
-[[nodiscard]] QString SystemTimeText(const QTime &time);
 
 // BasicFile, BasicFileContents, BasicFileCreate, BasicFileOpen, BasicFileReadRecord,
 // BasicFileWriteRecord, BasicFileClose, BasicFileReadAll, BasicFileWriteAll.

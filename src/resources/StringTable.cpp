@@ -392,6 +392,9 @@ constexpr Entry kStrings[] = {
     {3207, "and %1 more"},
     {3401, "A test or another action is running: this command can run when it has ended."},
     {3451, "These characters cannot be stored in code page %1 and were left out:"},
+    {3452, "%1, record %2"},
+    {3453, "line %1"},
+    {3454, "column %1"},
 };
 
 const QHash<int, QString> &table()

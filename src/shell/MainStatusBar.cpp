@@ -1,5 +1,6 @@
 #include "shell/MainStatusBar.h"
 
+#include "app/LocaleTime.h"
 #include "app/Twips.h"
 #include "resources/StringTable.h"
 
@@ -141,7 +142,7 @@ void MainStatusBar::updateClock()
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
     setPanelText(6, locale.toString(now.date(), QLocale::ShortFormat));
-    setPanelText(7, locale.toString(now.time(), QLocale::ShortFormat));
+    setPanelText(7, LocaleTimeText(now.time(), locale));
 }
 
 } // namespace halvex

@@ -5,7 +5,9 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -58,6 +60,65 @@ QString Breakable(const QString &text)
     return out;
 }
 
+// Names the type of a listed file, and picks its icon, from its name alone: a file dialog that
+// lists a folder then opens none of its files, so that a FIFO there, or a link that another
+// process switches to one, cannot stop it.
+class NameOnlyIconProvider final : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return icon(Drive);
+        if (info.isDir())
+            return icon(Folder);
+        const QMimeType type = typeOf(info);
+        const QIcon themed = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        return themed.isNull() ? icon(File) : themed;
+    }
+
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile()) // a folder, a drive or no file: nothing to read
+            return QFileIconProvider::type(info);
+        const QMimeType type = typeOf(info);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+
+private:
+    QMimeType typeOf(const QFileInfo &info) const
+    {
+        return m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+
+    QMimeDatabase m_types;
+};
+
+// Qt's own file dialog (a desktop's dialog may read the files it lists) on a name-only icon
+// provider; the path chosen, empty when cancelled. `selectedFilter` (when given) starts the
+// dialog on that filter and receives the one chosen.
+QString RunFileDialog(QWidget *parent, const QString &title, const QString &start, const QString &filters,
+                      QFileDialog::AcceptMode mode, QString *selectedFilter = nullptr)
+{
+    NameOnlyIconProvider types; // outlives the dialog that lists with it
+    QFileDialog dialog(parent, title, start, filters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    // The program asks its own overwrite question, so the dialog does not.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setIconProvider(&types);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 QString QtFileFilter(const QString &filter)
@@ -101,15 +162,13 @@ CommonDialog::Answer WidgetCommonDialog::question(QWidget *parent, const QString
 QString WidgetCommonDialog::openFileName(QWidget *parent, const QString &title, const QString &filter,
                                          const QString &startDir)
 {
-    return QFileDialog::getOpenFileName(parent, title, startDir, QtFileFilter(filter));
+    return RunFileDialog(parent, title, startDir, QtFileFilter(filter), QFileDialog::AcceptOpen);
 }
 
 QString WidgetCommonDialog::saveFileName(QWidget *parent, const QString &title, const QString &filter,
                                          const QString &proposedPath)
 {
-    // The program asks its own overwrite question, so the dialog does not.
-    return QFileDialog::getSaveFileName(parent, title, proposedPath, QtFileFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return RunFileDialog(parent, title, proposedPath, QtFileFilter(filter), QFileDialog::AcceptSave);
 }
 
 QString WidgetCommonDialog::saveFileNameAndFilter(QWidget *parent, const QString &title, const QString &filter,
@@ -118,8 +177,7 @@ QString WidgetCommonDialog::saveFileNameAndFilter(QWidget *parent, const QString
     const QString filters = QtFileFilter(filter);
     const QStringList choices = filters.split(QLatin1String(";;"));
     QString selected = choices.value(m_lastFilterIndex - 1);
-    const QString path = QFileDialog::getSaveFileName(parent, title, proposedPath, filters, &selected,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString path = RunFileDialog(parent, title, proposedPath, filters, QFileDialog::AcceptSave, &selected);
     filterIndex = std::max(1, int(choices.indexOf(selected)) + 1);
     m_lastFilterIndex = filterIndex;
     return path;

@@ -4,7 +4,8 @@
 
 namespace halvex {
 
-// The common dialogs shown with Qt's standard dialogs.
+// The common dialogs shown with Qt's standard dialogs; the file dialogs are always Qt's own, which
+// name the types of the files they list from the names alone (never opening a listed file).
 class WidgetCommonDialog final : public CommonDialog {
 public:
     void information(QWidget *parent, const QString &title, const QString &text, Icon icon) override;

@@ -292,7 +292,8 @@ TEST_F(PhotometryTest, TheEditorWritesOnlyTheNoteOfItsRecord)
 }
 
 // A note is stored in the code page of the user's locale: its own letters save, reopen and
-// export whole, and a character the code page lacks is left out and said once, by field.
+// export whole, and a character the code page lacks is left out and said once, by field (in the
+// export by column and record).
 TEST_F(PhotometryTest, NotesKeepTheLettersOfTheUsersCodePage)
 {
     struct Case {
@@ -334,7 +335,7 @@ TEST_F(PhotometryTest, NotesKeepTheLettersOfTheUsersCodePage)
         ASSERT_EQ(messages.size(), 2);
         EXPECT_TRUE(messages[0].contains(QString::number(c.codePage)));
         EXPECT_TRUE(messages[0].contains("Note: " + said)) << messages[0].toStdString();
-        EXPECT_TRUE(messages[1].contains("\"" + note + foreign + "\": " + said)) << messages[1].toStdString();
+        EXPECT_TRUE(messages[1].contains("Note., record 1: " + said)) << messages[1].toStdString();
         EXPECT_FALSE(doc->Modified());
 
         QFile saved(out);

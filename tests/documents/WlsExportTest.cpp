@@ -229,8 +229,26 @@ TEST(TextExport, SectionsJoinTheirLinesAndFields)
     EXPECT_EQ(file.bytes,
               QByteArray("caption  Time:2026/3/7 14:05\r\nNo\tName\r\nNo Test Data\r\nNo\tName\r\n1\tM\xfcller\r\n2\tx\x80yz\r\n"));
     ASSERT_EQ(file.lost.fields().size(), 1);
-    EXPECT_EQ(file.lost.fields().front().name, QString::fromUtf8("\"x€y😀z\""));
+    EXPECT_EQ(file.lost.fields().front().name, "Name, record 2");
     EXPECT_EQ(file.lost.fields().front().characters, QString::fromUtf8("😀"));
+}
+
+// A lost character is said by where it stands, never by the whole text that held it: a row's
+// field by the heading of its column, also past double tabs, and its record; a field beyond the
+// headings by its column's number; a heading line by its line.
+TEST(TextExport, LostCharactersNameTheirColumnAndRecord)
+{
+    const QString lost = QString::fromUtf16(u"\u0141");
+    TextSection records{{"caption \u0141", "No\tWavelength(nm)\tAbs\tNote."}, {}, {}};
+    records.separators = {"\t", "\t\t", "\t"};
+    records.rows = {JoinFields({"1", "500.0", "0.100", "plain"}, records.separators),
+                    JoinFields({"2", "510.0", "", "long note " + lost + QString(60, 'x')}, records.separators),
+                    JoinFields({"3", "520.0", "0.300", "a", "b" + lost}, records.separators)};
+    const TextFile file = BuildTextFile({records});
+    QStringList names;
+    for (const LostCharacters::Field &field : file.lost.fields())
+        names << field.name;
+    EXPECT_EQ(names, QStringList({"line 1", "Note., record 2", "column 5, record 3"}));
 }
 
 TEST_F(WlsExportTest, ReadOnlySpreadsheetIsRefused)

@@ -1,7 +1,10 @@
+#include "PaintRecorder.h"
 #include "documents/common/CurveRenderer.h"
 #include "documents/common/CurveScene.h"
 #include "processing/CompareScene.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -154,6 +157,45 @@ TEST(CompareScene, LegendMarginFollowsTitlesAndWidth)
     };
     EXPECT_GT(inkInRow(900), int((28000 - 60 - 600) / 15));
     EXPECT_EQ(inkInRow(900 + 260), -1);
+}
+
+// A title wider than its room even at 7 points breaks between its words where they fit two
+// lines, never inside a word ("seco|nd reading.wls"), on screens scaled 1, 1.25 and 2.
+TEST(CompareScene, LegendTitlesBreakBetweenWords)
+{
+    CompareSettings settings;
+    settings.DisplayMode = 1;
+    const std::array<SpectrumArrays, kCompareSlots> slots = Slots(settings, {0, 1});
+    const QStringList titles = {QStringLiteral("second reading.wls"), QStringLiteral("blank corrected.wls")};
+    settings.FileName[0] = "/data/" + titles[0];
+    settings.FileName[1] = "/data/" + titles[1];
+    for (const double scale : {1.0, 1.25, 2.0}) {
+        SCOPED_TRACE(scale);
+        CurveScene scene = FrameScene(4400, 6000);
+        scene.pixelTwips = 15 / scale;
+        AddCompareCurves(scene, settings, slots);
+        scene.mapping = SizedMapping(scene, 4400, 6000);
+        const double room = scene.mapping.margins.right - 450 - 60;
+        test::PaintRecorder recorder;
+        {
+            QPainter p(&recorder);
+            p.scale(scale / 15, scale / 15);
+            RenderCurveScene(p, scene);
+        }
+        QFont least(scene.fontFamily);
+        least.setPixelSize(140); // 7 points
+        const QFontMetricsF fm(least);
+        for (const QString &title : titles) {
+            const QStringList words = title.split(QLatin1Char(' '));
+            ASSERT_GT(fm.horizontalAdvance(title), room) << title.toStdString(); // it has to break
+            ASSERT_LT(fm.horizontalAdvance(words[1]), room) << title.toStdString();
+            QStringList lines;
+            for (const QString &text : recorder.textsOnly())
+                if (title.contains(text))
+                    lines << text;
+            EXPECT_EQ(lines, words);
+        }
+    }
 }
 
 TEST(CompareScene, ValueAboveTheScaleRunsOnTheTopEdge)

@@ -3,6 +3,7 @@
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
 #include "documents/common/CurveScene.h"
+#include "documents/common/TextWrap.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -241,7 +242,8 @@ void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetr
 }
 
 // A legend title beside its bar, within `room` twips: smaller (down to 7 points) where it is
-// longer, then broken between characters onto a second line, which ends with an ellipsis
+// longer, then on two lines, broken between words where they fit two lines, else between
+// characters with as much on the first line as fits; the second line ends with an ellipsis
 // only when even that is too short.
 void DrawLegendTitle(QPainter &p, const CurveScene &s, const QString &title, double x, double top, double room)
 {
@@ -250,14 +252,15 @@ void DrawLegendTitle(QPainter &p, const CurveScene &s, const QString &title, dou
     const QFont natural = SceneFont(s, 10);
     p.setFont(ShrunkToFit(s, natural, QFontMetricsF(natural).horizontalAdvance(title), room));
     const QFontMetricsF fm(p.font());
-    int first = int(title.size());
-    while (first > 1 && fm.horizontalAdvance(title.left(first)) > room)
-        --first;
-    if (first < title.size() && title.at(first).isLowSurrogate())
-        --first;
-    DrawTextAt(p, x, top, title.left(first));
-    if (first < title.size())
-        DrawTextAt(p, x, top + fm.height(), fm.elidedText(title.mid(first), Qt::ElideRight, room));
+    const TextWidth width = [&fm](const QString &text) { return fm.horizontalAdvance(text); };
+    QStringList lines = WrapText(title, room, width);
+    if (lines.size() > 2)
+        lines = JoinParts({{QString(), title}}, room, width);
+    DrawTextAt(p, x, top, lines.first());
+    QString rest = title.mid(lines.first().size());
+    while (rest.startsWith(QLatin1Char(' ')))
+        rest.remove(0, 1);
+    DrawTextAt(p, x, top + fm.height(), fm.elidedText(rest, Qt::ElideRight, room));
 }
 
 // The right margin of a legend on a picture `width` twips wide: 2000 twips, or as much more as

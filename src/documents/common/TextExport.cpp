@@ -1,10 +1,13 @@
 #include "documents/common/TextExport.h"
 
+#include "app/LocaleTime.h"
 #include "app/NumberText.h"
+#include "resources/StringTable.h"
 
 #include <QLocale>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace halvex {
@@ -23,10 +26,7 @@ QString GeneralNumberText(double value)
 
 QString ExportTimeText(const QDateTime &now)
 {
-    const QLocale locale = QLocale::system();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(now.time(), timeFormat.trimmed());
+    return QLocale::system().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + SystemTimeText(now.time());
 }
 
 QString ExportRangeLine(const QString &label, double start, double end, const QString &unit, int displayMode,
@@ -73,44 +73,79 @@ QString PointRowText(int number, const ExportPoint &p, const ExportFormats &f)
 
 namespace {
 
-// A field as the report of lost characters names it: its text, shortened when long.
-QString FieldName(QStringView field)
+constexpr int kRecordFieldString = 3452, kLineString = 3453, kColumnString = 3454;
+
+// The field of a row joined with `separators` that the tab-separated stretch `stretch` belongs
+// to (a stretch between the two tabs of a double tab belongs to the field before it).
+int FieldOfStretch(int stretch, const QStringList &separators)
 {
-    constexpr int kShown = 40;
-    const QString text = field.trimmed().toString();
-    return QLatin1Char('"') + (text.size() > kShown ? text.left(kShown) + QChar(0x2026) : text) + QLatin1Char('"');
+    int field = 0;
+    for (int start = 0;; ++field) {
+        start += field < separators.size() ? int(separators.at(field).count(QLatin1Char('\t'))) : 1;
+        if (stretch < start)
+            return field;
+    }
 }
 
-void AppendLine(TextFile &file, CodePageText &codePage, const QString &line)
-{
-    QString lost;
-    bool first = true;
-    for (const QStringView field : QStringView(line).split(QLatin1Char('\t'))) {
-        if (!first)
-            file.bytes += '\t';
-        first = false;
-        file.bytes += codePage.encode(field, std::numeric_limits<int>::max(), lost);
-        if (!lost.isEmpty()) {
-            file.lost.add(FieldName(field), lost);
-            lost.clear();
-        }
+// Writes the lines of a text export and notes each field whose characters the code page lacks.
+class TextWriter {
+public:
+    explicit TextWriter(TextFile &file) : m_file(file), m_codePage(UserCodePage()) {}
+
+    void line(const QString &text)
+    {
+        append(text, [this](int) { return ResString(kLineString).arg(m_lines); });
     }
-    file.bytes += "\r\n";
-}
+
+    void row(const QString &text, const TextSection &section, int record)
+    {
+        append(text, [&](int stretch) {
+            const int field = FieldOfStretch(stretch, section.separators);
+            const QString headings = section.heading.isEmpty() ? QString() : section.heading.last();
+            QString column = headings.section(QLatin1Char('\t'), field, field).trimmed();
+            if (column.isEmpty())
+                column = ResString(kColumnString).arg(field + 1);
+            return ResString(kRecordFieldString).arg(column, QString::number(record));
+        });
+    }
+
+private:
+    void append(const QString &text, const std::function<QString(int stretch)> &fieldName)
+    {
+        ++m_lines;
+        QString lost;
+        int stretch = 0;
+        for (const QStringView field : QStringView(text).split(QLatin1Char('\t'))) {
+            if (stretch > 0)
+                m_file.bytes += '\t';
+            m_file.bytes += m_codePage.encode(field, std::numeric_limits<int>::max(), lost);
+            if (!lost.isEmpty()) {
+                m_file.lost.add(fieldName(stretch), lost);
+                lost.clear();
+            }
+            ++stretch;
+        }
+        m_file.bytes += "\r\n";
+    }
+
+    TextFile &m_file;
+    CodePageText m_codePage;
+    int m_lines = 0;
+};
 
 } // namespace
 
 TextFile BuildTextFile(const std::vector<TextSection> &sections)
 {
     TextFile file;
-    CodePageText codePage(UserCodePage());
+    TextWriter writer(file);
     for (const TextSection &section : sections) {
         for (const QString &line : section.heading)
-            AppendLine(file, codePage, line);
-        for (const QString &line : section.rows)
-            AppendLine(file, codePage, line);
+            writer.line(line);
+        for (int k = 0; k < section.rows.size(); ++k)
+            writer.row(section.rows.at(k), section, k + 1);
         if (section.rows.isEmpty() && !section.emptyText.isEmpty())
-            AppendLine(file, codePage, section.emptyText);
+            writer.line(section.emptyText);
     }
     return file;
 }

@@ -35,7 +35,7 @@ struct ExportFormats {
 [[nodiscard]] QString GeneralNumberText(double value);
 
 // The time of an export as the reports print it: the date in the system's short form, a blank,
-// and the time in the system's long form without its zone.
+// and the system's clock time (SystemTimeText).
 [[nodiscard]] QString ExportTimeText(const QDateTime &now);
 
 // The range line of the text and spreadsheet exports: label, the range in "0.0" with the unit,
@@ -57,15 +57,20 @@ struct ExportFormats {
 [[nodiscard]] QString PointRowText(int number, const ExportPoint &p, const ExportFormats &formats);
 
 // One section of a text export: its heading lines, then its rows, or the empty text when
-// there are none (no line at all when that is empty too).
+// there are none (no line at all when that is empty too). The last heading line names the
+// rows' columns, one between each two tabs; `separators` are those that joined each row's
+// fields (JoinFields) where they are not single tabs.
 struct TextSection {
     QStringList heading;
     QStringList rows;
     QString emptyText;
+    QStringList separators = {};
 };
 
 // A text export's bytes, and the characters of its fields (texts between tabs) that the code
-// page lacked and that were left out, each field named by its text.
+// page lacked and that were left out: a row's field named by its column's heading (its number
+// where the heading has none) and its record, counted from 1 in its section; any other line by
+// its line number.
 struct TextFile {
     QByteArray bytes;
     LostCharacters lost;

@@ -17,7 +17,7 @@ void FrmBasic::mmuFileOutputTXT()
         const QStringList separators = {QStringLiteral("\t"), QStringLiteral("\t\t"), QStringLiteral("\t"),
                                         QStringLiteral("\t\t"), QStringLiteral("\t")};
         TextSection records{{QStringLiteral("No\tWavelength(nm)\tAbs\tTrans(%T)\tEnergy\tNote.")}, {}, {}};
-        records.rows = recordTextLines(formats, separators);
+        addRecordRows(records, formats, separators);
         return std::vector<TextSection>{records};
     });
 }

@@ -30,7 +30,7 @@ void FrmDNA::mmuFileOutputTXT()
                                     QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"),
                                     QStringLiteral("Radio"), QStringLiteral("Note")};
         TextSection records{DnaFormulaLines(currentSetup(), false) << header.join(QLatin1Char('\t')), {}, kNoRecordText};
-        records.rows = recordTextLines(formats, separators);
+        addRecordRows(records, formats, separators);
         if (recordCount() > 0)
             m_main.StatusBarPercent(QStringLiteral("100%"));
         return std::vector<TextSection>{records};

@@ -37,7 +37,7 @@ void FrmMulti::mmuFileOutputTXT()
         TextSection records{{WavelengthCountLine(n), MultiFormulaLine(m_setup), header.join(QLatin1Char('\t'))},
                             {},
                             kNoRecordText};
-        records.rows = recordTextLines(formats, separators);
+        addRecordRows(records, formats, separators);
         return std::vector<TextSection>{records};
     });
 }

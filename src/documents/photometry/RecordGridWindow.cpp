@@ -21,7 +21,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -241,16 +240,15 @@ void RecordGridWindow::exportTextFile(const std::function<std::vector<TextSectio
     });
 }
 
-QStringList RecordGridWindow::recordTextLines(const ExportFormats &formats, const QStringList &separators) const
+void RecordGridWindow::addRecordRows(TextSection &section, const ExportFormats &formats, const QStringList &separators) const
 {
-    QStringList lines;
     for (int i = 0; i < recordCount(); ++i) {
         QStringList fields;
         for (int col = 0; col <= separators.size(); ++col)
             fields << cellText(i, col, formats);
-        lines << JoinFields(fields, separators);
+        section.rows << JoinFields(fields, separators);
     }
-    return lines;
+    section.separators = separators;
 }
 
 void RecordGridWindow::PrintReport()
@@ -292,8 +290,7 @@ void RecordGridWindow::exportSheet(const std::function<GridSheetReport()> &build
 QString RecordGridWindow::exportTimeLine() const
 {
     const QDateTime now = m_main.clock().now();
-    return windowTitle() + QStringLiteral("  Time:") + QLocale::system().toString(now.date(), QLocale::ShortFormat)
-           + QLatin1Char(' ') + SystemTimeText(now.time());
+    return windowTitle() + QStringLiteral("  Time:") + ExportTimeText(now);
 }
 
 } // namespace halvex

@@ -117,9 +117,9 @@ protected:
 
     // The text export: the caption and the time of the export, then the document's sections.
     void exportTextFile(const std::function<std::vector<TextSection>()> &sections);
-    // One text line per record: its cells in the given formats, separators[k] between cell k and
-    // cell k + 1 (one separator fewer than the cells).
-    [[nodiscard]] QStringList recordTextLines(const ExportFormats &formats, const QStringList &separators) const;
+    // The section's rows, one text line per record: its cells in the given formats, separators[k]
+    // between cell k and cell k + 1 (one separator fewer than the cells), kept with the rows.
+    void addRecordRows(TextSection &section, const ExportFormats &formats, const QStringList &separators) const;
     // The report of the documents that print a record count in the head: the head at
     // (W / 20, H / 30) in the second layout, then the table, which starts `gapRows` row heights
     // below the head box, at StartX = W / 20.

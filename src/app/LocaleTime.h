@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QLocale;
+class QTime;
+
+namespace halvex {
+
+// The locale's long time format made a whole clock time: hours, minutes and seconds, with the
+// morning or afternoon word where the locale writes one, and without the time zone (with the
+// brackets or separator that held it). A day-period field that Qt cannot fill (CLDR "B")
+// becomes the locale's AM/PM word.
+[[nodiscard]] QString ClockTimeFormat(const QLocale &locale);
+
+// A time written with ClockTimeFormat.
+[[nodiscard]] QString LocaleTimeText(const QTime &time, const QLocale &locale);
+// The same in the system's locale: every time the program shows or writes.
+[[nodiscard]] QString SystemTimeText(const QTime &time);
+
+} // namespace halvex
