@@ -193,6 +193,13 @@ void SciPort::waitUntil(const std::function<bool()> &done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     m_waiters.erase(std::find(m_waiters.begin(), m_waiters.end(), &loop));
+    tellWhenFree();
+}
+
+void SciPort::tellWhenFree() const
+{
+    if (isFree() && m_freeHook)
+        m_freeHook();
 }
 
 void SciPort::wakeWaiters()
@@ -305,6 +312,7 @@ bool SciPort::beginTransaction(const QString &command, int32_t timeoutSeconds, T
     m_transaction.reset();
     --m_transactions;
     runUiHook(UiPhase::After);
+    tellWhenFree();
     wakeWaiters();
     return false;
 }
@@ -324,6 +332,7 @@ void SciPort::endTransaction()
     m_idleLocks.push_back(std::move(transaction.lock));
     --m_transactions;
     runUiHook(transaction.waited ? UiPhase::AfterWait : UiPhase::After);
+    tellWhenFree();
     if (!transaction.callsBack) {
         transaction.finished(reply);
     } else if (transaction.context) {

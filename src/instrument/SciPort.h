@@ -78,6 +78,11 @@ public:
     // True while a caller waits for an exchange in its own loop: whatever the loop runs meanwhile
     // runs inside that caller's action.
     [[nodiscard]] bool callerWaits() const { return !m_waiters.empty(); }
+    // True when no transaction runs and no caller's loop is still unwinding: instrument work
+    // may start.
+    [[nodiscard]] bool isFree() const { return !busy() && !callerWaits(); }
+    // Runs whenever the port becomes free (see isFree).
+    void setFreeHook(std::function<void()> hook) { m_freeHook = std::move(hook); }
     // Ends the exchange that waits at once: it fails, and the reply the device still owes it is
     // kept from the next exchange, as is the reply of an exchange that ran out of time.
     void abortExchange();
@@ -138,6 +143,7 @@ private:
     // Runs a local event loop until `done` holds; every change of the port's state wakes it.
     void waitUntil(const std::function<bool()> &done);
     void wakeWaiters();
+    void tellWhenFree() const;
     // Drops the replies that exchanges which ended without them are owed, each once it is whole
     // in front of this one's; true when one was dropped.
     bool dropOwedReplies();
@@ -150,6 +156,7 @@ private:
     QString m_lockPath;
     std::function<void(UiPhase)> m_uiHook;
     std::function<void()> m_lostHook;
+    std::function<void()> m_freeHook;
     // Locks kept with their files open between transactions.
     std::vector<std::unique_ptr<SciLock>> m_idleLocks;
     int m_lockWaitMs = kDefaultLockWaitMs;

@@ -104,7 +104,8 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     connect(m_timerConnect, &QTimer::timeout, this, &FrmMain::TimerConnect_Timer);
 
     MDIForm_Load();
-    m_gate = std::make_unique<InstrumentGate>([this] { return m_port->busy(); });
+    m_gate = std::make_unique<InstrumentGate>([this] { return !m_port->isFree(); });
+    m_port->setFreeHook([this] { m_gate->portFreed(); });
 
     if (!setup.linkServerName.isEmpty()) {
         m_linkServer = new LinkExecuteServer(setup.linkServerName, this);

@@ -198,8 +198,7 @@ void FrmMain::reportExchangeFailure(QWidget *window, int textNumber)
 }
 
 // The busy pointer shows while a transaction that an action waits for takes its time (a live
-// reading or a test's point runs in the background). The end of a transaction lets the work
-// asked for meanwhile start.
+// reading or a test's point runs in the background).
 void FrmMain::instrumentUiHook(int phase)
 {
     const auto uiPhase = SciPort::UiPhase(phase);
@@ -210,8 +209,6 @@ void FrmMain::instrumentUiHook(int phase)
         QApplication::restoreOverrideCursor();
         m_waitCursor = false;
     }
-    if (uiPhase == SciPort::UiPhase::After || uiPhase == SciPort::UiPhase::AfterWait)
-        m_gate->portFreed();
 }
 
 // Every tick (100 ms in the program) one energy reading is asked for, unless the last one has
@@ -221,7 +218,7 @@ void FrmMain::instrumentUiHook(int phase)
 // reading) or work waiting for the port reads nothing and is no failed reading.
 void FrmMain::SampleTimer_Timer()
 {
-    if (!m_dataDisplayToolsbarFlag || m_samplingPauses > 0 || m_liveReading || m_port->busy() || m_gate->pending())
+    if (!m_dataDisplayToolsbarFlag || m_samplingPauses > 0 || m_liveReading || !m_port->isFree() || m_gate->pending())
         return;
     int32_t count = 10;
     m_liveReading = m_commands->BeginReadEnergy(count, kLiveReadingWaitSeconds, this,

@@ -131,9 +131,9 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
 TEST_F(TsMeasurementTest, EveryPointReadIsOnTheCurve)
 {
     tsWaitClock = WaitClock(1);
-    connectTo({"--fault", "ge:delay=50"}, test::SimulatorProcess::Pace::Instrument);
+    connectTo({"--fault", "ge:delay=150"}, test::SimulatorProcess::Pace::Instrument);
     standAt(546);
-    plan(0, 1, 0); // eleven points 0.1 s apart
+    plan(0, 1, 0); // eleven points 0.1 s apart, each read in 0.15 s
     auto doc = makeDocument();
     doc->BlankDone = true;
     dialogs->answers = {Answer::Yes};

@@ -250,6 +250,8 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
     EXPECT_EQ(shownTexts("question"), QStringList{ResString(1211)});
     EXPECT_TRUE(dialogs->messages().isEmpty());
     EXPECT_TRUE(main->ConnectFlag);
+    // The stopped reading went out: the simulator logs it once it has taken it in.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().size() >= 2; }, 5000));
     EXPECT_EQ(sim.commands(), QStringList(2, QStringLiteral("ge 20")));
 
     ASSERT_TRUE(sim.setControl({}));

@@ -34,12 +34,9 @@ public:
         , m_settings(QDir(folder).filePath(QStringLiteral("config.ini")))
         , m_port(nullptr, QStringList{}, QDir(folder).filePath(QStringLiteral("sci.lock")))
         , m_commands(m_port, m_state)
-        , m_gate([this] { return m_port.busy(); })
+        , m_gate([this] { return !m_port.isFree(); })
     {
-        m_port.setUiHook([this](halvex::SciPort::UiPhase phase) {
-            if (phase == halvex::SciPort::UiPhase::After || phase == halvex::SciPort::UiPhase::AfterWait)
-                m_gate.portFreed();
-        });
+        m_port.setFreeHook([this] { m_gate.portFreed(); });
     }
     ~TestHost() override
     {

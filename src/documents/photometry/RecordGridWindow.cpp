@@ -8,7 +8,6 @@
 #include "app/PathUtils.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
-#include "datafiles/BasicFile.h"
 #include "documents/common/ClosingQuestions.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"

@@ -163,7 +163,7 @@ void FrmTS::MeasureDuePoint()
         ScheduleNextPoint(); // a timer that came early
         return;
     }
-    if (m_main.sciPort().busy()) {
+    if (!m_main.sciPort().isFree()) {
         m_pointTimer.start(kPortBusyRetryMs);
         return;
     }
