@@ -17,14 +17,14 @@ namespace halvex::test {
 // The program as a user meets it: on an X display of its own (Xvfb), under a window manager
 // (openbox) when asked, against the instrument simulator at the instrument's pace, with a
 // private settings folder. Input goes through the display server from xdotool; what happened
-// is read where a user would see it: windows and their titles, files written, and the commands
-// the simulator received. Everything started stops when the session ends.
+// is read where a user would see it: windows and their titles, the screen, files written, and
+// the commands the simulator received. Everything started stops when the session ends.
 //
 //   DesktopSession s;
 //   DesktopSession::Setup setup;
 //   setup.arguments = {s.copyExample("photometry.bas")};
 //   ASSERT_TRUE(s.start(setup));
-//   ASSERT_TRUE(s.waitUntilConnected());
+//   ASSERT_TRUE(s.connect());
 //   s.keys({"alt+f"});
 class DesktopSession {
 public:
