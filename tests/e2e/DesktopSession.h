@@ -1,0 +1,119 @@
+#pragma once
+
+#include "SimulatorProcess.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace halvex::test {
+
+// The program as a user meets it: on an X display of its own (Xvfb), under a window manager
+// (openbox) when asked, against the instrument simulator at the instrument's pace, with a
+// private settings folder. Input goes through the display server from xdotool; what happened
+// is read where a user would see it: windows and their titles, the screen, files written, and
+// the commands the simulator received. Everything started stops when the session ends.
+//
+//   DesktopSession s;
+//   DesktopSession::Setup setup;
+//   setup.arguments = {s.copyExample("photometry.bas")};
+//   ASSERT_TRUE(s.start(setup));
+//   ASSERT_TRUE(s.connect());
+//   s.keys({"alt+f"});
+class DesktopSession {
+public:
+    struct Setup {
+        bool windowManager = true;
+        QStringList simulatorOptions; // e.g. {"--fault", "ge:delay=300"}
+        QStringList settings;         // lines of the config.ini the program starts with
+        QStringList arguments;        // the program's command line
+    };
+
+    // The tools these tests need that the machine lacks, empty when it has them all.
+    [[nodiscard]] static QStringList missingTools();
+
+    DesktopSession();
+    DesktopSession(const DesktopSession &) = delete;
+    DesktopSession &operator=(const DesktopSession &) = delete;
+    ~DesktopSession();
+
+    // Starts the display, the window manager, the simulator and the program, and waits until the
+    // program's main window has the keyboard focus and the file named last on its command line
+    // has opened; false (with the reason written out) when one of them fails.
+    [[nodiscard]] bool start(const Setup &setup);
+
+    // A path in the session's private folder.
+    [[nodiscard]] QString path(const QString &name) const;
+    // Copies a file of examples/ into the private folder; its new path.
+    [[nodiscard]] QString copyExample(const QString &name) const;
+
+    // Waits until `condition` holds, looking every 50 ms, at most `limitMs`.
+    [[nodiscard]] static bool waitFor(const std::function<bool()> &condition, int limitMs = 30000);
+
+    // Waits until the program has opened `file`.
+    [[nodiscard]] bool waitUntilOpened(const QString &file);
+
+    // Live readings ("ge" commands) the simulator has received so far.
+    [[nodiscard]] int readings() const;
+    // Waits until `count` readings more than `since` have arrived, at most 10 s.
+    [[nodiscard]] bool waitForReadings(int since, int count = 3);
+    // Waits until the program has connected and its live readings run.
+    [[nodiscard]] bool waitUntilConnected();
+    // Operate > Connect from the keyboard, then waits as waitUntilConnected.
+    [[nodiscard]] bool connect();
+    // Returns as soon as the next reading has been asked for, so that it is still under way.
+    [[nodiscard]] bool waitForNextReading();
+
+    // Runs xdotool with `args` on the session's display; its output (empty when it fails).
+    QString xdotool(const QStringList &args) const;
+    // Keys as xdotool names them ("alt+s", "Return", "ctrl+s"), one after the other.
+    void keys(const QStringList &keys) const;
+    // Types `text` as a keyboard would, remapping a key for a character the layout lacks.
+    void type(const QString &text, int delayMs = 12) const;
+    // A quick drag with the left button: press at `from`, two moves, release at `to`, within
+    // about 90 ms. The pointer is brought to `from` by moveTo first.
+    void moveTo(QPoint at) const;
+    void dragTo(QPoint from, QPoint to) const;
+    void doubleClick(QPoint at) const;
+
+    // Visible windows whose title matches the regular expression `title`.
+    [[nodiscard]] QStringList windows(const QString &title) const;
+    // Waits for one visible window titled so; its id, empty when none came.
+    [[nodiscard]] QString waitForWindow(const QString &title, int limitMs = 30000) const;
+    // Waits until `window` has the keyboard focus.
+    [[nodiscard]] bool waitForFocus(const QString &window, int limitMs = 30000) const;
+    // The window's place on the screen (its inside, without the frame).
+    [[nodiscard]] QRect geometry(const QString &window) const;
+    [[nodiscard]] QString title(const QString &window) const;
+    // Every visible window of the program: main window, dialogs, pop-up lists and menus.
+    [[nodiscard]] QStringList programWindows() const;
+    // The main window's id.
+    [[nodiscard]] QString mainWindow() const { return m_mainWindow; }
+    // What the screen shows now (a null image when it cannot be taken).
+    [[nodiscard]] QImage screenshot() const;
+
+    // The program's settings file as it is now.
+    [[nodiscard]] QString settingsText() const;
+
+private:
+    bool startDisplay();
+    bool startWindowManager();
+    bool startProgram(const Setup &setup);
+    [[nodiscard]] QProcessEnvironment environment() const;
+
+    QTemporaryDir m_dir;
+    QProcess m_display;
+    QProcess m_windowManager;
+    QProcess m_program;
+    SimulatorProcess m_simulator;
+    QString m_displayName; // ":N"
+    QString m_mainWindow;
+};
+
+} // namespace halvex::test

@@ -1,0 +1,283 @@
+// The user's input while the program talks to the instrument, given as a user gives it: through
+// the X server, under a window manager, while the simulator answers the live readings at the
+// instrument's pace or 300 ms late. Each event must do what it does without an instrument.
+#include "DesktopSession.h"
+
+#include "datafiles/BasicFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+using namespace halvex;
+using halvex::test::DesktopSession;
+
+namespace {
+
+const QStringList kInstrumentPace = {};
+const QStringList kRepliesLate = {QStringLiteral("--fault"), QStringLiteral("ge:delay=300")};
+
+// Skips the test where the machine lacks the display tools (the scripts install them).
+#define SKIP_WITHOUT_DISPLAY_TOOLS()                                                                      \
+    do {                                                                                                  \
+        const QStringList missing = DesktopSession::missingTools();                                       \
+        if (!missing.isEmpty())                                                                           \
+            GTEST_SKIP() << "not installed: " << missing.join(QLatin1String(", ")).toStdString();         \
+    } while (false)
+
+// The title bar of the active document window inside `area`: the band of rows drawn mostly in
+// the active title colour (a strong blue). Null when there is none.
+QRect ActiveTitleBar(const QImage &screen, const QRect &area)
+{
+    QRect band;
+    const QRect inside = area & screen.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        int left = -1, right = -1, count = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            if (qBlue(p) > 120 && qBlue(p) > qRed(p) + 60) {
+                ++count;
+                right = x;
+                if (left < 0)
+                    left = x;
+            }
+        }
+        if (count > inside.width() / 4)
+            band |= QRect(left, y, right - left + 1, 1);
+        else if (!band.isNull())
+            break; // the first band from the top
+    }
+    return band;
+}
+
+QString Describe(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How the simulator answers, and whether a window manager runs.
+struct Conditions {
+    const char *name;
+    QStringList simulatorOptions;
+    bool windowManager = true;
+};
+
+void PrintTo(const Conditions &conditions, std::ostream *out)
+{
+    *out << conditions.name;
+}
+
+std::string ConditionsName(const testing::TestParamInfo<Conditions> &info)
+{
+    return info.param.name;
+}
+
+const Conditions kInstrumentPaceAndRepliesLate[] = {{"InstrumentPace", kInstrumentPace}, {"RepliesLate", kRepliesLate}};
+
+class DocumentWindowDrag : public testing::TestWithParam<Conditions> {};
+
+// In separate-window mode, a document window dragged quickly by its title bar, each drag begun
+// while a live reading is under way, ends where the pointer went, and the readings go on.
+TEST_P(DocumentWindowDrag, EndsWherePointerWentAndReadingsGoOn)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    DesktopSession::Setup setup;
+    setup.simulatorOptions = GetParam().simulatorOptions;
+    setup.windowManager = GetParam().windowManager;
+    setup.settings = {QStringLiteral("[Main Window]"), QStringLiteral("TabWorkspace=False")};
+    setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
+    ASSERT_TRUE(s.start(setup));
+    ASSERT_TRUE(s.connect());
+    const QRect mainWindow = s.geometry(s.mainWindow());
+
+    QRect title;
+    ASSERT_TRUE(s.waitFor([&] { return !(title = ActiveTitleBar(s.screenshot(), mainWindow)).isNull(); }));
+    for (const QPoint move : {QPoint(160, 120), QPoint(-100, 60)}) {
+        const QPoint from = title.topLeft() + QPoint(title.width() / 3, title.height() / 2);
+        const QRect expected = title.translated(move);
+        s.moveTo(from);
+        ASSERT_TRUE(s.waitForNextReading());
+        s.dragTo(from, from + move);
+        QRect now;
+        ASSERT_TRUE(s.waitFor([&] { return (now = ActiveTitleBar(s.screenshot(), mainWindow)) == expected; }, 10000))
+            << "title bar at " << Describe(now).toStdString() << ", expected at " << Describe(expected).toStdString();
+        ASSERT_TRUE(s.waitForReadings(s.readings(), 5)) << "the live readings stopped";
+        title = now;
+    }
+    EXPECT_EQ(s.geometry(s.mainWindow()), mainWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DocumentWindowDrag,
+                         testing::Values(Conditions{"InstrumentPace", kInstrumentPace},
+                                         Conditions{"RepliesLate", kRepliesLate},
+                                         Conditions{"InstrumentPaceBareDisplay", kInstrumentPace, false}),
+                         ConditionsName);
+
+class DropDownList : public testing::TestWithParam<Conditions> {};
+
+// Return in the open Interval list of the kinetics settings dialog picks the item and closes
+// only the list; the dialog stays open, three times in a row. OK then stores the last pick.
+TEST_P(DropDownList, ReturnPicksTheItemAndTheDialogStaysOpen)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    DesktopSession::Setup setup;
+    setup.simulatorOptions = GetParam().simulatorOptions;
+    setup.settings = {QStringLiteral("[New File]"), QStringLiteral("File Type=2")}; // the guide offers kinetics
+    ASSERT_TRUE(s.start(setup));
+    const QString guide = s.waitForWindow(QStringLiteral("^New File$"));
+    ASSERT_FALSE(guide.isEmpty());
+    ASSERT_TRUE(s.waitForFocus(guide));
+    ASSERT_TRUE(s.waitUntilConnected()); // connected by itself, the guide open
+    s.keys({QStringLiteral("Return")});
+    const QString dialog = s.waitForWindow(QStringLiteral("^Kinetics Option$"));
+    ASSERT_FALSE(dialog.isEmpty()) << "Return on the guide made no kinetics document";
+    ASSERT_TRUE(s.waitForFocus(dialog));
+    s.keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")}); // wavelength, start, end: the list
+
+    const QStringList withoutList = s.programWindows();
+    for (int pick = 1; pick <= 3; ++pick) {
+        s.keys({QStringLiteral("alt+Down")});
+        ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() > withoutList.size(); })) << "the list did not open";
+        s.keys({QStringLiteral("Down"), QStringLiteral("Return")});
+        ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() <= withoutList.size(); })) << "the list did not close";
+        ASSERT_TRUE(s.waitForReadings(s.readings(), 3)) << "the live readings stopped";
+        ASSERT_TRUE(s.programWindows().contains(dialog)) << "Return in the list closed the dialog (pick " << pick << ")";
+    }
+    s.keys({QStringLiteral("Return")}); // OK
+    EXPECT_TRUE(s.waitFor([&] { return !s.programWindows().contains(dialog); }));
+    EXPECT_TRUE(s.waitFor([&] { return s.settingsText().contains(QLatin1String("Interval Second=4")); }))
+        << "one step down from 200 ms, three times: 2 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(, DropDownList, testing::ValuesIn(kInstrumentPaceAndRepliesLate), ConditionsName);
+
+// The first Alt+letter after connecting, given while a live reading is under way: Alt+S opens
+// the Spectrum Process menu and P searches the peaks, which the text export then lists.
+TEST(MenuKeys, AltSThenPRightAfterConnectingSearchesThePeaks)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    const QString spectrum = s.copyExample(QStringLiteral("dye-spectrum.wls"));
+    ASSERT_TRUE(s.start({}));
+    // The program connects by itself when it starts without a file; the file comes by Ctrl+O.
+    const QString guide = s.waitForWindow(QStringLiteral("^New File$"));
+    ASSERT_FALSE(guide.isEmpty());
+    ASSERT_TRUE(s.waitForFocus(guide));
+    s.keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(s.waitUntilConnected());
+    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
+    s.keys({QStringLiteral("ctrl+o")});
+    const QString open = s.waitForWindow(QStringLiteral("^Open$"));
+    ASSERT_FALSE(open.isEmpty());
+    ASSERT_TRUE(s.waitForFocus(open));
+    s.type(spectrum);
+    s.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(s.waitUntilOpened(spectrum));
+    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
+    ASSERT_TRUE(s.waitForNextReading());
+    s.keys({QStringLiteral("alt+s"), QStringLiteral("p")});
+
+    // File > Output > Text File (the last entry), into a file of the session.
+    s.keys({QStringLiteral("alt+f"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+            QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Up"),
+            QStringLiteral("Return")});
+    const QString saveAs = s.waitForWindow(QStringLiteral("^Save As$"));
+    ASSERT_FALSE(saveAs.isEmpty());
+    ASSERT_TRUE(s.waitForFocus(saveAs));
+    const QString exported = s.path(QStringLiteral("peaks.txt"));
+    s.type(exported);
+    s.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(s.waitFor([&] { return FileBytes(exported).contains("Wavelength Scan Data Record"); }));
+
+    const QStringList lines = QString::fromLatin1(FileBytes(exported)).split(QStringLiteral("\r\n"));
+    const qsizetype peaks = lines.indexOf(QStringLiteral("Peak/Valley Data Record"));
+    ASSERT_GE(peaks, 0);
+    EXPECT_TRUE(lines.value(peaks + 2).startsWith(QLatin1String("1\t546"))) << lines.value(peaks + 2).toStdString();
+}
+
+struct Typing {
+    const char *name;
+    QStringList simulatorOptions;
+    QString text;
+};
+
+void PrintTo(const Typing &typing, std::ostream *out)
+{
+    *out << typing.name;
+}
+
+class GridNote : public testing::TestWithParam<Typing> {
+protected:
+    static constexpr int kRecords = 60; // more rows than the window shows
+    // A photometry file whose notes fill the window: "Sample 1", "Sample 2", ...
+    static QString WriteRecords(const QString &path)
+    {
+        BasicFileContents contents;
+        contents.param.SoftwareVersion = BasicSoftwareVersionText();
+        contents.param.RecordNo = kRecords;
+        for (int i = 0; i < kRecords; ++i)
+            contents.records.push_back({500.0 + i, 20000, 40000, 100, QStringLiteral("Sample %1").arg(i + 1)});
+        EXPECT_TRUE(BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting));
+        return path;
+    }
+};
+
+// A note typed into a grid cell, Return, and 150 ms later Ctrl+S: the file saved holds the note
+// as typed, every key in its place, and no other note changed.
+TEST_P(GridNote, ReturnThenCtrlSSavesTheTypedText)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    const QString file = WriteRecords(s.path(QStringLiteral("notes.bas")));
+    const QByteArray original = FileBytes(file);
+    DesktopSession::Setup setup;
+    setup.simulatorOptions = GetParam().simulatorOptions;
+    setup.arguments = {file};
+    ASSERT_TRUE(s.start(setup));
+    ASSERT_TRUE(s.connect());
+
+    // The grid fills the window; the note column is the last and reaches its right edge.
+    const QRect window = s.geometry(s.mainWindow());
+    s.doubleClick(QPoint(window.right() - 200, window.center().y()));
+    s.keys({QStringLiteral("ctrl+a")});
+    s.type(GetParam().text);
+    s.xdotool({QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("sleep"), QStringLiteral("0.15"),
+               QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(s.waitFor([&] { return FileBytes(file) != original; })) << "nothing saved";
+
+    const std::optional<BasicFileContents> saved = BasicFileReadAll(file);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(int(saved->records.size()), kRecords);
+    int changed = 0;
+    for (int i = 0; i < kRecords; ++i) {
+        const QString &note = saved->records[size_t(i)].Note;
+        if (note != QStringLiteral("Sample %1").arg(i + 1)) {
+            ++changed;
+            EXPECT_EQ(note.toStdString(), GetParam().text.toStdString()) << "record " << i + 1;
+        }
+    }
+    EXPECT_EQ(changed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , GridNote,
+    testing::Values(
+        // 30 keys typed quickly while every reading waits 300 ms for its answer.
+        Typing{"ThirtyKeysRepliesLate", kRepliesLate, QStringLiteral("Buffer B-7, pH 6.5; run 12/300")},
+        // Letters the keyboard sends by remapping a key for a moment (small ones: the X server
+        // reads a remapped key's one letter as small without Shift, so xdotool types "É" as "é").
+        Typing{"RemappedLettersInstrumentPace", kInstrumentPace, QStringLiteral("Dye \u00e9\u2013\u00eb")}),
+    [](const testing::TestParamInfo<Typing> &info) { return std::string(info.param.name); });
+
+} // namespace
