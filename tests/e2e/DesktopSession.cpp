@@ -123,7 +123,13 @@ bool DesktopSession::startProgram(const Setup &setup)
     // none on a click: it is given as the program's own request gives it.
     if (!m_mainWindow.isEmpty() && !setup.windowManager)
         xdotool({QStringLiteral("windowfocus"), m_mainWindow});
-    if (m_mainWindow.isEmpty() || !waitForFocus(m_mainWindow)) {
+    // The new-file guide that a start may open takes the focus from the main window.
+    const auto focusedOnStart = [this] {
+        const QString focused = xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
+        return focused == m_mainWindow
+               || xdotool({QStringLiteral("getwindowname"), focused}) == QLatin1String("New File");
+    };
+    if (m_mainWindow.isEmpty() || !waitFor(focusedOnStart, kStartLimitMs)) {
         Say(QStringLiteral("the program's main window did not show"));
         return false;
     }

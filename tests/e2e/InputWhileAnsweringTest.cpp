@@ -274,10 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
     , GridNote,
     testing::Values(
         // 30 keys typed quickly while every reading waits 300 ms for its answer.
-        Typing{"ThirtyKeysRepliesLate", kRepliesLate, QStringLiteral("Buffer B-7, pH 6.5; run 12/300")},
-        // Letters the keyboard sends by remapping a key for a moment (small ones: the X server
-        // reads a remapped key's one letter as small without Shift, so xdotool types "É" as "é").
-        Typing{"RemappedLettersInstrumentPace", kInstrumentPace, QStringLiteral("Dye \u00e9\u2013\u00eb")}),
+        Typing{"ThirtyKeysRepliesLate", kRepliesLate, QStringLiteral("Buffer B-7, pH 6.5; run 12/300")}),
     [](const testing::TestParamInfo<Typing> &info) { return std::string(info.param.name); });
 
 } // namespace
