@@ -86,6 +86,20 @@ protected:
             state.SamplerPositionEnabled[p] = int(p) < count;
         state.SamplerZeroPosition = 1;
     }
+    // A photometry document over `positions` sampler positions, its blank taken, at the
+    // instrument's pace.
+    FrmBasic *blankedSeriesDocument(int positions)
+    {
+        connectToInstrument(SimulatorProcess::Pace::Instrument);
+        enablePositions(positions);
+        if (HasFatalFailure())
+            return nullptr;
+        auto *doc = new FrmBasic(*main);
+        main->showDocument(doc);
+        doc->mmuOperationRezero();
+        EXPECT_TRUE(doc->BlankDone());
+        return doc;
+    }
     int questionsAsked() const
     {
         return int(std::count_if(dialogs->shown.begin(), dialogs->shown.end(),
@@ -356,12 +370,8 @@ TEST_F(InputDuringWait, NotesAndCtrlWDuringAPhotometrySeriesAllTakeEffect)
 // series and then asks its questions as usual: a No keeps everything.
 TEST_F(InputDuringWait, AQuitDuringASeriesIsAskedWhenItEnds)
 {
-    connectToInstrument(SimulatorProcess::Pace::Instrument);
-    enablePositions(3);
-    auto *doc = new FrmBasic(*main);
-    main->showDocument(doc);
-    doc->mmuOperationRezero();
-    ASSERT_TRUE(doc->BlankDone());
+    FrmBasic *doc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(doc = blankedSeriesDocument(3));
     dialogs->answers = {CommonDialog::Answer::No}; // to the quit question
     dialogs->shown.clear();
     bool closedWhileBusy = true;
@@ -491,12 +501,8 @@ TEST_F(InputDuringWait, AQuitDuringAReadingIsCarriedOutAfterIt)
 // says why and starts nothing; the series reads each position once.
 TEST_F(InputDuringWait, ASecondStartDuringASeriesStartsNothing)
 {
-    connectToInstrument(SimulatorProcess::Pace::Instrument);
-    enablePositions(3);
-    auto *doc = new FrmBasic(*main);
-    main->showDocument(doc);
-    doc->mmuOperationRezero();
-    ASSERT_TRUE(doc->BlankDone());
+    FrmBasic *doc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(doc = blankedSeriesDocument(3));
     dialogs->shown.clear();
     bool greyed = false;
     bool tried = false;
