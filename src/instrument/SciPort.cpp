@@ -48,17 +48,9 @@ SciPort::SciPort(std::unique_ptr<SerialIo> io, QStringList devices, QString lock
             m_lostHook();
     });
     m_io->setInputHandler([this] { takeInput(); });
-    m_deadlineTimer.setSingleShot(true);
-    m_deadlineTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_deadlineTimer, &QTimer::timeout, &m_deadlineTimer, [this] { takeInput(); });
-    m_waitingTimer.setSingleShot(true);
-    m_waitingTimer.setInterval(kUiSliceMs);
-    QObject::connect(&m_waitingTimer, &QTimer::timeout, &m_waitingTimer, [this] {
-        if (m_transaction && !m_transaction->callsBack) {
-            m_transaction->waited = true;
-            runUiHook(UiPhase::Waiting);
-        }
-    });
+    m_exchangeTimer.setSingleShot(true);
+    m_exchangeTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_exchangeTimer, &QTimer::timeout, &m_exchangeTimer, [this] { takeInput(); });
 }
 
 SciPort::~SciPort()
@@ -117,14 +109,25 @@ bool SciPort::beginExchange(const QString &command, int32_t timeoutMs)
     exchange.drain = m_owedReplies > 0 && !m_exchangedSinceOpen;
     exchange.deadline = QDeadlineTimer(exchange.ownWaitMs + (exchange.drain ? int64_t(kOwedReplyWaitMs) : 0),
                                        Qt::PreciseTimer);
+    exchange.waitingMark = QDeadlineTimer(kUiSliceMs, Qt::PreciseTimer);
     m_exchangedSinceOpen = true;
     m_received.resize(0);
     m_exchangeOk = false;
     m_aborted = false;
     m_deviceFailed = false;
     m_exchange = exchange;
-    m_deadlineTimer.start(int(std::min<int64_t>(exchange.deadline.remainingTime(), INT32_MAX)));
+    armExchangeTimer();
     return true;
+}
+
+// One timer serves the deadline and, for a caller that waits, the moment the UI hook hears that
+// it waits.
+void SciPort::armExchangeTimer()
+{
+    qint64 next = m_exchange->deadline.remainingTime();
+    if (m_transaction && !m_transaction->callsBack && !m_transaction->waited)
+        next = std::min(next, m_exchange->waitingMark.remainingTime());
+    m_exchangeTimer.start(int(std::min<qint64>(next, INT32_MAX)));
 }
 
 // Takes what has arrived: a reply that ends with the prompt ends the exchange, as do a failing
@@ -160,11 +163,15 @@ void SciPort::takeInput()
     }
     if (!m_exchange)
         return;
-    const qint64 remaining = m_exchange->deadline.remainingTime();
-    if (remaining == 0)
+    if (m_exchange->deadline.hasExpired()) {
         endExchange(false);
-    else
-        m_deadlineTimer.start(int(std::min<qint64>(remaining, INT32_MAX)));
+        return;
+    }
+    if (m_transaction && !m_transaction->callsBack && !m_transaction->waited && m_exchange->waitingMark.hasExpired()) {
+        m_transaction->waited = true;
+        runUiHook(UiPhase::Waiting);
+    }
+    armExchangeTimer();
 }
 
 void SciPort::endExchange(bool ok)
@@ -172,7 +179,7 @@ void SciPort::endExchange(bool ok)
     if (!m_exchange)
         return;
     m_exchange.reset();
-    m_deadlineTimer.stop();
+    m_exchangeTimer.stop();
     m_exchangeOk = ok;
     if (!ok && m_open && m_received.indexOf('>') < 0)
         noteOwedReply();
@@ -301,11 +308,8 @@ bool SciPort::beginTransaction(const QString &command, int32_t timeoutSeconds, T
     runUiHook(UiPhase::Before);
     const int64_t ms = std::clamp<int64_t>(int64_t(timeoutSeconds) * 1000, 0, INT32_MAX);
     if (m_transaction->lock->acquire(m_lockWaitMs)) {
-        if (beginExchange(command, int32_t(ms))) {
-            if (!m_transaction->callsBack)
-                m_waitingTimer.start();
+        if (beginExchange(command, int32_t(ms)))
             return true;
-        }
         m_transaction->lock->release();
     }
     m_idleLocks.push_back(std::move(m_transaction->lock));
@@ -323,7 +327,6 @@ void SciPort::endTransaction()
 {
     Transaction transaction = std::move(*m_transaction);
     m_transaction.reset();
-    m_waitingTimer.stop();
     Reply reply;
     setLatin1(reply.text, m_received);
     reply.ok = m_exchangeOk && reply.text.startsWith(transaction.command, Qt::CaseSensitive);

@@ -121,6 +121,7 @@ public:
 private:
     struct Exchange {
         QDeadlineTimer deadline;
+        QDeadlineTimer waitingMark; // a caller that still waits then hears that it waits
         int32_t ownWaitMs = 0;
         bool drain = false; // replies owed from before the port was opened come first
     };
@@ -137,6 +138,7 @@ private:
     void runUiHook(UiPhase phase) const;
     [[nodiscard]] bool beginExchange(const QString &command, int32_t timeoutMs);
     void takeInput();
+    void armExchangeTimer();
     void endExchange(bool ok);
     [[nodiscard]] bool beginTransaction(const QString &command, int32_t timeoutSeconds, Transaction transaction);
     void endTransaction();
@@ -173,8 +175,7 @@ private:
     QString m_openDevice;
     bool m_exchangedSinceOpen = false;
     int m_transactions = 0;   // 1 while a transaction runs
-    QTimer m_deadlineTimer;
-    QTimer m_waitingTimer; // tells the UI hook that a transaction waits
+    QTimer m_exchangeTimer; // the deadline, or the moment a waiting caller hears that it waits
     std::vector<QEventLoop *> m_waiters;
     // The exchange's bytes out and in, kept so that their room serves the next exchange.
     QByteArray m_sent;
