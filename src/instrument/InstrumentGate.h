@@ -15,7 +15,8 @@ namespace halvex {
 // work it asked for.
 class InstrumentGate final : public QObject {
 public:
-    // `busy`: whether a transaction runs on the port now.
+    // `busy`: whether the port is not free for new work now (a transaction runs, or a caller
+    // that waited for one has not yet returned).
     explicit InstrumentGate(std::function<bool()> busy);
 
     // Runs `work` now when the port is free and nothing waits, else puts it in line.

@@ -11,17 +11,16 @@ namespace halvex {
 namespace {
 constexpr int kWriteFlushMs = 1000; // a command is a few bytes: the device takes it at once
 
-// What one wait on the device's descriptor found.
-enum class Readiness { Readable, TimedOut, Gone };
+// What the device's descriptor shows now.
+enum class Readiness { Readable, Nothing, Gone };
 
-// Waits for input on the descriptor. A hang-up or an error condition means the device went away
-// (unplugged, its peer closed).
-Readiness waitReadable(int fd, int timeoutMs)
+// A hang-up or an error condition means the device went away (unplugged, its peer closed).
+Readiness ReadinessNow(int fd)
 {
     pollfd p{fd, POLLIN, 0};
     int n = 0;
     do {
-        n = ::poll(&p, 1, timeoutMs);
+        n = ::poll(&p, 1, 0);
     } while (n < 0 && errno == EINTR);
     if (n < 0 || (p.revents & (POLLERR | POLLNVAL)) != 0)
         return Readiness::Gone;
@@ -29,7 +28,7 @@ Readiness waitReadable(int fd, int timeoutMs)
         return Readiness::Readable; // what arrived before a hang-up is still delivered
     if ((p.revents & POLLHUP) != 0)
         return Readiness::Gone;
-    return Readiness::TimedOut;
+    return Readiness::Nothing;
 }
 } // namespace
 
@@ -76,7 +75,7 @@ bool QtSerialIo::write(const QByteArray &bytes)
 {
     if (!m_port->isOpen())
         return false;
-    const Readiness pending = waitReadable(int(m_port->handle()), 0);
+    const Readiness pending = ReadinessNow(int(m_port->handle()));
     if (pending == Readiness::Gone) {
         closeGone();
         return false;
@@ -124,7 +123,7 @@ void QtSerialIo::portError(int error)
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
         return;
     if (error == QSerialPort::ReadError && m_port->isOpen()
-        && waitReadable(int(m_port->handle()), 0) != Readiness::Gone) {
+        && ReadinessNow(int(m_port->handle())) != Readiness::Gone) {
         m_port->clearError();
         return;
     }

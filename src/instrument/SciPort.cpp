@@ -120,12 +120,22 @@ bool SciPort::beginExchange(const QString &command, int32_t timeoutMs)
     return true;
 }
 
+bool SciPort::backgroundExchanging() const
+{
+    return m_transaction && m_transaction->callsBack && m_exchange;
+}
+
+bool SciPort::callerNotToldOfWait() const
+{
+    return m_transaction && !m_transaction->callsBack && !m_transaction->waited;
+}
+
 // One timer serves the deadline and, for a caller that waits, the moment the UI hook hears that
 // it waits.
 void SciPort::armExchangeTimer()
 {
     qint64 next = m_exchange->deadline.remainingTime();
-    if (m_transaction && !m_transaction->callsBack && !m_transaction->waited)
+    if (callerNotToldOfWait())
         next = std::min(next, m_exchange->waitingMark.remainingTime());
     m_exchangeTimer.start(int(std::min<qint64>(next, INT32_MAX)));
 }
@@ -167,7 +177,7 @@ void SciPort::takeInput()
         endExchange(false);
         return;
     }
-    if (m_transaction && !m_transaction->callsBack && !m_transaction->waited && m_exchange->waitingMark.hasExpired()) {
+    if (callerNotToldOfWait() && m_exchange->waitingMark.hasExpired()) {
         m_transaction->waited = true;
         runUiHook(UiPhase::Waiting);
     }
@@ -269,7 +279,7 @@ bool SciPort::SciTransact(const QString &command, QString &reply, int32_t timeou
     // own loop (or still waits for the lock) lies below this call: this one cannot come first
     // and fails.
     while (busy() || m_exchange) {
-        if (!m_transaction || !m_transaction->callsBack || !m_exchange)
+        if (!backgroundExchanging())
             return false;
         waitUntil([this] { return !busy() && !m_exchange; });
     }
@@ -346,7 +356,7 @@ void SciPort::endTransaction()
 
 void SciPort::waitForBackgroundExchange()
 {
-    waitUntil([this] { return !m_transaction || !m_transaction->callsBack || !m_exchange; });
+    waitUntil([this] { return !backgroundExchanging(); });
 }
 
 void SciPort::SciDelay(int32_t ms)

@@ -139,6 +139,10 @@ private:
     [[nodiscard]] bool beginExchange(const QString &command, int32_t timeoutMs);
     void takeInput();
     void armExchangeTimer();
+    // The exchange of a transaction begun by SciBeginTransact runs.
+    [[nodiscard]] bool backgroundExchanging() const;
+    // The caller of the running transaction waits for it and has not yet heard that it waits.
+    [[nodiscard]] bool callerNotToldOfWait() const;
     void endExchange(bool ok);
     [[nodiscard]] bool beginTransaction(const QString &command, int32_t timeoutSeconds, Transaction transaction);
     void endTransaction();

@@ -212,8 +212,9 @@ void FrmMain::instrumentUiHook(int phase)
 }
 
 // Every tick (100 ms in the program) one energy reading is asked for, unless the last one has
-// not been taken yet; it goes into the ring when it arrives, and every fifth reading the readouts show the ring's mean without its largest and
-// smallest value. A failed reading is left out of the ring. A tick that finds the port taken (an
+// not been taken yet; it goes into the ring when it arrives, and every fifth reading the
+// readouts show the ring's mean without its largest and smallest value. A failed reading is
+// left out of the ring. A tick that finds the port taken (an
 // action's pause, a transaction of a dialog that leaves the readings running, the last tick's
 // reading) or work waiting for the port reads nothing and is no failed reading.
 void FrmMain::SampleTimer_Timer()
