@@ -39,10 +39,10 @@ TEST(TsPlan, PointsOfTheTimePlan)
         SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << ", index " << c.intervalIndex);
         const int32_t ms = IntervalMsOf(c.intervalIndex);
         EXPECT_EQ(PlanPointCount(c.start, c.end, ms), c.computed);
-        const TsTestPlan plan = PlanTest(c.start, c.end, ms, 0.0);
+        const TsTestPlan plan = PlanTest(c.start, c.end, ms);
         EXPECT_EQ(plan.points, c.planned);
         if (plan.points > 0) {
-            EXPECT_DOUBLE_EQ(plan.timeAt(int64_t(plan.intervalMs) * (plan.points - 1)), c.lastTime);
+            EXPECT_DOUBLE_EQ(plan.timeAt(plan.startWaitMs + int64_t(plan.intervalMs) * (plan.points - 1)), c.lastTime);
         }
     }
 }
@@ -58,19 +58,19 @@ TEST(TsPlan, IntervalTableWaitsAndNominalTimes)
     EXPECT_EQ(IntervalEntryText(3), " 1 Second");
     EXPECT_EQ(IntervalEntryText(9), " 1 Minute");
 
-    // The start wait comes from the displayed start; the times from the configured start.
-    const TsTestPlan plan = PlanTest(12, 20, IntervalMsOf(2), 10.0);
+    // The start wait comes from the displayed start; a point's time is the time since the start.
+    const TsTestPlan plan = PlanTest(12, 20, IntervalMsOf(2));
     EXPECT_EQ(plan.points, 17);
     EXPECT_EQ(plan.startWaitMs, 12000);
     EXPECT_EQ(plan.endSecond, 20);
-    EXPECT_DOUBLE_EQ(plan.timeAt(0), 10.0);
-    EXPECT_DOUBLE_EQ(plan.timeAt(3 * plan.intervalMs), 11.5);
-    EXPECT_EQ(PlanTest(0, 10, 1000, 0).startWaitMs, 0);   // the first point without waiting
-    EXPECT_EQ(PlanTest(-5, 10, 1000, 0).startWaitMs, 0);
-    EXPECT_EQ(PlanTest(3000000, 3000010, 1000, 0).startWaitMs, 3000000000LL); // beyond 32 bits
-    const TsTestPlan longest = PlanTest(0, 1000000, 60000, 0);
+    EXPECT_DOUBLE_EQ(plan.timeAt(plan.startWaitMs), 12.0);
+    EXPECT_DOUBLE_EQ(plan.timeAt(plan.startWaitMs + 3 * plan.intervalMs), 13.5);
+    EXPECT_EQ(PlanTest(0, 10, 1000).startWaitMs, 0);   // the first point without waiting
+    EXPECT_EQ(PlanTest(-5, 10, 1000).startWaitMs, 0);
+    EXPECT_EQ(PlanTest(3000000, 3000010, 1000).startWaitMs, 3000000000LL); // beyond 32 bits
+    const TsTestPlan longest = PlanTest(0, 1000000, 60000);
     EXPECT_DOUBLE_EQ(longest.timeAt(int64_t(longest.intervalMs) * 9999), 599940.0); // beyond 32 bits in ms
-    EXPECT_DOUBLE_EQ(plan.timeAt(1234), 11.234); // a point read late keeps the time it was read
+    EXPECT_DOUBLE_EQ(plan.timeAt(13234), 13.234); // a point read late keeps the time it was read
 }
 
 // Steps fall due one interval apart; one taken more than an interval late starts the schedule

@@ -128,6 +128,13 @@ void FrmTS::ShowConfigWindow()
     RedrawCurveView();
 }
 
+TsPointsPlan FrmTS::PointsPlan() const
+{
+    if (m_recordNo > 0)
+        return m_pointsPlan;
+    return {WorkWL, IntervalSecond, m_curve.configured.xStart, m_curve.configured.xEnd};
+}
+
 double FrmTS::AbsOf(int i) const
 {
     return CalcAbs(m_testEnergy[size_t(i)], BlankFullEnergy, BlankBaseEnergy);

@@ -28,7 +28,8 @@ public:
     ~FrmTS() override;
 
     // Settings state, read and written by the settings dialog; the configured (TS_) and
-    // displayed scales and the display mode are the curve host's.
+    // displayed scales and the display mode are the curve host's. The wavelength, interval and
+    // configured time range are the next test's plan; the points keep their own (PointsPlan).
     double WorkWL = 0;          // nm
     int32_t IntervalSecond = 0; // interval index 0..9
 
@@ -71,6 +72,8 @@ public:
     [[nodiscard]] int32_t IntervalMs() const { return m_intervalMs; }
     [[nodiscard]] const std::vector<int32_t> &TestEnergy() const { return m_testEnergy; }
     [[nodiscard]] const std::vector<double> &TestTime() const { return m_testTime; }
+    // The plan the points were read with, while the document holds points; else the settings'.
+    [[nodiscard]] TsPointsPlan PointsPlan() const;
 
     // Absorbance and transmittance of point i with the document's blank.
     [[nodiscard]] double AbsOf(int i) const;
@@ -148,6 +151,7 @@ private:
     int32_t m_intervalMs = 1000;
     int m_recordNo = 0;
     double m_pointsPlanEnd = 0; // end of the time range the points were planned over, s
+    TsPointsPlan m_pointsPlan;  // the plan the points were read with (or their file's)
     std::vector<int32_t> m_testEnergy; // sample energy of each point
     std::vector<double> m_testTime;    // when each point was read, s
     bool m_testRunning = false; // false again once a test is told to stop
@@ -156,11 +160,11 @@ private:
     bool m_quitStopsTest = false; // the answers a running test keeps until the program's end
     QString m_quitSavePath;
 
-    // The running test: its plan, when its first point was due on the wait clock, when its
-    // steps fall due, and its timer. The points are read from the event loop, so any dialog may
-    // stand open meanwhile.
+    // The running test: its plan, when it started on the wait clock (its start wait began
+    // there, and its points' times count from there), when its steps fall due, and its timer.
+    // The points are read from the event loop, so any dialog may stand open meanwhile.
     TsTestPlan m_plan;
-    int64_t m_firstDueMs = 0;
+    int64_t m_startMs = 0;
     TsSchedule m_schedule;
     QTimer m_pointTimer;
     std::optional<SamplingPause> m_testPause; // the live readings stop while a test runs

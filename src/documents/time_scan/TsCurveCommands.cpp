@@ -16,8 +16,8 @@
 namespace halvex {
 
 // The frame of the displayed range (its end moved to hold a last point read late) with the
-// wavelength caption, every point read, and the marks of the found peaks and valleys. The
-// series is there even without points, so that a test can grow it.
+// points' wavelength caption, every point read, and the marks of the found peaks and valleys.
+// The series is there even without points, so that a test can grow it.
 CurveScene FrmTS::BuildScene() const
 {
     CurveScene scene = markedFrame();
@@ -30,7 +30,7 @@ CurveScene FrmTS::BuildScene() const
     scene.minCurveWidth = 2000;
     scene.minCurveHeight = 1300;
     scene.xAxis.tickFormat = TimeTickFormat(int32_t(m_curve.displayed.xStart), int32_t(end));
-    scene.caption = ResString(1701) + QStringLiteral(" = ") + FormatPattern(WorkWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
+    scene.caption = ResString(1701) + QStringLiteral(" = ") + FormatPattern(PointsPlan().workWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
     const DisplayMode *mode = m_curve.mode();
     if (!mode)
         return scene; // frame only

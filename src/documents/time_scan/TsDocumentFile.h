@@ -19,7 +19,7 @@ struct TimeScanFileData {
     double TS_AbsBottom = 0, TS_AbsTop = 0;
     double TS_TransBottom = 0, TS_TransTop = 0;
     int32_t BlankAmp = 0, BlankFullEnergy = 0, BlankBaseEnergy = 0;
-    std::vector<TisFileRecord> points;            // energy and nominal time of each point
+    std::vector<TisFileRecord> points;            // energy and time read of each point
 };
 
 // Writes the document's file, replacing an existing one only when the whole write succeeded.

@@ -37,11 +37,13 @@ const QString kNoDataText = QStringLiteral("Error: No Time Scan Data Record!");
 
 } // namespace
 
-// "Wavelength: 546.0 nm   Time: 0.0s-1000.0s" with the mode and the time of the export.
+// "Wavelength: 546.0 nm   Time: 0.0s-1000.0s" with the mode and the time of the export: the
+// points' wavelength and the time range their curve shows.
 QString FrmTS::ExportInformationLine() const
 {
-    const CurveScale &shown = m_curve.displayed;
-    return QStringLiteral("Wavelength: ") + FormatPattern(WorkWL, QStringLiteral("0.0")) + QStringLiteral(" nm   Time: ")
+    CurveScale shown = m_curve.displayed;
+    shown.xEnd = CurveTimeEnd();
+    return QStringLiteral("Wavelength: ") + FormatPattern(PointsPlan().workWL, QStringLiteral("0.0")) + QStringLiteral(" nm   Time: ")
         + FormatPattern(shown.xStart, QStringLiteral("0.0")) + QStringLiteral("s-") + FormatPattern(shown.xEnd, QStringLiteral("0.0"))
         + QStringLiteral("s") + ExportModeTail(m_curve.displayMode == 1 ? 1 : 2, m_main.clock().now());
 }

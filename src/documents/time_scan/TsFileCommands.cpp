@@ -89,7 +89,7 @@ void FrmTS::FillRecordList()
 
 // Opens a time-scan file into this document, all or nothing: a missing, foreign, short or
 // oversized file changes nothing. The file's settings, blank and points replace the
-// document's; colours, switches and found peaks stay.
+// document's, and its plan stays the points' plan; colours, switches and found peaks stay.
 bool FrmTS::mmuOpenFile(const OpenedFile &source)
 {
     const QString &filePath = source.path();
@@ -120,6 +120,7 @@ bool FrmTS::mmuOpenFile(const OpenedFile &source)
         m_testTime[i] = file.points[i].Time;
     }
     m_pointsPlanEnd = m_curve.displayed.xEnd;
+    m_pointsPlan = {file.WorkWL, file.IntervalSecond, scale.xStart, scale.xEnd};
     SetIntervalStep();
     RedrawCurveView();
     FillRecordList();
@@ -152,16 +153,18 @@ QString FrmTS::ChooseDocumentPath(bool saveAs)
                   : ChooseSavePath(m_main, this, OpenFileName(), kExtension, ResString(980), TsSettingKeys::FilePath);
 }
 
-// Writes the configured settings, the blank and the points; the old file is replaced only by a
-// complete new one, and a failed write is reported with the points still counted as changed.
+// Writes the plan the points were read with, the configured scale, the blank and the points;
+// the old file is replaced only by a complete new one, and a failed write is reported with the
+// points still counted as changed.
 bool FrmTS::WriteDocumentFile(const QString &path)
 {
     TimeScanFileData file;
+    const TsPointsPlan plan = PointsPlan();
     const CurveScale &scale = m_curve.configured;
-    file.WorkWL = WorkWL;
-    file.TS_StartSecond = scale.xStart;
-    file.TS_EndSecond = scale.xEnd;
-    file.IntervalSecond = IntervalSecond;
+    file.WorkWL = plan.workWL;
+    file.TS_StartSecond = plan.startSecond;
+    file.TS_EndSecond = plan.endSecond;
+    file.IntervalSecond = plan.intervalIndex;
     file.DisplayMode = int16_t(m_curve.displayMode);
     file.TS_AbsBottom = scale.absBottom;
     file.TS_AbsTop = scale.absTop;

@@ -92,8 +92,7 @@ bool FrmTS::KeepUnsavedPoints()
 // document's points; they go when measuring begins.
 bool FrmTS::BeginTest()
 {
-    const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd),
-                                     m_intervalMs, m_curve.configured.xStart);
+    const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd), m_intervalMs);
     setTestRunning(true);
     if (m_main.instrumentState().FrmMainWaveLength != WorkWL) {
         if (!MoveToWorkWL())
@@ -115,19 +114,21 @@ bool FrmTS::BeginTest()
     BlankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
     BeginMeasuring(plan);
     m_plan = plan;
-    m_firstDueMs = m_main.waitClock().elapsedMs() + plan.startWaitMs;
-    m_schedule = TsSchedule(m_firstDueMs, plan.intervalMs);
+    m_startMs = m_main.waitClock().elapsedMs();
+    m_schedule = TsSchedule(m_startMs + plan.startWaitMs, plan.intervalMs);
     ScheduleNextPoint();
     return true;
 }
 
-// The old points, peaks and record list go; the picture shows the empty frame of the plan.
+// The old points, peaks and record list go; the picture shows the empty frame of the plan,
+// and the points to come keep the plan of this moment (the wavelength as the move left it).
 void FrmTS::BeginMeasuring(const TsTestPlan &plan)
 {
     m_peakIndex.clear();
     m_valleyIndex.clear();
     m_recordNo = 0;
     m_pointsPlanEnd = plan.endSecond;
+    m_pointsPlan = {WorkWL, IntervalSecond, m_curve.configured.xStart, m_curve.configured.xEnd};
     m_testEnergy.assign(size_t(plan.points), 0);
     m_testTime.assign(size_t(plan.points), 0.0);
     RedrawCurveView();
@@ -213,7 +214,7 @@ bool FrmTS::PointRead(int i, int64_t readMs, std::optional<int32_t> energy, bool
         return false;
     }
     m_testEnergy[size_t(i)] = *energy;
-    m_testTime[size_t(i)] = m_plan.timeAt(readMs - m_firstDueMs);
+    m_testTime[size_t(i)] = TsTestPlan::timeAt(readMs - m_startMs);
     AppendRecordRow(i);
     const double value = m_curve.displayMode == 1 ? AbsOf(i) : TransOf(i);
     m_curve.view().appendPoint(0, m_testTime[size_t(i)], value);
@@ -222,12 +223,14 @@ bool FrmTS::PointRead(int i, int64_t readMs, std::optional<int32_t> energy, bool
 }
 
 // A test refused at its start, or stopped before its first point was due, changes nothing; once
-// points were due, what was read counts as changed. A whole plan asks whether to save, and beeps.
+// points were due, what was read counts as changed. A whole plan asks whether to save, and beeps;
+// the question stands over the whole curve.
 void FrmTS::EndTest(bool planDone)
 {
     m_pointTimer.stop();
     if (m_startWaitOver)
         m_dataModified = true;
+    FitCurveToPoints();
     if (planDone) {
         if (m_main.commonDialog().question(this, windowTitle(), ResString(926), CommonDialog::Buttons::YesNo)
             == CommonDialog::Answer::Yes)
@@ -235,7 +238,6 @@ void FrmTS::EndTest(bool planDone)
         QApplication::beep();
     }
     setTestRunning(false);
-    FitCurveToPoints();
     m_testPause.reset();
     m_measuring = false;
     m_main.measurementEnded();

@@ -37,13 +37,12 @@ int64_t PlanPointCount(int32_t startSecond, int32_t endSecond, int32_t intervalM
     return RoundHalfEven(span * 1000.0 / double(intervalMs) + 1.0);
 }
 
-TsTestPlan PlanTest(int32_t startSecond, int32_t endSecond, int32_t intervalMs, double configuredStart)
+TsTestPlan PlanTest(int32_t startSecond, int32_t endSecond, int32_t intervalMs)
 {
     TsTestPlan plan;
     plan.points = int32_t(std::clamp<int64_t>(PlanPointCount(startSecond, endSecond, intervalMs), 0, kMaxTestPoints));
     plan.startWaitMs = std::max<int64_t>(0, int64_t(startSecond) * 1000);
     plan.intervalMs = intervalMs;
-    plan.firstTime = configuredStart;
     plan.endSecond = endSecond;
     return plan;
 }

@@ -27,16 +27,25 @@ struct TsTestPlan {
     int32_t points = 0;      // 0..kMaxTestPoints
     int64_t startWaitMs = 0; // wait before the first point
     int32_t intervalMs = 1000;
-    double firstTime = 0;    // time of the first point, s
     int32_t endSecond = 0;   // end of the displayed range planned over, s
 
-    // The time stored for a point read `ms` milliseconds after the first point was due, s.
-    [[nodiscard]] double timeAt(int64_t ms) const { return double(ms) / 1000.0 + firstTime; }
+    // The time stored for a point read `ms` milliseconds after the test's start (where its
+    // start wait begins), s: the time since the start, however the plan was shaped.
+    [[nodiscard]] static double timeAt(int64_t ms) { return double(ms) / 1000.0; }
 };
 
-// The plan of a test over the displayed whole-second range; the nominal times start at the
-// configured start time.
-[[nodiscard]] TsTestPlan PlanTest(int32_t startSecond, int32_t endSecond, int32_t intervalMs, double configuredStart);
+// The plan of a test over the displayed whole-second range: a point is due at each interval
+// from the start time on.
+[[nodiscard]] TsTestPlan PlanTest(int32_t startSecond, int32_t endSecond, int32_t intervalMs);
+
+// The plan a document's points were read with, which their file, report, exports and caption
+// give: the wavelength, the interval index and the configured time range at the test's start,
+// or those of the file they came from. A plan changed meanwhile applies from the next start.
+struct TsPointsPlan {
+    double workWL = 0;                     // nm
+    int32_t intervalIndex = 0;             // 0..9
+    double startSecond = 0, endSecond = 0; // configured time range, s
+};
 
 // When the steps of a running test fall due on the wait clock: its points, then the plan's end
 // one interval after the last point. Steps are one interval apart, counted from the step the

@@ -7,6 +7,7 @@
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ReportPrinting.h"
 #include "documents/common/TextExport.h"
+#include "documents/time_scan/TsPlan.h"
 #include "resources/StringTable.h"
 
 #include <utility>
@@ -47,15 +48,15 @@ void FrmTS::PrintReportOn(PageSurface &page, const QString &productName)
 }
 
 // The title and the eight cells: file, time of printing, program, company, operator,
-// department, the displayed time range with the interval, and the displayed scale.
+// department, the displayed time range with the points' interval, and the displayed scale.
 int32_t FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
-    SetIntervalStep();
     const CurveScale &shown = m_curve.displayed;
+    const int32_t intervalMs = IntervalMsOf(PointsPlan().intervalIndex);
     // The time range and the interval are drawn as two texts a gap apart.
     const ReportHeadCell scanTime{ResString(987) + FormatPattern(shown.xStart, QStringLiteral("0")) + QStringLiteral("s - ")
                                       + FormatPattern(shown.xEnd, QStringLiteral("0")) + QStringLiteral("s"),
-                                  ResString(988) + FormatPattern(m_intervalMs / 1000.0, QStringLiteral("0.0"))};
+                                  ResString(988) + FormatPattern(intervalMs / 1000.0, QStringLiteral("0.0"))};
     QString scanMode = ResString(989);
     if (m_curve.displayMode == 1)
         scanMode += QStringLiteral("Abs(") + FormatPattern(shown.absBottom, m_main.numberFormats().abs) + QStringLiteral("Abs - ")
@@ -69,15 +70,15 @@ int32_t FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
 }
 
 // The curve of the report: the frame of the displayed range with the printed titles and the
-// wavelength caption, the grid always, the points as the window draws them, and the marks
-// when asked for.
+// points' wavelength caption, the grid always, the points as the window draws them, and the
+// marks when asked for.
 void FrmTS::PrintCurve(PageSurface &page, const ReportCurveRect &rect, bool marks)
 {
     CurveScene scene = BuildScene();
     scene.grid = true;
     scene.xTitle = QStringLiteral("Second.(s)");
     scene.valueTitle = m_curve.displayMode == 1 ? QStringLiteral("Absorbancy (Abs)") : QStringLiteral("Transmission (%T)");
-    scene.caption = QStringLiteral("WaveLength = ") + FormatPattern(WorkWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
+    scene.caption = QStringLiteral("WaveLength = ") + FormatPattern(PointsPlan().workWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
     PrintCurveScene(page, rect, std::move(scene), marks);
 }
 

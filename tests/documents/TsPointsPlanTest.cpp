@@ -1,0 +1,223 @@
+// What a time scan's points keep once read: the plan they were read with, the time each was
+// read, and a curve that shows them all by the end of the test, in its exports too.
+#include "TsWindowFixture.h"
+
+#include "../datafiles/ByteBuilder.h"
+#include "../shell/ModalDriver.h"
+#include "../support/PaintRecorder.h"
+#include "RecordingPageSurface.h"
+#include "app/NumberText.h"
+#include "documents/common/CurveRenderer.h"
+#include "documents/common/CurveView.h"
+#include "documents/time_scan/FrmTSConfig.h"
+#include "resources/StringTable.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProcess>
+#include <QtEndian>
+
+#include <cmath>
+#include <tuple>
+
+namespace halvex {
+namespace {
+
+using Answer = CommonDialog::Answer;
+
+// Wavelength, start and end second and interval index, as a time-scan file stores them.
+using StoredPlan = std::tuple<double, int32_t, int32_t, int32_t>;
+
+StoredPlan StoredPlanOf(const QString &path)
+{
+    const QByteArray b = test::ReadBytes(path);
+    if (b.size() < 124)
+        return {};
+    const char *p = b.constData();
+    return {qFromLittleEndian<double>(p + 104), qFromLittleEndian<int32_t>(p + 112), qFromLittleEndian<int32_t>(p + 116),
+            qFromLittleEndian<int32_t>(p + 120)};
+}
+
+// Every text of a report: its text boxes and the texts of its curve.
+QStringList PrintedTexts(FrmTS &doc)
+{
+    RecordingPageSurface page;
+    doc.PrintReportOn(page, QStringLiteral("Halvex Basic"));
+    QStringList out;
+    for (const RecordingPageSurface::Text &t : page.texts)
+        out << t.text;
+    test::PaintRecorder device;
+    QPainter p(&device);
+    for (const QPicture &picture : page.pictures)
+        p.drawPicture(0, 0, picture);
+    p.end();
+    return out + device.textsOnly();
+}
+
+// The segments of a window's curve as its picture draws them.
+int SegmentsOnScreen(CurveView &view)
+{
+    CurveScene scene = view.scene();
+    scene.mapping = view.mapping();
+    test::PaintRecorder device;
+    QPainter p(&device);
+    RenderCurves(p, scene);
+    p.end();
+    return int(device.linesIn(scene.series.at(0).color).size());
+}
+
+class TsPointsPlanTest : public TsWindowFixture {
+protected:
+    // The second line of the document's text export.
+    QString exportedInformationLine(FrmTS &doc, const QString &name)
+    {
+        dialogs->paths = {dir.filePath(name)};
+        doc.mmuFileOutputTXT();
+        return QString::fromLatin1(test::ReadBytes(dir.filePath(name + QStringLiteral(".txt")))).split(QStringLiteral("\r\n")).value(1);
+    }
+};
+
+// A plan changed in the settings dialog after the points were read (600 nm, 0 to 20 s at
+// 0.5 s) is the next test's: until then the file, the report, the export and the caption give
+// the plan of the points, measured or opened; the next Start measures with the new one.
+TEST_F(TsPointsPlanTest, FileReportExportAndCaptionKeepThePlanOfThePoints)
+{
+    struct Case {
+        const char *name;
+        bool measured;
+        StoredPlan kept;
+        const char *interval;
+    };
+    const Case cases[] = {
+        {"measured", true, {546.0, 0, 1, 1}, "Scan Interval:0.2"},
+        {"opened", false, {546.0, 0, 1000, 3}, "Scan Interval:1.0"},
+    };
+    connectTo();
+    plan(0, 1, 1); // six points 0.2 s apart
+    const QString opened = writeScan("opened.tis", {5100, 1100, 2100});
+    int saves = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        standAt(546);
+        auto doc = makeDocument();
+        if (c.measured) {
+            doc->BlankDone = true;
+            dialogs->answers = {Answer::No};
+            runTest(*doc);
+            ASSERT_EQ(doc->RecordNo(), 6);
+        } else {
+            ASSERT_TRUE(doc->mmuOpenFile(opened));
+        }
+        WhenModal<FrmTSConfig>([](FrmTSConfig &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("WLText"))->setText(QStringLiteral("600"));
+            dialog.findChild<QLineEdit *>(QStringLiteral("StartTimeText"))->setText(QStringLiteral("0"));
+            dialog.findChild<QLineEdit *>(QStringLiteral("EndTimeText"))->setText(QStringLiteral("20"));
+            dialog.findChild<QComboBox *>(QStringLiteral("InternalTimeCombo"))->setCurrentIndex(2);
+            dialog.OKCmd_Click();
+        });
+        doc->ShowConfigWindow();
+        ASSERT_EQ(doc->WorkWL, 600.0);
+
+        const auto expectPlan = [&](const StoredPlan &plan, const QString &interval) {
+            const QString wl = FormatPattern(std::get<0>(plan), QStringLiteral("0.0"));
+            const QString path = dir.filePath(QStringLiteral("saved%1.tis").arg(++saves));
+            dialogs->paths = {path};
+            doc->mmuSaveAsFile();
+            EXPECT_EQ(StoredPlanOf(path), plan);
+            const QStringList printed = PrintedTexts(*doc);
+            EXPECT_TRUE(printed.contains(QStringLiteral("WaveLength = ") + wl + QStringLiteral(" nm"))) << printed.join('|').toStdString();
+            EXPECT_TRUE(printed.contains(interval)) << printed.join('|').toStdString();
+            EXPECT_TRUE(exportedInformationLine(*doc, QStringLiteral("out%1").arg(saves))
+                            .startsWith(QStringLiteral("Wavelength: ") + wl + QStringLiteral(" nm   Time: ")));
+            EXPECT_EQ(doc->curveView().scene().caption, QStringLiteral("Test Wavelength = ") + wl + QStringLiteral(" nm"));
+        };
+        expectPlan(c.kept, QLatin1String(c.interval));
+
+        dialogs->answers = {Answer::No};
+        runTest(*doc);
+        ASSERT_EQ(doc->RecordNo(), 41);
+        EXPECT_TRUE(sent().contains(QStringLiteral("swl  600")));
+        expectPlan({600.0, 0, 20, 2}, QStringLiteral("Scan Interval:0.5"));
+    }
+}
+
+// Plan 2 to 5 s at 0.5 s, zoomed to 3 to 4 s before Start: the test waits 3 s and reads three
+// points, each stored with the time since the start at which it was read: never before it was
+// due, never after the program's clock had passed its reading.
+TEST_F(TsPointsPlanTest, StoredTimesAreTimesSinceTheStartWhenAZoomShapedTheTest)
+{
+    tsWaitClock = WaitClock(2);
+    connectTo();
+    standAt(546);
+    plan(2, 5, 2);
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    doc->curve().displayed.xStart = 3;
+    doc->curve().displayed.xEnd = 4;
+    dialogs->answers = {Answer::No};
+    std::vector<int64_t> seenMs; // on the program's clock, as each point was first seen
+    const int64_t startMs = main->waitClock().elapsedMs();
+    EventProbe look([&] {
+        while (seenMs.size() < size_t(doc->RecordNo()))
+            seenMs.push_back(main->waitClock().elapsedMs());
+    });
+    runTest(*doc);
+    ASSERT_EQ(doc->RecordNo(), 3);
+    ASSERT_EQ(seenMs.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const double time = doc->TestTime()[i];
+        EXPECT_GE(time, 3.0 + 0.5 * double(i));
+        EXPECT_LE(time, double(seenMs[i] - startMs) / 1000.0);
+    }
+}
+
+// The save question at a test's end stands over the whole curve: each reading takes longer
+// than the 0.1 s interval, so the last points lie past the plan's end, and the curve's time
+// range already holds them when the question is asked.
+TEST_F(TsPointsPlanTest, TheEndOfTestQuestionStandsOverEveryPointRead)
+{
+    tsWaitClock = WaitClock(1);
+    connectTo({"--fault", "ge:delay=150"});
+    standAt(546);
+    plan(0, 1, 0); // eleven points 0.1 s apart
+    auto doc = makeDocument();
+    doc->BlankDone = true;
+    int points = 0, segments = 0;
+    double lastTime = 0, drawnEnd = 0;
+    dialogs->onQuestion = [&] {
+        points = doc->RecordNo();
+        if (points == 0)
+            return;
+        lastTime = doc->TestTime()[size_t(points - 1)];
+        drawnEnd = doc->curveView().scene().mapping.xEnd;
+        segments = SegmentsOnScreen(doc->curveView());
+    };
+    runTest(*doc);
+    EXPECT_EQ(shownTexts("question"), QStringList{ResString(926)});
+    ASSERT_EQ(points, 11);
+    ASSERT_GT(lastTime, 1.0);
+    EXPECT_EQ(drawnEnd, std::ceil(lastTime));
+    EXPECT_EQ(segments, 10);
+}
+
+// Points past their plan's end (0 to 3 s, points to 4 s): the exports' time range is the
+// curve's, which runs on to hold them.
+TEST_F(TsPointsPlanTest, ExportsGiveTheTimeRangeOfTheCurve)
+{
+    auto doc = makeDocument();
+    ASSERT_TRUE(doc->mmuOpenFile(writeScan("past.tis", {5100, 4100, 3100, 2100, 1100}, 3)));
+    ASSERT_EQ(doc->curveView().scene().mapping.xEnd, 4.0);
+    const QString range = QStringLiteral("Wavelength: 546.0 nm   Time: 0.0s-4.0s  ");
+    EXPECT_TRUE(exportedInformationLine(*doc, QStringLiteral("past")).startsWith(range));
+    dialogs->paths = {dir.filePath("past")};
+    doc->mmuFileOutputXLS();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), dir.filePath("past.xlsx"), QStringLiteral("xl/sharedStrings.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains(range));
+}
+
+} // namespace
+} // namespace halvex
