@@ -326,6 +326,61 @@ TEST_F(Connection, ARunOfFailedLiveReadingsReleasesTheInstrument)
     }
 }
 
+// Each loss says so once, also after a release by late answers whose replies the instrument
+// still owes when it is connected again: the first exchange then waits for them, and every later
+// loss, of whatever kind, brings its own message.
+TEST_F(Connection, EveryLossAfterAReconnectIsSaid)
+{
+    sampleIntervalMs = 5;
+    startWith({});
+    const char *late = "ge:delay=1500";
+    const char *losses[] = {late, "ge:garbage", late, "ge:silent", late, "ge:wrong-echo", "ge:short=7", late};
+    int lost = 0;
+    for (const char *fault : losses) {
+        SCOPED_TRACE(fault);
+        ASSERT_TRUE(sim.setControl({}));
+        main->CommandBars_Execute(302);
+        ASSERT_TRUE(main->ConnectFlag);
+        ASSERT_TRUE(main->sampleTimerActive());
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + fault}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 60000));
+        EXPECT_EQ(dialogs->messages(), QStringList(++lost, kCommunicationError));
+        EXPECT_EQ(panel(1), "No instrument connected.");
+        EXPECT_FALSE(main->sciPort().isOpen());
+    }
+}
+
+// A connection that fails says why every time, also after a "check" that was never answered
+// (whose reply the next search waits for first).
+TEST_F(Connection, EveryFailedConnectionIsSaid)
+{
+    startWith({});
+    const char kPortError[] = "Communication Port Error,please check port setup and link cable.";
+    const char kNoConnect[] = "Can't connect to instrument,please check instrument status.";
+    const struct {
+        const char *fault;
+        const char *message;
+    } rows[] = {
+        {"check:silent", kPortError}, {"check:silent", kPortError}, {"connect:reply=no", kNoConnect},
+        {"check:wrong-echo", kPortError}, {"connect:silent", kNoConnect}, {"check:garbage", kPortError},
+    };
+    QStringList said;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fault);
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + row.fault}));
+        main->CommandBars_Execute(302);
+        said << row.message;
+        EXPECT_EQ(dialogs->messages(), said);
+        EXPECT_FALSE(main->ConnectFlag);
+        EXPECT_FALSE(main->sciPort().isOpen());
+        EXPECT_TRUE(main->isEnabled());
+    }
+    ASSERT_TRUE(sim.setControl({}));
+    main->CommandBars_Execute(302);
+    EXPECT_TRUE(main->ConnectFlag);
+    EXPECT_EQ(dialogs->messages(), said);
+}
+
 // A blank whose "rezero" or reference reading fails keeps the previous blank and its readouts.
 TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
 {
