@@ -133,6 +133,23 @@ TEST_F(WaitingWorkTarget, AStartAskedDuringAReadingRunsForItsWindow)
     EXPECT_EQ(main->ActiveForm(), kinetics.data());
 }
 
+// The same start, and the photometry window closed before the answer: the start runs nowhere.
+TEST_F(WaitingWorkTarget, AStartWhoseWindowClosedMeanwhileRunsNowhere)
+{
+    ASSERT_NO_FATAL_FAILURE(openExamplesOnASlowInstrument());
+    whileALiveReadingWaits([&] {
+        main->commandBars().action(304)->trigger();
+        photometry->parentWidget()->close();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return photometry.isNull(); }, 10000));
+    EXPECT_FALSE(kinetics->TestRunning());
+    EXPECT_EQ(kinetics->RecordNo(), pointsInFile);
+    QStringList commands = sim.commands();
+    commands.removeAll(QStringLiteral("ge 10"));
+    EXPECT_TRUE(commands.isEmpty()) << commands.join('|').toStdString(); // only live readings
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+}
+
 // Start Test and Set Blank on the photometry window, then the kinetics file sent by another
 // program, all while a live reading waits: the reading and the blank are the photometry
 // window's, and the file opens once, after them, in a window that starts nothing.
