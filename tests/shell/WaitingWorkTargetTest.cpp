@@ -183,11 +183,11 @@ TEST_F(WaitingWorkTarget, ASentFileOpensOnceAfterTheWorkAskedBeforeIt)
 }
 
 // A file sent while a modal dialog is shown waits for it (File > Open is out of reach), and
-// opens once the dialog has closed, the live readings running all along.
+// opens once the dialog has closed, with nothing else going on that could wake it.
 TEST_F(WaitingWorkTarget, ASentFileWaitsForAModalDialogThenOpens)
 {
     ASSERT_NO_FATAL_FAILURE(openExamplesOnASlowInstrument());
-    ASSERT_TRUE(sim.setControl({}));
+    main->SampleTimerStop();
     const QString sent = dir.filePath(QStringLiteral("sent.tis"));
     ASSERT_TRUE(QFile::copy(kKineticsExample, sent));
     QDialog guide(main.get());
@@ -206,7 +206,6 @@ TEST_F(WaitingWorkTarget, ASentFileWaitsForAModalDialogThenOpens)
     EXPECT_EQ(windowsOf(QStringLiteral("sent.tis")), 0);
     guide.accept();
     EXPECT_TRUE(QTest::qWaitFor([&] { return windowsOf(QStringLiteral("sent.tis")) == 1; }, 30000));
-    EXPECT_TRUE(main->sampleTimerActive());
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
 }
 
