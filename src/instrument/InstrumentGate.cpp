@@ -60,10 +60,12 @@ void InstrumentGate::runNext()
     Work item = std::move(m_line.front());
     m_line.pop_front();
     portFreed();
-    if (!item.context)
-        return;
-    const QScopedValueRollback running(m_running, true);
-    item.work();
+    if (item.context) {
+        const QScopedValueRollback running(m_running, true);
+        item.work();
+    }
+    if (m_line.empty() && m_emptied)
+        m_emptied();
 }
 
 } // namespace halvex

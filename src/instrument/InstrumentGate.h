@@ -31,6 +31,8 @@ public:
     [[nodiscard]] bool pending() const { return !m_line.empty(); }
     // The port may have become free: what waits starts from the event loop.
     void portFreed();
+    // Runs each time the line has emptied: its last item has run or was dropped.
+    void setEmptiedHook(std::function<void()> hook) { m_emptied = std::move(hook); }
 
 protected:
     void customEvent(QEvent *event) override;
@@ -44,6 +46,7 @@ private:
     void runNext();
 
     std::function<bool()> m_busy;
+    std::function<void()> m_emptied;
     std::deque<Work> m_line;
     bool m_posted = false;
     bool m_running = false; // an item of the line runs

@@ -359,20 +359,23 @@ void SciPort::waitForBackgroundExchange()
     waitUntil([this] { return !backgroundExchanging(); });
 }
 
+// The pause belongs to the caller's action: its loop counts as a caller that waits, so work
+// that waits for the port does not start inside it.
 void SciPort::SciDelay(int32_t ms)
 {
+    if (ms <= 0)
+        return;
+    if (QCoreApplication::instance() == nullptr) {
+        QThread::msleep(ulong(ms));
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) {
-        const int remaining = int(ms - clock.elapsed());
-        if (QCoreApplication::instance() == nullptr) {
-            QThread::msleep(ulong(remaining));
-            continue;
-        }
-        QEventLoop loop;
-        QTimer::singleShot(remaining, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    QTimer wake; // repeats: a wake that finds the time not yet passed comes again
+    wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake, &QTimer::timeout, &wake, [this] { wakeWaiters(); });
+    wake.start(ms);
+    waitUntil([&clock, ms] { return clock.elapsed() >= ms; });
 }
 
 // A device that went away is closed by the I/O layer; from then on every exchange fails at once.

@@ -75,8 +75,8 @@ public:
     [[nodiscard]] bool exchanging() const { return m_exchange.has_value(); }
     // True while a transaction runs, from its first UI hook to its last.
     [[nodiscard]] bool busy() const { return m_transactions > 0; }
-    // True while a caller waits for an exchange in its own loop: whatever the loop runs meanwhile
-    // runs inside that caller's action.
+    // True while a caller waits for an exchange, or in SciDelay, in its own loop: whatever the
+    // loop runs meanwhile runs inside that caller's action.
     [[nodiscard]] bool callerWaits() const { return !m_waiters.empty(); }
     // True when no transaction runs and no caller's loop is still unwinding: instrument work
     // may start.
@@ -115,7 +115,8 @@ public:
     // Waits in a local event loop until the exchange of a transaction begun by SciBeginTransact
     // has ended; returns at once when none runs.
     void waitForBackgroundExchange();
-    // Waits `ms` milliseconds in a local event loop, so the user interface keeps running.
+    // Waits `ms` milliseconds in a local event loop, so the user interface keeps running; the
+    // caller counts as waiting meanwhile (see callerWaits).
     void SciDelay(int32_t ms);
 
 private:

@@ -105,14 +105,18 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
 
     MDIForm_Load();
     m_gate = std::make_unique<InstrumentGate>([this] { return !m_port->isFree(); });
-    m_port->setFreeHook([this] { m_gate->portFreed(); });
+    m_gate->setEmptiedHook([this] { wakeSentFiles(); });
+    m_port->setFreeHook([this] {
+        m_gate->portFreed();
+        wakeSentFiles();
+    });
 
     if (!setup.linkServerName.isEmpty()) {
         m_linkServer = new LinkExecuteServer(setup.linkServerName, this);
         // Direct: a request is handled, message boxes included, before the server hands out the next.
         connect(m_linkServer, &LinkExecuteServer::executeRequested, this, &FrmMain::MDIForm_LinkExecute,
                 Qt::DirectConnection);
-        m_linkServer->holdWhile([this] { return actionInProgress(); });
+        m_linkServer->holdWhile([this] { return sentFileWaits(); });
     }
     if (!m_startAfterFirstPicture)
         beginStartup();
@@ -302,7 +306,7 @@ bool FrmMain::serialLockUsable()
     return false;
 }
 
-// Handed out by the server only while no action is in progress (see actionInProgress).
+// Handed out by the server only when File > Open could open the file at once (see sentFileWaits).
 void FrmMain::MDIForm_LinkExecute(const QString &path)
 {
     raise();
@@ -316,6 +320,23 @@ bool FrmMain::actionInProgress() const
 {
     return m_samplingPauses > 0 || m_connecting || m_port->busy() || anyDocumentBusy()
            || QApplication::activeModalWidget() != nullptr || m_gate->pending();
+}
+
+// File > Open is out of reach while a modal dialog shows or a connection runs (the window is
+// disabled then), and waits for the port while a caller waits for it; a series or an export
+// lets no work into its loops. A running time scan holds none of these.
+bool FrmMain::sentFileWaits() const
+{
+    return QApplication::activeModalWidget() != nullptr || m_connecting || anyDocumentWaitsBeforeQuit()
+           || commandWaits(kOpenFileCommand);
+}
+
+// Each end of what sentFileWaits asks about calls this: the next sent file is tried from the
+// event loop.
+void FrmMain::wakeSentFiles()
+{
+    if (m_linkServer)
+        m_linkServer->wake();
 }
 
 // The frame is known once the window has shown: the window is fitted into the screen again.
@@ -332,6 +353,8 @@ bool FrmMain::event(QEvent *event)
 {
     if (event->type() == QEvent::Paint)
         beginStartupLater();
+    if (event->type() == QEvent::WindowUnblocked) // the last modal dialog over it has closed
+        wakeSentFiles();
     return QMainWindow::event(event);
 }
 

@@ -121,6 +121,7 @@ public:
 
     // Stop Test: the one command taken while a transaction waits for the instrument.
     static constexpr int kStopTestCommand = 305;
+    static constexpr int kOpenFileCommand = 109;
     // Runs a command as if its menu entry had been chosen.
     void CommandBars_Execute(int command);
     // A right-button menu of command entries for a document window; the choice is
@@ -144,17 +145,21 @@ public:
     static constexpr int kFailedReadingsForLost = 3;
     // A live reading's wait for its answer: a silent instrument is found within a few seconds.
     static constexpr int kLiveReadingWaitSeconds = 1;
-    // Whether the program is inside an action that a request from another program must not
-    // interrupt: a measurement or export of a document, a sampling pause (every instrument
-    // action holds one), a transaction, a connection or a modal dialog.
+    // Whether the program is inside an action: a measurement or export of a document, a
+    // sampling pause (every instrument action holds one), a transaction, a connection, a modal
+    // dialog or work that waits for the port.
     [[nodiscard]] bool actionInProgress() const;
+    // Whether a file sent by another program must wait: it opens when File > Open could open
+    // it at once, in the order sent.
+    [[nodiscard]] bool sentFileWaits() const;
 
     // Instrument connection, blank and lamps.
     void mmuOperationConnect();
     void ConnectCommand();
     void ReleaseCommand();
     void Disconnect();
-    void mmuOperationRezero();
+    // Set Blank: the document window's own blank, or the main window's without one.
+    void mmuOperationRezero(DocumentWindow *doc);
     [[nodiscard]] bool mmuRezeroEnergy() override;
     void instrumentFailed() override;
     void reportExchangeFailure(QWidget *window, int textNumber) override;
@@ -173,7 +178,8 @@ public:
     void mmuNewFileBasic() { newDocument(121); }
     void OpenFileCommand();
     void OpenFileByName(const QString &path);
-    void mmuFileCloseOne();
+    // File > Close for a document window (none: nothing closes).
+    void mmuFileCloseOne(QMdiSubWindow *sub);
     void mmuFileCloseAll();
     // Closes a document window, or once its running action has ended when one runs.
     void closeDocumentWindow(QMdiSubWindow *sub);
@@ -203,12 +209,14 @@ private:
     void BuildCommandBars();
     void ToggleBigIcon();
     void toggleView(int command);
-    void documentCommand(int command);
+    // Runs a command for the document window `target` (the active one when it was asked for).
+    void executeFor(int command, QMdiSubWindow *target);
+    void documentCommand(int command, DocumentWindow *doc);
     void updateCommandStates();
     // Whether a document's action (a test, an export) holds the instrument commands back.
     [[nodiscard]] bool instrumentHeld() const { return anyDocumentBusy(); }
     void newProcessingWindow(int command);
-    void spectrumProcess(int command);
+    void spectrumProcess(int command, DocumentWindow *doc);
     void printerSetup();
     void tileWindows(bool sideBySide);
     void cascadeWindows();
@@ -255,6 +263,7 @@ private:
     void instrumentUiHook(int phase);
     [[nodiscard]] bool commandWaits(int command) const;
     void MDIForm_LinkExecute(const QString &path);
+    void wakeSentFiles();
     void writeWindowPlacement();
 
     Settings m_settings;

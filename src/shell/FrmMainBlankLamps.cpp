@@ -14,13 +14,13 @@
 
 namespace halvex {
 
-void FrmMain::mmuOperationRezero()
+void FrmMain::mmuOperationRezero(DocumentWindow *doc)
 {
     if (!ConnectFlag) {
         m_commonDialog->information(this, windowTitle(), ResString(1090)); // "No instrument connected."
         return;
     }
-    if (DocumentWindow *doc = ActiveForm()) {
+    if (doc) {
         doc->mmuOperationRezero();
         return;
     }

@@ -57,6 +57,15 @@ bool IsInstrumentCommand(int command) { return Contains(kInstrumentCommands, com
 constexpr int kDocumentCommands[] = {110, 111, 116, 118, 119, 120, 304, 305, 313, 316, 317, 330, 331, 332, 402, 403, 412};
 constexpr int kSetBlank = 315;
 constexpr int kHelpBook = 602;
+constexpr int kCloseOne = 113;
+
+// Commands that act on the active document window (Set Blank without one is the main
+// window's own): a command that waits for the port stays bound to the window it was asked for.
+bool ActsOnDocument(int command)
+{
+    return Contains(kDocumentCommands, command) || command == kCloseOne || command == kSetBlank || command == 405
+           || command == 410;
+}
 
 QString HelpFile()
 {
@@ -142,19 +151,32 @@ bool FrmMain::commandWaits(int command) const
 
 void FrmMain::CommandBars_Execute(int command)
 {
+    executeFor(command, m_mdiArea->currentSubWindow());
+}
+
+// A command that waits keeps the document window that was active when it was asked for: it
+// runs for that window once the port is free, whichever window is active then, and not at all
+// when the window has closed meanwhile.
+void FrmMain::executeFor(int command, QMdiSubWindow *target)
+{
     if (commandWaits(command)) {
-        m_gate->defer(this, [this, command] { CommandBars_Execute(command); });
+        const bool bound = ActsOnDocument(command) && target;
+        QObject *context = bound ? static_cast<QObject *>(target) : this;
+        m_gate->defer(context, [this, command, window = QPointer<QMdiSubWindow>(bound ? target : nullptr)] {
+            executeFor(command, window);
+        });
         return;
     }
     if (IsInstrumentCommand(command) && instrumentHeld()) {
         m_commonDialog->information(this, windowTitle(), ResString(kHeldByActionText));
         return;
     }
+    DocumentWindow *doc = target ? dynamic_cast<DocumentWindow *>(target->widget()) : nullptr;
     switch (command) {
     case 102: mmuFileNew(); break;
     case 104: case 105: case 106: case 107: case 108: case 121: newDocument(command); break;
-    case 109: OpenFileCommand(); break;
-    case 113: mmuFileCloseOne(); break;
+    case kOpenFileCommand: OpenFileCommand(); break;
+    case kCloseOne: mmuFileCloseOne(target); break;
     case 114: mmuFileCloseAll(); break;
     case 115: printerSetup(); break;
     case 117: close(); break;
@@ -168,11 +190,11 @@ void FrmMain::CommandBars_Execute(int command)
     case 303: ReleaseCommand(); break;
     case 306: TungstenLampCommand(); break;
     case 307: DeuteriumLampCommand(); break;
-    case 315: mmuOperationRezero(); break;
+    case kSetBlank: mmuOperationRezero(doc); break;
     case 304:
         if (!ConnectFlag)
             m_commonDialog->information(this, windowTitle(), ResString(1090));
-        else if (DocumentWindow *doc = ActiveForm())
+        else if (doc)
             doc->mmuStartTest();
         break;
     case 309:
@@ -186,19 +208,18 @@ void FrmMain::CommandBars_Execute(int command)
         break;
     case 314: mmuBaseLine(); break;
     case 404: case 406: case 407: case 408: case 409: newProcessingWindow(command); break;
-    case 405: case 410: spectrumProcess(command); break;
+    case 405: case 410: spectrumProcess(command, doc); break;
     case 502: cascadeWindows(); break;
     case 503: tileWindows(true); break;
     case 504: tileWindows(false); break;
     case 602: showHelp(); break;
     case 603: showAbout(); break;
-    default: documentCommand(command); break;
+    default: documentCommand(command, doc); break;
     }
 }
 
-void FrmMain::documentCommand(int command)
+void FrmMain::documentCommand(int command, DocumentWindow *doc)
 {
-    DocumentWindow *doc = ActiveForm();
     if (!doc)
         return;
     switch (command) {
@@ -281,9 +302,8 @@ void FrmMain::newProcessingWindow(int command)
         showNewWindow(window);
 }
 
-void FrmMain::spectrumProcess(int command)
+void FrmMain::spectrumProcess(int command, DocumentWindow *doc)
 {
-    DocumentWindow *doc = ActiveForm();
     if (!doc)
         return;
     const int kind = doc->CheckFileType();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -64,6 +65,7 @@ void FrmMain::mmuOperationConnect()
         return;
     if (!serialLockUsable())
         return;
+    const auto connected = qScopeGuard([this] { wakeSentFiles(); }); // after m_connecting is reset
     const QScopedValueRollback<bool> connecting(m_connecting, true);
     SamplingPause pause(*this); // the live readings start at its end only after a blank
     {

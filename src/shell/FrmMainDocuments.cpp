@@ -279,9 +279,9 @@ void FrmMain::mmuBaseLine()
         show(*this);
 }
 
-void FrmMain::mmuFileCloseOne()
+void FrmMain::mmuFileCloseOne(QMdiSubWindow *sub)
 {
-    if (QMdiSubWindow *sub = m_mdiArea->currentSubWindow())
+    if (sub)
         closeDocumentWindow(sub);
 }
 
@@ -310,6 +310,7 @@ void FrmMain::closeDocumentWindow(QMdiSubWindow *sub)
 void FrmMain::commandsChanged()
 {
     updateCommandStates();
+    wakeSentFiles();
     quitAfterActionIfDue();
     for (auto it = m_closeAfterAction.begin(); it != m_closeAfterAction.end();) {
         const auto *doc = *it ? dynamic_cast<const DocumentWindow *>((*it)->widget()) : nullptr;

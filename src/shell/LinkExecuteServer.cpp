@@ -241,11 +241,8 @@ void LinkExecuteServer::handleNext()
     m_scheduled = false;
     if (m_handling || m_queue.empty())
         return;
-    if (m_busy && m_busy()) {
-        m_scheduled = true;
-        QTimer::singleShot(kHeldRecheckMs, this, &LinkExecuteServer::handleNext);
-        return;
-    }
+    if (m_busy && m_busy())
+        return; // until the owner wakes the queue
     const QString path = m_queue.front();
     m_queue.pop_front();
     m_handling = true;

@@ -31,7 +31,6 @@ public:
     static constexpr int kMaxQueuedRequests = 64;
     static constexpr int kDefaultIdleMs = 5000;
     static constexpr int kTurnWaitMs = 5000; // for instances starting together
-    static constexpr int kHeldRecheckMs = 200;
 
     explicit LinkExecuteServer(QString name, QObject *parent = nullptr);
     ~LinkExecuteServer() override;
@@ -49,9 +48,12 @@ public:
     // Bound on the wait for another instance's turn at listen() (ms).
     void setTurnWaitMs(int ms) { m_turnWaitMs = ms; }
     [[nodiscard]] int openConnections() const { return int(m_open.size()); }
-    // Queued requests wait while `busy` says the program is inside an action; it is asked again
-    // every kHeldRecheckMs, and the requests go on, in order, once it says no more.
+    // Queued requests wait while `busy` says the program cannot take one now. It is asked again
+    // when the owner calls wake(), which it does whenever that may have changed; the requests then
+    // go on, in order.
     void holdWhile(std::function<bool()> busy) { m_busy = std::move(busy); }
+    // What held the requests may have ended: the next one is tried from the event loop.
+    void wake() { scheduleNext(); }
 
 Q_SIGNALS:
     // One request. It counts as handled when the connected slot returns (connect directly);

@@ -306,7 +306,7 @@ TEST_F(TsMeasurementTest, FileCloseDuringATestAsksToStopItAtOnce)
         if (closed || !doc->TestRunning() || doc->RecordNo() < 2 || main->sciPort().busy())
             return;
         closed = true;
-        main->mmuFileCloseOne();
+        main->CommandBars_Execute(113); // File > Close
         askedAtOnce = shownTexts("question").value(0) == ResString(1211);
     });
     runTest(*doc);

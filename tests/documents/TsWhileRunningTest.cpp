@@ -12,10 +12,14 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocalSocket>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace halvex {
 namespace {
@@ -171,41 +175,66 @@ TEST_F(TsWhileRunningTest, NoBurstOfReadingsAfterTheStopQuestion)
     EXPECT_GE(times[4] - times[3], 1.9); // the 4th was read 3 s late; the 5th an interval after it
 }
 
-// A file sent by another program while the test runs is answered at once and opened when the
-// test has ended, not between its points.
-TEST_F(TsWhileRunningTest, AFileFromAnotherProgramOpensOnceTheTestHasEnded)
+// A file sent by another program while the test runs is answered at once and opens between its
+// points, as File > Open would, once; the test goes on. A system baseline opens its dialog, a
+// time-scan file its window.
+TEST_F(TsWhileRunningTest, AFileFromAnotherProgramOpensOnceWhileTheTestGoesOn)
 {
     linkServerName = dir.filePath("link");
     slowInstrument();
+    plan(0, 60, 3); // a point each half second, for half a minute: it runs long after the files
     auto doc = makeDocument();
     doc->BlankDone = true;
-    dialogs->answers = {Answer::No};
-    std::unique_ptr<QLocalSocket> client;
-    EventProbe send([&] {
-        if (client || doc->RecordNo() != 1)
-            return;
-        client = std::make_unique<QLocalSocket>();
-        client->connectToServer(linkServerName);
-        client->write(baselineFile().toUtf8() + '\n');
-    });
-    bool shown = false;
-    bool testRunningWhenShown = false;
+    const QString scan = writeScan("sent.tis", {5000, 5100, 5200});
+    dialogs->answers = {Answer::Yes}; // to the stop question, once both files have opened
+    const auto scanWindows = [&] {
+        int count = 0;
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            count += sub->widget()->windowTitle() == QStringLiteral("sent.tis") ? 1 : 0;
+        return count;
+    };
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    const auto send = [&](const QString &path) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(linkServerName);
+        clients.back()->write(path.toUtf8() + '\n');
+    };
+    int baselineShown = 0;
+    int pointsWhenBaselineShown = -1;
     WhenModal<FrmBaseLine>([&](FrmBaseLine &dialog) {
-        shown = true;
-        testRunningWhenShown = doc->TestRunning();
+        ++baselineShown;
+        pointsWhenBaselineShown = doc->TestRunning() ? doc->RecordNo() : -1;
         dialog.CloseCmd_Click();
     });
+    int pointsWhenScanOpened = -1;
+    EventProbe act([&] {
+        if (!doc->TestRunning())
+            return;
+        if (clients.empty() && doc->RecordNo() == 1) {
+            send(baselineFile());
+            send(scan);
+        } else if (pointsWhenScanOpened < 0 && scanWindows() > 0) {
+            pointsWhenScanOpened = doc->RecordNo();
+            doc->mmuStopTest();
+        }
+    });
     runTest(*doc);
-    ASSERT_TRUE(client);
-    EXPECT_EQ(doc->RecordNo(), 3);
-    QByteArray reply;
-    EXPECT_TRUE(WaitFor([&] {
-        reply += client->readAll();
-        return shown;
-    }));
-    EXPECT_EQ(reply, "OK\n");
-    EXPECT_FALSE(testRunningWhenShown);
+    ASSERT_EQ(clients.size(), 2U);
+    for (const auto &client : clients) {
+        QByteArray reply;
+        EXPECT_TRUE(WaitFor([&] {
+            reply += client->readAll();
+            return reply.endsWith('\n');
+        }));
+        EXPECT_EQ(reply, "OK\n");
+    }
+    EXPECT_EQ(baselineShown, 1);
+    EXPECT_GE(pointsWhenBaselineShown, 1); // while the test ran
+    EXPECT_GE(pointsWhenScanOpened, 1);
+    EXPECT_LT(doc->RecordNo(), 61);
     EXPECT_EQ(main->instrumentState().SysBaselineFileName, QStringLiteral("system.bsl"));
+    EXPECT_EQ(scanWindows(), 1);
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
 }
 
 // Stop Test on the tool bar while the second point's reading waits for an instrument that

@@ -11,13 +11,15 @@ using namespace halvex;
 
 // Work asked for while the port is busy starts, in the order asked, only once the port is free
 // and from the event loop; work of a context that has gone is dropped; work that a running item
-// asks for belongs to it and runs at once.
+// asks for belongs to it and runs at once. The line says each time it has emptied.
 TEST(InstrumentGateTest, WorkWaitsForAFreePortInTheOrderAsked)
 {
     bool busy = false;
     InstrumentGate gate([&] { return busy; });
     QObject context;
     QStringList done;
+    int emptied = 0;
+    gate.setEmptiedHook([&] { ++emptied; });
 
     gate.run(&context, [&] { done << "at once"; });
     EXPECT_EQ(done, QStringList{"at once"});
@@ -43,9 +45,11 @@ TEST(InstrumentGateTest, WorkWaitsForAFreePortInTheOrderAsked)
         QCoreApplication::processEvents();
     EXPECT_EQ(done, (QStringList{"at once", "first", "second", "asked by the second", "third"}));
     EXPECT_FALSE(gate.pending());
+    EXPECT_EQ(emptied, 1);
 
     gate.defer(&context, [&] { done << "later"; }); // never inside the present event
     EXPECT_EQ(done.size(), 5);
     QCoreApplication::processEvents();
     EXPECT_EQ(done.last(), QStringLiteral("later"));
+    EXPECT_EQ(emptied, 2);
 }

@@ -197,17 +197,28 @@ TEST(SciTransactTest, LockSerialisesAndUiHookRunsOutsideIt)
     EXPECT_TRUE(port.SciTransact(QStringLiteral("getwl"), reply, 3));
 }
 
-TEST(SciDelayTest, WaitsAndKeepsEventsRunning)
+// A pause lets the events run, and belongs to its caller's action: the port is not free for
+// other work until it has ended, and its end says that the port is free.
+TEST(SciDelayTest, WaitsKeepsEventsRunningAndHoldsThePort)
 {
     QTemporaryDir dir;
     SciPort port(std::make_unique<ScriptedSerialIo>(), {}, dir.filePath(QStringLiteral("lock")));
+    int freed = 0;
+    port.setFreeHook([&] { ++freed; });
     bool fired = false;
-    QTimer::singleShot(0, [&] { fired = true; });
+    bool freeDuringThePause = true;
+    QTimer::singleShot(0, [&] {
+        fired = true;
+        freeDuringThePause = port.isFree();
+    });
     QElapsedTimer clock;
     clock.start();
     port.SciDelay(200);
     EXPECT_GE(clock.elapsed(), 200);
     EXPECT_TRUE(fired);
+    EXPECT_FALSE(freeDuringThePause);
+    EXPECT_TRUE(port.isFree());
+    EXPECT_EQ(freed, 1);
 }
 
 // Unplugging: the simulator's end of the pseudo-terminal closes under an open port. The exchange

@@ -228,9 +228,10 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
     EXPECT_EQ(maxDepth, 1);
 }
 
-// Requests that come while the program is busy are answered and queued; none is handed out until
-// it is no longer busy, and then all of them, in the order they came.
-TEST(LinkExecuteServer, RequestsWaitWhileTheProgramIsBusyThenGoInOrder)
+// Requests that come while the program is busy are answered and queued; none is handed out
+// while it stays busy, however often the queue is woken, and once it is woken no longer busy,
+// all of them go, in the order they came.
+TEST(LinkExecuteServer, RequestsWaitWhileTheProgramIsBusyThenGoInOrderOnceWoken)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath("link");
@@ -246,9 +247,13 @@ TEST(LinkExecuteServer, RequestsWaitWhileTheProgramIsBusyThenGoInOrder)
     QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
     EXPECT_EQ(sendHere(name, "/data/a.wls\n"), "OK\n");
     EXPECT_EQ(sendHere(name, "/data/b.wls\n"), "OK\n");
-    EXPECT_TRUE(SpinUntil([&] { return asked >= 3; }, 30000)); // asked again and again
+    EXPECT_TRUE(SpinUntil([&] { return asked >= 2; }, 30000)); // as each came
+    const int askedBefore = asked;
+    server.wake();
+    EXPECT_TRUE(SpinUntil([&] { return asked > askedBefore; }, 30000));
     EXPECT_TRUE(handled.isEmpty());
     busy = false;
+    server.wake();
     EXPECT_TRUE(SpinUntil([&] { return handled.size() == 2; }, 30000));
     EXPECT_EQ(handled, QStringList({"/data/a.wls", "/data/b.wls"}));
 }
