@@ -1,10 +1,12 @@
 #include "app/IniFile.h"
 
+#include "app/RegularFile.h"
 #include "app/TempFileCommit.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include <sys/stat.h>
@@ -49,12 +51,13 @@ void IniFile::refresh() const
     m_document = IniFileDocument();
     m_readable = true;
     if (now.exists) {
-        QFile file(m_path);
+        // Anything but a regular file (a folder, a FIFO, a device) is refused without waiting.
+        const std::unique_ptr<QFile> file = OpenRegularFile(m_path);
         QByteArray bytes;
-        m_readable = file.open(QIODevice::ReadOnly);
+        m_readable = file != nullptr;
         if (m_readable) {
-            bytes = file.read(kMaxFileBytes + 1);
-            m_readable = file.error() == QFileDevice::NoError && bytes.size() <= kMaxFileBytes;
+            bytes = file->read(kMaxFileBytes + 1);
+            m_readable = file->error() == QFileDevice::NoError && bytes.size() <= kMaxFileBytes;
         }
         if (m_readable)
             m_document = IniFileDocument(bytes);

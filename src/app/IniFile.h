@@ -13,7 +13,8 @@ namespace halvex {
 // without regard to case; lines this class does not change keep their bytes. The file is
 // parsed once and parsed again only when it changed on disk, so what another writer stores
 // is what the next read sees. Writes inside a batch reach the file once, when it ends. A file
-// larger than kMaxFileBytes counts as one that cannot be read.
+// larger than kMaxFileBytes, and a name that is no regular file (a folder, a FIFO, a device),
+// count as a file that cannot be read; opening never waits.
 class IniFile {
 public:
     static constexpr int kMaxValueBytes = 255;
@@ -39,8 +40,8 @@ public:
     void beginBatch() { ++m_batchDepth; }
     bool endBatch();
 
-    // False when the file exists but cannot be read (or is too large): reads give "" and it
-    // is never replaced.
+    // False when the file exists but cannot be read (or is too large, or no regular file): reads
+    // give "" and it is never replaced.
     [[nodiscard]] bool readable() const;
 
     // How often this object has replaced the file.

@@ -57,8 +57,8 @@ public:
     static QString toText(bool v);
     static QString toText(const QString &v) { return v; }
 
-    // False when the file exists but cannot be read or is too large: every key then reads as
-    // its default, and the file is never replaced.
+    // False when the file exists but cannot be read, is too large or is no regular file: every
+    // key then reads as its default, and the file is never replaced.
     [[nodiscard]] bool fileReadable() const { return m_file.readable(); }
 
     // How often this object has replaced the file (a batch counts once).

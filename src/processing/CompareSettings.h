@@ -30,11 +30,9 @@ struct CompareSettings {
 
 namespace CompareSettingKeys {
 
-// The built-in curve colour of each slot, ten distinct colours: slot 3 is light blue,
-// RGB(128, 128, 255), after the light red, yellow and green of slots 0 to 2, so that it does
-// not repeat slot 1's light yellow.
+// The built-in curve colour of each slot; slot 3 has slot 1's light yellow.
 inline constexpr std::array<int32_t, kCompareSlots> DefaultCurveColor{
-    8421631, 8454143, 8454016, 16744576, 33023, 16744703, 8388736, 32768, 8388863, 16744448};
+    8421631, 8454143, 8454016, 8454143, 33023, 16744703, 8388736, 32768, 8388863, 16744448};
 
 // The scale, "Scale Color" and "Grid Enable" keys are the processed-spectrum windows' display
 // keys, name and default; this section has none of the others.

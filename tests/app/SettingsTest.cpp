@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "FifoWatch.h"
 #include "FileSizeLimit.h"
 #include "TestLocale.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -250,6 +252,53 @@ TEST_F(SettingsTest, NoFileLargerThanTheLimitIsReadOrWritten)
             EXPECT_EQ(Settings(path()).ReadSetting("Main Window", "Menu Style"), "6");
         }
     }
+}
+
+// A config.ini that is no regular file is refused at once, as a folder is: built-in settings,
+// and nothing ever written to it or in its place.
+TEST_F(SettingsTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndNeverWritten)
+{
+    const QDir d(dir.path());
+    const QString fifo = d.filePath("fifo/config.ini");
+    const struct {
+        const char *folder;
+        const char *linkTo; // null: config.ini is the thing itself
+    } cases[] = {
+        {"folder", nullptr}, {"fifo", nullptr}, {"fifo-link", "../fifo/config.ini"}, {"device-link", "/dev/null"}};
+    for (const auto &c : cases)
+        ASSERT_TRUE(d.mkpath(QString::fromLatin1(c.folder)));
+    ASSERT_TRUE(d.mkpath("folder/config.ini"));
+    const int letGo = test::RunWatchingFifo(fifo, std::chrono::seconds(5), [&] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.folder);
+            const QString name = d.filePath(QString::fromLatin1(c.folder) + "/config.ini");
+            if (c.linkTo)
+                ASSERT_EQ(::symlink(c.linkTo, QFile::encodeName(name).constData()), 0);
+            struct stat before {};
+            ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &before), 0);
+            {
+                Settings s(name);
+                EXPECT_FALSE(s.fileReadable());
+                int32_t style = 9;
+                EXPECT_TRUE(s.load(kMenuStyle, style));
+                EXPECT_EQ(style, 2);
+                {
+                    SettingsBatch batch(s);
+                    s.WriteSetting("Option", "Precise", "1");
+                }
+                s.WriteSetting("Main Window", "Menu Style", "6");
+                EXPECT_EQ(s.fileWrites(), 0);
+                EXPECT_FALSE(s.writeFailed());
+            }
+            struct stat after {};
+            ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+            EXPECT_EQ(QDir(QFileInfo(name).absolutePath()).entryList(everything), QStringList{"config.ini"});
+        }
+    });
+    EXPECT_EQ(letGo, 0) << "the settings file was opened in a way that waits";
 }
 
 // A file from an editor or another system may end its lines with LF, CR LF or a lone CR; every

@@ -5,6 +5,7 @@
 #include "shell/MainStatusBar.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace halvex;
 
@@ -236,9 +237,11 @@ TEST_F(QuaMeasure, AbortAtTheThirdPositionKeepsTheFirstTwo)
     EXPECT_EQ(q.recordGrid().rows(), 3);
 }
 
-// A reading that fails after its row appeared takes the row away, with the position's note and
-// a note typed into the row meanwhile; the records read before stay, and so does their grid.
-TEST_F(QuaMeasure, AFailedReadingLeavesNoRow)
+// A reading that fails after its row appeared takes the row away; the records read before stay,
+// and so does their grid, scrolled across as it was. A name and a note typed into the row
+// meanwhile (the note still in its editor when the reading fails) come back with the next
+// reading at that position, not with one at another position, and only once.
+TEST_F(QuaMeasure, AFailedReadingTakesItsRowAndKeepsWhatWasTypedForItsPosition)
 {
     const struct {
         const char *name;
@@ -255,13 +258,19 @@ TEST_F(QuaMeasure, AFailedReadingLeavesNoRow)
         enableOnly({2, 3, 5});
         DataGrid &grid = q.recordGrid();
         const int noteCol = c.wavelengths == 2 ? 6 : 4;
+        const int scrolledAcross = grid.horizontalScrollBar()->value();
         bool faulted = false;
         {
             EventProbe probe([&] {
                 const bool rowShown = grid.rows() == 3 && grid.text(2, noteCol) == "Sampler Position 3";
                 if (faulted || !rowShown || (c.afterFirstValue && grid.text(2, 2).isEmpty()))
                     return;
-                Q_EMIT grid.cellEdited(2, noteCol, QStringLiteral("typed meanwhile"));
+                Q_EMIT grid.cellEdited(2, 1, QStringLiteral("typed name"));
+                grid.editCell(2, noteCol);
+                auto *editor = grid.viewport()->findChild<QLineEdit *>();
+                if (!editor)
+                    return;
+                editor->setText(QStringLiteral("typed meanwhile"));
                 faulted = sim.setControl({"fault ge:wrong-echo"});
             });
             q.mmuStartTest();
@@ -270,11 +279,34 @@ TEST_F(QuaMeasure, AFailedReadingLeavesNoRow)
         EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Communication error.Please check instrument link cable."});
         EXPECT_EQ(q.QUA_RecordNo, 1);
         EXPECT_EQ(grid.rows(), 2);
+        EXPECT_FALSE(grid.editing());
         EXPECT_EQ(grid.text(1, 0), "1");
         EXPECT_EQ(grid.text(1, noteCol), "Sampler Position 2");
         EXPECT_EQ(q.SampleRecords[1].Note, QString());
         EXPECT_EQ(q.SampleRecords[1].Abs[0], 0.0);
         EXPECT_TRUE(q.DataModified);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.horizontalScrollBar()->value(), scrolledAcross);
+
+        // The next start reads position 2 first: its sample takes nothing typed for position 3.
+        ASSERT_TRUE(sim.setControl({}));
+        dialogs->shown.clear();
+        enableOnly({2, 3});
+        q.mmuStartTest();
+        ASSERT_EQ(q.QUA_RecordNo, 3);
+        EXPECT_TRUE(messagesTitled("Quantitation 1").isEmpty());
+        EXPECT_EQ(q.SampleRecords[1].Name, QString());
+        EXPECT_EQ(q.SampleRecords[1].Note, "Sampler Position 2");
+        EXPECT_EQ(q.SampleRecords[2].Name, "typed name");
+        EXPECT_EQ(q.SampleRecords[2].Note, "typed meanwhile");
+        EXPECT_EQ(grid.text(3, 1), "typed name");
+        EXPECT_EQ(grid.text(3, noteCol), "typed meanwhile");
+        // Taken once: the reading after that is named by its position again.
+        enableOnly({3});
+        q.mmuStartTest();
+        ASSERT_EQ(q.QUA_RecordNo, 4);
+        EXPECT_EQ(q.SampleRecords[3].Name, QString());
+        EXPECT_EQ(q.SampleRecords[3].Note, "Sampler Position 3");
     }
 }
 

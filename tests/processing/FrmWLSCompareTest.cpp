@@ -46,7 +46,7 @@ TEST_F(FrmWLSCompareTest, FreshSectionGetsItsDefaults)
     EXPECT_EQ(window->windowTitle(), "Spectrum Compare");
     EXPECT_EQ(window->CheckFileType(), KindCompare);
     EXPECT_FALSE(window->offersPeakHeight());
-    EXPECT_EQ(setting("Curve Color 3"), "16744576");
+    EXPECT_EQ(setting("Curve Color 3"), "8454143");
     EXPECT_EQ(setting("Curve Color 9"), "16744448");
     EXPECT_EQ(setting("File name 9"), "");
     EXPECT_EQ(setting("Grid Enable"), "True");

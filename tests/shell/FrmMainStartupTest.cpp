@@ -1,3 +1,4 @@
+#include "FifoWatch.h"
 #include "ScriptedCommonDialog.h"
 #include "app/Twips.h"
 #include "instrument/SciPort.h"
@@ -7,7 +8,9 @@
 #include "shell/MainStatusBar.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QLabel>
@@ -16,6 +19,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace halvex;
 
@@ -204,6 +209,38 @@ TEST_F(FrmMainStartup, ASettingsFileTooLargeGivesDefaultsOneMessageAndStaysAsItI
     QFile f(configPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), text);
+}
+
+// A config.ini that is a FIFO holds nothing up: start-up says what it says of a folder, runs on
+// built-in settings, and the exit writes nothing to it or in its place.
+TEST_F(FrmMainStartup, ASettingsFileThatIsAFifoIsRefusedAtOnceAsAFolderIs)
+{
+    const auto startAndQuit = [&] {
+        auto main = makeMain();
+        QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
+        EXPECT_TRUE(handled.wait(5000));
+        EXPECT_EQ(main->MenuStyle, 2);
+        QCloseEvent event;
+        QCoreApplication::sendEvent(main.get(), &event);
+        EXPECT_TRUE(event.isAccepted());
+        return dialogs->messages();
+    };
+    ASSERT_TRUE(QDir().mkdir(configPath()));
+    const QStringList folderSays = startAndQuit();
+    ASSERT_EQ(folderSays.size(), 1);
+    EXPECT_TRUE(folderSays.front().endsWith(configPath()));
+    EXPECT_TRUE(QFileInfo(configPath()).isDir());
+    ASSERT_TRUE(QDir().rmdir(configPath()));
+
+    QStringList fifoSays;
+    const int letGo = test::RunWatchingFifo(configPath(), std::chrono::seconds(5), [&] {
+        fifoSays = startAndQuit();
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(configPath()).constData(), &after), 0);
+        EXPECT_TRUE(S_ISFIFO(after.st_mode));
+    });
+    EXPECT_EQ(letGo, 0) << "start-up waited on the FIFO";
+    EXPECT_EQ(fifoSays, folderSays);
 }
 
 // Settings that cannot be written are said once, at exit, with the cause and only the settings

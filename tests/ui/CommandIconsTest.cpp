@@ -1,6 +1,7 @@
 #include "documents/common/CommandIcons.h"
 #include "shell/CommandLayout.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
 
@@ -37,6 +38,36 @@ TEST(CommandIconsTest, EveryListedCommandHasAPictureAtItsSize)
                 EXPECT_FALSE(icon.availableSizes().isEmpty()) << number << " has no drawing";
             }
         }
+    }
+}
+
+// Share of the drawn pixels of the icon in `mode` that carry a clear colour (not grey).
+double ColouredShare(const QIcon &icon, int size, QIcon::Mode mode)
+{
+    const QImage image = icon.pixmap(QSize(size, size), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+    int drawn = 0;
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = QColor::fromRgba(image.pixel(x, y));
+            if (pixel.alpha() < 128)
+                continue;
+            ++drawn;
+            coloured += pixel.hsvSaturation() > 100 ? 1 : 0;
+        }
+    return drawn == 0 ? 0.0 : double(coloured) / drawn;
+}
+
+// Start Test reads as enabled at a glance: its own colour when enabled, grey only when greyed.
+TEST(CommandIconsTest, StartTestHasItsOwnColourAndGreysWhenDisabled)
+{
+    UseIconThemeFallback();
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big" : "small");
+        const int size = big ? 32 : 16;
+        const QIcon icon = CommandIcon(304, big);
+        EXPECT_GT(ColouredShare(icon, size, QIcon::Normal), 0.5);
+        EXPECT_LT(ColouredShare(icon, size, QIcon::Disabled), 0.05);
     }
 }
 

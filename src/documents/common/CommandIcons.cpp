@@ -40,12 +40,11 @@ const QHash<int, QString> &themeNames()
         {102, QStringLiteral("document-new")},      {109, QStringLiteral("document-open")},
         {110, QStringLiteral("document-save")},     {116, QStringLiteral("document-print")},
         {118, QStringLiteral("image-x-generic")},   {119, QStringLiteral("x-office-spreadsheet")},
-        {120, QStringLiteral("text-x-generic")},    {304, QStringLiteral("media-playback-start")},
-        {305, QStringLiteral("media-playback-stop")}, {313, QStringLiteral("edit-delete")},
-        {316, QStringLiteral("preferences-system")}, {317, QStringLiteral("edit-copy")},
-        {330, QStringLiteral("zoom-out")},          {331, QStringLiteral("zoom-in")},
-        {332, QStringLiteral("zoom-fit-best")},     {602, QStringLiteral("help-contents")},
-        {603, QStringLiteral("help-about")},
+        {120, QStringLiteral("text-x-generic")},    {305, QStringLiteral("media-playback-stop")},
+        {313, QStringLiteral("edit-delete")},       {316, QStringLiteral("preferences-system")},
+        {317, QStringLiteral("edit-copy")},         {330, QStringLiteral("zoom-out")},
+        {331, QStringLiteral("zoom-in")},           {332, QStringLiteral("zoom-fit-best")},
+        {602, QStringLiteral("help-contents")},     {603, QStringLiteral("help-about")},
     };
     return names;
 }

@@ -387,6 +387,15 @@ void DataGrid::fitColumnsToTexts()
 
 bool DataGrid::editing() const { return state() == QAbstractItemView::EditingState; }
 
+void DataGrid::commitEdit()
+{
+    QWidget *editor = editing() ? indexWidget(m_model->editCell()) : nullptr;
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTableView::mouseDoubleClickEvent(event);

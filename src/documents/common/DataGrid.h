@@ -75,6 +75,8 @@ public:
     // commit (the rows are refilled or cut), the editor closes and nothing is committed.
     void editCell(int row, int col);
     [[nodiscard]] bool editing() const;
+    // Commits the open editor's text now, as Enter would (before its row goes, say).
+    void commitEdit();
 
 Q_SIGNALS:
     // The double-clicked cell, which has become the current one.

@@ -45,6 +45,7 @@ public:
     // The one cell the in-place editor may open on; it follows its row when rows above it go
     // and is forgotten when its row goes. The handler receives the committed text.
     void setEditCell(const QModelIndex &index) { m_editCell = index; }
+    [[nodiscard]] QModelIndex editCell() const { return m_editCell; }
     void setEditedHandler(CellEdited handler) { m_edited = std::move(handler); }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/InstrumentState.h"
 #include "documents/common/BusyGuard.h"
 #include "documents/common/DocumentExports.h"
 #include "documents/common/DocumentWindow.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -142,12 +144,22 @@ private:
     [[nodiscard]] bool MeasureSample(int position);
     [[nodiscard]] bool ReadSample(int position, QuaSampleRecord &record);
 
+    // What the user typed into the row of a sample while it was read (by name and note). A
+    // reading that fails takes its row away; what was typed into it comes back with the next
+    // reading at the same sampler position, and is let go once a reading there is complete.
+    struct TypedSampleText {
+        std::optional<QString> name, note;
+    };
+
     DocumentHost &m_main;
     BusyState m_busy;
     DocumentExports m_exports; // holds the document's file path
     int EditRow = 0, EditCol = 0;
 
     DataGrid *m_recordGrid;
+    // By sampler position (0: without the sampler).
+    std::array<TypedSampleText, InstrumentState::kSamplerPositions + 1> m_typedWhileRead;
+    int m_positionRead = -1; // the position whose sample is being read, -1 while none is
     int m_recordNoteWidth = 0; // pixels: the record list's last column as set, before it stretches
     DataGrid *m_standardGrid;
     RetainedPicture *m_pictureBox;

@@ -93,6 +93,11 @@ void FrmQua::RecordCellEdited(int row, int col, const QString &text)
         SampleRecords[size_t(i)].Name = text;
     else
         SampleRecords[size_t(i)].Note = text;
+    // Typed into the row of the sample being read: kept for its position should the reading fail.
+    if (m_positionRead >= 0 && i == QUA_RecordNo) {
+        TypedSampleText &typed = m_typedWhileRead[size_t(m_positionRead)];
+        (col == 1 ? typed.name : typed.note) = text;
+    }
     DataModified = true;
 }
 

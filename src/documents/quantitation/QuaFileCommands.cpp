@@ -34,6 +34,7 @@ bool FrmQua::mmuOpenFile(const OpenedFile &file)
         information(kOpenError);
         return false;
     }
+    m_typedWhileRead = {}; // it belonged to the samples of the document replaced
     SetupRecordGrid();
     FillRecordGrid();
     SetupStandardGrid();

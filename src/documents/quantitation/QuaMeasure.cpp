@@ -14,6 +14,8 @@
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 
+#include <QScrollBar>
+
 #include <optional>
 
 namespace halvex {
@@ -257,12 +259,23 @@ bool FrmQua::MeasureSample(int position)
     }
     QuaSampleRecord &record = recordUnderMeasurement();
     const QuaSampleRecord before = record;
-    if (ReadSample(position, record))
+    QScrollBar *across = m_recordGrid->horizontalScrollBar();
+    const int scrolledAcross = across->value();
+    m_positionRead = position;
+    const bool read = ReadSample(position, record);
+    if (!read)
+        m_recordGrid->commitEdit(); // text still in the row's editor was typed too
+    m_positionRead = -1;
+    if (read) {
+        m_typedWhileRead[size_t(position)] = {};
         return true;
+    }
     // A reading that did not happen leaves no row: the record goes back to what it held before
-    // its row appeared, without the position's note or what was typed into the row meanwhile.
-record = before;
-FillRecordGrid();
+    // its row appeared, and what the user typed into the row waits for the position's next
+    // reading. The list shows the columns it showed before.
+    record = before;
+    FillRecordGrid();
+    across->setValue(scrolledAcross);
     return false;
 }
 
@@ -277,10 +290,16 @@ bool FrmQua::ReadSample(int position, QuaSampleRecord &record)
     m_recordGrid->setRows(n + 2);
     m_recordGrid->setText(row, 0, FormatWhole(n + 1));
     // The position names the record as its row appears, so that a note the user types into the
-    // row while it is read is kept.
-    if (position > 0) {
+    // row while it is read is kept; what was typed during a failed reading here comes back.
+    const TypedSampleText &typed = m_typedWhileRead[size_t(position)];
+    if (position > 0)
         record.Note = QStringLiteral("Sampler Position ") + FormatWhole(position);
+    record.Note = typed.note.value_or(record.Note);
+    if (position > 0 || typed.note)
         m_recordGrid->setText(row, two ? 6 : 4, record.Note);
+    if (typed.name) {
+        record.Name = *typed.name;
+        m_recordGrid->setText(row, 1, record.Name);
     }
     // One wavelength keeps the scaled value; two show the first before the second is read,
     // then the combined value, and the concentration follows from the value the curve uses.
