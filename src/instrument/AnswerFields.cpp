@@ -16,11 +16,15 @@ bool isBlank(QChar c)
            || c == QLatin1Char('\v') || c == QLatin1Char('\f');
 }
 
-QLocale numberLocale()
+// Made once: a locale made for each field costs more than reading the number.
+const QLocale &numberLocale()
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    return c;
+    static const QLocale locale = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    return locale;
 }
 
 } // namespace
