@@ -42,7 +42,8 @@ const NameOnlyIconProvider::Kind &NameOnlyIconProvider::kindOf(const QString &fi
     return m_kinds[size_t(index)];
 }
 
-// A theme that lacks the type's icon is searched through all its folders on every ask.
+// Asked once per type: Qt searches every folder of the theme again on each ask for an icon the
+// theme lacks.
 NameOnlyIconProvider::Kind NameOnlyIconProvider::lookUp(const QMimeType &type) const
 {
     Kind kind;
