@@ -16,11 +16,32 @@ bool isBlank(QChar c)
            || c == QLatin1Char('\v') || c == QLatin1Char('\f');
 }
 
-QLocale numberLocale()
+// Made once: a locale made for each field costs more than reading the number.
+const QLocale &numberLocale()
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    return c;
+    static const QLocale locale = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    return locale;
+}
+
+// A field of at most nine digits, with or without a minus sign, as the instrument's readings
+// are, read without the locale's number parser, which costs many times more; none otherwise.
+std::optional<int32_t> plainInteger(QStringView text)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringView digits = text.mid(negative ? 1 : 0);
+    if (digits.isEmpty() || digits.size() > 9)
+        return std::nullopt;
+    int32_t value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return negative ? -value : value;
 }
 
 } // namespace
@@ -49,8 +70,11 @@ std::optional<int32_t> IntegerField(const QString &field)
         ++begin;
     while (end > begin && isBlank(field.at(end - 1)))
         --end;
+    const QStringView text = QStringView(field).mid(begin, end - begin);
+    if (const std::optional<int32_t> plain = plainInteger(text))
+        return plain;
     bool ok = false;
-    const double value = numberLocale().toDouble(QStringView(field).mid(begin, end - begin), &ok);
+    const double value = numberLocale().toDouble(text, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     const double rounded = std::nearbyint(value);

@@ -75,13 +75,11 @@ bool QtSerialIo::write(const QByteArray &bytes)
 {
     if (!m_port->isOpen())
         return false;
-    const Readiness pending = ReadinessNow(int(m_port->handle()));
-    if (pending == Readiness::Gone) {
-        closeGone();
-        return false;
-    }
-    if (pending == Readiness::Readable || m_port->bytesAvailable() > 0)
-        m_port->clear(QSerialPort::Input); // stale bytes: driver queue and our own read buffer
+    // The port takes what arrives on every pass of the event loop, so stale bytes show in its
+    // own buffer; clearing it discards the driver's queue too. A device that went away fails
+    // the write below.
+    if (m_port->bytesAvailable() > 0)
+        m_port->clear(QSerialPort::Input);
     // Straight to the descriptor: the port's own write queue would wait for its event loop.
     const int fd = int(m_port->handle());
     qsizetype done = 0;

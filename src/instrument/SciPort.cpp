@@ -51,6 +51,9 @@ SciPort::SciPort(std::unique_ptr<SerialIo> io, QStringList devices, QString lock
     m_exchangeTimer.setSingleShot(true);
     m_exchangeTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_exchangeTimer, &QTimer::timeout, &m_exchangeTimer, [this] { takeInput(); });
+    m_deliveryTimer.setSingleShot(true);
+    m_deliveryTimer.setInterval(0);
+    QObject::connect(&m_deliveryTimer, &QTimer::timeout, &m_deliveryTimer, [this] { deliverReplies(); });
 }
 
 SciPort::~SciPort()
@@ -332,7 +335,7 @@ bool SciPort::beginTransaction(const QString &command, int32_t timeoutSeconds, T
 }
 
 // Ends the transaction of the exchange that just ended: the lock is released, the hook runs,
-// and the caller hears the end (posted to a caller that does not wait).
+// and the caller hears the end (on the next pass of the event loop when it does not wait).
 void SciPort::endTransaction()
 {
     Transaction transaction = std::move(*m_transaction);
@@ -349,9 +352,18 @@ void SciPort::endTransaction()
     if (!transaction.callsBack) {
         transaction.finished(reply);
     } else if (transaction.context) {
-        QTimer::singleShot(0, transaction.context.data(),
-                           [finished = std::move(transaction.finished), reply] { finished(reply); });
+        m_deliveries.push_back({transaction.context, std::move(transaction.finished), std::move(reply)});
+        m_deliveryTimer.start();
     }
+}
+
+void SciPort::deliverReplies()
+{
+    std::vector<Delivery> due;
+    due.swap(m_deliveries); // a caller told here may begin the next transaction
+    for (const Delivery &delivery : due)
+        if (delivery.context)
+            delivery.finished(delivery.reply);
 }
 
 void SciPort::waitForBackgroundExchange()

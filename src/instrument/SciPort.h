@@ -130,9 +130,15 @@ private:
         QString command;
         std::unique_ptr<SciLock> lock;
         bool waited = false;  // the UI hook heard that it waits
-        bool callsBack = false; // begun by SciBeginTransact: its end is posted to `context`
+        bool callsBack = false; // begun by SciBeginTransact: its end is told to `context` later
         QPointer<QObject> context;
         Finished finished;
+    };
+    // The end of a transaction begun by SciBeginTransact, not yet told to its caller.
+    struct Delivery {
+        QPointer<QObject> context;
+        Finished finished;
+        Reply reply;
     };
 
     void noteFailure();
@@ -147,6 +153,7 @@ private:
     void endExchange(bool ok);
     [[nodiscard]] bool beginTransaction(const QString &command, int32_t timeoutSeconds, Transaction transaction);
     void endTransaction();
+    void deliverReplies();
     // Runs a local event loop until `done` holds; every change of the port's state wakes it.
     void waitUntil(const std::function<bool()> &done);
     void wakeWaiters();
@@ -182,6 +189,10 @@ private:
     int m_transactions = 0;   // 1 while a transaction runs
     QTimer m_exchangeTimer; // the deadline, or the moment a waiting caller hears that it waits
     std::vector<QEventLoop *> m_waiters;
+    std::vector<Delivery> m_deliveries;
+    // Tells them on the event loop's next pass: a zero-interval timer, which needs no wake-up of
+    // the loop that a posted event would.
+    QTimer m_deliveryTimer;
     // The exchange's bytes out and in, kept so that their room serves the next exchange.
     QByteArray m_sent;
     QByteArray m_received;

@@ -23,7 +23,7 @@ public:
     [[nodiscard]] virtual bool open(const QString &device) = 0;
     // Closes the device; false when it was not open or closing failed.
     [[nodiscard]] virtual bool close() = 0;
-    // Discards input waiting from before, then writes the bytes; false on a closed or failing port.
+    // Discards input taken in before, then writes the bytes; false on a closed or failing port.
     [[nodiscard]] virtual bool write(const QByteArray &bytes) = 0;
     // Appends the bytes that have arrived to `buffer`, without waiting.
     [[nodiscard]] virtual ReadStatus takeInput(QByteArray &buffer) = 0;

@@ -1,13 +1,12 @@
 #include "shell/WidgetCommonDialog.h"
 
 #include "resources/StringTable.h"
+#include "shell/NameOnlyIconProvider.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFileIconProvider>
 #include <QMessageBox>
-#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -59,41 +58,6 @@ QString Breakable(const QString &text)
     }
     return out;
 }
-
-// Names the type of a listed file, and picks its icon, from its name alone: a file dialog that
-// lists a folder then opens none of its files, so that a FIFO there, or a link that another
-// process switches to one, cannot stop it.
-class NameOnlyIconProvider final : public QFileIconProvider {
-public:
-    using QFileIconProvider::icon;
-
-    QIcon icon(const QFileInfo &info) const override
-    {
-        if (info.isRoot())
-            return icon(Drive);
-        if (info.isDir())
-            return icon(Folder);
-        const QMimeType type = typeOf(info);
-        const QIcon themed = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-        return themed.isNull() ? icon(File) : themed;
-    }
-
-    QString type(const QFileInfo &info) const override
-    {
-        if (!info.isFile()) // a folder, a drive or no file: nothing to read
-            return QFileIconProvider::type(info);
-        const QMimeType type = typeOf(info);
-        return type.comment().isEmpty() ? type.name() : type.comment();
-    }
-
-private:
-    QMimeType typeOf(const QFileInfo &info) const
-    {
-        return m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-    }
-
-    QMimeDatabase m_types;
-};
 
 // Qt's own file dialog (a desktop's dialog may read the files it lists) on a name-only icon
 // provider; the path chosen, empty when cancelled. `selectedFilter` (when given) starts the

@@ -46,6 +46,8 @@ TEST(AnswerFieldTest, IntegerFieldRoundsHalvesToEvenAndRefusesNonNumbers)
         {"-2.5", -2},      {"1.4", 1},          {"2147483647", 2147483647},             {"2147483648", std::nullopt},
         {"-2147483648", std::numeric_limits<int32_t>::min()},      {"abc", std::nullopt}, {"", std::nullopt},
         {"12>", std::nullopt}, {"\n>", std::nullopt}, {"1,000", std::nullopt}, {"nan", std::nullopt},
+        {"007", 7},        {"-0", 0},           {"+5", 5},          {"-", std::nullopt}, {"999999999", 999999999},
+        {"1e3", 1000},     {"--5", std::nullopt}, {"5-", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
