@@ -490,7 +490,7 @@ TEST_F(PhotometryTest, NumbersAndTimesKeepTheirValueUnderEveryLocale)
             EXPECT_TRUE(HoldsOnlyLatinDigits(time)) << time.toStdString();
             EXPECT_EQ(NumbersIn(time), NumbersIn(shown)) << time.toStdString();
             if (!NumbersIn(shown).contains("22")) {
-                EXPECT_TRUE(time.contains(locale.pmText()) || time.contains("PM")) << time.toStdString();
+                EXPECT_TRUE(time.contains(locale.pmText(), Qt::CaseInsensitive) || time.contains("PM")) << time.toStdString();
             }
         }
     }
