@@ -32,6 +32,7 @@ QString FileDateTimeText(const QDateTime &when, const QString &between)
 {
     CodePageText codePage(UserCodePage());
     const QLocale locale;
+    // The C locale fills the same fields with AM or PM.
     const bool words = Storable(codePage, locale.amText()) && Storable(codePage, locale.pmText());
     const QString time = (words ? locale : QLocale::c()).toString(when.time(), ClockTimeFormat(locale));
     const QString text = LatinDigits(locale.toString(when.date(), QLocale::ShortFormat) + between + time);
