@@ -130,9 +130,4 @@ QString LocaleTimeText(const QTime &time, const QLocale &locale)
     return locale.toString(time, ClockTimeFormat(locale));
 }
 
-QString SystemTimeText(const QTime &time)
-{
-    return LocaleTimeText(time, QLocale::system());
-}
-
 } // namespace halvex

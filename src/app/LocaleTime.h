@@ -15,7 +15,5 @@ namespace halvex {
 
 // A time written with ClockTimeFormat.
 [[nodiscard]] QString LocaleTimeText(const QTime &time, const QLocale &locale);
-// The same in the system's locale: every time the program shows or writes.
-[[nodiscard]] QString SystemTimeText(const QTime &time);
 
 } // namespace halvex

@@ -213,22 +213,40 @@ QString FormatFixed(double value, int decimals, QChar decimalPoint)
     return out;
 }
 
-QString FormatPattern(double value, const QString &pattern)
+QChar SystemDecimalPoint()
+{
+    return QLocale().decimalPoint().at(0);
+}
+
+QString LatinDigits(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= 0x80 && QChar::category(c) == QChar::Number_DecimalDigit)
+            out += QLatin1Char(char('0' + QChar::digitValue(c)));
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+QString FormatPattern(double value, const QString &pattern, QChar point)
 {
     int blanks = 0;
     while (blanks < pattern.size() && pattern.at(blanks) == QLatin1Char(' '))
         ++blanks;
-    const int point = pattern.indexOf(QLatin1Char('.'), blanks);
-    const int decimals = point < 0 ? 0 : int(pattern.size()) - point - 1;
-    return QString(blanks, QLatin1Char(' ')) + FormatFixed(value, decimals, QLocale().decimalPoint().at(0));
+    const int dot = pattern.indexOf(QLatin1Char('.'), blanks);
+    const int decimals = dot < 0 ? 0 : int(pattern.size()) - dot - 1;
+    return QString(blanks, QLatin1Char(' ')) + FormatFixed(value, decimals, point);
 }
 
-QString FormatFinitePattern(double value, const QString &pattern)
+QString FormatFinitePattern(double value, const QString &pattern, QChar point)
 {
-    return std::isfinite(value) ? FormatPattern(value, pattern) : QString();
+    return std::isfinite(value) ? FormatPattern(value, pattern, point) : QString();
 }
 
-QString FormatAutoPrecision(double value)
+QString FormatAutoPrecision(double value, QChar point)
 {
     const char *pattern = value > 999.95      ? " 0.0"
                           : value > 99.995    ? " 0.00"
@@ -237,7 +255,7 @@ QString FormatAutoPrecision(double value)
                           : value > -99.9995  ? "0.000"
                           : value > -999.995  ? "0.00"
                                               : "0.0";
-    return FormatPattern(value, QLatin1String(pattern));
+    return FormatPattern(value, QLatin1String(pattern), point);
 }
 
 } // namespace halvex

@@ -45,16 +45,23 @@ namespace halvex {
 // 15-significant-digit decimal form (so 2.675 gives 2.68). Never yields a negative zero.
 [[nodiscard]] QString FormatFixed(double value, int decimals, QChar decimalPoint = QLatin1Char('.'));
 
+// The system's decimal separator: the point of every number the program shows.
+[[nodiscard]] QChar SystemDecimalPoint();
+
+// Every decimal digit of another script (Arabic-Indic, Devanagari, Myanmar, ...) as the Latin
+// digit of the same value; the rest of the text as it is.
+[[nodiscard]] QString LatinDigits(const QString &text);
+
 // Formats with a display pattern such as "0.000", " 0.0" or "0": optional leading blanks,
-// then "0", then optionally the decimal point and as many "0" as decimals. Uses the system
-// decimal separator.
-[[nodiscard]] QString FormatPattern(double value, const QString &pattern);
+// then "0", then optionally the decimal point and as many "0" as decimals. Latin digits, with
+// `point` (data files and text exports pass the one their code page holds).
+[[nodiscard]] QString FormatPattern(double value, const QString &pattern, QChar point = SystemDecimalPoint());
 // The same for a value that may not be a number: an infinite or NaN value gives an empty
 // text, the one form every list, grid and export shows it in.
-[[nodiscard]] QString FormatFinitePattern(double value, const QString &pattern);
+[[nodiscard]] QString FormatFinitePattern(double value, const QString &pattern, QChar point = SystemDecimalPoint());
 
 // Five significant digits by the size of the value (reports and grids of result values).
-[[nodiscard]] QString FormatAutoPrecision(double value);
+[[nodiscard]] QString FormatAutoPrecision(double value, QChar point = SystemDecimalPoint());
 
 // Rounds to the nearest whole number, halves to even. Values beyond 64 bits give the nearest
 // limit; NaN gives 0.

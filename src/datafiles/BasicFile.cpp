@@ -1,10 +1,7 @@
 #include "datafiles/BasicFile.h"
 
-#include "app/LocaleTime.h"
+#include "datafiles/FileNumberForm.h"
 #include "datafiles/ProgramVersion.h"
-
-#include <QDateTime>
-#include <QLocale>
 
 namespace halvex {
 
@@ -15,7 +12,7 @@ QString BasicSoftwareVersionText()
 
 QString BasicTestTimeText(const QDateTime &when)
 {
-    return QLocale::system().toString(when.date(), QLocale::ShortFormat) + QStringLiteral("  ") + SystemTimeText(when.time());
+    return FileDateTimeText(when, QStringLiteral("  "));
 }
 
 } // namespace halvex

@@ -13,7 +13,7 @@ namespace halvex {
 // Photometry parameter block.
 struct BasFileParam {
     QString SoftwareVersion; // major and minor version without separator ("162")
-    QString TestTime;        // when saved, in the regional formats (BasicTestTimeText)
+    QString TestTime;        // when saved, in the regional formats with Latin digits (BasicTestTimeText)
     int32_t RecordNo = 0;
 };
 
@@ -61,7 +61,8 @@ struct BasicFileFormat {
 
 // "162" for version 1.62: the SoftwareVersion text.
 [[nodiscard]] QString BasicSoftwareVersionText();
-// The short date and the time in the system's regional formats, two blanks between.
+// The short date and the time in the system's regional formats, two blanks between, as the
+// file's code page keeps them (FileDateTimeText).
 [[nodiscard]] QString BasicTestTimeText(const QDateTime &when);
 
 // BasicFile, BasicFileContents, BasicFileCreate, BasicFileOpen, BasicFileReadRecord,

@@ -18,8 +18,8 @@ const QStringList kHeads = {QStringLiteral("No."), QStringLiteral("Wavelength(nm
 QString Row(int number, const SpectrumArrays &s, int i, const QString &xFormat, const ExportFormats &f)
 {
     const size_t k = size_t(i);
-    return QStringList{FormatWhole(number), FormatFinitePattern(s.wavelength[k], xFormat),
-                       FormatFinitePattern(s.abs[k], f.abs), FormatFinitePattern(s.trans[k], f.trans)}
+    return QStringList{FormatWhole(number), FormatFinitePattern(s.wavelength[k], xFormat, f.point),
+                       FormatFinitePattern(s.abs[k], f.abs, f.point), FormatFinitePattern(s.trans[k], f.trans, f.point)}
         .join(QLatin1Char('\t'));
 }
 

@@ -21,7 +21,7 @@ struct ArithmeticReport {
     std::vector<int> peaks, valleys; // result indices
     std::array<SpectrumArrays, 2> operands;
     std::array<QString, 2> operandPaths; // "" when the operand has no file
-    ExportFormats formats;               // wavelength, absorbance and %T display formats
+    ExportFormats formats;               // wavelength, absorbance and %T display formats, decimal separator
     QByteArray picturePng;               // the curve picture; empty: none
 };
 

@@ -168,14 +168,14 @@ void FrmCaculate::DisplayRecordTable()
     table.grid(2).setHeaderBackColor(RgbColor(m_settings.ResultColor));
 }
 
-// What the text and spreadsheet exports show; the range is the configured one.
-ArithmeticReport FrmCaculate::report()
+// What the text and spreadsheet exports show, in these formats; the range is the configured one.
+ArithmeticReport FrmCaculate::report(const ExportFormats &formats)
 {
     ArithmeticReport r;
     r.caption = windowTitle();
     const CurveScale &configured = curve().configured;
     r.infoLine = ExportRangeLine(QStringLiteral("Scan Wavelength: "), configured.xStart, configured.xEnd,
-                                 QStringLiteral(" nm"), m_settings.DisplayMode, mainWindow().clock().now());
+                                 QStringLiteral(" nm"), m_settings.DisplayMode, mainWindow().clock().now(), formats.point);
     const size_t n = size_t(ResultCount());
     const SpectrumArrays &all = result();
     r.result = {{all.wavelength.begin(), all.wavelength.begin() + long(n)},
@@ -185,19 +185,19 @@ ArithmeticReport FrmCaculate::report()
     r.valleys = ValleyList();
     r.operands = m_operands;
     r.operandPaths = {m_settings.FileName[0], m_settings.FileName[1]};
-    r.formats = mainWindow().numberFormats();
+    r.formats = formats;
     return r;
 }
 
 void FrmCaculate::mmuFileOutputTXT()
 {
-    curve().exports().exportText([this] { return ArithmeticTextFile(report()); });
+    curve().exports().exportText([this] { return ArithmeticTextFile(report(TextFileFormats(mainWindow().numberFormats()))); });
 }
 
 void FrmCaculate::mmuFileOutputXLS()
 {
     curve().exports().exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
-        ArithmeticReport r = report();
+        ArithmeticReport r = report(mainWindow().numberFormats());
         r.picturePng = SheetPicturePng(curve().view().image());
         return WriteWorkbook(path, ArithmeticWorkbook(r), progress);
     });

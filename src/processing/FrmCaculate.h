@@ -42,7 +42,7 @@ protected:
 
 private:
     [[nodiscard]] SpectrumDisplaySettings displayRecord() const;
-    [[nodiscard]] ArithmeticReport report();
+    [[nodiscard]] ArithmeticReport report(const ExportFormats &formats);
 
     int32_t m_mode;
     CaculateSettings m_settings;

@@ -90,12 +90,13 @@ void FrmWLSVer2::DisplayRecordTable()
     curve().dataTable().setTabCaption(1, GetFileName(OpenFileName()));
 }
 
-ViewerReport FrmWLSVer2::report()
+// The exports' contents, the information line's numbers written with `point`.
+ViewerReport FrmWLSVer2::report(QChar point)
 {
     ViewerReport r;
     r.caption = windowTitle();
     r.infoLine = ViewerInfoLine(curve().configured.xStart, curve().configured.xEnd, curve().displayMode,
-                                mainWindow().clock().now());
+                                mainWindow().clock().now(), point);
     const auto n = long(SourceCount());
     const SpectrumArrays &s = source();
     r.points = {{s.wavelength.begin(), s.wavelength.begin() + n}, {s.trans.begin(), s.trans.begin() + n},
@@ -107,14 +108,17 @@ ViewerReport FrmWLSVer2::report()
 
 void FrmWLSVer2::mmuFileOutputTXT()
 {
-    curve().exports().exportText([this] { return ViewerTextFile(report(), mainWindow().numberFormats()); });
+    curve().exports().exportText([this] {
+        const ExportFormats formats = TextFileFormats(mainWindow().numberFormats());
+        return ViewerTextFile(report(formats.point), formats);
+    });
 }
 
 void FrmWLSVer2::mmuFileOutputXLS()
 {
     curve().exports().exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
         const DocumentHost &main = mainWindow();
-        return WriteWorkbook(path, Workbook{{ViewerSheet(report(), main.numberFormats().abs, main.numberFormats().trans)}}, progress);
+        return WriteWorkbook(path, Workbook{{ViewerSheet(report(SystemDecimalPoint()), main.numberFormats().abs, main.numberFormats().trans)}}, progress);
     });
 }
 

@@ -28,7 +28,7 @@ public:
 
 private:
     [[nodiscard]] bool readFile(const OpenedFile &source);
-    [[nodiscard]] ViewerReport report();
+    [[nodiscard]] ViewerReport report(QChar point);
 };
 
 // Registers the viewer as the window that processed-spectrum files open in.

@@ -60,12 +60,13 @@ void ProcessedSpectrumWindow::mmuFileOutputBMP()
     m_curve.exports().exportBitmap(curvePicture());
 }
 
-ProcessedSpectrumReport ProcessedSpectrumWindow::report() const
+// The exports' contents, numbers written with the formats' decimal separator.
+ProcessedSpectrumReport ProcessedSpectrumWindow::report(const ExportFormats &formats) const
 {
     ProcessedSpectrumReport r;
     r.caption = windowTitle();
     r.rangeLine = ExportRangeLine(QStringLiteral("Scan Wavelength: "), m_curve.configured.xStart, m_curve.configured.xEnd,
-                                  QStringLiteral(" nm"), m_curve.displayMode, m_main.clock().now());
+                                  QStringLiteral(" nm"), m_curve.displayMode, m_main.clock().now(), formats.point);
     r.peaks = m_peaks;
     r.valleys = m_valleys;
     r.result = &m_result;
@@ -73,19 +74,19 @@ ProcessedSpectrumReport ProcessedSpectrumWindow::report() const
     r.source = &m_source;
     r.sourceCount = m_sourceCount;
     r.sourceTitle = GetFileName(m_sourceFileName);
-    r.formats = m_main.numberFormats();
+    r.formats = formats;
     return r;
 }
 
 void ProcessedSpectrumWindow::mmuFileOutputTXT()
 {
-    m_curve.exports().exportText([this] { return ProcessedSpectrumText(report()); });
+    m_curve.exports().exportText([this] { return ProcessedSpectrumText(report(TextFileFormats(m_main.numberFormats()))); });
 }
 
 void ProcessedSpectrumWindow::mmuFileOutputXLS()
 {
     m_curve.exports().exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
-        const Workbook book = ProcessedSpectrumWorkbook(report(), SheetPicturePng(curvePicture()));
+        const Workbook book = ProcessedSpectrumWorkbook(report(m_main.numberFormats()), SheetPicturePng(curvePicture()));
         return WriteWorkbook(path, book, progress);
     });
 }

@@ -22,8 +22,8 @@ constexpr int kPictureColumn = 5;
 QString RowText(int number, const SpectrumArrays &s, int i, const ExportFormats &f)
 {
     const size_t k = size_t(i);
-    return FormatWhole(number) + QLatin1Char('\t') + FormatPattern(s.wavelength[k], f.x) + QLatin1Char('\t')
-        + FormatPattern(s.abs[k], f.abs) + QLatin1Char('\t') + FormatPattern(s.trans[k], f.trans);
+    return FormatWhole(number) + QLatin1Char('\t') + FormatPattern(s.wavelength[k], f.x, f.point) + QLatin1Char('\t')
+        + FormatPattern(s.abs[k], f.abs, f.point) + QLatin1Char('\t') + FormatPattern(s.trans[k], f.trans, f.point);
 }
 
 QStringList Rows(const SpectrumArrays *s, int count, const ExportFormats &f)

@@ -176,7 +176,7 @@ private:
     void showPopupMenu(const QPoint &globalPos);
     void information(int textNumber);
     [[nodiscard]] QImage curvePicture();
-    [[nodiscard]] ProcessedSpectrumReport report() const;
+    [[nodiscard]] ProcessedSpectrumReport report(const ExportFormats &formats) const;
 
     DocumentHost &m_main;
     ProcessedSpectrumPolicy m_policy;

@@ -18,8 +18,8 @@ constexpr int kWideMergeColumn = 6;  // G: the empty-list row and the title afte
 QString RowText(int number, const SpectrumArrays &s, int p, const ExportFormats &f)
 {
     const auto k = size_t(p);
-    return JoinFields({FormatWhole(number), FormatPattern(s.wavelength[k], f.x), FormatPattern(s.abs[k], f.abs),
-                       FormatPattern(s.trans[k], f.trans)},
+    return JoinFields({FormatWhole(number), FormatPattern(s.wavelength[k], f.x, f.point), FormatPattern(s.abs[k], f.abs, f.point),
+                       FormatPattern(s.trans[k], f.trans, f.point)},
                       {});
 }
 
@@ -89,9 +89,9 @@ int AddPeakTable(Sheet &sheet, const ViewerReport &r, const SheetFormats &f)
 
 } // namespace
 
-QString ViewerInfoLine(double startWL, double endWL, int displayMode, const QDateTime &now)
+QString ViewerInfoLine(double startWL, double endWL, int displayMode, const QDateTime &now, QChar point)
 {
-    return ExportRangeLine(QStringLiteral("Scan Wavelength: "), startWL, endWL, QStringLiteral(" nm"), displayMode, now);
+    return ExportRangeLine(QStringLiteral("Scan Wavelength: "), startWL, endWL, QStringLiteral(" nm"), displayMode, now, point);
 }
 
 TextFile ViewerTextFile(const ViewerReport &r, const ExportFormats &formats)

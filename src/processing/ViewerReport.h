@@ -22,11 +22,11 @@ struct ViewerReport {
 };
 
 // The information line of the viewer's exports: the configured wavelength range, then for
-// display modes 1 and 2 the mode and the time of the export.
-[[nodiscard]] QString ViewerInfoLine(double startWL, double endWL, int displayMode, const QDateTime &now);
+// display modes 1 and 2 the mode and the time of the export; numbers with `point`.
+[[nodiscard]] QString ViewerInfoLine(double startWL, double endWL, int displayMode, const QDateTime &now, QChar point);
 
 // The text export: caption, information line, the peak and valley table, then the point
-// table; four fields per row separated by single tabs, in the given number formats.
+// table; four fields per row separated by single tabs, in the given number formats and point.
 [[nodiscard]] TextFile ViewerTextFile(const ViewerReport &report, const ExportFormats &formats);
 
 // The one sheet of the spreadsheet export: caption, information line and the two tables in

@@ -3,6 +3,7 @@
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/PathUtils.h"
+#include "datafiles/FileNumberForm.h"
 #include "datafiles/OleDate.h"
 #include "documents/common/TextExport.h"
 
@@ -71,14 +72,14 @@ int BaselinePoints(const InstrumentState &state)
     return state.SysBaselineValid ? std::clamp<int>(state.SysBaselinePointCount, 0, InstrumentState::kBaselinePoints) : 0;
 }
 
-QString BaselineCellText(const InstrumentState &state, int point, int column)
+QString BaselineCellText(const InstrumentState &state, int point, int column, QChar decimalPoint)
 {
     if (point < 0 || point >= BaselinePoints(state))
         return {};
     const auto i = size_t(point);
     switch (column) {
     case 0: return FormatWhole(point + 1);
-    case 1: return FormatPattern(state.SysBaselineWL[i], QStringLiteral("0.0"));
+    case 1: return FormatPattern(state.SysBaselineWL[i], QStringLiteral("0.0"), decimalPoint);
     case 2: return FormatPattern(state.SysBaselineGain[i], QStringLiteral("0"));
     case 3: return FormatPattern(state.SysBaselineEnergy[i], QStringLiteral("0"));
     default: return {};
@@ -102,8 +103,9 @@ QByteArray BaselineTextFile(const InstrumentState &state)
 {
     TextSection points{{QStringLiteral("No\tWL.(nm)\tAmp\tEnergy")}, {}, {}};
     const int count = BaselinePoints(state);
+    const QChar point = FileDecimalPoint();
     for (int i = 0; i < count; ++i)
-        points.rows << JoinFields({BaselineCellText(state, i, 0), BaselineCellText(state, i, 1),
+        points.rows << JoinFields({BaselineCellText(state, i, 0), BaselineCellText(state, i, 1, point),
                                    BaselineCellText(state, i, 2), BaselineCellText(state, i, 3)},
                                   {});
     const TextSection end{{QStringLiteral("\tEnd of records,Thanks.")}, {}, {}};

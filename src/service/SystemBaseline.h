@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/NumberText.h"
 #include "datafiles/BslFile.h"
 #include "documents/common/SheetModel.h"
 
@@ -23,8 +24,10 @@ void TakeSystemBaseline(InstrumentState &state, const BslFileContents &file, con
 // The points of the loaded baseline; 0 when none is loaded.
 [[nodiscard]] int BaselinePoints(const InstrumentState &state);
 
-// A cell of the baseline grid for a point (from 0): its number, wavelength, gain and energy.
-[[nodiscard]] QString BaselineCellText(const InstrumentState &state, int point, int column);
+// A cell of the baseline grid for a point (from 0): its number, wavelength, gain and energy;
+// the wavelength written with `decimalPoint`.
+[[nodiscard]] QString BaselineCellText(const InstrumentState &state, int point, int column,
+                                       QChar decimalPoint = SystemDecimalPoint());
 
 // The file of the loaded baseline: the range and point count it was loaded with, the day of
 // saving and one record per point, so that it reads back as it was loaded.

@@ -1,6 +1,8 @@
 #include "PhotometryFixture.h"
 #include "TestLocale.h"
 
+#include "app/LocaleTime.h"
+#include "datafiles/CodePage.h"
 #include "documents/photometry/GridSheet.h"
 #include "shell/MainStatusBar.h"
 
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace halvex;
 
@@ -409,6 +413,89 @@ TEST_F(PhotometryTest, TextExportWritesHeaderAndOneLinePerRecord)
     EXPECT_EQ(lines[2], QString::fromLatin1("1\t546.5\t\t1.008\t9.8\t\t5000\tn\xe9"));
     EXPECT_FALSE(opened->Modified());
     EXPECT_EQ(opened->windowTitle(), "s1.bas");
+}
+
+namespace {
+
+// The numbers of a text in order, each written in Latin digits whatever its script.
+QStringList NumbersIn(const QString &text)
+{
+    QStringList numbers{QString()};
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::category(c) == QChar::Number_DecimalDigit)
+            numbers.last() += QLatin1Char(char('0' + QChar::digitValue(c)));
+        else if (!numbers.last().isEmpty())
+            numbers << QString();
+    }
+    if (numbers.last().isEmpty())
+        numbers.removeLast();
+    return numbers;
+}
+
+bool HoldsOnlyLatinDigits(const QString &text)
+{
+    const QList<uint> codes = text.toUcs4();
+    return std::none_of(codes.begin(), codes.end(),
+                        [](uint c) { return c >= 0x80 && QChar::category(char32_t(c)) == QChar::Number_DecimalDigit; });
+}
+
+} // namespace
+
+// Under every locale the text export and the stored test time keep each number's value: Latin
+// digits, "-" before a negative one, and the locale's decimal separator where the file's code
+// page holds it, else a point; the time keeps the locale's numbers and its afternoon word, or
+// "PM" where the code page lacks that.
+TEST_F(PhotometryTest, NumbersAndTimesKeepTheirValueUnderEveryLocale)
+{
+    const QDateTime now(QDate(2026, 11, 23), QTime(22, 14, 37));
+    clock = Clock([now] { return now; });
+    withoutInstrument();
+    auto doc = makeDocument();
+    ASSERT_TRUE(doc->mmuOpenFile(writeBas("values.bas", {Reading(38700, 100000, 0, {}, 260.0), Reading(120000, 100000, 0)})));
+    const QStringList named = {"ar_EG", "fa_IR", "bn_BD", "mr_IN", "ne_NP", "my_MM"};
+    QStringList tried;
+    int n = 0;
+    for (const QLocale &locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        SCOPED_TRACE(locale.name().toStdString());
+        tried << locale.name();
+        const ScopedLocale scoped(locale);
+        const ScopedLocaleVariables variables((locale.name() + ".UTF-8").toLatin1().constData());
+        CodePageText codePage(UserCodePage());
+        QString lost;
+        (void)codePage.encode(locale.decimalPoint(), 8, lost);
+        const QChar point = lost.isEmpty() ? locale.decimalPoint().at(0) : QLatin1Char('.');
+
+        const QString base = dir.filePath(QString::number(++n));
+        dialogs->shown.clear();
+        dialogs->paths = {base + ".txt", base + ".bas"};
+        doc->mmuFileOutputTXT();
+        doc->mmuSaveAsFile();
+        if (named.contains(locale.name())) {
+            EXPECT_EQ(dialogs->messages(), QStringList{}); // nothing left out
+        }
+
+        QFile text(base + ".txt"), bas(base + ".bas");
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly) && bas.open(QIODevice::ReadOnly));
+        const QStringList lines = codePage.decode(text.readAll()).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 5);
+        const auto fields = [&lines](int line) { return lines[line].split(QLatin1Char('\t'), Qt::SkipEmptyParts); };
+        const auto number = [point](const char *digits) { return QString::fromLatin1(digits).replace(QLatin1Char('.'), point); };
+        EXPECT_EQ(fields(2).mid(1, 3), (QStringList{number("260.0"), number("0.412"), number("38.7")}));
+        EXPECT_EQ(fields(3).mid(2, 2), (QStringList{number("-0.079"), number("120.0")}));
+
+        const QString shown = locale.toString(now.date(), QLocale::ShortFormat) + ' ' + LocaleTimeText(now.time(), locale);
+        const QString exported = lines[0].section(QStringLiteral("Time:"), 1);
+        const QString stored = codePage.decode(bas.readAll().mid(104 + 256, 128)).trimmed();
+        for (const QString &time : {exported, stored}) {
+            EXPECT_TRUE(HoldsOnlyLatinDigits(time)) << time.toStdString();
+            EXPECT_EQ(NumbersIn(time), NumbersIn(shown)) << time.toStdString();
+            if (!NumbersIn(shown).contains("22")) {
+                EXPECT_TRUE(time.contains(locale.pmText(), Qt::CaseInsensitive) || time.contains("PM")) << time.toStdString();
+            }
+        }
+    }
+    for (const QString &name : named)
+        EXPECT_TRUE(tried.contains(name)) << name.toStdString();
 }
 
 namespace {

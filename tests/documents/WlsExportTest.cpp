@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "QtPrinters.h"
+#include "TestLocale.h"
 #include "WlsWindowFixture.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/SheetExport.h"
@@ -249,6 +250,30 @@ TEST(TextExport, LostCharactersNameTheirColumnAndRecord)
     for (const LostCharacters::Field &field : file.lost.fields())
         names << field.name;
     EXPECT_EQ(names, QStringList({"line 1", "Note., record 2", "column 5, record 3"}));
+}
+
+// A peak row's unrounded values keep their value under any locale: Latin digits, "-", an
+// exponent "E", and the locale's decimal separator where the code page holds it, else a point.
+TEST(TextExport, PeakRowsWriteNumbersThatTheCodePageKeeps)
+{
+    const struct {
+        const char *locale;
+        QByteArray row;
+    } cases[] = {
+        {"ar_EG", "1\t598.5\t\t-0.0123456\t1.5E-05\t\t10\t\t20\t\t3"}, // U+066B is not in 1252
+        {"fa_IR", "1\t598.5\t\t-0.0123456\t1.5E-05\t\t10\t\t20\t\t3"},
+        {"sv_SE", "1\t598,5\t\t-0,0123456\t1,5E-05\t\t10\t\t20\t\t3"}, // its minus is U+2212
+        {"ru_RU", "1\t598,5\t\t-0,0123456\t1,5E-05\t\t10\t\t20\t\t3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ScopedLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        const ScopedLocaleVariables variables(c.locale);
+        const QString row = PeakRowText(1, {598.5, -0.0123456, 1.5e-5, 10, 20, 3}, TextFileFormats({}).point);
+        const TextFile file = BuildTextFile({TextSection{{}, {row}, {}}});
+        EXPECT_EQ(file.bytes, c.row + "\r\n");
+        EXPECT_TRUE(file.lost.isEmpty());
+    }
 }
 
 TEST_F(WlsExportTest, ReadOnlySpreadsheetIsRefused)

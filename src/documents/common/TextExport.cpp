@@ -1,7 +1,7 @@
 #include "documents/common/TextExport.h"
 
-#include "app/LocaleTime.h"
 #include "app/NumberText.h"
+#include "datafiles/FileNumberForm.h"
 #include "resources/StringTable.h"
 
 #include <QLocale>
@@ -12,28 +12,36 @@
 
 namespace halvex {
 
-QString GeneralNumberText(double value)
+ExportFormats TextFileFormats(ExportFormats formats)
+{
+    formats.point = FileDecimalPoint();
+    return formats;
+}
+
+QString GeneralNumberText(double value, QChar point)
 {
     if (!std::isfinite(value))
         return QString::number(value);
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return FormatWhole(int64_t(value));
-    QString text = QLocale::system().toString(value, 'g', 15);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = c.toString(value, 'g', 15);
     text.replace(QLatin1Char('e'), QLatin1Char('E'));
-    text.remove(QLocale::system().groupSeparator());
+    text.replace(QLatin1Char('.'), point);
     return text;
 }
 
 QString ExportTimeText(const QDateTime &now)
 {
-    return QLocale::system().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + SystemTimeText(now.time());
+    return FileDateTimeText(now, QStringLiteral(" "));
 }
 
 QString ExportRangeLine(const QString &label, double start, double end, const QString &unit, int displayMode,
-                        const QDateTime &now)
+                        const QDateTime &now, QChar point)
 {
-    return label + FormatPattern(start, QStringLiteral("0.0")) + unit + QStringLiteral(" - ")
-        + FormatPattern(end, QStringLiteral("0.0")) + unit + ExportModeTail(displayMode, now);
+    return label + FormatPattern(start, QStringLiteral("0.0"), point) + unit + QStringLiteral(" - ")
+        + FormatPattern(end, QStringLiteral("0.0"), point) + unit + ExportModeTail(displayMode, now);
 }
 
 QString ExportModeTail(int displayMode, const QDateTime &now)
@@ -55,10 +63,11 @@ QString JoinFields(const QStringList &fields, const QStringList &separators)
     return line;
 }
 
-QString PeakRowText(int number, const ExportPoint &p)
+QString PeakRowText(int number, const ExportPoint &p, QChar point)
 {
     const QString tab = QStringLiteral("\t"), tab2 = QStringLiteral("\t\t");
-    return JoinFields({FormatWhole(number), GeneralNumberText(p.x), GeneralNumberText(p.abs), GeneralNumberText(p.trans),
+    return JoinFields({FormatWhole(number), GeneralNumberText(p.x, point), GeneralNumberText(p.abs, point),
+                       GeneralNumberText(p.trans, point),
                        FormatWhole(p.sample), FormatWhole(p.reference), FormatWhole(p.dark)},
                       {tab, tab2, tab, tab2, tab2, tab2});
 }
@@ -66,8 +75,8 @@ QString PeakRowText(int number, const ExportPoint &p)
 QString PointRowText(int number, const ExportPoint &p, const ExportFormats &f)
 {
     const QString tab = QStringLiteral("\t"), tab2 = QStringLiteral("\t\t");
-    return JoinFields({FormatWhole(number), FormatPattern(p.x, f.x), FormatPattern(p.abs, f.abs),
-                       FormatPattern(p.trans, f.trans), FormatWhole(p.sample), FormatWhole(p.reference), FormatWhole(p.dark)},
+    return JoinFields({FormatWhole(number), FormatPattern(p.x, f.x, f.point), FormatPattern(p.abs, f.abs, f.point),
+                       FormatPattern(p.trans, f.trans, f.point), FormatWhole(p.sample), FormatWhole(p.reference), FormatWhole(p.dark)},
                       {tab, tab2, tab, tab2, tab, tab2});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/NumberText.h"
 #include "datafiles/CodePage.h"
 
 #include <QByteArray>
@@ -21,27 +22,32 @@ struct ExportPoint {
 };
 
 // The display formats of the options: the x, absorbance and %T patterns of the point rows, and
-// the pattern of a calibration curve's coefficients.
+// the pattern of a calibration curve's coefficients; and the decimal separator they are written
+// with (the system's on screen, the code page's in a text export: TextFileFormats).
 struct ExportFormats {
     QString x = QStringLiteral("0.0");
     QString abs = QStringLiteral("0.000");
     QString trans = QStringLiteral("0.0");
     QString coefficient = QStringLiteral("0.000000");
+    QChar point = SystemDecimalPoint();
 };
 
-// A number's default text: integers in plain decimal, other values with at most 15 significant
-// digits, no trailing zeros, the system's decimal separator, exponent form such as 1E-05 for
-// very small or large magnitudes.
-[[nodiscard]] QString GeneralNumberText(double value);
+// The formats with the decimal separator of text files (FileDecimalPoint).
+[[nodiscard]] ExportFormats TextFileFormats(ExportFormats formats);
 
-// The time of an export as the reports print it: the date in the system's short form, a blank,
-// and the system's clock time (SystemTimeText).
+// A number's default text: integers in plain decimal, other values with at most 15 significant
+// digits, no trailing zeros, Latin digits with `point`, exponent form such as 1E-05 for very
+// small or large magnitudes.
+[[nodiscard]] QString GeneralNumberText(double value, QChar point = SystemDecimalPoint());
+
+// The time of an export: the date in the system's short form, a blank, and the system's clock
+// time, as text files keep them (FileDateTimeText).
 [[nodiscard]] QString ExportTimeText(const QDateTime &now);
 
 // The range line of the text and spreadsheet exports: label, the range in "0.0" with the unit,
 // then for display mode 1 or 2 the mode and the time of the export (nothing for other modes).
 [[nodiscard]] QString ExportRangeLine(const QString &label, double start, double end, const QString &unit,
-                                      int displayMode, const QDateTime &now);
+                                      int displayMode, const QDateTime &now, QChar point = SystemDecimalPoint());
 
 // The mode and time that end a range line: for display mode 1 or 2 the mode's words and the
 // time of the export; nothing for other modes.
@@ -53,7 +59,7 @@ struct ExportFormats {
 
 // A peak row carries the unrounded values; valley and point rows the display values. Fields are
 // separated by one or two tabs as readers of these files expect.
-[[nodiscard]] QString PeakRowText(int number, const ExportPoint &p);
+[[nodiscard]] QString PeakRowText(int number, const ExportPoint &p, QChar point);
 [[nodiscard]] QString PointRowText(int number, const ExportPoint &p, const ExportFormats &formats);
 
 // One section of a text export: its heading lines, then its rows, or the empty text when

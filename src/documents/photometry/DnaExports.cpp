@@ -11,9 +11,9 @@ namespace {
 
 const QString kNoRecordText = QStringLiteral("No DNA/Protein Test Record!");
 
-QString AbsCaption(double waveLength)
+QString AbsCaption(double waveLength, QChar point)
 {
-    return QStringLiteral("Abs(") + FormatPattern(waveLength, QStringLiteral("0.0")) + QStringLiteral("nm)");
+    return QStringLiteral("Abs(") + FormatPattern(waveLength, QStringLiteral("0.0"), point) + QStringLiteral("nm)");
 }
 
 } // namespace
@@ -22,14 +22,15 @@ QString AbsCaption(double waveLength)
 void FrmDNA::mmuFileOutputTXT()
 {
     exportTextFile([this] {
-        const ExportFormats formats = m_main.numberFormats();
+        const ExportFormats formats = TextFileFormats(m_main.numberFormats());
         const QString tab = QStringLiteral("\t"), tab2 = QStringLiteral("\t\t");
         const QStringList separators = {tab, tab, tab2, tab2, tab2, tab2, tab2, tab};
-        const QStringList header = {QStringLiteral("No"), QStringLiteral("Name"), AbsCaption(GetWaveLength(0)),
-                                    AbsCaption(GetWaveLength(1)), AbsCaption(GetWaveLength(2)),
+        const QChar point = formats.point;
+        const QStringList header = {QStringLiteral("No"), QStringLiteral("Name"), AbsCaption(GetWaveLength(0), point),
+                                    AbsCaption(GetWaveLength(1), point), AbsCaption(GetWaveLength(2), point),
                                     QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"),
                                     QStringLiteral("Radio"), QStringLiteral("Note")};
-        TextSection records{DnaFormulaLines(currentSetup(), false) << header.join(QLatin1Char('\t')), {}, kNoRecordText};
+        TextSection records{DnaFormulaLines(currentSetup(), false, point) << header.join(QLatin1Char('\t')), {}, kNoRecordText};
         addRecordRows(records, formats, separators);
         if (recordCount() > 0)
             m_main.StatusBarPercent(QStringLiteral("100%"));
@@ -49,9 +50,9 @@ void FrmDNA::mmuFileOutputXLS()
             report.centredColumns = 9;
             report.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},
                               {QStringLiteral("Name"), QStringLiteral("@"), 22, true},
-                              {AbsCaption(GetWaveLength(0)), absFormat, 14},
-                              {AbsCaption(GetWaveLength(1)), absFormat, 14},
-                              {AbsCaption(GetWaveLength(2)), absFormat, 14},
+                              {AbsCaption(GetWaveLength(0), SystemDecimalPoint()), absFormat, 14},
+                              {AbsCaption(GetWaveLength(1), SystemDecimalPoint()), absFormat, 14},
+                              {AbsCaption(GetWaveLength(2), SystemDecimalPoint()), absFormat, 14},
                               {QStringLiteral("DNA(ug/ml)"), fixed4, 14},
                               {QStringLiteral("Protein(ug/ml)"), fixed4, 14},
                               {QStringLiteral("Radio"), fixed4, 14},

@@ -1,6 +1,7 @@
 #include "documents/photometry/DnaSetup.h"
 
 #include "app/NumberText.h"
+#include "documents/common/TextExport.h"
 
 namespace halvex {
 
@@ -51,16 +52,17 @@ std::optional<std::array<double, 3>> ReadAnalysisWavelengths(const QString &wl1,
     return std::array<double, 3>{*a, *b, *r};
 }
 
-QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm)
+QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm, QChar point)
 {
-    auto abs = [&setup](int k) {
-        return QStringLiteral("Abs(") + FormatPattern(setup.AnalysisWaveLength[size_t(k)], QStringLiteral("0.0"))
+    auto abs = [&setup, point](int k) {
+        return QStringLiteral("Abs(") + FormatPattern(setup.AnalysisWaveLength[size_t(k)], QStringLiteral("0.0"), point)
                + QStringLiteral("nm)");
     };
     // "[Abs(WLa)-Abs(reference)]"
     auto difference = [&abs](int k) { return QLatin1Char('[') + abs(k) + QLatin1Char('-') + abs(2) + QLatin1Char(']'); };
-    auto factor = [printedForm](double f) {
-        return printedForm ? QStringLiteral("\u00d7(") + FormatReal(f) + QLatin1Char(')') : QStringLiteral("\u00d7") + FormatReal(f);
+    auto factor = [printedForm, point](double f) {
+        return printedForm ? QStringLiteral("\u00d7(") + FormatReal(f) + QLatin1Char(')')
+                           : QStringLiteral("\u00d7") + GeneralNumberText(f, point);
     };
     return {QStringLiteral("Conc.(DNA) = ") + difference(0) + factor(setup.DNA_F1) + QLatin1Char('-') + difference(1)
                 + factor(setup.DNA_F2),

@@ -60,9 +60,9 @@ QString FrmBasic::cellText(int i, int col, const ExportFormats &formats) const
     const BasFileRecord &r = record(i);
     switch (col) {
     case 0: return FormatWhole(i + 1);
-    case 1: return FormatPattern(r.WaveLength, formats.x);
-    case 2: return FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.abs);
-    case 3: return FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.trans);
+    case 1: return FormatPattern(r.WaveLength, formats.x, formats.point);
+    case 2: return FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.abs, formats.point);
+    case 3: return FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.trans, formats.point);
     case 4: return FormatWhole(r.SampleEnergy);
     case kNoteColumn: return r.Note;
     default: return {};

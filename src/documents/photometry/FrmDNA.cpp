@@ -109,10 +109,10 @@ QString FrmDNA::cellText(int i, int col, const ExportFormats &formats) const
     case kNameColumn: return r.Name;
     case 2:
     case 3:
-    case 4: return FormatPattern(r.Abs[size_t(col - 2)], formats.abs);
-    case 5: return FormatAutoPrecision(r.DNA);
-    case 6: return FormatAutoPrecision(r.Protein);
-    case 7: return FormatAutoPrecision(r.Ratio);
+    case 4: return FormatPattern(r.Abs[size_t(col - 2)], formats.abs, formats.point);
+    case 5: return FormatAutoPrecision(r.DNA, formats.point);
+    case 6: return FormatAutoPrecision(r.Protein, formats.point);
+    case 7: return FormatAutoPrecision(r.Ratio, formats.point);
     case kNoteColumn: return r.Note;
     default: return {};
     }

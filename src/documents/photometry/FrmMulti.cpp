@@ -84,10 +84,8 @@ void FrmMulti::ShowConfigWindow()
 std::vector<GridColumn> FrmMulti::gridColumns() const
 {
     std::vector<GridColumn> columns = {{706, 1200, kCentred}, {1008, 2500, kLeftCentred}};
-    for (int k = 0; k < m_setup.MULTI_WorkWLNo; ++k) {
-        const QString wl = FormatPattern(m_setup.WorkWaveLength[size_t(k)], QStringLiteral("0.0"));
-        columns.push_back({0, 1400, kCentred, QStringLiteral("Abs(") + wl + QStringLiteral("nm)")});
-    }
+    for (int k = 0; k < m_setup.MULTI_WorkWLNo; ++k)
+        columns.push_back({0, 1400, kCentred, MultiAbsTitle(m_setup.WorkWaveLength[size_t(k)])});
     columns.push_back({1009, 1800, kCentred});
     return columns;
 }
@@ -101,9 +99,9 @@ QString FrmMulti::cellText(int i, int col, const ExportFormats &formats) const
     if (col == kNameColumn)
         return r.Name;
     if (col >= 2 && col < n + 2)
-        return FormatPattern(r.Abs[size_t(col - 2)], formats.abs);
+        return FormatPattern(r.Abs[size_t(col - 2)], formats.abs, formats.point);
     if (col == n + 2)
-        return FormatResultValue(r.Result, formats.abs);
+        return FormatResultValue(r.Result, formats.abs, formats.point);
     return {};
 }
 

@@ -23,18 +23,16 @@ QString WavelengthCountLine(int n)
 void FrmMulti::mmuFileOutputTXT()
 {
     exportTextFile([this] {
-        const ExportFormats formats = m_main.numberFormats();
+        const ExportFormats formats = TextFileFormats(m_main.numberFormats());
         const int n = m_setup.MULTI_WorkWLNo;
         QStringList header = {QStringLiteral("No."), QStringLiteral("Name")};
         QStringList separators = {QStringLiteral("\t"), QStringLiteral("\t")};
-        for (const GridColumn &column : gridColumns()) {
-            if (column.header == 0)
-                header << column.headerText;
+        for (int j = 0; j < n; ++j) {
+            header << MultiAbsTitle(m_setup.WorkWaveLength[size_t(j)], formats.point);
+            separators << QStringLiteral("\t\t");
         }
         header << QStringLiteral("Result");
-        for (int j = 0; j < n; ++j)
-            separators << QStringLiteral("\t\t");
-        TextSection records{{WavelengthCountLine(n), MultiFormulaLine(m_setup), header.join(QLatin1Char('\t'))},
+        TextSection records{{WavelengthCountLine(n), MultiFormulaLine(m_setup, formats.point), header.join(QLatin1Char('\t'))},
                             {},
                             kNoRecordText};
         addRecordRows(records, formats, separators);
@@ -49,7 +47,7 @@ void FrmMulti::mmuFileOutputXLS()
             const QString absFormat = m_main.numberFormats().abs;
             const int n = m_setup.MULTI_WorkWLNo;
             GridSheetReport report;
-            report.headLines = {WavelengthCountLine(n), MultiFormulaLine(m_setup)};
+            report.headLines = {WavelengthCountLine(n), MultiFormulaLine(m_setup, SystemDecimalPoint())};
             report.mergedHeadLines = 2;
             report.centredColumns = n + 3;
             report.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},

@@ -9,33 +9,38 @@
 
 namespace halvex {
 
-QString FormatResultValue(double value, const QString &absFormat)
+QString FormatResultValue(double value, const QString &absFormat, QChar point)
 {
     const QString pattern = value > 999.95   ? QStringLiteral("0.0")
                             : value > 99.995 ? QStringLiteral("0.00")
                             : value > 9.9995 ? QStringLiteral("0.000")
                                              : absFormat;
-    return FormatPattern(value, pattern);
+    return FormatPattern(value, pattern, point);
 }
 
-QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm)
+QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm, QChar point)
 {
     const int n = std::clamp(setup.MULTI_WorkWLNo, 0, kMultiMaxWorkWavelengths);
     QStringList terms;
     for (size_t j = 0; j < size_t(n); ++j) {
         const double k = setup.WorkParameter[j];
-        const QString coefficient = FormatPattern(k, QStringLiteral("0.000"));
+        const QString coefficient = FormatPattern(k, QStringLiteral("0.000"), point);
         const QString sign = k >= 0 ? QStringLiteral("+") : QString();
         terms << (printedForm ? QStringLiteral("+(") + coefficient + QLatin1Char(')') : sign + coefficient)
-                     + QStringLiteral("\u00d7Abs(") + FormatPattern(setup.WorkWaveLength[j], QStringLiteral("0.0"))
+                     + QStringLiteral("\u00d7Abs(") + FormatPattern(setup.WorkWaveLength[j], QStringLiteral("0.0"), point)
                      + QStringLiteral("nm)");
     }
     return terms;
 }
 
-QString MultiFormulaLine(const MultiSetup &setup)
+QString MultiAbsTitle(double waveLength, QChar point)
 {
-    const QStringList terms = MultiFormulaTerms(setup, false);
+    return QStringLiteral("Abs(") + FormatPattern(waveLength, QStringLiteral("0.0"), point) + QStringLiteral("nm)");
+}
+
+QString MultiFormulaLine(const MultiSetup &setup, QChar point)
+{
+    const QStringList terms = MultiFormulaTerms(setup, false, point);
     if (terms.isEmpty())
         return QStringLiteral("Error Wavelength and Error Wavelength Coefficient!");
     return QStringLiteral("Result = ") + terms.join(QString());

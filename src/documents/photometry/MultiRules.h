@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/NumberText.h"
 #include "documents/photometry/MultiSetup.h"
 
 #include <QString>
@@ -9,14 +10,16 @@ namespace halvex {
 
 // The text of a multi-wavelength result value: one, two or three decimals above 999.95,
 // 99.995 and 9.9995, otherwise (negative values of any size too) the absorbance format.
-[[nodiscard]] QString FormatResultValue(double value, const QString &absFormat);
+[[nodiscard]] QString FormatResultValue(double value, const QString &absFormat, QChar point = SystemDecimalPoint());
 
 // The terms of the result formula, one per working wavelength: "+1.000×Abs(546.0nm)" ("+"
 // written for zero and above, a negative coefficient brings its "-"), or in the printed form
 // "+(-0.500)×Abs(600.0nm)".
-[[nodiscard]] QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm);
+[[nodiscard]] QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm, QChar point = SystemDecimalPoint());
+// The title of a working wavelength's absorbance column: "Abs(546.0nm)".
+[[nodiscard]] QString MultiAbsTitle(double waveLength, QChar point = SystemDecimalPoint());
 // The formula line of the exports: "Result = " and the terms, or the error text without any.
-[[nodiscard]] QString MultiFormulaLine(const MultiSetup &setup);
+[[nodiscard]] QString MultiFormulaLine(const MultiSetup &setup, QChar point = SystemDecimalPoint());
 
 // Puts the first `count` working wavelengths into descending order, each coefficient with its
 // wavelength; equal wavelengths keep their order. Slots from `count` on are not touched.

@@ -11,12 +11,12 @@ namespace {
 
 QString EquationLine(const QuaDocumentState &doc, const QuaExportFormats &f)
 {
-    const auto g = [&f](double v) { return Get5BitString(v, f.abs); };
+    const auto g = [&f](double v) { return Get5BitString(v, f.abs, f.point); };
     const int method = doc.QUA_FittingLine;
     if (doc.QUA_Curve_Item == 1) {
         if (!doc.QUA_Sample_Enabled)
             return QStringLiteral("Error curve data Error\uFF01");
-        const QString r = FormatPattern(doc.QUA_Sample_R, f.r);
+        const QString r = FormatPattern(doc.QUA_Sample_R, f.r, f.point);
         switch (method) {
         case 0: return "Conc.=(" + g(doc.QUA_Sample_K1) + ")xAbs   r=" + r;
         case 2: return "Conc.=(" + g(doc.QUA_Sample_K2) + ")xAbs^2+(" + g(doc.QUA_Sample_K1) + ")xAbs+(" + g(doc.QUA_Sample_K0) + ")";
@@ -49,10 +49,10 @@ QString FittingLine(int method)
 
 QString Header(const QuaDocumentState &doc, const QuaExportFormats &f, bool samples)
 {
-    const QString w1 = FormatPattern(doc.MethodWaveLength[0], f.wavelength);
+    const QString w1 = FormatPattern(doc.MethodWaveLength[0], f.wavelength, f.point);
     QStringList fields{QStringLiteral("No."), QStringLiteral("Name"), "Abs(" + w1 + "nm)"};
     if (doc.twoWavelengths()) {
-        const QString w2 = FormatPattern(doc.MethodWaveLength[1], f.wavelength);
+        const QString w2 = FormatPattern(doc.MethodWaveLength[1], f.wavelength, f.point);
         fields << "Abs(" + w2 + "nm)" << (samples ? "Abs(" + w1 + "nm-" + w2 + "nm)" : "Abs(" + w1 + "nm)-" + w2 + "nm)");
     }
     fields << "Conc.(" + doc.QUA_ConcUnit + ")" << QStringLiteral("Note.");
@@ -94,10 +94,10 @@ int RecordsInUse(const QuaDocumentState &doc)
 QString DataLine(const QuaDocumentState &doc, const QuaExportFormats &f, int number, const QString &name,
                  const double *abs, double conc, const QString &note)
 {
-    QStringList fields{FormatWhole(number), name, FormatPattern(abs[0], f.abs)};
+    QStringList fields{FormatWhole(number), name, FormatPattern(abs[0], f.abs, f.point)};
     if (doc.twoWavelengths())
-        fields << FormatPattern(abs[1], f.abs) << FormatPattern(abs[2], f.abs);
-    fields << FormatAutoPrecision(conc) << note;
+        fields << FormatPattern(abs[1], f.abs, f.point) << FormatPattern(abs[2], f.abs, f.point);
+    fields << FormatAutoPrecision(conc, f.point) << note;
     return fields.join(QLatin1Char('\t'));
 }
 

@@ -13,11 +13,13 @@ namespace halvex {
 
 struct QuaDocumentState;
 
-// The number patterns of the exports, as the options set them.
+// The number patterns of the exports, as the options set them, and the decimal separator of
+// their numbers (the system's in the spreadsheet, the code page's in the text file).
 struct QuaExportFormats {
     QString wavelength = QStringLiteral("0.0");
     QString abs = QStringLiteral("0.000");
     QString r = QStringLiteral("0.000000");
+    QChar point = SystemDecimalPoint();
 };
 
 // The four head lines of the quantitation exports: title with the time, calibration mode,

@@ -96,7 +96,8 @@ void FrmQua::mmuFileOutputXLS()
 void FrmQua::mmuFileOutputTXT()
 {
     m_exports.exportText([this] {
-        const QuaExportFormats formats{m_main.numberFormats().x, m_main.numberFormats().abs, m_main.numberFormats().coefficient};
+        const ExportFormats f = TextFileFormats(m_main.numberFormats());
+        const QuaExportFormats formats{f.x, f.abs, f.coefficient, f.point};
         return BuildTextFile(QuaTextSections(*this, windowTitle(), m_main.clock().now(), formats));
     });
 }

@@ -132,7 +132,7 @@ private:
     [[nodiscard]] std::array<QString, 4> PrintedRow(int number, int p) const;
 
     // Exports (TsExports.cpp).
-    [[nodiscard]] QString ExportInformationLine() const;
+    [[nodiscard]] QString ExportInformationLine(QChar point) const;
     [[nodiscard]] bool writeSheet(const QString &path, const DocumentExports::Progress &progress) override;
 
     // Records and files (TsFileCommands.cpp).

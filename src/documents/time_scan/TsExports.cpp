@@ -39,27 +39,28 @@ const QString kNoDataText = QStringLiteral("Error: No Time Scan Data Record!");
 
 // "Wavelength: 546.0 nm   Time: 0.0s-1000.0s" with the mode and the time of the export: the
 // points' wavelength and the time range their curve shows.
-QString FrmTS::ExportInformationLine() const
+QString FrmTS::ExportInformationLine(QChar point) const
 {
     CurveScale shown = m_curve.displayed;
     shown.xEnd = CurveTimeEnd();
-    return QStringLiteral("Wavelength: ") + FormatPattern(PointsPlan().workWL, QStringLiteral("0.0")) + QStringLiteral(" nm   Time: ")
-        + FormatPattern(shown.xStart, QStringLiteral("0.0")) + QStringLiteral("s-") + FormatPattern(shown.xEnd, QStringLiteral("0.0"))
-        + QStringLiteral("s") + ExportModeTail(m_curve.displayMode == 1 ? 1 : 2, m_main.clock().now());
+    return QStringLiteral("Wavelength: ") + FormatPattern(PointsPlan().workWL, QStringLiteral("0.0"), point) + QStringLiteral(" nm   Time: ")
+        + FormatPattern(shown.xStart, QStringLiteral("0.0"), point) + QStringLiteral("s-")
+        + FormatPattern(shown.xEnd, QStringLiteral("0.0"), point) + QStringLiteral("s") + ExportModeTail(m_curve.displayMode == 1 ? 1 : 2, m_main.clock().now());
 }
 
 void FrmTS::mmuFileOutputTXT()
 {
     m_curve.exports().exportText([this] {
-        auto row = [this](int number, int p) {
+        const ExportFormats formats = TextFileFormats(m_main.numberFormats());
+        auto row = [this, &formats](int number, int p) {
             const size_t k = size_t(p);
-            return JoinFields({FormatWhole(number), FormatPattern(m_testTime[k], QStringLiteral("0.0")),
-                               FormatPattern(AbsOf(p), m_main.numberFormats().abs), FormatPattern(TransOf(p), m_main.numberFormats().trans),
+            return JoinFields({FormatWhole(number), FormatPattern(m_testTime[k], QStringLiteral("0.0"), formats.point),
+                               FormatPattern(AbsOf(p), formats.abs, formats.point), FormatPattern(TransOf(p), formats.trans, formats.point),
                                FormatWhole(m_testEnergy[k]), FormatWhole(BlankFullEnergy), FormatWhole(BlankBaseEnergy)},
                               RowSeparators());
         };
         const QString titles = ColumnTitles().join(QLatin1Char('\t'));
-        TextSection head{{windowTitle(), ExportInformationLine()}, {}, {}};
+        TextSection head{{windowTitle(), ExportInformationLine(formats.point)}, {}, {}};
         TextSection peaks{{kPeakTitle, titles}, {}, kNoPeakText};
         TextSection points{{kDataTitle, titles}, {}, kNoDataText};
         int number = 0;
@@ -76,7 +77,7 @@ bool FrmTS::writeSheet(const QString &path, const DocumentExports::Progress &pro
 {
     SheetReport r;
     r.caption = windowTitle();
-    r.rangeLine = ExportInformationLine();
+    r.rangeLine = ExportInformationLine(SystemDecimalPoint());
     r.peakTitle = kPeakTitle;
     r.noPeakText = kNoPeakText;
     r.dataTitle = kDataTitle;

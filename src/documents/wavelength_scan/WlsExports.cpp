@@ -19,9 +19,9 @@ QString ColumnHeaderLine()
     return QStringLiteral("No.\tWavelength(nm)\tAbs\tTrans(%T)\tEnergy\tEnergy(100%T)\tEnergy(0%T)");
 }
 
-QString RangeLine(double start, double end, int displayMode, const QDateTime &now)
+QString RangeLine(double start, double end, int displayMode, const QDateTime &now, QChar point)
 {
-    return ExportRangeLine(QStringLiteral("Scan Wavelength: "), start, end, QStringLiteral(" nm"), displayMode, now);
+    return ExportRangeLine(QStringLiteral("Scan Wavelength: "), start, end, QStringLiteral(" nm"), displayMode, now, point);
 }
 
 } // namespace
@@ -35,16 +35,18 @@ ExportPoint FrmWLS::exportPoint(int index) const
 void FrmWLS::mmuFileOutputTXT()
 {
     m_curve.exports().exportText([this] {
-        const ExportFormats formats = m_main.numberFormats();
+        const ExportFormats formats = TextFileFormats(m_main.numberFormats());
         const CurveScale &shown = m_curve.displayed;
-        TextSection head{{windowTitle(), RangeLine(shown.xStart, shown.xEnd, m_curve.displayMode, m_main.clock().now())}, {}, {}};
+        TextSection head{{windowTitle(), RangeLine(shown.xStart, shown.xEnd, m_curve.displayMode, m_main.clock().now(), formats.point)},
+                         {},
+                         {}};
         TextSection peaks{{QStringLiteral("Peak/Valley Data Record"), ColumnHeaderLine()}, {}, QStringLiteral("No Peak/Valley Data.")};
         TextSection points{{QStringLiteral("Wavelength Scan Data Record"), ColumnHeaderLine()},
                            {},
                            QStringLiteral("Error: No Wavelength Scan Data Record!")};
         int number = 0;
         for (int p : m_peakIndex)
-            peaks.rows << PeakRowText(++number, exportPoint(p));
+            peaks.rows << PeakRowText(++number, exportPoint(p), formats.point);
         for (int p : m_valleyIndex)
             peaks.rows << PointRowText(++number, exportPoint(p), formats);
         for (int i = 0; i < m_recordNo; ++i)
@@ -57,7 +59,8 @@ bool FrmWLS::writeSheet(const QString &path, const DocumentExports::Progress &pr
 {
     SheetReport r;
     r.caption = windowTitle();
-    r.rangeLine = RangeLine(m_curve.displayed.xStart, m_curve.displayed.xEnd, m_curve.displayMode, m_main.clock().now());
+    r.rangeLine = RangeLine(m_curve.displayed.xStart, m_curve.displayed.xEnd, m_curve.displayMode, m_main.clock().now(),
+                            SystemDecimalPoint());
     r.peakTitle = QStringLiteral("Peak/Valley Data Record");
     r.noPeakText = QStringLiteral("No Peak/Valley Data.");
     r.dataTitle = QStringLiteral("Wavelength Scan Data Record");
