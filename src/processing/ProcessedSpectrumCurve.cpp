@@ -120,7 +120,7 @@ void ProcessedSpectrumWindow::mmuZoomWindow()
 // The peak-height dialog edits PeakHeight; the value is stored whether it was confirmed or not.
 void ProcessedSpectrumWindow::mmuSetPeakHeight()
 {
-    m_main.showPeakHeightDialog();
+    m_main.showPeakHeightDialog(*this);
     m_main.settings().write(m_policy.keys->marks.PeakHeight, m_display.marks.PeakHeight);
 }
 

@@ -109,7 +109,7 @@ public:
     void showDocument(QWidget *document) override;
     [[nodiscard]] QWidget *createCommandWindow(int command) override;
     void newDocumentLater(int command) override;
-    void showPeakHeightDialog() override;
+    void showPeakHeightDialog(DocumentWindow &document) override;
     void showSelectSampler() override;
 
     // Opens a finished export (a spreadsheet) with the desktop's default application.

@@ -21,9 +21,9 @@ void FrmMain::mmuViewOption()
     option.exec();
 }
 
-void FrmMain::showPeakHeightDialog()
+void FrmMain::showPeakHeightDialog(DocumentWindow &document)
 {
-    ShowPeakHeightDialog(*this);
+    ShowPeakHeightDialog(*this, document);
 }
 
 void FrmMain::showAbout()

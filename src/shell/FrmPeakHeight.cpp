@@ -28,9 +28,9 @@ QString FormatPeakHeight(double value)
     return text;
 }
 
-FrmPeakHeight::FrmPeakHeight(FrmMain &main)
+FrmPeakHeight::FrmPeakHeight(FrmMain &main, DocumentWindow &document)
     : ShellDialog(&main, main.uiFont())
-    , m_main(main)
+    , m_document(document)
     , m_peakText(new QLineEdit)
 {
     setWindowTitle(ResString(1132));
@@ -45,9 +45,8 @@ FrmPeakHeight::FrmPeakHeight(FrmMain &main)
     top->addWidget(framePeakValue);
     top->addLayout(buttons);
 
-    const DocumentWindow *doc = main.ActiveForm();
-    if (doc && doc->offersPeakHeight())
-        m_peakText->setText(FormatPeakHeight(doc->PeakHeight()));
+    if (document.offersPeakHeight())
+        m_peakText->setText(FormatPeakHeight(document.PeakHeight()));
     // Typing at once replaces the value.
     m_peakText->setFocus();
     m_peakText->selectAll();
@@ -57,22 +56,19 @@ FrmPeakHeight::FrmPeakHeight(FrmMain &main)
 void FrmPeakHeight::OKCmd_Click()
 {
     const std::optional<double> value = ParseReal(m_peakText->text());
-    DocumentWindow *doc = m_main.ActiveForm();
-    if (value && std::isfinite(*value) && doc && doc->offersPeakHeight()) {
+    if (value && std::isfinite(*value) && m_document.offersPeakHeight()) {
         if (*value > kMaxPeakHeight || *value < kMinPeakHeight)
             return; // refused silently: the user corrects the text or cancels
-        doc->setPeakHeight(*value);
+        m_document.setPeakHeight(*value);
         accept();
         return;
     }
     reject();
 }
 
-void ShowPeakHeightDialog(FrmMain &main)
+void ShowPeakHeightDialog(FrmMain &main, DocumentWindow &document)
 {
-    if (!main.ActiveForm())
-        return;
-    FrmPeakHeight dialog(main);
+    FrmPeakHeight dialog(main, document);
     dialog.exec();
 }
 

@@ -6,6 +6,7 @@ class QLineEdit;
 
 namespace halvex {
 
+class DocumentWindow;
 class FrmMain;
 
 // The least peak height that the peak search accepts, and its display form "0.000##" (three
@@ -14,26 +15,26 @@ inline constexpr double kMinPeakHeight = 0.0001;
 inline constexpr double kMaxPeakHeight = 3.0;
 [[nodiscard]] QString FormatPeakHeight(double value);
 
-// Edits PeakHeight of the main window's active document window. OK stores a value within
+// Edits PeakHeight of one document window (the one its command was asked for, which need no
+// longer be the active one when the command waited for the instrument). OK stores a value within
 // [0.0001, 3] and closes; a value outside keeps the dialog open; a text that is not a number
 // closes it without change, like Cancel.
 class FrmPeakHeight final : public ShellDialog {
     Q_OBJECT
 public:
-    explicit FrmPeakHeight(FrmMain &main);
+    FrmPeakHeight(FrmMain &main, DocumentWindow &document);
 
     [[nodiscard]] QLineEdit *peakText() const { return m_peakText; }
 
     void OKCmd_Click();
 
 private:
-    FrmMain &m_main;
+    DocumentWindow &m_document;
     QLineEdit *m_peakText;
 };
 
-// Shows the dialog modally over the main window for its active document window (the window
-// whose mmuSetPeakHeight calls this); returns when it has closed. Without an active document
-// window nothing is shown.
-void ShowPeakHeightDialog(FrmMain &main);
+// Shows the dialog modally over the main window for a document window (the window whose
+// mmuSetPeakHeight calls this); returns when it has closed.
+void ShowPeakHeightDialog(FrmMain &main, DocumentWindow &document);
 
 } // namespace halvex

@@ -32,7 +32,7 @@ public:
         m_peakHeight = value;
         ++writes;
     }
-    void mmuSetPeakHeight() override { ShowPeakHeightDialog(m_main); }
+    void mmuSetPeakHeight() override { ShowPeakHeightDialog(m_main, *this); }
     int writes = 0;
 
 private:
@@ -84,7 +84,7 @@ TEST_F(FrmPeakHeightTest, OkAcceptsOnlyValuesWithinTheLimits)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.typed);
         PeakDocument *doc = openPeakDocument(0.5);
-        FrmPeakHeight dialog(*main);
+        FrmPeakHeight dialog(*main, *doc);
         EXPECT_EQ(dialog.peakText()->text(), "0.500");
         dialog.show();
         dialog.peakText()->setText(row.typed);
@@ -152,7 +152,7 @@ TEST_F(FrmPeakHeightTest, CommaLocaleShowsAndReadsAComma)
 {
     ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     PeakDocument *doc = openPeakDocument(1.5);
-    FrmPeakHeight dialog(*main);
+    FrmPeakHeight dialog(*main, *doc);
     EXPECT_EQ(dialog.peakText()->text(), "1,500");
     dialog.peakText()->setText("0,25");
     dialog.OKCmd_Click();
@@ -161,13 +161,10 @@ TEST_F(FrmPeakHeightTest, CommaLocaleShowsAndReadsAComma)
 
 TEST_F(FrmPeakHeightTest, WithoutAPeakHeightNothingChanges)
 {
-    // No active document: nothing is shown (the call would block otherwise).
-    ShowPeakHeightDialog(*main);
-
     // A document without a peak search: the text stays empty and OK changes nothing.
     auto *doc = new RecordingDocument(KindPhotometry, &log);
     main->showDocument(doc);
-    FrmPeakHeight dialog(*main);
+    FrmPeakHeight dialog(*main, *doc);
     EXPECT_TRUE(dialog.peakText()->text().isEmpty());
     dialog.show();
     dialog.peakText()->setText("1");
@@ -178,8 +175,8 @@ TEST_F(FrmPeakHeightTest, WithoutAPeakHeightNothingChanges)
 
 TEST_F(FrmPeakHeightTest, OkIsTheOnlyButtonEnterPresses)
 {
-    openPeakDocument(1.5);
-    FrmPeakHeight dialog(*main);
+    PeakDocument *doc = openPeakDocument(1.5);
+    FrmPeakHeight dialog(*main, *doc);
     auto *ok = dialog.findChild<QPushButton *>("OKCmd");
     auto *cancel = dialog.findChild<QPushButton *>("CancelCmd");
     ASSERT_TRUE(ok && cancel);

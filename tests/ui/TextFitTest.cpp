@@ -232,11 +232,12 @@ TEST_P(TextFitTest, FrameShorterThanItsLayoutGrowsAndPushesWhatIsBelow)
 
 TEST_P(TextFitTest, ShellDialogsShowEveryText)
 {
+    FrmWLS scan(*main);
     const std::vector<std::function<QDialog *()>> makers = {
         [&] { return new FrmNew(*main); },
         [&] { return new FrmOption(*main); },
         [&] { return new FrmAbout(*main); },
-        [&] { return new FrmPeakHeight(*main); },
+        [&] { return new FrmPeakHeight(*main, scan); },
     };
     for (const auto &make : makers) {
         std::unique_ptr<QDialog> dialog(make());

@@ -17,6 +17,7 @@ namespace halvex {
 
 class Clock;
 class CommonDialog;
+class DocumentWindow;
 class InstrumentCommands;
 class SciPort;
 class Settings;
@@ -96,8 +97,8 @@ public:
     [[nodiscard]] virtual QWidget *createCommandWindow(int command) = 0;
     // Creates a new empty document of a new-document command once the present event is handled.
     virtual void newDocumentLater(int command) = 0;
-    // Edits the least peak height of the active document window in a modal dialog.
-    virtual void showPeakHeightDialog() = 0;
+    // Edits the least peak height of a document window in a modal dialog.
+    virtual void showPeakHeightDialog(DocumentWindow &document) = 0;
     // Shows the sampler selection modally; returns when the user has closed it.
     virtual void showSelectSampler() = 0;
     // Opens a finished export (a spreadsheet) with the desktop's default application.

@@ -31,7 +31,7 @@ ScanDocumentWindow::~ScanDocumentWindow() = default;
 
 void ScanDocumentWindow::mmuSetPeakHeight()
 {
-    m_main.showPeakHeightDialog();
+    m_main.showPeakHeightDialog(*this);
     m_main.settings().write(m_markKeys.PeakHeight, marks.PeakHeight);
 }
 
