@@ -37,12 +37,22 @@ QStringList WrapReportText(PageSurface &page, const QString &text, double width)
 
 QStringList WrapReportParts(PageSurface &page, const QStringList &parts, double width)
 {
-    std::vector<TextPart> joined;
-    for (const QString &part : parts)
-        joined.push_back({QString(), part});
     QStringList lines;
-    for (const QString &line : JoinParts(joined, width, [&page](const QString &t) { return page.textWidth(t); }))
-        lines << WrapReportText(page, line, width);
+    QString line;
+    for (const QString &part : parts) {
+        if (!line.isEmpty() && page.textWidth(line + part) <= width) {
+            line += part;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        // A part wider than the width wraps within itself; what follows may join its last line.
+        QStringList own = WrapReportText(page, part, width);
+        line = own.takeLast();
+        lines << own;
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
     return lines;
 }
 

@@ -133,6 +133,7 @@ void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
     page.paintInTwips([&](QPainter &p) {
         p.translate(left - 200, place.top);
         p.setClipRect(QRectF(0, 0, place.size.width(), ph + rowsBelow));
+        p.fillRect(QRectF(0, ph, place.size.width(), rowsBelow), style.background); // under the equation's rows
         QuaCurvePicture picture(p, place.size.width(), ph, style);
         DrawWholePicture(picture);
     });
