@@ -141,20 +141,18 @@ TEST_F(MultiDnaTest, MultiReportWrapsTermsAndRowsAndBreaksPages)
         EXPECT_EQ(first->y, tableY);
         EXPECT_EQ(second->x, 550);
         EXPECT_EQ(second->y, tableY + 150);
-        // Eighteen columns: smaller text, the wavelengths' titles on two lines, and every title
-        // and every cell of the row on one line each.
+        // Eighteen columns: smaller text, never below 8 points, the wavelengths' titles on two
+        // lines; what does not fit beside the name goes on in a band below it, every value whole.
         const RecordingPageSurface::Text *number = page.find("No."), *result = page.find("Result");
         ASSERT_TRUE(number && result);
-        EXPECT_LT(number->points, 10);
-        EXPECT_GE(number->points, 7);
-        EXPECT_EQ(result->y, number->y);
+        EXPECT_EQ(number->points, 8);
         EXPECT_NEAR(page.find("(700.0)")->y, number->y + 12 * number->points, 1);
         const RecordingPageSurface::Text *name = page.find("s1");
         ASSERT_NE(name, nullptr);
-        int onRow = 0;
+        int values = 0;
         for (const RecordingPageSurface::Text &t : page.texts)
-            onRow += t.text == "0.250" && t.y == name->y;
-        EXPECT_EQ(onRow, 15);
+            values += t.text == "0.250" && t.y >= name->y;
+        EXPECT_EQ(values, 15);
     }
     {
         // On a narrower page the row goes on in a second band from the name's column: each
@@ -164,10 +162,10 @@ TEST_F(MultiDnaTest, MultiReportWrapsTermsAndRowsAndBreaksPages)
         doc->PrintReportOn(page, QStringLiteral("Halvex"));
         const RecordingPageSurface::Text *number = page.find("No."), *name = page.find("Name"), *result = page.find("Result");
         ASSERT_TRUE(number && name && result);
-        EXPECT_EQ(number->points, 7);
+        EXPECT_EQ(number->points, 8);
         EXPECT_GT(result->y, number->y);
         EXPECT_GT(result->x, number->x);
-        EXPECT_LE(result->x + 6 * 70, 8000 - 400);
+        EXPECT_LE(result->x + 6 * 80, 8000 - 400);
         const RecordingPageSurface::Text *value = page.find("1.500");
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(value->x, result->x);

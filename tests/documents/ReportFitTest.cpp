@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace halvex;
@@ -58,7 +59,7 @@ protected:
     // A report kind: makes its document and prints it on the page.
     struct Kind {
         const char *name;
-        std::function<void(RecordingPageSurface &)> print;
+        std::function<void(PageSurface &)> print;
     };
 
     template <typename Doc>
@@ -202,13 +203,13 @@ protected:
     std::vector<Kind> kinds()
     {
         return {
-            {"wavelength scan", [d = wavelengthScan()](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
-            {"time scan", [d = timeScan()](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
-            {"photometry", [d = photometry()](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
-            {"multi-wavelength", [d = multiWavelength()](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
-            {"DNA/protein", [d = dnaProtein()](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
-            {"quantitation, one wavelength", [d = quantitation(1)](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
-            {"quantitation, two wavelengths", [d = quantitation(2)](RecordingPageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
+            {"wavelength scan", [d = wavelengthScan()](PageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
+            {"time scan", [d = timeScan()](PageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
+            {"photometry", [d = photometry()](PageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
+            {"multi-wavelength", [d = multiWavelength()](PageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
+            {"DNA/protein", [d = dnaProtein()](PageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
+            {"quantitation, one wavelength", [d = quantitation(1)](PageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
+            {"quantitation, two wavelengths", [d = quantitation(2)](PageSurface &p) { d->PrintReportOn(p, "Halvex"); }},
         };
     }
 };
@@ -553,7 +554,7 @@ QString PdfText(const QString &pdf)
 }
 
 // A word longer than its column (116 letters, no blank) breaks between characters and Chinese
-// text between its characters: on A4 and A5 the photometry table's cells stay at 7 points or
+// text between its characters: on A4 and A5 the photometry table's cells stay at 8 points or
 // more, inside the page and apart, and every character of every note is printed.
 TEST_F(ReportFitTest, UnbreakableWordsAndChineseTextBreakBetweenCharacters)
 {
@@ -594,7 +595,7 @@ TEST_F(ReportFitTest, UnbreakableWordsAndChineseTextBreakBetweenCharacters)
             for (size_t i = 0; i < page.texts.size() && failures < 5; ++i) {
                 const NotingPdfPage::Text &a = page.texts[i];
                 const QRectF box(a.x, a.y, a.width, a.height);
-                if (a.points < 7 || !QRectF(0, 0, w, page.pageHeight()).contains(box)) {
+                if (a.points < 8 || !QRectF(0, 0, w, page.pageHeight()).contains(box)) {
                     ADD_FAILURE() << a.points << " points at " << a.x << ", " << a.y << ": " << a.text.toStdString();
                     ++failures;
                 }
@@ -607,6 +608,81 @@ TEST_F(ReportFitTest, UnbreakableWordsAndChineseTextBreakBetweenCharacters)
             }
             const QString printed = PdfText(path).remove(QRegularExpression(QStringLiteral("\\s")));
             EXPECT_EQ(printed.count(note), kRows) << printed.toStdString();
+        }
+    }
+}
+
+// A text of a PDF file as pdftohtml reads it: its box in points on its page and its size.
+struct PdfLine {
+    int page;
+    QRectF box;
+    double points;
+    QString text;
+};
+
+std::vector<PdfLine> PdfLines(const QString &pdf, QSizeF &pageSize)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-zoom"),
+                                          QStringLiteral("1"), QStringLiteral("-stdout"), pdf});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    std::map<QString, double> sizes;
+    const QRegularExpression font(R"rx(<fontspec id="(\d+)" size="([\d.]+)")rx");
+    for (auto it = font.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        sizes[m.captured(1)] = m.captured(2).toDouble();
+    }
+    const QRegularExpression page(R"rx(<page number="(\d+)"[^>]* height="([\d.]+)" width="([\d.]+)")rx");
+    const QRegularExpression text(R"rx(<text top="(-?[\d.]+)" left="(-?[\d.]+)" width="(-?[\d.]+)" height="(-?[\d.]+)" font="(\d+)">(.*)</text>)rx");
+    std::vector<PdfLine> lines;
+    int number = 0;
+    for (const QString &line : xml.split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch m = page.match(line); m.hasMatch()) {
+            number = m.captured(1).toInt();
+            pageSize = QSizeF(m.captured(3).toDouble(), m.captured(2).toDouble());
+        } else if (const QRegularExpressionMatch t = text.match(line); t.hasMatch()) {
+            lines.push_back({number, QRectF(t.captured(2).toDouble(), t.captured(1).toDouble(), t.captured(3).toDouble(),
+                                            t.captured(4).toDouble()),
+                             sizes[t.captured(5)], t.captured(6).remove(QRegularExpression(QStringLiteral("<[^>]*>")))});
+        }
+    }
+    return lines;
+}
+
+// On a custom paper of 90 x 130 mm every report keeps each of its texts on the page, inside
+// the printable area, in type of 8 points or more (read back from the PDF file).
+TEST_F(ReportFitTest, SmallestPaperHoldsEveryTextAtEightPointsOrMore)
+{
+    QPageLayout layout = main->printer().pageLayout();
+    layout.setPageSize(QPageSize(QSizeF(90, 130), QPageSize::Millimeter, QStringLiteral("90 x 130 mm")));
+    layout.setOrientation(QPageLayout::Portrait);
+    const QRectF printable = layout.paintRect(QPageLayout::Point);
+    for (const Kind &kind : kinds()) {
+        SCOPED_TRACE(kind.name);
+        const QString pdf = dir.filePath(QStringLiteral("small.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(1200);
+            writer.setPageLayout(layout);
+            QPainter painter(&writer);
+            PainterPageSurface page(painter, writer);
+            kind.print(page);
+            ASSERT_TRUE(painter.end());
+        }
+        QSizeF paper;
+        const std::vector<PdfLine> lines = PdfLines(pdf, paper);
+        ASSERT_GT(lines.size(), 20u);
+        EXPECT_NEAR(paper.width(), 90 / 25.4 * 72, 1);
+        int failures = 0;
+        for (const PdfLine &line : lines) {
+            // A rotated text's characters come as boxes without width.
+            const QRectF area = printable.adjusted(-1, -1, 1, 1);
+            const bool inside = area.contains(line.box.topLeft()) && area.contains(line.box.bottomRight());
+            if ((!inside || line.points < 8) && failures++ < 50)
+                ADD_FAILURE() << line.points << " points from " << line.box.left() << ", " << line.box.top() << " to "
+                              << line.box.right() << ", " << line.box.bottom() << " on page " << line.page << ": "
+                              << line.text.toStdString();
         }
     }
 }

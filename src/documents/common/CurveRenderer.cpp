@@ -242,9 +242,10 @@ void DrawTitles(QPainter &p, const CurveScene &s, const QFontMetricsF &valueMetr
 }
 
 // A legend title beside its bar, within `room` twips: smaller (down to 7 points) where it is
-// longer, then on two lines, broken between words where they fit two lines, else between
-// characters with as much on the first line as fits; the second line ends with an ellipsis
-// only when even that is too short.
+// longer, then on as many lines as an entry's height holds, broken between words (after a
+// blank or a hyphen); only where the words need more lines than that it breaks between
+// characters with as much on each line as fits, and the last line ends with an ellipsis only
+// when even that is too short.
 void DrawLegendTitle(QPainter &p, const CurveScene &s, const QString &title, double x, double top, double room)
 {
     if (room <= 0)
@@ -253,27 +254,39 @@ void DrawLegendTitle(QPainter &p, const CurveScene &s, const QString &title, dou
     p.setFont(ShrunkToFit(s, natural, QFontMetricsF(natural).horizontalAdvance(title), room));
     const QFontMetricsF fm(p.font());
     const TextWidth width = [&fm](const QString &text) { return fm.horizontalAdvance(text); };
+    const qsizetype most = std::max<qsizetype>(2, qsizetype(kLegendStep / fm.height()));
     QStringList lines = WrapText(title, room, width);
-    if (lines.size() > 2)
+    if (lines.size() > most)
         lines = JoinParts({{QString(), title}}, room, width);
-    DrawTextAt(p, x, top, lines.first());
-    QString rest = title.mid(lines.first().size());
-    while (rest.startsWith(QLatin1Char(' ')))
-        rest.remove(0, 1);
-    DrawTextAt(p, x, top + fm.height(), fm.elidedText(rest, Qt::ElideRight, room));
+    qsizetype at = 0;
+    for (qsizetype i = 0; i + 1 < most && i + 1 < lines.size(); ++i) {
+        DrawTextAt(p, x, top + double(i) * fm.height(), lines.at(i));
+        const qsizetype found = title.indexOf(lines.at(i), at);
+        at = found < 0 ? at : found + lines.at(i).size();
+        while (at < title.size() && title.at(at) == QLatin1Char(' '))
+            ++at;
+    }
+    const qsizetype shown = std::min(most, lines.size()) - 1;
+    DrawTextAt(p, x, top + double(shown) * fm.height(), fm.elidedText(title.mid(at), Qt::ElideRight, room));
 }
 
 // The right margin of a legend on a picture `width` twips wide: 2000 twips, or as much more as
 // shows the longest title whole, but never more than half the width right of the left margin,
-// so that a narrow picture keeps a plot.
+// so that a narrow picture keeps a plot; where that half is too narrow for the longest word of
+// a title at 7 points, as much as that word needs, up to two thirds of that width.
 double LegendMargin(const CurveScene &s, double width)
 {
-    const QFontMetricsF fm(SceneFont(s, 10));
-    double widest = 0;
-    for (const CurveLegendEntry &entry : s.legend)
+    const QFontMetricsF fm(SceneFont(s, 10)), least(SceneFont(s, 7));
+    double widest = 0, widestWord = 0;
+    for (const CurveLegendEntry &entry : s.legend) {
         widest = std::max(widest, fm.horizontalAdvance(entry.title));
+        for (const TextPart &part : WrapParts(entry.title))
+            widestWord = std::max(widestWord, least.horizontalAdvance(part.text));
+    }
     const double wanted = std::max(kLegendMargin, kLegendTextLeft + widest + kLegendTextRight);
-    return std::max(0.0, std::min(wanted, (width - s.mapping.margins.left) / 2));
+    const double plotAndLegend = width - s.mapping.margins.left;
+    const double words = std::min(kLegendTextLeft + widestWord + kLegendTextRight, plotAndLegend * 2 / 3);
+    return std::max(0.0, std::min(wanted, std::max(plotAndLegend / 2, words)));
 }
 
 } // namespace

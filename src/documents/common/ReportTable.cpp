@@ -37,13 +37,38 @@ QStringList WrapReportText(PageSurface &page, const QString &text, double width)
 
 QStringList WrapReportParts(PageSurface &page, const QStringList &parts, double width)
 {
-    std::vector<TextPart> joined;
-    for (const QString &part : parts)
-        joined.push_back({QString(), part});
     QStringList lines;
-    for (const QString &line : JoinParts(joined, width, [&page](const QString &t) { return page.textWidth(t); }))
-        lines << WrapReportText(page, line, width);
+    QString line;
+    for (const QString &part : parts) {
+        if (!line.isEmpty() && page.textWidth(line + part) <= width) {
+            line += part;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        // A part wider than the width wraps within itself; what follows may join its last line.
+        QStringList own = WrapReportText(page, part, width);
+        line = own.takeLast();
+        lines << own;
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
     return lines;
+}
+
+PrintedTableEnd PrintLinesOnPages(PageSurface &page, int32_t x, int32_t y, const QStringList &lines, double step)
+{
+    const double margin = ReportPageMargin(page), bottom = page.pageHeight() - margin;
+    for (const QString &line : lines) {
+        if (y + page.textHeight(line) > bottom && y > margin) {
+            if (!page.newPage())
+                return {y, false};
+            y = PageTwips(margin);
+        }
+        PrintAt(page, x, y, line);
+        y = PageTwips(y + step);
+    }
+    return {y, true};
 }
 
 namespace {
@@ -317,7 +342,9 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
     const double margin = ReportPageMargin(page), bottom = page.pageHeight() - margin;
     page.ForeColor = Qt::black;
     page.setFontSize(t.titlePoints);
-    const double titleHeight = t.title.isEmpty() ? 0.0 : page.textHeight(t.title);
+    page.setFontBold(t.titleBold);
+    const QStringList titleLines = t.title.isEmpty() ? QStringList() : WrapReportText(page, t.title, t.ruleEnd - left);
+    const double titleLine = page.textHeight(t.title), titleHeight = double(titleLines.size()) * titleLine;
     page.setFontBold(false);
     const std::vector<Band> bands = LayoutTable(page, t);
     const double textPoints = page.font().pointSizeF();
@@ -341,10 +368,11 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
             return {topY, false};
         topY = PageTwips(margin);
     }
-    if (!t.title.isEmpty()) {
+    if (!titleLines.isEmpty()) {
         page.setFontSize(t.titlePoints);
         page.setFontBold(t.titleBold);
-        PrintAt(page, left, topY, t.title);
+        for (int i = 0; i < titleLines.size(); ++i)
+            PrintAt(page, left, PageTwips(topY + i * titleLine), titleLines.at(i));
         page.setFontSize(textPoints);
         page.setFontBold(false);
     }

@@ -34,8 +34,19 @@ constexpr double kLeastReportMargin = 200;
 // between parts; a part wider than the width alone is wrapped as WrapReportText does.
 [[nodiscard]] QStringList WrapReportParts(PageSurface &page, const QStringList &parts, double width);
 
+// Where printed lines or a printed table ended: the y below the last line, or of its last
+// rule, and false when the printer failed to start a page (the printing stops there).
+struct PrintedTableEnd {
+    int32_t y = 0;
+    bool complete = true;
+};
+
+// Prints lines at x from y on, `step` apart; a line that would reach into the bottom margin
+// starts a new page, at its top margin.
+PrintedTableEnd PrintLinesOnPages(PageSurface &page, int32_t x, int32_t y, const QStringList &lines, double step);
+
 // A printed table of any number of columns: a title (titlePoints) at the first column's edge,
-// then in textPoints a header row, a rule of headerRuleWidth device pixels and the rows.
+// wrapped onto more lines where it is wider than the table, then in textPoints a header row, a rule of headerRuleWidth device pixels and the rows.
 //
 // Columns share the width from the first edge to ruleEnd by what they hold. When every text
 // fits on one line the columns keep their given edges as far as the texts allow. Otherwise a
@@ -65,18 +76,12 @@ struct PrintedTable {
     double titlePoints = 12;
     bool titleBold = true;
     double textPoints = 10;
-    double leastPoints = 7;   // the least size the text is made smaller to
+    double leastPoints = 8;   // the least size the text is made smaller to
     bool headerBold = false;
     double spaceAbove = 0.5;  // text heights between title and header
     double spaceBelow = 0.5;  // text heights between header and its rule
     int headerRuleWidth = 2;
     int rowRuleWidth = 1;
-};
-// Where a printed table ended: the y of its last line or rule, and false when the printer
-// failed to start a page (the table stops there).
-struct PrintedTableEnd {
-    int32_t y = 0;
-    bool complete = true;
 };
 PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &table);
 

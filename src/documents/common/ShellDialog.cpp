@@ -33,6 +33,7 @@ std::pair<QPushButton *, QPushButton *> ShellDialog::addOkCancel(const std::func
     auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
     auto *cancelCmd = Named(new QPushButton(ResString(713), this), "CancelCmd");
     setDefaultButton(okCmd);
+    m_okCancel = {okCmd, cancelCmd};
     connect(okCmd, &QPushButton::clicked, this, ok);
     connect(cancelCmd, &QPushButton::clicked, this, &ShellDialog::reject);
     return {okCmd, cancelCmd};
@@ -77,6 +78,7 @@ void ShellDialog::centreOverParent()
 void ShellDialog::fitTexts()
 {
     FitFormTexts(this);
+    FitDialogToScreen(this, m_okCancel);
     centreOverParent();
 }
 

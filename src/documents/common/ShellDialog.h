@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 class QHBoxLayout;
 class QPushButton;
@@ -17,6 +18,7 @@ struct UiFont;
 // minimise and maximise buttons, the user-interface font, centred over its parent, Enter
 // pressing the default button. Esc and the title bar's close button close the dialog as
 // Cancel does. Every text shows whole: controls too narrow for it grow when the dialog shows.
+// A dialog larger than its screen's available area scrolls its contents, OK and Cancel in view.
 class ShellDialog : public QDialog {
     Q_OBJECT
 public:
@@ -47,6 +49,8 @@ private:
     // "OK", the default button running `ok`, and "Cancel", rejecting the dialog.
     std::pair<QPushButton *, QPushButton *> addOkCancel(const std::function<void()> &ok);
     void centreOverParent();
+
+    std::vector<QWidget *> m_okCancel;
 };
 
 } // namespace halvex

@@ -33,6 +33,12 @@ bool EastAsianAt(const QString &text, qsizetype k)
     return EastAsian(a) || EastAsian(b);
 }
 
+// A hyphen, after which a word may break ("dye-|spectrum", never "-|5" nor "2026-|03").
+bool Hyphen(QChar c)
+{
+    return c == QLatin1Char('-') || c == QChar(0x2010);
+}
+
 // The longest start of a line that fits the width, ending between two characters as shown
 // (never inside a character made of several code units); at least its first character.
 qsizetype FittingStart(const QString &line, double width, const TextWidth &textWidth)
@@ -63,7 +69,7 @@ std::vector<TextPart> WrapParts(const QString &text)
     for (qsizetype k = 1; k <= text.size(); ++k) {
         const bool end = k == text.size();
         if (!end && text.at(k) != QLatin1Char('(') && text.at(k - 1) != QLatin1Char(' ')) {
-            if (!EastAsianAt(text, k))
+            if (!EastAsianAt(text, k) && !Hyphen(text.at(k - 1)))
                 continue;
             lines.setPosition(k);
             if (!lines.isAtBoundary())

@@ -12,8 +12,8 @@ namespace halvex {
 using TextWidth = std::function<double(const QString &)>;
 
 // The parts of a text between the points where it may wrap, each with what joins it to the
-// part before: after a blank, before a "(", and next to a Chinese, Japanese or Korean
-// character where the Unicode line-breaking rules allow a break there. Leading blanks stay
+// part before: after a blank, before a "(", and after a hyphen or next to a Chinese, Japanese
+// or Korean character where the Unicode line-breaking rules allow a break there. Leading blanks stay
 // with the first part, trailing blanks with the last.
 struct TextPart {
     QString joint;

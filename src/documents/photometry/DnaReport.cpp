@@ -54,20 +54,21 @@ void FrmDNA::PrintReportOn(PageSurface &page, const QString &productName)
 }
 
 // The formula lines in 12 points, wrapped between terms to the table's width, a rule; then in
-// 10 points (less, down to 7, where the columns would not fit side by side) the bold column
-// titles over a rule and one row per record, no rules between records.
+// 10 points (less, down to 8, where the columns would not fit side by side) the bold column
+// titles over a rule and one row per record, no rules between records. A formula line that
+// would reach into the bottom margin starts a new page.
 void FrmDNA::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
 {
     const QString zero = QStringLiteral("0");
     const int32_t right = PageTwips(page.pageWidth() - StartX);
-    int32_t y = StartY;
     page.setFontSize(12);
-    for (const QString &formula : DnaFormulaLines(currentSetup(), true)) {
-        for (const QString &line : WrapReportParts(page, FormulaTerms(formula), right - StartX)) {
-            PrintAt(page, StartX, y, line);
-            y = PageTwips(y + 1.25 * page.textHeight(zero));
-        }
-    }
+    QStringList lines;
+    for (const QString &formula : DnaFormulaLines(currentSetup(), true))
+        lines << WrapReportParts(page, FormulaTerms(formula), right - StartX);
+    const PrintedTableEnd formulas = PrintLinesOnPages(page, StartX, StartY, lines, 1.25 * page.textHeight(zero));
+    if (!formulas.complete)
+        return;
+    const int32_t y = formulas.y;
     page.Line(StartX, y, right, y, Qt::black);
     PrintedTable table;
     for (int step : kColumnSteps)

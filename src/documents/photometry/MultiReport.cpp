@@ -17,7 +17,8 @@ void FrmMulti::PrintReportOn(PageSurface &page, const QString &productName)
                        [this](PageSurface &p, int32_t x, int32_t y) { PrintDataTable(p, x, y); });
 }
 
-// In 10 points: the formula (every term as "+(k)"), wrapped between terms, a rule, then the
+// In 10 points: the formula (every term as "+(k)"), wrapped between terms and run on to a new
+// page where it reaches the bottom margin, a rule, then the
 // record table: the column titles over a rule and one row per record, no rules between
 // records. The number, name and result columns and one per working wavelength take the widths
 // of 5, 15, 12 and 12 "0"s where the texts fit so.
@@ -28,16 +29,15 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
     const double tw = page.textWidth(zero), th = page.textHeight(zero);
     const int32_t right = PageTwips(page.pageWidth() - StartX);
     const int n = m_setup.MULTI_WorkWLNo;
-    int32_t y = StartY;
     QStringList formula;
     if (n == 0)
         formula << QStringLiteral("Error Wavelength and Error Wavelength Coefficient!");
     else
         formula << QStringLiteral("Result = ") << MultiFormulaTerms(m_setup, true);
-    for (const QString &line : WrapReportParts(page, formula, right - StartX)) {
-        PrintAt(page, StartX, y, line);
-        y = PageTwips(y + 1.25 * th);
-    }
+    const PrintedTableEnd lines = PrintLinesOnPages(page, StartX, StartY, WrapReportParts(page, formula, right - StartX), 1.25 * th);
+    if (!lines.complete)
+        return;
+    const int32_t y = lines.y;
     page.Line(StartX, y, right, y, Qt::black);
 
     PrintedTable table;

@@ -83,6 +83,50 @@ std::vector<EquationPiece> EquationPieces(const QuaPictureStyle &style, const Qu
     return pieces;
 }
 
+// The equation's pieces in rows no wider than `room` twips: broken before a sign, before a
+// coefficient that follows no sign and before r, never after "Conc.=" nor before an exponent.
+// A row's first piece loses its leading blanks.
+std::vector<std::vector<EquationPiece>> EquationRows(const std::vector<EquationPiece> &pieces, const QFontMetricsF &normal,
+                                                     const QFontMetricsF &raised, double room)
+{
+    const auto width = [&](const EquationPiece &piece) {
+        return Whole((piece.exponent ? raised : normal).horizontalAdvance(piece.text));
+    };
+    std::vector<std::vector<EquationPiece>> rows;
+    double rowWidth = 0;
+    for (size_t i = 0; i < pieces.size();) {
+        // A term: this piece and those that may not start a row.
+        size_t end = i + 1;
+        while (end < pieces.size()) {
+            const EquationPiece &next = pieces[end];
+            const bool sign = next.text == QLatin1String("+");
+            const bool coefficient = next.text.startsWith(QLatin1Char('(')) && pieces[end - 1].text != QLatin1String("+");
+            if (end > 1 && (sign || coefficient || next.text.trimmed().startsWith(QLatin1Char('r'))))
+                break;
+            ++end;
+        }
+        std::vector<EquationPiece> term(pieces.begin() + qsizetype(i), pieces.begin() + qsizetype(end));
+        double termWidth = 0;
+        for (const EquationPiece &piece : term)
+            termWidth += width(piece);
+        if (rows.empty() || (rowWidth + termWidth > room && !rows.back().empty())) {
+            rows.emplace_back();
+            rowWidth = 0;
+            term.front().text = term.front().text.trimmed();
+            termWidth = 0;
+            for (const EquationPiece &piece : term)
+                termWidth += width(piece);
+        }
+        rows.back().insert(rows.back().end(), term.begin(), term.end());
+        rowWidth += termWidth;
+        i = end;
+    }
+    return rows;
+}
+
+// Rows of the equation lie this many heights of its text apart.
+constexpr double kEquationRowStep = 1.25;
+
 } // namespace
 
 QuaCurvePicture::QuaCurvePicture(QPainter &painter, double widthTwips, double heightTwips, const QuaPictureStyle &style)
@@ -112,8 +156,15 @@ QSizeF QuaCurvePicture::LeastWholeSize(const QuaPictureStyle &style, const QuaDo
     const QFontMetricsF label(PictureFont(style, 8, false)), title(PictureFont(style, 12, false));
     const QFontMetricsF normal(PictureFont(style, 12, true)), raised(PictureFont(style, 8, true));
     double equationEnd = 0;
-    for (const EquationPiece &piece : EquationPieces(style, equation))
-        equationEnd += Whole((piece.exponent ? raised : normal).horizontalAdvance(piece.text));
+    const std::vector<EquationPiece> pieces = EquationPieces(style, equation);
+    // Wrapped at no width, each term stands on a row of its own.
+    for (const std::vector<EquationPiece> &row :
+         style.wrapEquation ? EquationRows(pieces, normal, raised, 0) : std::vector<std::vector<EquationPiece>>{pieces}) {
+        double rowEnd = 0;
+        for (const EquationPiece &piece : row)
+            rowEnd += Whole((piece.exponent ? raised : normal).horizontalAdvance(piece.text));
+        equationEnd = std::max(equationEnd, rowEnd);
+    }
     if (equationEnd > 0)
         equationEnd += kEquationX + kTextGap;
     // Under the plot the absorbance labels stand at its ends and in its middle, the title
@@ -128,6 +179,15 @@ QSizeF QuaCurvePicture::LeastWholeSize(const QuaPictureStyle &style, const QuaDo
     const QString up = ResString(1043) + QLatin1Char('(') + doc.QUA_ConcUnit + QLatin1Char(')');
     const double height = std::max(title.horizontalAdvance(up) + 700 + kTextGap, 1300 + 2 * (label.height() + kTextGap));
     return {std::max(equationEnd, plotWidth + 1500), height};
+}
+
+double QuaCurvePicture::EquationRowsBelow(const QuaPictureStyle &style, const QuaEquation &equation, double width)
+{
+    if (!style.wrapEquation)
+        return 0;
+    const QFontMetricsF normal(PictureFont(style, 12, true)), raised(PictureFont(style, 8, true));
+    const size_t rows = EquationRows(EquationPieces(style, equation), normal, raised, width - kEquationX - kTextGap).size();
+    return rows > 1 ? double(rows - 1) * Whole(kEquationRowStep * normal.height()) : 0.0;
 }
 
 double QuaCurvePicture::x(const QuaDocumentState &doc, double absorbance) const
@@ -259,15 +319,23 @@ void QuaCurvePicture::DrawEquation(int32_t fittingLine, double k0, double k1, do
     if (fittingLine < 0 || fittingLine > 3 || !fits())
         return;
     const QFont normal = font(12, true), raised = font(8, true);
-    const double zeroHeight = QFontMetricsF(normal).height();
-    double x = kEquationX;
-    const double y = Whole(m_h - 1000 + 2.2 * zeroHeight);
-    const double raisedY = y - double(RoundHalfEven(zeroHeight) / 4);
+    const QFontMetricsF normalMetrics(normal);
+    const double zeroHeight = normalMetrics.height();
+    double y = Whole(m_h - 1000 + 2.2 * zeroHeight);
+    const std::vector<EquationPiece> pieces = EquationPieces(m_style, {fittingLine, k0, k1, k2, k3, r});
+    const std::vector<std::vector<EquationPiece>> rows =
+        m_style.wrapEquation ? EquationRows(pieces, normalMetrics, QFontMetricsF(raised), m_w - kEquationX - kTextGap)
+                             : std::vector<std::vector<EquationPiece>>{pieces};
     m_p.setPen(m_style.highlight);
-    for (const EquationPiece &piece : EquationPieces(m_style, {fittingLine, k0, k1, k2, k3, r})) {
-        m_p.setFont(piece.exponent ? raised : normal);
-        DrawTextAt(m_p, x, piece.exponent ? raisedY : y, piece.text);
-        x += Whole(QFontMetricsF(m_p.font()).horizontalAdvance(piece.text));
+    for (const std::vector<EquationPiece> &row : rows) {
+        double x = kEquationX;
+        const double raisedY = y - double(RoundHalfEven(zeroHeight) / 4);
+        for (const EquationPiece &piece : row) {
+            m_p.setFont(piece.exponent ? raised : normal);
+            DrawTextAt(m_p, x, piece.exponent ? raisedY : y, piece.text);
+            x += Whole(QFontMetricsF(m_p.font()).horizontalAdvance(piece.text));
+        }
+        y += Whole(kEquationRowStep * zeroHeight);
     }
 }
 

@@ -22,6 +22,9 @@ struct QuaPictureStyle {
     QColor buttonText = Qt::black; // frame, grid and tick labels
     QColor highlight = Qt::darkBlue; // equation
     double pixelTwips = 15; // a line of width 1
+    // The equation breaks between its terms onto further rows below the picture's height where
+    // it is wider than the picture (a printed picture keeps room for them); else one row.
+    bool wrapEquation = false;
 };
 
 // An equation of the picture: the fitting method (0 to 3; another value draws none) and its
@@ -44,14 +47,19 @@ public:
     // The least size (twips) at which every text of the picture of the document, with the
     // equation, stands whole inside it and its labels and titles apart: its texts keep their
     // sizes whatever the picture's.
+    // With a wrapping equation only its widest term counts.
     [[nodiscard]] static QSizeF LeastWholeSize(const QuaPictureStyle &style, const QuaDocumentState &doc,
                                                const QuaEquation &equation);
+    // The height (twips) the equation's further rows take below a picture `width` twips wide:
+    // 0 when it stands on one row or does not wrap.
+    [[nodiscard]] static double EquationRowsBelow(const QuaPictureStyle &style, const QuaEquation &equation,
+                                                  double width);
 
     // Clears the picture and draws frame, grid, tick labels and titles for the document's
     // axis limits; a picture too small for a plot shows "Error!." only.
     void DrawCurveAxes(const QuaDocumentState &doc);
     // The equation of a fitting method with its coefficients (and r for the first-order ones)
-    // below the plot.
+    // below the plot, on further rows below the picture where the style wraps it.
     void DrawEquation(int32_t fittingLine, double k0, double k1, double k2, double k3, double r);
     void DrawEquation(const QuaEquation &e) { DrawEquation(e.fittingLine, e.k0, e.k1, e.k2, e.k3, e.r); }
     // The standards in use as red crosses, limited to the axes.

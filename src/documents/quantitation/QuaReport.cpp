@@ -53,13 +53,14 @@ struct PicturePlace {
 };
 
 // The picture keeps the shape it is given, made smaller to end three lines above the bottom
-// margin where the page has too little room for it, down to half its size and never below the
-// least size at which its texts stand whole (made wider for those). Where the room left below
-// `top` is less than that, it goes to the top of a new page.
-PicturePlace PlacePicture(PageSurface &page, QSizeF size, const QSizeF &least, double top)
+// margin (and the `below` twips its equation may take under it) where the page has too little
+// room for it, down to half its size and never below the least size at which its texts stand
+// whole (made wider for those). Where the room left below `top` is less than that, it goes to
+// the top of a new page.
+PicturePlace PlacePicture(PageSurface &page, QSizeF size, const QSizeF &least, double top, double below)
 {
     const double lineA = page.textHeight(QStringLiteral("A")), margin = ReportPageMargin(page);
-    const double foot = page.pageHeight() - margin - 3 * lineA, freshTop = margin + lineA;
+    const double foot = page.pageHeight() - margin - 3 * lineA - below, freshTop = margin + lineA;
     if (size.height() > foot - freshTop && foot > freshTop)
         size *= (foot - freshTop) / size.height(); // as large as a page holds it
     size = size.expandedTo(least);
@@ -69,6 +70,16 @@ PicturePlace PlacePicture(PageSurface &page, QSizeF size, const QSizeF &least, d
     if (room >= std::max(size.height() / 2, least.height()))
         return {(size * (room / size.height())).expandedTo(least), top, false};
     return {size, freshTop, true};
+}
+
+// A text from the current line on at `left`, wrapped to the width the page leaves right of it
+// less as much again.
+void PrintWrapped(PageSurface &page, double left, const QString &text)
+{
+    for (const QString &line : WrapReportText(page, text, page.pageWidth() - 2 * left)) {
+        page.CurrentX = left;
+        page.Print(line);
+    }
 }
 
 } // namespace
@@ -106,29 +117,34 @@ void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
     const double w = page.pageWidth(), left = w / 15, lineA = page.textHeight(QStringLiteral("A"));
     QuaPictureStyle style = pictureStyle();
     style.pixelTwips = page.twipsPerPixelX();
+    style.wrapEquation = true; // the picture is no wider than the page
     const bool curve = QUA_Sample_Enabled && UpdateCurveAxes();
-    const QSizeF least = QuaCurvePicture::LeastWholeSize(style, *this, wholePictureEquation(curve));
+    const QuaEquation equation = wholePictureEquation(curve);
+    const QSizeF least = QuaCurvePicture::LeastWholeSize(style, *this, equation);
     const double pw = w - 2 * (left - 200);
-    const PicturePlace place = PlacePicture(page, QSizeF(pw, picH * pw / picW), least, page.CurrentY + lineA);
+    // The equation takes the most rows at the least width.
+    const double below = QuaCurvePicture::EquationRowsBelow(style, equation, least.width());
+    const PicturePlace place = PlacePicture(page, QSizeF(pw, picH * pw / picW), least, page.CurrentY + lineA, below);
     if (place.newPage && !page.newPage())
         return;
     const double ph = place.size.height();
+    const double rowsBelow = QuaCurvePicture::EquationRowsBelow(style, equation, place.size.width());
     // It is drawn afresh at its printed size, so its texts keep their sizes.
     page.paintInTwips([&](QPainter &p) {
         p.translate(left - 200, place.top);
-        p.setClipRect(QRectF(QPointF(0, 0), place.size));
+        p.setClipRect(QRectF(0, 0, place.size.width(), ph + rowsBelow));
+        p.fillRect(QRectF(0, ph, place.size.width(), rowsBelow), style.background); // under the equation's rows
         QuaCurvePicture picture(p, place.size.width(), ph, style);
         DrawWholePicture(picture);
     });
     page.CurrentX = left;
-    page.CurrentY = place.top + ph + lineA;
+    page.CurrentY = place.top + ph + rowsBelow + lineA;
     page.setFontSize(10);
     page.setFontBold(false);
-    page.Print(CoefficientLine());
+    PrintWrapped(page, left, CoefficientLine());
     if (QUA_Curve_Item == 2) {
-        page.CurrentX = left;
         page.CurrentY += 100;
-        page.Print(ResString(1057));
+        PrintWrapped(page, left, ResString(1057));
     } else {
         PrintStandardTable(page);
     }
