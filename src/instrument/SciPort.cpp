@@ -145,8 +145,13 @@ void SciPort::armExchangeTimer()
 
 // Takes what has arrived: a reply that ends with the prompt ends the exchange, as do a failing
 // device, a reply beyond kMaxReplyBytes and the deadline (what arrived before it still counts).
+// An exchange given no time at all fails with nothing taken, however soon the reply came.
 void SciPort::takeInput()
 {
+    if (m_exchange && m_exchange->ownWaitMs == 0 && !m_exchange->drain) {
+        endExchange(false);
+        return;
+    }
     while (m_exchange) {
         const SerialIo::ReadStatus status = m_io->takeInput(m_received);
         if (!m_exchange)

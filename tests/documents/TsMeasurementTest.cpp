@@ -25,18 +25,6 @@ namespace {
 
 using Answer = CommonDialog::Answer;
 
-// The segments of a window's curve as its picture draws them.
-int SegmentsOnScreen(CurveView &view)
-{
-    CurveScene scene = view.scene();
-    scene.mapping = view.mapping();
-    test::PaintRecorder device;
-    QPainter p(&device);
-    RenderCurves(p, scene);
-    p.end();
-    return int(device.linesIn(scene.series.at(0).color).size());
-}
-
 // The segments of the curve a report prints.
 int SegmentsOnPaper(FrmTS &doc)
 {
@@ -92,8 +80,9 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_GE(times[size_t(i)], double(i)); // read when due or later, never before
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(times[size_t(i)], times[size_t(i - 1)]);
+        }
         EXPECT_EQ(records.text(i + 1, 0), QString::number(i + 1));
         EXPECT_EQ(records.text(i + 1, 1), FormatPattern(times[size_t(i)], QStringLiteral("0.0")) + QStringLiteral(" s"));
         EXPECT_EQ(records.text(i + 1, 4), QString::number(doc->TestEnergy()[size_t(i)]));

@@ -55,18 +55,6 @@ QStringList PrintedTexts(FrmTS &doc)
     return out + device.textsOnly();
 }
 
-// The segments of a window's curve as its picture draws them.
-int SegmentsOnScreen(CurveView &view)
-{
-    CurveScene scene = view.scene();
-    scene.mapping = view.mapping();
-    test::PaintRecorder device;
-    QPainter p(&device);
-    RenderCurves(p, scene);
-    p.end();
-    return int(device.linesIn(scene.series.at(0).color).size());
-}
-
 class TsPointsPlanTest : public TsWindowFixture {
 protected:
     // The second line of the document's text export.

@@ -2,8 +2,11 @@
 
 #include "../shell/MainWindowFixture.h"
 
+#include "../support/PaintRecorder.h"
 #include "SimulatorProcess.h"
 #include "app/Settings.h"
+#include "documents/common/CurveRenderer.h"
+#include "documents/common/CurveView.h"
 #include "documents/time_scan/FrmTS.h"
 #include "documents/time_scan/TsDocumentFile.h"
 #include "documents/time_scan/TsRegistration.h"
@@ -12,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTimer>
 
 #include <functional>
@@ -169,6 +173,18 @@ inline bool WaitFor(const std::function<bool()> &condition, int limitMs = 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// The segments of a window's curve as its picture draws them.
+inline int SegmentsOnScreen(CurveView &view)
+{
+    CurveScene scene = view.scene();
+    scene.mapping = view.mapping();
+    test::PaintRecorder device;
+    QPainter p(&device);
+    RenderCurves(p, scene);
+    p.end();
+    return int(device.linesIn(scene.series.at(0).color).size());
 }
 
 } // namespace halvex
