@@ -123,8 +123,9 @@ TEST_F(TsWhileRunningTest, PointsKeepTheirScheduleAndTrueTimesUnderAnOpenDialog)
     const std::vector<double> &times = doc->TestTime();
     for (int i = 0; i < 5; ++i) {
         EXPECT_GE(times[size_t(i)], double(i)) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(times[size_t(i)], times[size_t(i - 1)]) << i;
+        }
     }
     EXPECT_LT(times[4], 5.5);
 
