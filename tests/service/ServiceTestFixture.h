@@ -29,12 +29,6 @@ protected:
         devices = {sim.devicePath()};
         main = makeMain();
         main->mmuOperationConnect();
-        if (!main->ConnectFlag) {
-            // A simulator just started on a busy machine may miss the instrument's one-second
-            // answer to the first probe; the connection itself is tested elsewhere.
-            dialogs->shown.clear();
-            main->mmuOperationConnect();
-        }
         ASSERT_TRUE(main->ConnectFlag) << dialogs->messages().join(QLatin1Char('|')).toStdString();
         sim.clearLog();
     }
