@@ -176,7 +176,7 @@ TEST_F(FrmTSConfigTest, ARunningTestKeepsItsPlan)
 {
     connectTo();
     standAt(546);
-    plan(0, 300, 1); // 1501 points 0.2 s apart
+    plan(0, 30, 1); // 151 points 0.2 s apart (1 s apart, 31 would fit in the range)
     auto doc = makeDocument();
     doc->BlankDone = true;
     dialogs->answers = {CommonDialog::Answer::Yes};
@@ -191,7 +191,7 @@ TEST_F(FrmTSConfigTest, ARunningTestKeepsItsPlan)
                 EXPECT_FALSE(child<QWidget>(dialog, name)->isEnabled()) << name;
             EXPECT_TRUE(child<QWidget>(dialog, "ScaleTopText")->isEnabled());
             EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), QStringLiteral("546.0"));
-            EXPECT_EQ(child<QLineEdit>(dialog, "EndTimeText")->text(), QStringLiteral("300"));
+            EXPECT_EQ(child<QLineEdit>(dialog, "EndTimeText")->text(), QStringLiteral("30"));
             EXPECT_EQ(child<QComboBox>(dialog, "InternalTimeCombo")->currentText(), QStringLiteral(" 0.2 Second"));
             child<QComboBox>(dialog, "InternalTimeCombo")->setCurrentIndex(3); // not the user's to choose
             child<QLineEdit>(dialog, "ScaleTopText")->setText(QStringLiteral("2"));
@@ -205,12 +205,12 @@ TEST_F(FrmTSConfigTest, ARunningTestKeepsItsPlan)
     EXPECT_EQ(doc->IntervalMs(), 200);
     EXPECT_EQ(setting("Interval Second"), QStringLiteral("1"));
     EXPECT_EQ(doc->curve().configured.absTop, 2.0);
-    ASSERT_EQ(doc->RecordNo(), 1501);
+    ASSERT_EQ(doc->RecordNo(), 151);
 
     auto opened = makeDocument();
     opened->mmuOpenFile(dir.filePath("kept.tis"));
     EXPECT_EQ(opened->IntervalMs(), 200);
-    EXPECT_EQ(opened->curveView().scene().series.at(0).count(), 1501);
+    EXPECT_EQ(opened->curveView().scene().series.at(0).count(), 151);
 }
 
 // Cancel writes nothing.

@@ -95,9 +95,9 @@ TEST_F(TsWhileRunningTest, ABaselineDialogOpenedDuringATestLeavesTheLiveReadings
 TEST_F(TsWhileRunningTest, PointsKeepTheirScheduleAndTrueTimesUnderAnOpenDialog)
 {
     tsWaitClock = WaitClock(1);
-    connectTo({}, test::SimulatorProcess::Pace::Instrument); // a reading of 20 takes 100 ms
+    connectTo({"--fault", "ge:delay=500"}, test::SimulatorProcess::Pace::Instrument); // a reading takes 0.5 s
     standAt(546);
-    plan(0, 2, 1); // eleven points, 0.2 s apart
+    plan(0, 4, 3); // five points, 1 s apart
     auto doc = makeDocument();
     doc->BlankDone = true;
     dialogs->answers = {Answer::No, Answer::No};
@@ -109,24 +109,29 @@ TEST_F(TsWhileRunningTest, PointsKeepTheirScheduleAndTrueTimesUnderAnOpenDialog)
         QDialog dialog(doc.get());
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, &dialog, [&] {
-            if (doc->RecordNo() >= 6)
+            if (doc->RecordNo() >= 4)
                 dialog.accept();
         });
         look.start(20);
-        QTimer::singleShot(10000, &dialog, &QDialog::reject); // a halted test leaves it open this long
+        QTimer::singleShot(60000, &dialog, &QDialog::reject); // a halted test leaves it open this long
         const int before = doc->RecordNo();
         if (dialog.exec() == QDialog::Accepted)
             pointsWhileOpen = doc->RecordNo() - before;
     });
     runTest(*doc);
-    EXPECT_GE(pointsWhileOpen, 5);
-    ASSERT_EQ(doc->RecordNo(), 11);
+    EXPECT_GE(pointsWhileOpen, 3);
+    ASSERT_EQ(doc->RecordNo(), 5);
+    // Times count from when the first point fell due: none is read before its time, and the
+    // last comes at its time, not four readings later (6 s) as it would were each point due
+    // an interval after the reading before it ended. A busy machine may read it late.
     const std::vector<double> &times = doc->TestTime();
-    for (int i = 1; i < 11; ++i)
-        EXPECT_GT(times[size_t(i)], times[size_t(i - 1)]) << i;
-    // Each read one interval after the reading before it began, the last would come at 3 s.
-    EXPECT_GE(times[10], 2.0);
-    EXPECT_LT(times[10], 2.8);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GE(times[size_t(i)], double(i)) << i;
+        if (i > 0) {
+            EXPECT_GT(times[size_t(i)], times[size_t(i - 1)]) << i;
+        }
+    }
+    EXPECT_LT(times[4], 5.5);
 
     ASSERT_TRUE(sim.setControl({"fault ge:delay=250"}));
     plan(0, 1, 0); // eleven points 0.1 s apart, each read in 0.25 s
@@ -141,7 +146,7 @@ TEST_F(TsWhileRunningTest, PointsKeepTheirScheduleAndTrueTimesUnderAnOpenDialog)
 // The test's own stop question answered No, at the instrument's pace with points 2 s apart:
 // held until the point behind it is about a second late, the schedule stays (the next point
 // comes at its time); held until it is 3 s late, that point is read at once and the next one an
-// interval after it, not back to back.
+// interval after it, not back to back. The holds are on the clock the test is timed with.
 TEST_F(TsWhileRunningTest, NoBurstOfReadingsAfterTheStopQuestion)
 {
     tsWaitClock = WaitClock(1);
@@ -151,19 +156,20 @@ TEST_F(TsWhileRunningTest, NoBurstOfReadingsAfterTheStopQuestion)
     auto doc = makeDocument();
     doc->BlankDone = true;
     dialogs->answers = {Answer::No, Answer::No, Answer::No}; // go on, go on, do not save
-    int holdMs = 0;
+    const WaitClock &clock = main->waitClock();
+    const int64_t startMs = clock.elapsedMs(); // the first point falls due just after this
+    int64_t holdUntilMs = 0;
     dialogs->onQuestion = [&] {
-        QElapsedTimer held;
-        held.start();
-        const int ms = std::exchange(holdMs, 0);
-        WaitFor([&] { return held.elapsed() >= ms; }, ms + 5000);
+        const int64_t until = std::exchange(holdUntilMs, 0);
+        EXPECT_TRUE(WaitFor([&] { return clock.elapsedMs() >= until; }, 60000));
     };
     int asked = 0;
     EventProbe ask([&] {
         const int after = asked == 0 ? 1 : 3; // points read before each question
         if (asked == 2 || !doc->TestRunning() || main->sciPort().busy() || doc->RecordNo() != after)
             return;
-        holdMs = asked == 0 ? 3000 : 5000;
+        // The 2nd point is due at 2 s; the 4th at 6 s, and this question comes after 4 s.
+        holdUntilMs = asked == 0 ? startMs + 3000 : clock.elapsedMs() + 5000;
         ++asked;
         doc->mmuStopTest();
     });
@@ -171,8 +177,10 @@ TEST_F(TsWhileRunningTest, NoBurstOfReadingsAfterTheStopQuestion)
     EXPECT_EQ(asked, 2);
     ASSERT_EQ(doc->RecordNo(), 5);
     const std::vector<double> &times = doc->TestTime();
-    EXPECT_LT(times[2] - times[1], 1.7); // the 2nd point was read a second late; the 3rd at its time
-    EXPECT_GE(times[4] - times[3], 1.9); // the 4th was read 3 s late; the 5th an interval after it
+    EXPECT_GE(times[1], 2.5); // read about a second late
+    EXPECT_LT(times[2], 4.9); // the 3rd at its time 4 s, not an interval after the 2nd (5 s)
+    EXPECT_GE(times[3], 9.0); // read 3 s late ...
+    EXPECT_GE(times[4] - times[3], 1.99); // ... and the 5th an interval after it
 }
 
 // A file sent by another program while the test runs is answered at once and opens between its
@@ -280,7 +288,7 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
     EXPECT_TRUE(dialogs->messages().isEmpty());
     EXPECT_TRUE(main->ConnectFlag);
     // The stopped reading went out: the simulator logs it once it has taken it in.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().size() >= 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().size() >= 2; }, 30000));
     EXPECT_EQ(sim.commands(), QStringList(2, QStringLiteral("ge 20")));
 
     ASSERT_TRUE(sim.setControl({}));

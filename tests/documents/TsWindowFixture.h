@@ -60,7 +60,7 @@ protected:
         devices = {sim.devicePath()};
         main = makeTsMain();
         main->mmuOperationConnect();
-        ASSERT_TRUE(main->ConnectFlag);
+        ASSERT_TRUE(main->ConnectFlag) << dialogs->messages().join(QLatin1Char('|')).toStdString();
         sim.clearLog();
         dialogs->shown.clear();
     }

@@ -278,6 +278,17 @@ QStringList DesktopSession::programWindows() const
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+std::string DesktopSession::describeWindows() const
+{
+    QStringList titles;
+    for (const QString &window : programWindows())
+        titles << QLatin1Char('"') + title(window) + QLatin1Char('"');
+    const QString focused = xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
+    return QStringLiteral("windows %1; focus on \"%2\"; simulator log %3")
+        .arg(titles.join(QLatin1Char(' ')), title(focused), m_simulator.commands().join(QLatin1Char(',')).left(300))
+        .toStdString();
+}
+
 QImage DesktopSession::screenshot() const
 {
     const QString file = path(QStringLiteral("screen.bmp"));

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace halvex::test {
 
@@ -93,6 +94,8 @@ public:
     [[nodiscard]] QString title(const QString &window) const;
     // Every visible window of the program: main window, dialogs, pop-up lists and menus.
     [[nodiscard]] QStringList programWindows() const;
+    // The titles of the program's windows and of the focused one, for a failure's message.
+    [[nodiscard]] std::string describeWindows() const;
     // The main window's id.
     [[nodiscard]] QString mainWindow() const { return m_mainWindow; }
     // What the screen shows now (a null image when it cannot be taken).

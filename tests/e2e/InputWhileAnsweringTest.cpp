@@ -174,9 +174,11 @@ TEST(MenuKeys, AltSThenPRightAfterConnectingSearchesThePeaks)
     const QString guide = s.waitForWindow(QStringLiteral("^New File$"));
     ASSERT_FALSE(guide.isEmpty());
     ASSERT_TRUE(s.waitForFocus(guide));
+    // The guide takes no keys while the connection runs (the main window and its dialogs are
+    // disabled then): it is closed once the live readings run.
+    ASSERT_TRUE(s.waitUntilConnected()) << s.describeWindows();
     s.keys({QStringLiteral("Escape")});
-    ASSERT_TRUE(s.waitUntilConnected());
-    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
+    ASSERT_TRUE(s.waitForFocus(s.mainWindow())) << s.describeWindows();
     s.keys({QStringLiteral("ctrl+o")});
     const QString open = s.waitForWindow(QStringLiteral("^Open$"));
     ASSERT_FALSE(open.isEmpty());

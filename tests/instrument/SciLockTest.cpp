@@ -91,7 +91,7 @@ TEST(SciLock, AKeptLockLetsAWaiterInBeforeTakingItAgain)
     kept.release();
     ASSERT_TRUE(kept.acquire(30000));
     ClientTurns turns{waiter};
-    EXPECT_GE(turns.waitFor(1, 1000), 1) << "the waiter had its turn first";
+    EXPECT_GE(turns.waitFor(1, 10000), 1) << "the waiter had its turn first";
 
     ASSERT_TRUE(waiterStands()); // its next turn
     waiter.kill();

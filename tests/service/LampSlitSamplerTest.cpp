@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace halvex;
 
@@ -310,17 +311,22 @@ TEST_F(ServiceDialogTest, CommandsOpenTheirDialogs)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.className);
-        QString opened;
-        WhenModal([](QWidget &w) { return w.isEnabled() && w.isVisible(); },
+        // A command given while a live reading is under way runs once it has returned.
+        bool opened = false;
+        WhenModal([&](QWidget &w) { return w.isEnabled() && w.isVisible() && w.inherits(row.className); },
                   [&](QWidget &w) {
-                      opened = w.metaObject()->className();
-                      EXPECT_TRUE(w.findChild<QPushButton *>(row.closeButton) != nullptr);
-                      w.findChild<QPushButton *>(row.closeButton)->click();
+                      opened = true;
+                      QPushButton *close = w.findChild<QPushButton *>(row.closeButton);
+                      EXPECT_NE(close, nullptr) << row.closeButton;
+                      if (close)
+                          close->click();
+                      else
+                          w.close();
                   });
         if (row.command != 0)
             main->CommandBars_Execute(row.command);
         else
             ShowSelectSampler(*main);
-        EXPECT_EQ(opened, row.className);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened && !QApplication::activeModalWidget(); }, 30000));
     }
 }

@@ -29,7 +29,7 @@ protected:
         devices = {sim.devicePath()};
         main = makeMain();
         main->mmuOperationConnect();
-        ASSERT_TRUE(main->ConnectFlag);
+        ASSERT_TRUE(main->ConnectFlag) << dialogs->messages().join(QLatin1Char('|')).toStdString();
         sim.clearLog();
     }
     // A main window with no serial port at all.

@@ -161,12 +161,19 @@ TEST_F(SetWavelength, CommandOpensTheDialogOnlyWhileConnected)
     standAt(500.0);
     RegisterServiceDialogs(main->windowFactories());
     QString shown;
-    WhenModal([](QWidget &w) { return w.isEnabled() && !w.findChild<QLineEdit *>("WLText")->text().isEmpty(); },
+    const auto box = [](QWidget &w) { return w.findChild<QLineEdit *>("WLText"); };
+    WhenModal([&](QWidget &w) { return w.isEnabled() && box(w) && !box(w)->text().isEmpty(); },
               [&](QWidget &w) {
-                  shown = w.metaObject()->className() + QStringLiteral(" ") + w.findChild<QLineEdit *>("WLText")->text();
-                  w.findChild<QPushButton *>("CloseCmd")->click();
+                  shown = w.metaObject()->className() + QStringLiteral(" ") + box(w)->text();
+                  QPushButton *close = w.findChild<QPushButton *>("CloseCmd");
+                  EXPECT_NE(close, nullptr);
+                  if (close)
+                      close->click();
+                  else
+                      w.close();
               });
-    main->CommandBars_Execute(309);
+    main->CommandBars_Execute(309); // given during a live reading, it runs once that has returned
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty() && !QApplication::activeModalWidget(); }, 30000));
     EXPECT_EQ(shown, "halvex::FrmSetupWL 500.0");
     EXPECT_TRUE(main->sampleTimerActive());
 

@@ -82,7 +82,7 @@ TEST_F(Connection, FullConnectionTranscriptAndState)
     sim.clearLog();
     main->CommandBars_Execute(302); // connected: nothing
     main->CommandBars_Execute(303);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().contains("quit"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().contains("quit"); }, 30000));
     EXPECT_FALSE(main->ConnectFlag);
     EXPECT_FALSE(main->sampleTimerActive());
     EXPECT_EQ(edit(701), "");

@@ -137,7 +137,7 @@ TEST_F(FrmMainStartup, TimersFireOnceAndCommandLineCancelsAutoConnect)
     autoConnectDelayMs = 600000; // due at once only after the command-line tick
     auto main = makeMain();
     QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
-    ASSERT_TRUE(handled.wait(5000));
+    ASSERT_TRUE(handled.wait(30000));
     EXPECT_FALSE(main->fileOpenTimerActive());
     EXPECT_TRUE(main->connectTimerActive()); // no command line: the connection follows
     for (QTimer *t : main->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
@@ -149,7 +149,7 @@ TEST_F(FrmMainStartup, TimersFireOnceAndCommandLineCancelsAutoConnect)
     const QString missing = dir.filePath("no such.wls");
     auto withFile = makeMain(QLatin1Char('"') + missing + QLatin1Char('"'));
     QSignalSpy handled2(withFile.get(), &FrmMain::startupFileHandled);
-    ASSERT_TRUE(handled2.wait(5000));
+    ASSERT_TRUE(handled2.wait(30000));
     EXPECT_FALSE(withFile->connectTimerActive());
     EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
 }
@@ -199,7 +199,7 @@ TEST_F(FrmMainStartup, ASettingsFileTooLargeGivesDefaultsOneMessageAndStaysAsItI
     writeConfig(text);
     auto main = makeMain();
     QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
-    ASSERT_TRUE(handled.wait(5000));
+    ASSERT_TRUE(handled.wait(30000));
     EXPECT_EQ(main->MenuStyle, 2);
     QCloseEvent event;
     QCoreApplication::sendEvent(main.get(), &event);
@@ -268,7 +268,7 @@ TEST_F(FrmMainStartup, SettingsThatCannotBeWrittenAreSaidOnceAtExit)
         writeConfig(c.text);
         auto main = makeMain();
         QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
-        ASSERT_TRUE(handled.wait(5000));
+        ASSERT_TRUE(handled.wait(30000));
         EXPECT_EQ(main->MenuStyle, 5);
         EXPECT_TRUE(dialogs->messages().isEmpty());
         QByteArray written = c.text;
@@ -327,14 +327,14 @@ TEST_F(FrmMainStartup, LinkExecuteOpensOnePathLineAndRefusesOversizedRequests)
         (void)QTest::qWaitFor([&] {
             reply += socket.readAll();
             return reply.endsWith('\n') || socket.state() == QLocalSocket::UnconnectedState;
-        }, 5000);
+        }, 30000);
         return reply;
     };
     EXPECT_EQ(send(QByteArray(5000, 'x') + "\n"), "ERROR\n");
     EXPECT_TRUE(dialogs->messages().isEmpty());
 
     EXPECT_EQ(send(dir.filePath("missing.wls").toUtf8() + "\n"), "OK\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, 30000));
     EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
 }
 

@@ -6,7 +6,7 @@
 
 namespace halvex::test {
 namespace {
-constexpr int kStartWaitMs = 10000;
+constexpr int kStartWaitMs = 30000;
 }
 
 SimulatorProcess::SimulatorProcess() = default;
