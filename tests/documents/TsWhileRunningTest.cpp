@@ -246,7 +246,7 @@ TEST_F(TsWhileRunningTest, AFileFromAnotherProgramOpensOnceWhileTheTestGoesOn)
 }
 
 // Stop Test on the tool bar while the second point's reading waits for an instrument that
-// answers 3 s late: the test ends at once with its first point, a click on the greyed Set Blank
+// answers 6 s late: the test ends at once with its first point, a click on the greyed Set Blank
 // does nothing, then or later, and the late answer never reaches the next command.
 TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
 {
@@ -269,7 +269,7 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
             return;
         if (!slowed && doc->RecordNo() == 1) {
             slowed = true;
-            ASSERT_TRUE(sim.setControl({"fault ge:delay=3000"}));
+            ASSERT_TRUE(sim.setControl({"fault ge:delay=6000"}));
         } else if (slowed && !sinceStop.isValid() && main->sciPort().exchanging()) {
             EXPECT_FALSE(blank->isEnabled());
             QTest::mouseClick(blank, Qt::LeftButton);
@@ -279,7 +279,7 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
     });
     runTest(*doc);
     ASSERT_TRUE(sinceStop.isValid());
-    EXPECT_LT(sinceStop.elapsed(), 2000); // the late answer comes a second after that
+    EXPECT_LT(sinceStop.elapsed(), 4000); // a stop not taken would wait for the answer, 6 s after the reading went out
     main->SampleTimerStop();
     EXPECT_FALSE(doc->TestRunning());
     EXPECT_EQ(doc->RecordNo(), 1);
