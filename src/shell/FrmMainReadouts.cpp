@@ -14,7 +14,9 @@ namespace {
 
 void setEditText(CommandBars &bars, int id, const QString &text)
 {
-    if (QLineEdit *edit = bars.editBox(id))
+    // A box whose text stays is not redrawn: the wavelength stays while the readings run.
+    QLineEdit *edit = bars.editBox(id);
+    if (edit && edit->text() != text)
         edit->setText(text);
 }
 
