@@ -102,7 +102,7 @@ public:
     }
     QWidget *createCommandWindow(int) override { return nullptr; }
     void newDocumentLater(int) override {}
-    void showPeakHeightDialog(DocumentWindow &) override {}
+    void showPeakHeightDialog(halvex::DocumentWindow &) override {}
     void showSelectSampler() override {}
     void openExportedFile(const QString &) override {}
     QString lastUsedFolder() const override { return m_lastUsedFolder.isEmpty() ? m_folder : m_lastUsedFolder; }
