@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -20,7 +19,7 @@ QString FormatPeakHeight(double value)
 {
     if (!std::isfinite(value))
         return {};
-    const QChar point = QLocale().decimalPoint().at(0);
+    const QChar point = SystemDecimalPoint();
     QString text = FormatFixed(value, 5, point);
     const int minimumLength = int(text.indexOf(point)) + 4; // three decimals stay
     while (text.size() > minimumLength && text.endsWith(QLatin1Char('0')))

@@ -130,8 +130,11 @@ void FrmTS::ShowConfigWindow()
 
 TsPointsPlan FrmTS::PointsPlan() const
 {
-    if (m_recordNo > 0)
-        return m_pointsPlan;
+    return m_recordNo > 0 ? m_pointsPlan : SettingsPlan();
+}
+
+TsPointsPlan FrmTS::SettingsPlan() const
+{
     return {WorkWL, IntervalSecond, m_curve.configured.xStart, m_curve.configured.xEnd};
 }
 

@@ -84,6 +84,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The next test's plan as the settings give it.
+    [[nodiscard]] TsPointsPlan SettingsPlan() const;
     void Form_Load();
     void LoadSettings();
     void SetIntervalStep();

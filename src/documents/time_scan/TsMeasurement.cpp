@@ -128,7 +128,7 @@ void FrmTS::BeginMeasuring(const TsTestPlan &plan)
     m_valleyIndex.clear();
     m_recordNo = 0;
     m_pointsPlanEnd = plan.endSecond;
-    m_pointsPlan = {WorkWL, IntervalSecond, m_curve.configured.xStart, m_curve.configured.xEnd};
+    m_pointsPlan = SettingsPlan();
     m_testEnergy.assign(size_t(plan.points), 0);
     m_testTime.assign(size_t(plan.points), 0.0);
     RedrawCurveView();
