@@ -105,10 +105,10 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
 
     MDIForm_Load();
     m_gate = std::make_unique<InstrumentGate>([this] { return !m_port->isFree(); });
-    m_gate->setEmptiedHook([this] { wakeSentFiles(); });
+    m_gate->setEmptiedHook([this] { wakeWaitingWork(); });
     m_port->setFreeHook([this] {
         m_gate->portFreed();
-        wakeSentFiles();
+        wakeWaitingWork();
     });
 
     if (!setup.linkServerName.isEmpty()) {
@@ -331,14 +331,6 @@ bool FrmMain::sentFileWaits() const
            || commandWaits(kOpenFileCommand);
 }
 
-// Each end of what sentFileWaits asks about calls this: the next sent file is tried from the
-// event loop.
-void FrmMain::wakeSentFiles()
-{
-    if (m_linkServer)
-        m_linkServer->wake();
-}
-
 // The frame is known once the window has shown: the window is fitted into the screen again.
 void FrmMain::showEvent(QShowEvent *event)
 {
@@ -354,7 +346,7 @@ bool FrmMain::event(QEvent *event)
     if (event->type() == QEvent::Paint)
         beginStartupLater();
     if (event->type() == QEvent::WindowUnblocked) // the last modal dialog over it has closed
-        wakeSentFiles();
+        wakeWaitingWork();
     return QMainWindow::event(event);
 }
 

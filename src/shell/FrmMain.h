@@ -181,8 +181,11 @@ public:
     // File > Close for a document window (none: nothing closes).
     void mmuFileCloseOne(QMdiSubWindow *sub);
     void mmuFileCloseAll();
-    // Closes a document window, or once its running action has ended when one runs.
-    void closeDocumentWindow(QMdiSubWindow *sub);
+    // Whether a close of the document window must wait, and then keeps it (see closeWaits).
+    [[nodiscard]] bool closeRefused(QMdiSubWindow *sub);
+    [[nodiscard]] bool closeWaits(const QMdiSubWindow *sub) const;
+    [[nodiscard]] bool workRunsInALoop() const;
+    [[nodiscard]] bool quitWaits() const;
     [[nodiscard]] bool anyDocumentWaitsBeforeQuit() const;
     void quitAfterActionIfDue();
     void mmuViewOption();
@@ -263,7 +266,7 @@ private:
     void instrumentUiHook(int phase);
     [[nodiscard]] bool commandWaits(int command) const;
     void MDIForm_LinkExecute(const QString &path);
-    void wakeSentFiles();
+    void wakeWaitingWork();
     void writeWindowPlacement();
 
     Settings m_settings;
@@ -276,10 +279,14 @@ private:
     int m_failedReadings = 0;   // live readings failed in a row
     bool m_liveReading = false; // a live reading is on its way: its result has not been taken
     bool m_lostQueued = false;  // the lost-instrument road is queued
+    // The port's answer count when a window last said that the instrument failed (the
+    // lost-instrument road's own text): a loss that follows with no answer between was said.
+    std::optional<uint64_t> m_lossSaidAtAnswers;
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
     bool m_quitAfterAction = false; // a quit asked while a document's action could not be stopped
     bool m_quitAgreed = false;  // every question of the program's end was answered to go on
     bool m_quitSilently = false; // the instrument did not answer: the port closes without commands
+    bool m_popupMenuRuns = false; // a pop-up menu runs its own loop
     bool m_onOpenRoad = false;   // a file is being opened (its messages may stand)
     bool m_quitAfterOpen = false; // a quit was asked meanwhile: carried out once the road ends
     UiFont m_uiFont;
@@ -301,7 +308,7 @@ private:
     QTimer *m_sampleTimer;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<InstrumentGate> m_gate; // work asked for while a transaction runs
-    std::vector<QPointer<QMdiSubWindow>> m_closeAfterAction; // closes asked while their action ran
+    std::vector<QPointer<QMdiSubWindow>> m_closesWaiting; // closes asked while they had to wait
     Clock m_clock;
     WaitClock m_waitClock;
     QHash<int, int> m_documentCounters; // per new-document command

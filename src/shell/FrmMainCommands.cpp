@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
@@ -392,12 +393,24 @@ void FrmMain::openExportedFile(const QString &path)
 void FrmMain::ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos)
 {
     updateCommandStates();
-    (void)m_commandBars->showPopup(items, globalPos);
+    {
+        const QScopedValueRollback running(m_popupMenuRuns, true);
+        (void)m_commandBars->showPopup(items, globalPos);
+    }
+    wakeWaitingWork();
 }
 
-// The right-button menu of the empty client area; windows kept inside a shrinking workspace.
+// Closes of document windows pass here (see closeRefused); the right-button menu of the empty
+// client area; windows kept inside a shrinking workspace.
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Close) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(watched);
+        if (sub && closeRefused(sub)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize)
         keepWindowsInside();
     if (watched == m_mdiArea->viewport() && event->type() == QEvent::MouseButtonRelease) {

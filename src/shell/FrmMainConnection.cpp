@@ -24,6 +24,8 @@ namespace halvex {
 
 namespace {
 
+constexpr int kLostInstrumentText = 1096;
+
 // Shows the busy pointer and disables the window for a scope; both are restored on every path.
 class BusyScope {
 public:
@@ -65,7 +67,7 @@ void FrmMain::mmuOperationConnect()
         return;
     if (!serialLockUsable())
         return;
-    const auto connected = qScopeGuard([this] { wakeSentFiles(); }); // after m_connecting is reset
+    const auto connected = qScopeGuard([this] { wakeWaitingWork(); }); // after m_connecting is reset
     const QScopedValueRollback<bool> connecting(m_connecting, true);
     SamplingPause pause(*this); // the live readings start at its end only after a blank
     {
@@ -177,7 +179,11 @@ void FrmMain::releaseLostInstrument()
     if (!ConnectFlag || m_samplingPauses > 0 || m_connecting)
         return; // released meanwhile, or an action still runs: its end comes back here
     enterReleasedState();
-    m_commonDialog->information(this, windowTitle(), ResString(1096));
+    // A window that said the instrument failed, with no answer from it since, said this loss.
+    const bool said = m_lossSaidAtAnswers == m_port->answersReceived();
+    m_lossSaidAtAnswers.reset();
+    if (!said)
+        m_commonDialog->information(this, windowTitle(), ResString(kLostInstrumentText));
 }
 
 // Several failed readings in a row are taken as the instrument gone, as a failing port is.
@@ -195,8 +201,11 @@ void FrmMain::instrumentFailed()
 
 void FrmMain::reportExchangeFailure(QWidget *window, int textNumber)
 {
-    if (m_port->isOpen())
-        m_commonDialog->information(window, window->windowTitle(), ResString(textNumber));
+    if (!m_port->isOpen())
+        return;
+    if (ResString(textNumber) == ResString(kLostInstrumentText))
+        m_lossSaidAtAnswers = m_port->answersReceived();
+    m_commonDialog->information(window, window->windowTitle(), ResString(textNumber));
 }
 
 // The busy pointer shows while a transaction that an action waits for takes its time (a live

@@ -9,6 +9,8 @@
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
 #include "instrument/InstrumentGate.h"
+#include "instrument/SciPort.h"
+#include "shell/LinkExecuteServer.h"
 #include "shell/QuitKeysInMessages.h"
 
 #include <QApplication>
@@ -74,6 +76,7 @@ void FrmMain::showDocument(QWidget *document)
     // The workspace reports activations only while the main window is active.
     updateCommandStates();
     connect(sub, &QObject::destroyed, this, &FrmMain::updateCommandStates, Qt::QueuedConnection);
+    sub->installEventFilter(this); // its closes (see closeRefused)
 }
 
 QWidget *FrmMain::createCommandWindow(int command)
@@ -282,48 +285,64 @@ void FrmMain::mmuBaseLine()
 void FrmMain::mmuFileCloseOne(QMdiSubWindow *sub)
 {
     if (sub)
-        closeDocumentWindow(sub);
+        sub->close();
 }
 
 void FrmMain::mmuFileCloseAll()
 {
     for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
-        closeDocumentWindow(sub); // a window that refuses stays; the others still close
+        sub->close(); // a window that refuses stays; the others still close
 }
 
-// A window inside an action that closing cannot stop (a series, an export) would refuse: the
-// close waits for its end and then asks its questions as usual. A running time scan is asked
-// to stop at once.
-void FrmMain::closeDocumentWindow(QMdiSubWindow *sub)
+// A loop runs inside other work: a modal dialog or message box, a pop-up menu, a caller's wait
+// for the instrument, a connection. The work under it may be any window's own, so no window
+// goes meanwhile: it would be destroyed under its own code once the loop handles its deletion.
+bool FrmMain::workRunsInALoop() const
+{
+    return QApplication::activeModalWidget() != nullptr || m_popupMenuRuns || m_port->callerWaits() || m_connecting;
+}
+
+bool FrmMain::closeWaits(const QMdiSubWindow *sub) const
 {
     const auto *doc = dynamic_cast<const DocumentWindow *>(sub->widget());
-    if (!doc || !doc->waitsBeforeClosing()) {
-        sub->close();
-        return;
-    }
-    if (std::find(m_closeAfterAction.begin(), m_closeAfterAction.end(), sub) == m_closeAfterAction.end())
-        m_closeAfterAction.emplace_back(sub);
+    return workRunsInALoop() || (doc && doc->waitsBeforeClosing());
 }
 
-// A document's action began or ended: its commands change, and a close that waited for its end
-// goes on, behind the input given before the end (never inside the action's own calls).
+// Every close of a document window passes here (File > Close, Close All, its close button or
+// tab, a close that waited). One asked while it must wait is kept, and carried out once the
+// wait has ended; it then asks its questions as usual.
+bool FrmMain::closeRefused(QMdiSubWindow *sub)
+{
+    if (!closeWaits(sub))
+        return false;
+    if (std::find(m_closesWaiting.begin(), m_closesWaiting.end(), sub) == m_closesWaiting.end())
+        m_closesWaiting.emplace_back(sub);
+    return true;
+}
+
+// A document's action began or ended: its commands change, and work that waited for its end
+// goes on.
 void FrmMain::commandsChanged()
 {
     updateCommandStates();
-    wakeSentFiles();
+    wakeWaitingWork();
+}
+
+// Each end of what holds sent files, a quit or a close back calls this: they go on from the
+// event loop, behind the input given before (never inside the calls that held them).
+void FrmMain::wakeWaitingWork()
+{
+    if (m_linkServer)
+        m_linkServer->wake();
     quitAfterActionIfDue();
-    for (auto it = m_closeAfterAction.begin(); it != m_closeAfterAction.end();) {
-        const auto *doc = *it ? dynamic_cast<const DocumentWindow *>((*it)->widget()) : nullptr;
-        if (doc && doc->waitsBeforeClosing()) {
+    for (auto it = m_closesWaiting.begin(); it != m_closesWaiting.end();) {
+        if (*it && closeWaits(*it)) {
             ++it;
             continue;
         }
         if (*it)
-            m_gate->defer(this, [this, sub = *it] {
-                if (sub)
-                    closeDocumentWindow(sub);
-            });
-        it = m_closeAfterAction.erase(it);
+            m_gate->defer(*it, [sub = *it] { sub->close(); });
+        it = m_closesWaiting.erase(it);
     }
 }
 

@@ -53,12 +53,12 @@ void FrmMain::closeEvent(QCloseEvent *event)
         m_quitAfterOpen = true;
         return;
     }
-    if (m_gate->mustWait()) { // asked while a transaction runs: asked again after it
-        m_gate->defer(this, [this] { close(); });
+    if (quitWaits()) { // asked again when that has ended
+        m_quitAfterAction = true;
         return;
     }
-    if (!m_quitAgreed && anyDocumentWaitsBeforeQuit()) { // asked again when that action has ended
-        m_quitAfterAction = true;
+    if (m_gate->mustWait()) { // asked while a transaction runs: asked again after it
+        m_gate->defer(this, [this] { close(); });
         return;
     }
     if (!m_quitAgreed && !askToQuit())
@@ -144,17 +144,24 @@ void FrmMain::measurementEnded()
         QTimer::singleShot(0, this, [this] { close(); });
 }
 
+// A quit asked inside other work's loop, or during an action that the program's end cannot
+// stop, waits for its end.
+bool FrmMain::quitWaits() const
+{
+    return workRunsInALoop() || (!m_quitAgreed && anyDocumentWaitsBeforeQuit());
+}
+
 bool FrmMain::anyDocumentWaitsBeforeQuit() const
 {
     const std::vector<DocumentWindow *> docs = documents();
     return std::any_of(docs.begin(), docs.end(), [](const DocumentWindow *doc) { return doc->waitsBeforeClosing(); });
 }
 
-// A quit asked during a series or an export is asked again, behind the input given before
-// the action ended, once no document's action holds it.
+// A quit that waited is asked again, behind the input given before its wait ended. One asked
+// while the program's end was under way ends with it.
 void FrmMain::quitAfterActionIfDue()
 {
-    if (!m_quitAfterAction || anyDocumentWaitsBeforeQuit())
+    if (!m_quitAfterAction || quitWaits())
         return;
     m_quitAfterAction = false;
     m_gate->defer(this, [this] { close(); });

@@ -210,6 +210,19 @@ TEST_F(PhotometryMeasurement, InstrumentGoneDuringASeriesGivesOneMessage)
     EXPECT_TRUE(doc->Modified());
 }
 
+// An instrument that falls silent during a series: the window says so once, and the live
+// readings that then find it gone release it without saying it again.
+TEST_F(PhotometryMeasurement, InstrumentSilentDuringASeriesGivesOneMessage)
+{
+    connectWithSampler(true, {false, true, false, false, true, false, false, false});
+    blankAt(546.0);
+    ASSERT_TRUE(sim.setControl({"fault ge:silent"}));
+    (void)run(&FrmBasic::mmuStartTest);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 60000));
+    EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
+    EXPECT_EQ(doc->GetRecordNo(), 0);
+}
+
 // While a series runs: a second start, the document's blank and closing are refused, every
 // other window's instrument command too, and the series keeps its wavelength. A series that
 // fails half-way keeps its first reading and still asks to be saved.

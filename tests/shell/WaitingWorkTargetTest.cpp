@@ -1,118 +1,18 @@
 // Work asked for while the port is taken runs later for the window it was asked for, whichever
 // window is active by then; a file sent by another program meanwhile opens once, after it.
-#include "MainWindowFixture.h"
+#include "WaitingWorkFixture.h"
 
-#include "AllWindows.h"
-#include "SimulatorProcess.h"
-#include "documents/photometry/FrmBasic.h"
-#include "documents/time_scan/FrmTS.h"
 #include "shell/CommandBars.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QLocalSocket>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
-#include <QTabBar>
-#include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 using namespace halvex;
-using halvex::test::SimulatorProcess;
 
 namespace {
 
-const QString kKineticsExample = QStringLiteral(HALVEX_EXAMPLES_DIR "/nadh-kinetics.tis");
-const QString kPhotometryExample = QStringLiteral(HALVEX_EXAMPLES_DIR "/photometry.bas");
-
-class WaitingWorkTarget : public MainWindowFixture {
-protected:
-    SimulatorProcess sim;
-
-    void SetUp() override {}
-
-    // Tabbed windows connected to the simulator, without a sampler: the example kinetics file,
-    // then the example photometry file, blanked and active. Every "ge" is then answered 900 ms
-    // late, and the live readings run.
-    void openExamplesOnASlowInstrument()
-    {
-        ASSERT_TRUE(sim.start({"--no-noise"}));
-        devices = {sim.devicePath()};
-        linkServerName = dir.filePath("link");
-        main = makeMain();
-        RegisterAllWindows(main->windowFactories());
-        if (main->mdiArea()->viewMode() != QMdiArea::TabbedView)
-            main->CommandBars_Execute(207);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        main->mmuOperationConnect();
-        ASSERT_TRUE(main->ConnectFlag);
-        main->instrumentState().SamplerPresent = false;
-        main->OpenFileByName(kKineticsExample);
-        main->OpenFileByName(kPhotometryExample);
-        kinetics = windowOf<FrmTS>();
-        photometry = windowOf<FrmBasic>();
-        ASSERT_TRUE(kinetics && photometry);
-        ASSERT_EQ(main->ActiveForm(), photometry.data());
-        photometry->mmuOperationRezero();
-        ASSERT_TRUE(photometry->BlankDone());
-        pointsInFile = kinetics->RecordNo();
-        ASSERT_TRUE(sim.setControl({"fault ge:delay=900"}));
-        ASSERT_TRUE(main->sampleTimerActive());
-        sim.clearLog();
-        dialogs->shown.clear();
-    }
-
-    template <class Window>
-    Window *windowOf() const
-    {
-        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
-            if (auto *window = dynamic_cast<Window *>(sub->widget()))
-                return window;
-        return nullptr;
-    }
-    int windowsOf(const QString &title) const
-    {
-        int count = 0;
-        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
-            count += sub->widget()->windowTitle() == title ? 1 : 0;
-        return count;
-    }
-    // A click on the kinetics window's tab.
-    void clickKineticsTab()
-    {
-        auto *tabs = main->mdiArea()->findChild<QTabBar *>();
-        ASSERT_NE(tabs, nullptr);
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == kinetics->windowTitle())
-                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-        ASSERT_EQ(main->ActiveForm(), kinetics.data());
-    }
-    // Runs `step` once while a live reading waits for its answer (no caller waits in its own
-    // loop), then waits until every piece of work asked for has run.
-    void whileALiveReadingWaits(const std::function<void()> &step)
-    {
-        bool taken = false;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (!taken && main->sciPort().exchanging() && !main->sciPort().callerWaits()) {
-                taken = true;
-                step();
-            }
-        });
-        probe.start(20);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return taken && !main->actionInProgress(); }, 60000));
-    }
-    int swlTo340() const { return int(sim.commands().filter(QStringLiteral("swl 340")).size()); }
-
-    QPointer<FrmTS> kinetics;
-    QPointer<FrmBasic> photometry;
-    int pointsInFile = 0;
-};
+using WaitingWorkTarget = WaitingWorkFixture;
 
 // Start Test on the photometry window while a live reading waits, and a click on the kinetics
 // tab before its answer: the reading is taken for the photometry window; the kinetics window
