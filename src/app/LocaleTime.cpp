@@ -125,6 +125,15 @@ QString ClockTimeFormat(const QLocale &locale)
     return format;
 }
 
+QString NumericClockFormat(const QLocale &locale)
+{
+    const std::vector<Piece> pieces = Pieces(locale.timeFormat(QLocale::LongFormat));
+    const bool twelve = std::any_of(pieces.begin(), pieces.end(), [](const Piece &piece) {
+        return piece.kind == Piece::Field && piece.text.startsWith(QLatin1Char('h'));
+    });
+    return twelve ? QStringLiteral("h:mm:ss AP") : QStringLiteral("HH:mm:ss");
+}
+
 QString LocaleTimeText(const QTime &time, const QLocale &locale)
 {
     return locale.toString(time, ClockTimeFormat(locale));

@@ -13,6 +13,10 @@ namespace halvex {
 // becomes the locale's AM/PM word.
 [[nodiscard]] QString ClockTimeFormat(const QLocale &locale);
 
+// The locale's clock time in numbers alone: "h:mm:ss AP" where the locale counts the hours to 12,
+// else "HH:mm:ss".
+[[nodiscard]] QString NumericClockFormat(const QLocale &locale);
+
 // A time written with ClockTimeFormat.
 [[nodiscard]] QString LocaleTimeText(const QTime &time, const QLocale &locale);
 

@@ -191,13 +191,13 @@ ArithmeticReport FrmCaculate::report(const ExportFormats &formats)
 
 void FrmCaculate::mmuFileOutputTXT()
 {
-    curve().exports().exportText([this] { return ArithmeticTextFile(report(TextFileFormats(mainWindow().numberFormats()))); });
+    curve().exports().exportText([this] { return ArithmeticTextFile(report(ExportFileFormats(mainWindow().numberFormats()))); });
 }
 
 void FrmCaculate::mmuFileOutputXLS()
 {
     curve().exports().exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
-        ArithmeticReport r = report(mainWindow().numberFormats());
+        ArithmeticReport r = report(ExportFileFormats(mainWindow().numberFormats()));
         r.picturePng = SheetPicturePng(curve().view().image());
         return WriteWorkbook(path, ArithmeticWorkbook(r), progress);
     });

@@ -109,7 +109,7 @@ ViewerReport FrmWLSVer2::report(QChar point)
 void FrmWLSVer2::mmuFileOutputTXT()
 {
     curve().exports().exportText([this] {
-        const ExportFormats formats = TextFileFormats(mainWindow().numberFormats());
+        const ExportFormats formats = ExportFileFormats(mainWindow().numberFormats());
         return ViewerTextFile(report(formats.point), formats);
     });
 }
@@ -117,8 +117,8 @@ void FrmWLSVer2::mmuFileOutputTXT()
 void FrmWLSVer2::mmuFileOutputXLS()
 {
     curve().exports().exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
-        const DocumentHost &main = mainWindow();
-        return WriteWorkbook(path, Workbook{{ViewerSheet(report(SystemDecimalPoint()), main.numberFormats().abs, main.numberFormats().trans)}}, progress);
+        const ExportFormats formats = ExportFileFormats(mainWindow().numberFormats());
+        return WriteWorkbook(path, Workbook{{ViewerSheet(report(formats.point), formats.abs, formats.trans)}}, progress);
     });
 }
 

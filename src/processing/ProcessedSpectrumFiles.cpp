@@ -80,13 +80,13 @@ ProcessedSpectrumReport ProcessedSpectrumWindow::report(const ExportFormats &for
 
 void ProcessedSpectrumWindow::mmuFileOutputTXT()
 {
-    m_curve.exports().exportText([this] { return ProcessedSpectrumText(report(TextFileFormats(m_main.numberFormats()))); });
+    m_curve.exports().exportText([this] { return ProcessedSpectrumText(report(ExportFileFormats(m_main.numberFormats()))); });
 }
 
 void ProcessedSpectrumWindow::mmuFileOutputXLS()
 {
     m_curve.exports().exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
-        const Workbook book = ProcessedSpectrumWorkbook(report(m_main.numberFormats()), SheetPicturePng(curvePicture()));
+        const Workbook book = ProcessedSpectrumWorkbook(report(ExportFileFormats(m_main.numberFormats())), SheetPicturePng(curvePicture()));
         return WriteWorkbook(path, book, progress);
     });
 }

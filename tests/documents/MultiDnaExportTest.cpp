@@ -1,5 +1,7 @@
 #include "MultiDnaFixture.h"
+#include "TestLocale.h"
 
+#include "datafiles/CodePage.h"
 #include "shell/MainStatusBar.h"
 
 #include <QFile>
@@ -247,4 +249,68 @@ TEST_F(MultiDnaTest, DnaSpreadsheetHasThreeFormulaRowsAndItsHeaderInRowFive)
     EXPECT_EQ(none.value("A6"), "No DNA/Protein Test Record!");
     EXPECT_TRUE(none.has("I6"));
     EXPECT_FALSE(none.has("A7"));
+}
+
+// Under every code page the formula lines keep their operators, and both exports write the same
+// head lines and column titles: "×" where the code page holds it, else "x"; the locale's decimal
+// separator where the code page holds it, else a point (U+066B under ar_EG); nothing to report.
+TEST_F(MultiDnaTest, FormulaLinesAndTitlesAreTheSameInBothExportsUnderEveryCodePage)
+{
+    clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
+    withoutInstrument();
+    const struct {
+        const char *locale;
+        const char *dna; // UTF-8
+        const char *multi;
+    } cases[] = {
+        {"ru_RU", "Conc.(DNA) = [Abs(260,0nm)-Abs(320,0nm)]x62,9-[Abs(280,0nm)-Abs(320,0nm)]x36",
+         "Result = +1,000xAbs(700,0nm)-0,500xAbs(680,0nm)"},
+        {"el_GR", "Conc.(DNA) = [Abs(260,0nm)-Abs(320,0nm)]x62,9-[Abs(280,0nm)-Abs(320,0nm)]x36",
+         "Result = +1,000xAbs(700,0nm)-0,500xAbs(680,0nm)"},
+        {"de_DE", "Conc.(DNA) = [Abs(260,0nm)-Abs(320,0nm)]×62,9-[Abs(280,0nm)-Abs(320,0nm)]×36",
+         "Result = +1,000×Abs(700,0nm)-0,500×Abs(680,0nm)"},
+        {"ar_EG", "Conc.(DNA) = [Abs(260.0nm)-Abs(320.0nm)]×62.9-[Abs(280.0nm)-Abs(320.0nm)]×36",
+         "Result = +1.000×Abs(700.0nm)-0.500×Abs(680.0nm)"},
+    };
+    auto dna = makeDocument<FrmDNA>(QStringLiteral("d.dna"));
+    auto multi = makeDocument<FrmMulti>(QStringLiteral("m.mul"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ScopedLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        const ScopedLocaleVariables variables((QByteArray(c.locale) + ".UTF-8").constData());
+        ASSERT_TRUE(dna->mmuOpenFile(writeDna("d.dna", Mode1(), {DnaRecord("a", "")})));
+        ASSERT_TRUE(multi->mmuOpenFile(writeMul("m.mul", Wavelengths(2), {MulRecord("s1", 1.5)})));
+        CodePageText codePage(UserCodePage());
+        const QString base = dir.filePath(QLatin1String(c.locale));
+        dialogs->shown.clear();
+        dialogs->paths = {base + "-dna.txt", base + "-dna.xlsx", base + "-multi.txt", base + "-multi.xlsx"};
+        dna->mmuFileOutputTXT();
+        dna->mmuFileOutputXLS();
+        multi->mmuFileOutputTXT();
+        multi->mmuFileOutputXLS();
+        EXPECT_EQ(dialogs->messages(), QStringList{});
+
+        struct Export {
+            const char *name;
+            const char *formula;
+            int formulaLine;
+            int headLines;         // from the title on; the column titles follow
+            QStringList columns;   // of the titles that carry numbers, from the third on
+        };
+        const Export exports[] = {{"-dna", c.dna, 1, 4, {"C", "D", "E"}}, {"-multi", c.multi, 2, 3, {"C", "D"}}};
+        for (const Export &e : exports) {
+            SCOPED_TRACE(e.name);
+            QFile text(base + e.name + ".txt");
+            ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+            const QStringList lines = codePage.decode(text.readAll()).split(QStringLiteral("\r\n"));
+            ASSERT_GT(lines.size(), e.headLines);
+            EXPECT_EQ(lines[e.formulaLine], QString::fromUtf8(e.formula));
+            const SheetReadBack sheet(base + e.name + ".xlsx");
+            for (int line = 0; line < e.headLines; ++line)
+                EXPECT_EQ(sheet.value(QStringLiteral("A%1").arg(line + 1)), lines[line]) << line;
+            const QStringList titles = lines[e.headLines].split(QLatin1Char('\t'));
+            for (int k = 0; k < e.columns.size(); ++k)
+                EXPECT_EQ(sheet.value(e.columns[k] + QString::number(e.headLines + 1)), titles.value(k + 2)) << k;
+        }
+    }
 }

@@ -444,7 +444,8 @@ bool HoldsOnlyLatinDigits(const QString &text)
 // Under every locale the text export and the stored test time keep each number's value: Latin
 // digits, "-" before a negative one, and the locale's decimal separator where the file's code
 // page holds it, else a point; the time keeps the locale's numbers and its afternoon word, or
-// "PM" where the code page lacks that.
+// "PM" where the code page lacks that; nothing is left out (a time format's words the code page
+// lacks give way to numbers: th_TH, lo_LA, dz_BT).
 TEST_F(PhotometryTest, NumbersAndTimesKeepTheirValueUnderEveryLocale)
 {
     const QDateTime now(QDate(2026, 11, 23), QTime(22, 14, 37));
@@ -452,7 +453,7 @@ TEST_F(PhotometryTest, NumbersAndTimesKeepTheirValueUnderEveryLocale)
     withoutInstrument();
     auto doc = makeDocument();
     ASSERT_TRUE(doc->mmuOpenFile(writeBas("values.bas", {Reading(38700, 100000, 0, {}, 260.0), Reading(120000, 100000, 0)})));
-    const QStringList named = {"ar_EG", "fa_IR", "bn_BD", "mr_IN", "ne_NP", "my_MM"};
+    const QStringList named = {"ar_EG", "fa_IR", "bn_BD", "mr_IN", "ne_NP", "my_MM", "th_TH", "lo_LA", "dz_BT"};
     QStringList tried;
     int n = 0;
     for (const QLocale &locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
@@ -470,9 +471,7 @@ TEST_F(PhotometryTest, NumbersAndTimesKeepTheirValueUnderEveryLocale)
         dialogs->paths = {base + ".txt", base + ".bas"};
         doc->mmuFileOutputTXT();
         doc->mmuSaveAsFile();
-        if (named.contains(locale.name())) {
-            EXPECT_EQ(dialogs->messages(), QStringList{}); // nothing left out
-        }
+        EXPECT_EQ(dialogs->messages(), QStringList{}); // nothing left out
 
         QFile text(base + ".txt"), bas(base + ".bas");
         ASSERT_TRUE(text.open(QIODevice::ReadOnly) && bas.open(QIODevice::ReadOnly));
@@ -496,6 +495,34 @@ TEST_F(PhotometryTest, NumbersAndTimesKeepTheirValueUnderEveryLocale)
     }
     for (const QString &name : named)
         EXPECT_TRUE(tried.contains(name)) << name.toStdString();
+}
+
+// Where the code page cannot hold the locale's time format whole (the hour, minute and second
+// words of th_TH under 1252), the export and the stored test time write the locale's date and the
+// C locale's clock time, and nothing is reported: the stored time reads back as the same instant.
+TEST_F(PhotometryTest, TimeWhoseWordsTheCodePageLacksIsWrittenInAFormItHolds)
+{
+    clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
+    withoutInstrument();
+    const ScopedLocale locale{QLocale(QStringLiteral("th_TH"))};
+    const ScopedLocaleVariables variables("th_TH.UTF-8");
+    auto doc = makeDocument();
+    ASSERT_TRUE(doc->mmuOpenFile(writeBas("thai.bas", {Reading(38700, 100000, 0)})));
+    dialogs->shown.clear();
+    dialogs->paths = {dir.filePath("thai.txt"), dir.filePath("saved.bas")};
+    doc->mmuFileOutputTXT();
+    doc->mmuSaveAsFile();
+    EXPECT_EQ(dialogs->messages(), QStringList{});
+    QFile text(dir.filePath("thai.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(text.readLine().endsWith("  Time:7/3/26 14:05:09\r\n"));
+    const std::optional<BasicFileContents> saved = BasicFileReadAll(dir.filePath("saved.bas"));
+    ASSERT_TRUE(saved.has_value());
+    const QString stored = saved->param.TestTime.trimmed();
+    // Qt reads a two-digit year in the 1900s.
+    EXPECT_EQ(QDateTime::fromString(stored, QStringLiteral("d/M/yy  HH:mm:ss")).addYears(100),
+              QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)))
+        << stored.toStdString();
 }
 
 namespace {

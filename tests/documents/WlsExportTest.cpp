@@ -217,6 +217,22 @@ TEST_F(WlsExportTest, SpreadsheetReadBack)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).size(), 0);
 }
 
+// The spreadsheet writes its range line as the text export does: under ar_EG, whose decimal
+// separator U+066B the code page lacks, both write a point.
+TEST_F(WlsExportTest, SpreadsheetRangeLineIsTheTextExports)
+{
+    const ScopedLocale locale{QLocale(QStringLiteral("ar_EG"))};
+    const ScopedLocaleVariables variables("ar_EG.UTF-8");
+    auto doc = openFivePoints(false);
+    dialogs->paths = {dir.filePath("five.txt"), dir.filePath("five.xlsx")};
+    doc->mmuFileOutputTXT();
+    doc->mmuFileOutputXLS();
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    const QString range = Lines(ReadAll(dir.filePath("five.txt"))).value(1);
+    EXPECT_TRUE(range.startsWith("Scan Wavelength: 596.0 nm - 600.0 nm  Test Mode: Abs Mode  Time:")) << range.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(Unzip(dir.filePath("five.xlsx"), "xl/sharedStrings.xml")).contains("<t>" + range + "</t>"));
+}
+
 TEST(TextExport, SectionsJoinTheirLinesAndFields)
 {
     EXPECT_EQ(JoinFields({"1", "500.0", "0.100", "x"}, {"\t\t", ";"}), "1\t\t500.0;0.100\tx");
@@ -269,7 +285,7 @@ TEST(TextExport, PeakRowsWriteNumbersThatTheCodePageKeeps)
         SCOPED_TRACE(c.locale);
         const ScopedLocale locale{QLocale(QString::fromLatin1(c.locale))};
         const ScopedLocaleVariables variables(c.locale);
-        const QString row = PeakRowText(1, {598.5, -0.0123456, 1.5e-5, 10, 20, 3}, TextFileFormats({}).point);
+        const QString row = PeakRowText(1, {598.5, -0.0123456, 1.5e-5, 10, 20, 3}, ExportFileFormats({}).point);
         const TextFile file = BuildTextFile({TextSection{{}, {row}, {}}});
         EXPECT_EQ(file.bytes, c.row + "\r\n");
         EXPECT_TRUE(file.lost.isEmpty());

@@ -12,9 +12,10 @@
 
 namespace halvex {
 
-ExportFormats TextFileFormats(ExportFormats formats)
+ExportFormats ExportFileFormats(ExportFormats formats)
 {
     formats.point = FileDecimalPoint();
+    formats.times = FileTimesSign();
     return formats;
 }
 

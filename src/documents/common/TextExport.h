@@ -22,18 +22,22 @@ struct ExportPoint {
 };
 
 // The display formats of the options: the x, absorbance and %T patterns of the point rows, and
-// the pattern of a calibration curve's coefficients; and the decimal separator they are written
-// with (the system's on screen, the code page's in a text export: TextFileFormats).
+// the pattern of a calibration curve's coefficients; and the decimal separator and the
+// multiplication sign of formulas they are written with (the system's on screen, the code page's
+// in the exports: ExportFileFormats).
 struct ExportFormats {
     QString x = QStringLiteral("0.0");
     QString abs = QStringLiteral("0.000");
     QString trans = QStringLiteral("0.0");
     QString coefficient = QStringLiteral("0.000000");
     QChar point = SystemDecimalPoint();
+    QChar times = QChar(0x00D7);
 };
 
-// The formats with the decimal separator of text files (FileDecimalPoint).
-[[nodiscard]] ExportFormats TextFileFormats(ExportFormats formats);
+// The formats of the text and spreadsheet exports, so that both write the same texts: the decimal
+// separator and the multiplication sign that the user's code page holds (FileDecimalPoint,
+// FileTimesSign).
+[[nodiscard]] ExportFormats ExportFileFormats(ExportFormats formats);
 
 // A number's default text: integers in plain decimal, other values with at most 15 significant
 // digits, no trailing zeros, Latin digits with `point`, exponent form such as 1E-05 for very

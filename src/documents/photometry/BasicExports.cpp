@@ -12,7 +12,7 @@ namespace halvex {
 void FrmBasic::mmuFileOutputTXT()
 {
     exportTextFile([this] {
-        ExportFormats formats = TextFileFormats(m_main.numberFormats());
+        ExportFormats formats = ExportFileFormats(m_main.numberFormats());
         formats.x = QStringLiteral("0.0");
         const QStringList separators = {QStringLiteral("\t"), QStringLiteral("\t\t"), QStringLiteral("\t"),
                                         QStringLiteral("\t\t"), QStringLiteral("\t")};

@@ -22,7 +22,7 @@ QString AbsCaption(double waveLength, QChar point)
 void FrmDNA::mmuFileOutputTXT()
 {
     exportTextFile([this] {
-        const ExportFormats formats = TextFileFormats(m_main.numberFormats());
+        const ExportFormats formats = ExportFileFormats(m_main.numberFormats());
         const QString tab = QStringLiteral("\t"), tab2 = QStringLiteral("\t\t");
         const QStringList separators = {tab, tab, tab2, tab2, tab2, tab2, tab2, tab};
         const QChar point = formats.point;
@@ -30,7 +30,7 @@ void FrmDNA::mmuFileOutputTXT()
                                     AbsCaption(GetWaveLength(1), point), AbsCaption(GetWaveLength(2), point),
                                     QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"),
                                     QStringLiteral("Radio"), QStringLiteral("Note")};
-        TextSection records{DnaFormulaLines(currentSetup(), false, point) << header.join(QLatin1Char('\t')), {}, kNoRecordText};
+        TextSection records{DnaFormulaLines(currentSetup(), false, formats) << header.join(QLatin1Char('\t')), {}, kNoRecordText};
         addRecordRows(records, formats, separators);
         if (recordCount() > 0)
             m_main.StatusBarPercent(QStringLiteral("100%"));
@@ -42,17 +42,18 @@ void FrmDNA::mmuFileOutputXLS()
 {
     exportSheet(
         [this] {
-            const QString absFormat = m_main.numberFormats().abs;
+            const ExportFormats formats = ExportFileFormats(m_main.numberFormats());
+            const QString absFormat = formats.abs;
             const QString fixed4 = QStringLiteral("0.0000");
             GridSheetReport report;
-            report.headLines = DnaFormulaLines(currentSetup(), false);
+            report.headLines = DnaFormulaLines(currentSetup(), false, formats);
             report.mergedHeadLines = 2;
             report.centredColumns = 9;
             report.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},
                               {QStringLiteral("Name"), QStringLiteral("@"), 22, true},
-                              {AbsCaption(GetWaveLength(0), SystemDecimalPoint()), absFormat, 14},
-                              {AbsCaption(GetWaveLength(1), SystemDecimalPoint()), absFormat, 14},
-                              {AbsCaption(GetWaveLength(2), SystemDecimalPoint()), absFormat, 14},
+                              {AbsCaption(GetWaveLength(0), formats.point), absFormat, 14},
+                              {AbsCaption(GetWaveLength(1), formats.point), absFormat, 14},
+                              {AbsCaption(GetWaveLength(2), formats.point), absFormat, 14},
                               {QStringLiteral("DNA(ug/ml)"), fixed4, 14},
                               {QStringLiteral("Protein(ug/ml)"), fixed4, 14},
                               {QStringLiteral("Radio"), fixed4, 14},

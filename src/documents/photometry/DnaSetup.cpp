@@ -52,17 +52,18 @@ std::optional<std::array<double, 3>> ReadAnalysisWavelengths(const QString &wl1,
     return std::array<double, 3>{*a, *b, *r};
 }
 
-QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm, QChar point)
+QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm, const ExportFormats &formats)
 {
+    const QChar point = formats.point;
     auto abs = [&setup, point](int k) {
         return QStringLiteral("Abs(") + FormatPattern(setup.AnalysisWaveLength[size_t(k)], QStringLiteral("0.0"), point)
                + QStringLiteral("nm)");
     };
     // "[Abs(WLa)-Abs(reference)]"
     auto difference = [&abs](int k) { return QLatin1Char('[') + abs(k) + QLatin1Char('-') + abs(2) + QLatin1Char(']'); };
-    auto factor = [printedForm, point](double f) {
-        return printedForm ? QStringLiteral("\u00d7(") + FormatReal(f) + QLatin1Char(')')
-                           : QStringLiteral("\u00d7") + GeneralNumberText(f, point);
+    auto factor = [printedForm, &formats](double f) {
+        return printedForm ? formats.times + (QLatin1Char('(') + FormatReal(f) + QLatin1Char(')'))
+                           : formats.times + GeneralNumberText(f, formats.point);
     };
     return {QStringLiteral("Conc.(DNA) = ") + difference(0) + factor(setup.DNA_F1) + QLatin1Char('-') + difference(1)
                 + factor(setup.DNA_F2),

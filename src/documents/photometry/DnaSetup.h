@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "app/Settings.h"
+#include "documents/common/TextExport.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,9 +44,10 @@ void LoadDnaSettings(Settings &settings, DnaSetup &setup);
 // mode `selectedMode` as a whole number.
 void SaveDnaSettings(Settings &settings, const DnaSetup &setup, int32_t selectedMode);
 
-// The DNA, protein and ratio formulas, numbers with `point`: the factors "×62.9" in the exports
-// (general number text, Latin digits), "×(62.9)" in the printed form (the system's number text).
-[[nodiscard]] QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm, QChar point = SystemDecimalPoint());
+// The DNA, protein and ratio formulas with the decimal separator and multiplication sign of
+// `formats`: the factors "×62.9" in the exports (general number text, Latin digits), "×(62.9)" in
+// the printed form (the system's number text).
+[[nodiscard]] QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm, const ExportFormats &formats = {});
 
 // The presets of Mode 1 and Mode 2.
 struct DnaPreset {

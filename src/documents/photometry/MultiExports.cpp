@@ -23,7 +23,7 @@ QString WavelengthCountLine(int n)
 void FrmMulti::mmuFileOutputTXT()
 {
     exportTextFile([this] {
-        const ExportFormats formats = TextFileFormats(m_main.numberFormats());
+        const ExportFormats formats = ExportFileFormats(m_main.numberFormats());
         const int n = m_setup.MULTI_WorkWLNo;
         QStringList header = {QStringLiteral("No."), QStringLiteral("Name")};
         QStringList separators = {QStringLiteral("\t"), QStringLiteral("\t")};
@@ -32,7 +32,7 @@ void FrmMulti::mmuFileOutputTXT()
             separators << QStringLiteral("\t\t");
         }
         header << QStringLiteral("Result");
-        TextSection records{{WavelengthCountLine(n), MultiFormulaLine(m_setup, formats.point), header.join(QLatin1Char('\t'))},
+        TextSection records{{WavelengthCountLine(n), MultiFormulaLine(m_setup, formats), header.join(QLatin1Char('\t'))},
                             {},
                             kNoRecordText};
         addRecordRows(records, formats, separators);
@@ -44,18 +44,17 @@ void FrmMulti::mmuFileOutputXLS()
 {
     exportSheet(
         [this] {
-            const QString absFormat = m_main.numberFormats().abs;
+            const ExportFormats formats = ExportFileFormats(m_main.numberFormats());
+            const QString absFormat = formats.abs;
             const int n = m_setup.MULTI_WorkWLNo;
             GridSheetReport report;
-            report.headLines = {WavelengthCountLine(n), MultiFormulaLine(m_setup, SystemDecimalPoint())};
+            report.headLines = {WavelengthCountLine(n), MultiFormulaLine(m_setup, formats)};
             report.mergedHeadLines = 2;
             report.centredColumns = n + 3;
             report.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},
                               {QStringLiteral("Name"), QStringLiteral("@"), 22, true}};
-            for (const GridColumn &column : gridColumns()) {
-                if (column.header == 0)
-                    report.columns.push_back({column.headerText, absFormat, 14});
-            }
+            for (int j = 0; j < n; ++j)
+                report.columns.push_back({MultiAbsTitle(m_setup.WorkWaveLength[size_t(j)], formats.point), absFormat, 14});
             report.columns.push_back({QStringLiteral("Result"), absFormat, 22});
             report.noRecordText = kNoRecordText;
             for (int i = 0; i < recordCount(); ++i) {

@@ -18,8 +18,9 @@ QString FormatResultValue(double value, const QString &absFormat, QChar point)
     return FormatPattern(value, pattern, point);
 }
 
-QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm, QChar point)
+QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm, const ExportFormats &formats)
 {
+    const QChar point = formats.point;
     const int n = std::clamp(setup.MULTI_WorkWLNo, 0, kMultiMaxWorkWavelengths);
     QStringList terms;
     for (size_t j = 0; j < size_t(n); ++j) {
@@ -27,7 +28,7 @@ QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm, QChar p
         const QString coefficient = FormatPattern(k, QStringLiteral("0.000"), point);
         const QString sign = k >= 0 ? QStringLiteral("+") : QString();
         terms << (printedForm ? QStringLiteral("+(") + coefficient + QLatin1Char(')') : sign + coefficient)
-                     + QStringLiteral("\u00d7Abs(") + FormatPattern(setup.WorkWaveLength[j], QStringLiteral("0.0"), point)
+                     + formats.times + QStringLiteral("Abs(") + FormatPattern(setup.WorkWaveLength[j], QStringLiteral("0.0"), point)
                      + QStringLiteral("nm)");
     }
     return terms;
@@ -38,9 +39,9 @@ QString MultiAbsTitle(double waveLength, QChar point)
     return QStringLiteral("Abs(") + FormatPattern(waveLength, QStringLiteral("0.0"), point) + QStringLiteral("nm)");
 }
 
-QString MultiFormulaLine(const MultiSetup &setup, QChar point)
+QString MultiFormulaLine(const MultiSetup &setup, const ExportFormats &formats)
 {
-    const QStringList terms = MultiFormulaTerms(setup, false, point);
+    const QStringList terms = MultiFormulaTerms(setup, false, formats);
     if (terms.isEmpty())
         return QStringLiteral("Error Wavelength and Error Wavelength Coefficient!");
     return QStringLiteral("Result = ") + terms.join(QString());

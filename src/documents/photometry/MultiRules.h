@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/NumberText.h"
+#include "documents/common/TextExport.h"
 #include "documents/photometry/MultiSetup.h"
 
 #include <QString>
@@ -14,12 +15,12 @@ namespace halvex {
 
 // The terms of the result formula, one per working wavelength: "+1.000×Abs(546.0nm)" ("+"
 // written for zero and above, a negative coefficient brings its "-"), or in the printed form
-// "+(-0.500)×Abs(600.0nm)".
-[[nodiscard]] QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm, QChar point = SystemDecimalPoint());
+// "+(-0.500)×Abs(600.0nm)"; with the decimal separator and multiplication sign of `formats`.
+[[nodiscard]] QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm, const ExportFormats &formats = {});
 // The title of a working wavelength's absorbance column: "Abs(546.0nm)".
 [[nodiscard]] QString MultiAbsTitle(double waveLength, QChar point = SystemDecimalPoint());
 // The formula line of the exports: "Result = " and the terms, or the error text without any.
-[[nodiscard]] QString MultiFormulaLine(const MultiSetup &setup, QChar point = SystemDecimalPoint());
+[[nodiscard]] QString MultiFormulaLine(const MultiSetup &setup, const ExportFormats &formats = {});
 
 // Puts the first `count` working wavelengths into descending order, each coefficient with its
 // wavelength; equal wavelengths keep their order. Slots from `count` on are not touched.

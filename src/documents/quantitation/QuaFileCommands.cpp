@@ -22,6 +22,13 @@ const QString kExtension = QStringLiteral(".qua");
 constexpr int kOpenError = 1214;
 constexpr int kSaveError = 1213;
 
+// The number patterns of both exports, with the decimal separator of the exports.
+QuaExportFormats FileFormats(const DocumentHost &main)
+{
+    const ExportFormats f = ExportFileFormats(main.numberFormats());
+    return {f.x, f.abs, f.coefficient, f.point};
+}
+
 } // namespace
 
 // Reads the whole file first: a file that is short or does not fit the document changes
@@ -86,9 +93,8 @@ void FrmQua::mmuFileOutputBMP()
 void FrmQua::mmuFileOutputXLS()
 {
     m_exports.exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
-        const QuaExportFormats formats{m_main.numberFormats().x, m_main.numberFormats().abs, m_main.numberFormats().coefficient};
         Workbook book;
-        book.sheets.push_back(QuaSheet(*this, windowTitle(), m_main.clock().now(), formats, SheetPicturePng(picture())));
+        book.sheets.push_back(QuaSheet(*this, windowTitle(), m_main.clock().now(), FileFormats(m_main), SheetPicturePng(picture())));
         return WriteWorkbook(path, book, progress);
     });
 }
@@ -96,9 +102,7 @@ void FrmQua::mmuFileOutputXLS()
 void FrmQua::mmuFileOutputTXT()
 {
     m_exports.exportText([this] {
-        const ExportFormats f = TextFileFormats(m_main.numberFormats());
-        const QuaExportFormats formats{f.x, f.abs, f.coefficient, f.point};
-        return BuildTextFile(QuaTextSections(*this, windowTitle(), m_main.clock().now(), formats));
+        return BuildTextFile(QuaTextSections(*this, windowTitle(), m_main.clock().now(), FileFormats(m_main)));
     });
 }
 

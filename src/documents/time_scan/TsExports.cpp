@@ -51,7 +51,7 @@ QString FrmTS::ExportInformationLine(QChar point) const
 void FrmTS::mmuFileOutputTXT()
 {
     m_curve.exports().exportText([this] {
-        const ExportFormats formats = TextFileFormats(m_main.numberFormats());
+        const ExportFormats formats = ExportFileFormats(m_main.numberFormats());
         auto row = [this, &formats](int number, int p) {
             const size_t k = size_t(p);
             return JoinFields({FormatWhole(number), FormatPattern(m_testTime[k], QStringLiteral("0.0"), formats.point),
@@ -75,16 +75,17 @@ void FrmTS::mmuFileOutputTXT()
 
 bool FrmTS::writeSheet(const QString &path, const DocumentExports::Progress &progress)
 {
+    const ExportFormats formats = ExportFileFormats(m_main.numberFormats());
     SheetReport r;
     r.caption = windowTitle();
-    r.rangeLine = ExportInformationLine(SystemDecimalPoint());
+    r.rangeLine = ExportInformationLine(formats.point);
     r.peakTitle = kPeakTitle;
     r.noPeakText = kNoPeakText;
     r.dataTitle = kDataTitle;
     r.noDataText = kNoDataText;
     const QStringList &t = ColumnTitles();
-    r.columns = {{t[0], QStringLiteral("@"), 5},         {t[1], QStringLiteral("0.0"), 17}, {t[2], m_main.numberFormats().abs, 8},
-                 {t[3], m_main.numberFormats().trans, 13},       {t[4], QStringLiteral("0"), 15},   {t[5], QStringLiteral("0"), 15},
+    r.columns = {{t[0], QStringLiteral("@"), 5},  {t[1], QStringLiteral("0.0"), 17}, {t[2], formats.abs, 8},
+                 {t[3], formats.trans, 13},          {t[4], QStringLiteral("0"), 15},   {t[5], QStringLiteral("0"), 15},
                  {t[6], QStringLiteral("0"), 15}};
     auto row = [this](int number, int p) {
         const size_t k = size_t(p);

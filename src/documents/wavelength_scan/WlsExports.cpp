@@ -35,7 +35,7 @@ ExportPoint FrmWLS::exportPoint(int index) const
 void FrmWLS::mmuFileOutputTXT()
 {
     m_curve.exports().exportText([this] {
-        const ExportFormats formats = TextFileFormats(m_main.numberFormats());
+        const ExportFormats formats = ExportFileFormats(m_main.numberFormats());
         const CurveScale &shown = m_curve.displayed;
         TextSection head{{windowTitle(), RangeLine(shown.xStart, shown.xEnd, m_curve.displayMode, m_main.clock().now(), formats.point)},
                          {},
@@ -57,18 +57,19 @@ void FrmWLS::mmuFileOutputTXT()
 
 bool FrmWLS::writeSheet(const QString &path, const DocumentExports::Progress &progress)
 {
+    const ExportFormats formats = ExportFileFormats(m_main.numberFormats());
     SheetReport r;
     r.caption = windowTitle();
     r.rangeLine = RangeLine(m_curve.displayed.xStart, m_curve.displayed.xEnd, m_curve.displayMode, m_main.clock().now(),
-                            SystemDecimalPoint());
+                            formats.point);
     r.peakTitle = QStringLiteral("Peak/Valley Data Record");
     r.noPeakText = QStringLiteral("No Peak/Valley Data.");
     r.dataTitle = QStringLiteral("Wavelength Scan Data Record");
     r.noDataText = QStringLiteral("Error: No Wavelength Scan Data Record!");
     r.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},
                  {QStringLiteral("Wavelength(nm)"), QStringLiteral("0.0"), 17},
-                 {QStringLiteral("Abs"), m_main.numberFormats().abs, 8},
-                 {QStringLiteral("Trans(%T)"), m_main.numberFormats().trans, 13},
+                 {QStringLiteral("Abs"), formats.abs, 8},
+                 {QStringLiteral("Trans(%T)"), formats.trans, 13},
                  {QStringLiteral("Energy"), QStringLiteral("0"), 15},
                  {QStringLiteral("Energy(100%T)"), QStringLiteral("0"), 15},
                  {QStringLiteral("Energy(0%T)"), QStringLiteral("0"), 15}};
