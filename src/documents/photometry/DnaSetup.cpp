@@ -1,7 +1,6 @@
 #include "documents/photometry/DnaSetup.h"
 
 #include "app/NumberText.h"
-#include "documents/common/TextExport.h"
 
 namespace halvex {
 
@@ -61,8 +60,8 @@ QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm, QChar point
     // "[Abs(WLa)-Abs(reference)]"
     auto difference = [&abs](int k) { return QLatin1Char('[') + abs(k) + QLatin1Char('-') + abs(2) + QLatin1Char(']'); };
     auto factor = [printedForm, point](double f) {
-        return printedForm ? QStringLiteral("\u00d7(") + FormatReal(f) + QLatin1Char(')')
-                           : QStringLiteral("\u00d7") + GeneralNumberText(f, point);
+        return printedForm ? QStringLiteral("\u00d7(") + FormatReal(f, point) + QLatin1Char(')')
+                           : QStringLiteral("\u00d7") + FormatReal(f, point);
     };
     return {QStringLiteral("Conc.(DNA) = ") + difference(0) + factor(setup.DNA_F1) + QLatin1Char('-') + difference(1)
                 + factor(setup.DNA_F2),

@@ -43,8 +43,8 @@ void LoadDnaSettings(Settings &settings, DnaSetup &setup);
 // mode `selectedMode` as a whole number.
 void SaveDnaSettings(Settings &settings, const DnaSetup &setup, int32_t selectedMode);
 
-// The DNA, protein and ratio formulas, numbers with `point`: the factors "×62.9" in the exports
-// (general number text, Latin digits), "×(62.9)" in the printed form (the system's number text).
+// The DNA, protein and ratio formulas, numbers with `point` (general number text for the
+// factors): the factors "×62.9" in the exports, "×(62.9)" in the printed form.
 [[nodiscard]] QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm, QChar point = SystemDecimalPoint());
 
 // The presets of Mode 1 and Mode 2.
