@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace halvex {
 namespace {
@@ -17,6 +18,36 @@ QLocale numberLocale()
     QLocale locale; // the system's regional settings unless a default was set
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
+}
+
+QLocale strictCLocale()
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return c;
+}
+
+// The marks that set a number's direction in right-to-left locales' texts.
+QString withoutDirectionMarks(QString text)
+{
+    for (const char16_t mark : {u'\u061C', u'\u200E', u'\u200F'})
+        text.remove(QChar(mark));
+    return text;
+}
+
+// A number text in the C form: the locale's direction marks dropped, its signs, digits,
+// exponent and decimal separator written as "-", "+", Latin digits, "e" and ".".
+QString cFormOf(const QString &text, const QLocale &locale)
+{
+    QString t = LatinDigits(withoutDirectionMarks(text));
+    const std::pair<QString, const char *> symbols[] = {
+        {locale.negativeSign(), "-"}, {locale.positiveSign(), "+"}, {locale.exponential(), "e"}, {locale.decimalPoint(), "."}};
+    for (const auto &[symbol, cForm] : symbols) {
+        const QString own = LatinDigits(withoutDirectionMarks(symbol));
+        if (!own.isEmpty())
+            t.replace(own, QLatin1String(cForm));
+    }
+    return t.trimmed();
 }
 
 // Decimal digits of |value| rounded half away from zero to `decimals` places, as an integer
@@ -89,21 +120,28 @@ std::optional<int64_t> ParseWhole(const QString &text, int64_t min, int64_t max)
     return int64_t(r);
 }
 
-QString FormatReal(double value)
+QString FormatReal(double value, QChar point)
 {
-    return numberLocale().toString(value, 'g', 15);
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return FormatWhole(int64_t(value));
+    QString text = FormatStoredReal(value);
+    text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    text.replace(QLatin1Char('.'), point);
+    return text;
 }
 
 std::optional<double> ParseReal(const QString &text)
 {
     bool ok = false;
     const QString t = text.trimmed();
-    double v = numberLocale().toDouble(t, &ok);
-    if (!ok) { // numbers are also accepted in the C form, as instruments and old files write them
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        v = c.toDouble(t, &ok);
-    }
+    const QLocale locale = numberLocale();
+    double v = locale.toDouble(t, &ok);
+    // Also the C form, as instruments and old files write it, and the form every field shows,
+    // which the locale's own reading refuses where it writes direction marks or native digits.
+    if (!ok)
+        v = strictCLocale().toDouble(cFormOf(t, locale), &ok);
     if (!ok)
         return std::nullopt;
     return v;
@@ -118,8 +156,7 @@ QString FormatStoredReal(double value)
 
 std::optional<double> ParseStoredReal(const QString &text)
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    const QLocale c = strictCLocale();
     bool ok = false;
     QString t = text.trimmed();
     double v = c.toDouble(t, &ok);
@@ -161,17 +198,12 @@ int LeadingNumberLength(const QString &text, qsizetype start, const QString &poi
 
 double ParseLeadingReal(const QString &text)
 {
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start).isSpace())
-        ++start;
-    const QString points = QStringLiteral(".") + QLocale().decimalPoint();
-    const int length = LeadingNumberLength(text, start, points, true);
+    const QString t = cFormOf(text, QLocale());
+    const int length = LeadingNumberLength(t, 0, QStringLiteral("."), true);
     if (length == 0)
         return 0.0;
-    QString number = text.mid(start, length);
-    number.replace(QLocale().decimalPoint(), QStringLiteral("."));
     bool ok = false;
-    const double v = QLocale::c().toDouble(number, &ok);
+    const double v = QLocale::c().toDouble(t.left(length), &ok);
     return ok ? v : 0.0;
 }
 

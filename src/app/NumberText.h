@@ -9,21 +9,31 @@ namespace halvex {
 
 // Text forms of numbers and Booleans as the settings file and dialogs use them.
 
+// The system's decimal separator: the point of every number the program shows.
+[[nodiscard]] QChar SystemDecimalPoint();
+
 // Whole numbers: plain decimal digits, "-" for negatives.
 [[nodiscard]] QString FormatWhole(int64_t value);
 // Any decimal number (system decimal separator) taken to the nearest whole number, halves to
 // even. Empty when the text is not a number or lies outside [min, max].
 [[nodiscard]] std::optional<int64_t> ParseWhole(const QString &text, int64_t min, int64_t max);
 
-// Reals: up to 15 significant digits with the system decimal separator, no grouping.
-[[nodiscard]] QString FormatReal(double value);
-// The one reader of typed and stored numbers: the whole text (blanks around it ignored) in the
-// system's form or the C form ("." point). A group separator is never read as thousands, so
-// "0,500" is no number where "," is not the decimal separator.
+// A real's general text, the one form of every number the program shows without a pattern
+// (dialog fields, formulas, exports): up to 15 significant digits, no trailing zeros, no
+// grouping, Latin digits, "-" before a negative value, `point` as the decimal separator and an
+// exponent such as 1E-05 for very small or large magnitudes; whole values below 1e15 in plain
+// decimal.
+[[nodiscard]] QString FormatReal(double value, QChar point = SystemDecimalPoint());
+// The one reader of typed, shown and stored numbers: the whole text (blanks around it ignored)
+// in the system's form, in the form the program shows (FormatReal, FormatPattern) or in the C
+// form ("." point); the locale's direction marks, its own signs, digits and exponent are taken
+// too. A group separator is never read as thousands, so "0,500" is no number where "," is not
+// the decimal separator.
 [[nodiscard]] std::optional<double> ParseReal(const QString &text);
 // The number at the start of a text: blanks skipped, read up to the first character that cannot
-// continue it, with the system's decimal separator or "." as the point; 0 when the text starts
-// with no number ("546,5" gives 546 where "," is not the decimal separator).
+// continue it, with the system's decimal separator or "." as the point (the locale's marks,
+// signs and digits taken as ParseReal takes them); 0 when the text starts with no number
+// ("546,5" gives 546 where "," is not the decimal separator).
 [[nodiscard]] double ParseLeadingReal(const QString &text);
 
 // Reals in the settings file: up to 15 significant digits in the C form ("." point, no
@@ -44,9 +54,6 @@ namespace halvex {
 // Rounds a finite value to `decimals` places, halves away from zero, working on the value's
 // 15-significant-digit decimal form (so 2.675 gives 2.68). Never yields a negative zero.
 [[nodiscard]] QString FormatFixed(double value, int decimals, QChar decimalPoint = QLatin1Char('.'));
-
-// The system's decimal separator: the point of every number the program shows.
-[[nodiscard]] QChar SystemDecimalPoint();
 
 // Every decimal digit of another script (Arabic-Indic, Devanagari, Myanmar, ...) as the Latin
 // digit of the same value; the rest of the text as it is.

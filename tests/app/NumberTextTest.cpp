@@ -131,3 +131,36 @@ TEST(NumberText, OneReaderNeverTakesAGroupSeparatorAsThousands)
         }
     }
 }
+
+// One form shown in every field: Latin digits, "-", the locale's decimal separator. The reader
+// takes it back, and the locale's own form with its direction marks, minus sign, digits and
+// exponent; a group separator stays no part of a number there too.
+TEST(NumberText, FieldsShowOneFormAndTheReaderTakesTheLocalesOwnToo)
+{
+    struct Case {
+        const char *locale;
+        double value;
+        const char *shown; // FormatReal
+        const char *own;   // the locale's own text of the value
+    };
+    const Case cases[] = {
+        {"ar_EG", -0.4, "-0\u066b4", "\u061c-\u0660\u066b\u0664"},
+        {"fa_IR", -0.4, "-0\u066b4", "\u200e\u2212\u06f0\u066b\u06f4"},
+        {"ckb_IQ", -2.5, "-2\u066b5", "\u200f-\u0662\u066b\u0665"},
+        {"ks_IN", -1.5e-05, "-1\u066b5E-05", "\u200e-\u200e\u06f1\u066b\u06f5\u00d7\u06f1\u06f0^\u200e-\u200e\u06f0\u06f5"},
+        {"sv_SE", -1.5e-05, "-1,5E-05", "\u22121,5\u00d710^\u221205"},
+        {"mr_IN", 62.9, "62.9", "\u096c\u0968.\u096f"},
+        {"C", 1e-05, "1E-05", "1e-05"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ScopedLocale scoped{QLocale(QLatin1String(c.locale))};
+        EXPECT_EQ(FormatReal(c.value), QString::fromUtf8(c.shown));
+        EXPECT_EQ(ParseReal(QString::fromUtf8(c.shown)), c.value);
+        EXPECT_EQ(ParseReal(QString::fromUtf8(c.own)), c.value);
+        EXPECT_EQ(ParseLeadingReal(QString::fromUtf8(c.own) + QStringLiteral(" s")), c.value);
+    }
+    const ScopedLocale arabic{QLocale(QStringLiteral("ar_EG"))};
+    EXPECT_FALSE(ParseReal(QString::fromUtf8("\u0661\u066c\u0660\u0660\u0660"))); // 1,000 with the locale's group mark
+    EXPECT_EQ(ParseLeadingReal(QString::fromUtf8("\u0661\u066c\u0660\u0660\u0660")), 1.0);
+}

@@ -2,6 +2,7 @@
 
 #include "../shell/ModalDriver.h"
 #include "IniSectionLines.h"
+#include "TestLocale.h"
 #include "app/NumberText.h"
 #include "documents/common/RetainedPicture.h"
 #include "documents/photometry/FrmDNAConfig.h"
@@ -117,6 +118,32 @@ TEST_F(MultiDnaTest, MultiDialogOkSortsHandsOverAndStores)
     dialog.Form_Load();
     EXPECT_EQ(Box(dialog, WL(0))->text(), "600.0");
     EXPECT_EQ(Box(dialog, Para(2))->text(), "1");
+}
+
+// Where the locale writes its numbers with direction marks, its own minus sign and digits, a
+// coefficient the dialog shows reads back as itself: opened again, the box left untouched and
+// OK pressed, -0.4 stays -0.4.
+TEST_F(MultiDnaTest, MultiDialogKeepsTheCoefficientItShows)
+{
+    for (const char *name : {"ar_EG", "ar_SA", "fa_IR"}) {
+        SCOPED_TRACE(name);
+        const ScopedLocale scoped{QLocale(QLatin1String(name))};
+        auto doc = makeDocument<FrmMulti>(QStringLiteral("Multi Wavelength 1"));
+        FrmMultiConfig &dialog = doc->configWindow();
+        dialog.Form_Load();
+        Type(dialog, Para(0), QStringLiteral("-0.4"));
+        dialog.OKCmd_Click();
+        ASSERT_EQ(setting("Multi WaveLength", "Parameter 1"), "-0.4");
+
+        dialog.Form_Load();
+        EXPECT_EQ(Box(dialog, Para(0))->text(), QString(QLatin1String("-0")) + QLocale().decimalPoint() + QLatin1Char('4'));
+        Q_EMIT Box(dialog, Para(0))->editingFinished();
+        dialog.OKCmd_Click();
+        double coefficient = 0;
+        doc->GetParameter(0, coefficient);
+        EXPECT_EQ(coefficient, -0.4);
+        EXPECT_EQ(setting("Multi WaveLength", "Parameter 1"), "-0.4");
+    }
 }
 
 TEST_F(MultiDnaTest, MultiDialogRefusesADocumentWithRecordsAndCancelChangesNothing)

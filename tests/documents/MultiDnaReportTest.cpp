@@ -1,12 +1,15 @@
 #include "MultiDnaFixture.h"
 
 #include "RecordingPageSurface.h"
+#include "TestLocale.h"
 #include "datafiles/ProgramVersion.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+
+#include <algorithm>
 
 using namespace halvex;
 
@@ -256,6 +259,34 @@ TEST_F(MultiDnaTest, ReportsPrintToPdf)
         const QString text = PdfText(pdf);
         for (const QString &t : c.texts + QStringList{"Test Time:2021/03/05 09:05", "Operator:Ann", version})
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+// The factors of the printed formulas take the form of every other number on the page, Latin
+// digits with the locale's decimal separator, also where the locale has digits of its own;
+// the PDF's text holds them.
+TEST_F(MultiDnaTest, DnaReportFactorsShareThePagesDigits)
+{
+    QPrinter &printer = main->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    for (const char *name : {"ar_EG", "fa_IR", "bn_BD", "mr_IN", "ne_NP", "my_MM"}) {
+        SCOPED_TRACE(name);
+        const ScopedLocale scoped{QLocale(QLatin1String(name))};
+        auto dna = makeDocument<FrmDNA>(QStringLiteral("d.dna"));
+        dna->mmuOpenFile(writeDna("d.dna", Mode1(), DnaRecords(1)));
+        const QString pdf = dir.filePath(QLatin1String(name) + QStringLiteral(".pdf"));
+        dialogs->paths = {pdf};
+        dna->PrintReport();
+        const QString text = PdfText(pdf);
+        const QString point = QLocale().decimalPoint();
+        for (const QString &factor : {"\u00d7(62" + point + "9)", QStringLiteral("\u00d7(36)"), QStringLiteral("\u00d7(1552)"),
+                                      "\u00d7(757" + point + "3)"})
+            EXPECT_TRUE(text.contains(factor)) << factor.toStdString() << "\n" << text.toStdString();
+        const QList<uint> codes = text.toUcs4();
+        EXPECT_TRUE(std::none_of(codes.begin(), codes.end(), [](uint c) {
+            return c >= 0x80 && QChar::category(char32_t(c)) == QChar::Number_DecimalDigit;
+        })) << text.toStdString();
     }
     EXPECT_TRUE(dialogs->messages().isEmpty());
 }

@@ -4,9 +4,6 @@
 #include "datafiles/FileNumberForm.h"
 #include "resources/StringTable.h"
 
-#include <QLocale>
-
-#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -17,20 +14,6 @@ ExportFormats ExportFileFormats(ExportFormats formats)
     formats.point = FileDecimalPoint();
     formats.times = FileTimesSign();
     return formats;
-}
-
-QString GeneralNumberText(double value, QChar point)
-{
-    if (!std::isfinite(value))
-        return QString::number(value);
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
-        return FormatWhole(int64_t(value));
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = c.toString(value, 'g', 15);
-    text.replace(QLatin1Char('e'), QLatin1Char('E'));
-    text.replace(QLatin1Char('.'), point);
-    return text;
 }
 
 QString ExportTimeText(const QDateTime &now)
@@ -67,8 +50,8 @@ QString JoinFields(const QStringList &fields, const QStringList &separators)
 QString PeakRowText(int number, const ExportPoint &p, QChar point)
 {
     const QString tab = QStringLiteral("\t"), tab2 = QStringLiteral("\t\t");
-    return JoinFields({FormatWhole(number), GeneralNumberText(p.x, point), GeneralNumberText(p.abs, point),
-                       GeneralNumberText(p.trans, point),
+    return JoinFields({FormatWhole(number), FormatReal(p.x, point), FormatReal(p.abs, point),
+                       FormatReal(p.trans, point),
                        FormatWhole(p.sample), FormatWhole(p.reference), FormatWhole(p.dark)},
                       {tab, tab2, tab, tab2, tab2, tab2});
 }

@@ -39,11 +39,6 @@ struct ExportFormats {
 // FileTimesSign).
 [[nodiscard]] ExportFormats ExportFileFormats(ExportFormats formats);
 
-// A number's default text: integers in plain decimal, other values with at most 15 significant
-// digits, no trailing zeros, Latin digits with `point`, exponent form such as 1E-05 for very
-// small or large magnitudes.
-[[nodiscard]] QString GeneralNumberText(double value, QChar point = SystemDecimalPoint());
-
 // The time of an export: the date in the system's short form, a blank, and the system's clock
 // time, as text files keep them (FileDateTimeText).
 [[nodiscard]] QString ExportTimeText(const QDateTime &now);

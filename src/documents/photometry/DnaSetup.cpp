@@ -1,7 +1,6 @@
 #include "documents/photometry/DnaSetup.h"
 
 #include "app/NumberText.h"
-#include "documents/common/TextExport.h"
 
 namespace halvex {
 
@@ -62,8 +61,8 @@ QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm, const Expor
     // "[Abs(WLa)-Abs(reference)]"
     auto difference = [&abs](int k) { return QLatin1Char('[') + abs(k) + QLatin1Char('-') + abs(2) + QLatin1Char(']'); };
     auto factor = [printedForm, &formats](double f) {
-        return printedForm ? formats.times + (QLatin1Char('(') + FormatReal(f) + QLatin1Char(')'))
-                           : formats.times + GeneralNumberText(f, formats.point);
+        return printedForm ? formats.times + (QLatin1Char('(') + FormatReal(f, formats.point) + QLatin1Char(')'))
+                           : formats.times + FormatReal(f, formats.point);
     };
     return {QStringLiteral("Conc.(DNA) = ") + difference(0) + factor(setup.DNA_F1) + QLatin1Char('-') + difference(1)
                 + factor(setup.DNA_F2),

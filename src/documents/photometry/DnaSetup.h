@@ -45,8 +45,8 @@ void LoadDnaSettings(Settings &settings, DnaSetup &setup);
 void SaveDnaSettings(Settings &settings, const DnaSetup &setup, int32_t selectedMode);
 
 // The DNA, protein and ratio formulas with the decimal separator and multiplication sign of
-// `formats`: the factors "×62.9" in the exports (general number text, Latin digits), "×(62.9)" in
-// the printed form (the system's number text).
+// `formats` (general number text for the factors): the factors "×62.9" in the exports, "×(62.9)"
+// in the printed form.
 [[nodiscard]] QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm, const ExportFormats &formats = {});
 
 // The presets of Mode 1 and Mode 2.

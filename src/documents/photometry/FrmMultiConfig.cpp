@@ -93,8 +93,8 @@ void FrmMultiConfig::showModal()
 void FrmMultiConfig::Form_Load()
 {
     for (Row &row : m_rows) {
-        row.wlText->setText(QStringLiteral(" 546.0"));
-        row.paraText->setText(QStringLiteral("1.0"));
+        row.wlText->setText(FormatPattern(kDefaultWorkWavelength, QStringLiteral(" 0.0")));
+        row.paraText->setText(FormatPattern(kDefaultCoefficient, QStringLiteral("0.0")));
     }
     m_wlNoCombo->clear();
     for (int n = 1; n <= kMultiMaxWorkWavelengths; ++n)

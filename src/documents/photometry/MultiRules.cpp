@@ -65,7 +65,7 @@ QString CheckWorkWavelengthText(const QString &text, double minWL, double maxWL)
 {
     const std::optional<double> wl = ParseReal(text);
     if (!wl || !(*wl >= minWL && *wl <= maxWL))
-        return QStringLiteral("546.0");
+        return FormatPattern(kDefaultWorkWavelength, QStringLiteral("0.0"));
     return FormatPattern(*wl, QStringLiteral("0.0"));
 }
 
@@ -73,7 +73,7 @@ QString CheckCoefficientText(const QString &text)
 {
     const std::optional<double> value = ParseReal(text);
     if (!value || !(*value >= -99999.0 && *value <= 99999.0))
-        return QStringLiteral("1.0");
+        return FormatPattern(kDefaultCoefficient, QStringLiteral("0.0"));
     return text;
 }
 

@@ -26,11 +26,16 @@ namespace halvex {
 // wavelength; equal wavelengths keep their order. Slots from `count` on are not touched.
 void SortWavelengths(MultiSetup &setup, int count);
 
+// The values a settings box shows before the document's are put in, or in place of a text
+// that is no fit number: working wavelength (nm) and coefficient.
+inline constexpr double kDefaultWorkWavelength = 546.0;
+inline constexpr double kDefaultCoefficient = 1.0;
+
 // The text a working-wavelength box shows after it lost the focus: the number with one
-// decimal, or "546.0" for a text that is not a number or lies outside [minWL, maxWL].
+// decimal, or 546 with one decimal for a text that is not a number or lies outside [minWL, maxWL].
 [[nodiscard]] QString CheckWorkWavelengthText(const QString &text, double minWL, double maxWL);
-// The text a coefficient box shows after it lost the focus: the text as typed, or "1.0" for a
-// text that is not a number or lies outside -99999..99999.
+// The text a coefficient box shows after it lost the focus: the text as typed, or 1 with one
+// decimal for a text that is not a number or lies outside -99999..99999.
 [[nodiscard]] QString CheckCoefficientText(const QString &text);
 
 } // namespace halvex

@@ -237,9 +237,9 @@ void FrmQuaConfig::ParaText_LostFocus(int index)
     QLineEdit *field = m_paraText[size_t(index)];
     const std::optional<double> v = ParseReal(field->text());
     if (!v || *v > kCoefficientLimit)
-        field->setText(QStringLiteral("99999.9"));
+        field->setText(FormatPattern(kCoefficientLimit, QStringLiteral("0.0")));
     else if (*v < -kCoefficientLimit)
-        field->setText(QStringLiteral("-99999.9"));
+        field->setText(FormatPattern(-kCoefficientLimit, QStringLiteral("0.0")));
     else
         field->setText(FormatAutoPrecision(*v));
 }
