@@ -230,6 +230,8 @@ private:
     // In separate windows, a window the shrinking workspace left beyond its edge comes back
     // inside, no larger than the workspace, its frame buttons within reach.
     void keepWindowsInside();
+    // In tabbed view, the current document fills the workspace again after a window went.
+    void fillWorkspaceWithCurrentTab();
     void showNewWindow(QWidget *window);
     // The open road's steps; false when nothing opened (a message said why).
     [[nodiscard]] bool openFileOnRoad(const QString &path);
