@@ -243,6 +243,7 @@ private:
     void LoadSettings();
     void applyStoredSize();
     void fitIntoScreen();
+    void fitOnceWindowManagerPlaced(const QEvent &event);
     void beginStartup();
     void beginStartupLater();
     void TimerFileOpen_Timer();
@@ -292,6 +293,7 @@ private:
     bool m_autoConnect;
     bool m_startupQueued = false; // the start-up waits for the end of the first paint
     bool m_startupBegun = false;
+    bool m_fitWhenPlaced = false; // the window manager's next placement of the normal window is fitted
 
     QMdiArea *m_mdiArea;
     MainStatusBar *m_status;
