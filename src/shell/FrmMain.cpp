@@ -335,14 +335,33 @@ bool FrmMain::sentFileWaits() const
 void FrmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         QTimer::singleShot(0, this, &FrmMain::fitIntoScreen);
+        m_fitWhenPlaced = true;
+    }
     if (isMinimized())
         beginStartupLater();
 }
 
+// A window manager places a window shown, or made normal again, after the program's own fit
+// (a maximised window comes back where the manager remembers it, also past the screen's edge):
+// its first placement as a normal window, frame known, is fitted into the screen once more.
+void FrmMain::fitOnceWindowManagerPlaced(const QEvent &event)
+{
+    constexpr Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    if (event.type() == QEvent::WindowStateChange
+        && (static_cast<const QWindowStateChangeEvent &>(event).oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        m_fitWhenPlaced = true;
+    const bool placed = event.spontaneous() && (event.type() == QEvent::Move || event.type() == QEvent::Resize);
+    if (placed && m_fitWhenPlaced && !(windowState() & notNormal)) {
+        m_fitWhenPlaced = false;
+        QTimer::singleShot(0, this, &FrmMain::fitIntoScreen);
+    }
+}
+
 bool FrmMain::event(QEvent *event)
 {
+    fitOnceWindowManagerPlaced(*event);
     if (event->type() == QEvent::Paint)
         beginStartupLater();
     if (event->type() == QEvent::WindowUnblocked) // the last modal dialog over it has closed

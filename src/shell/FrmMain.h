@@ -233,6 +233,8 @@ private:
     // In separate windows, a window the shrinking workspace left beyond its edge comes back
     // inside, no larger than the workspace, its frame buttons within reach.
     void keepWindowsInside();
+    // In tabbed view, the current document fills the workspace again after a window went.
+    void fillWorkspaceWithCurrentTab();
     void showNewWindow(QWidget *window);
     // The open road's steps; false when nothing opened (a message said why).
     [[nodiscard]] bool openFileOnRoad(const QString &path);
@@ -244,6 +246,7 @@ private:
     void LoadSettings();
     void applyStoredSize();
     void fitIntoScreen();
+    void fitOnceWindowManagerPlaced(const QEvent &event);
     void beginStartup();
     void beginStartupLater();
     void TimerFileOpen_Timer();
@@ -297,6 +300,7 @@ private:
     bool m_autoConnect;
     bool m_startupQueued = false; // the start-up waits for the end of the first paint
     bool m_startupBegun = false;
+    bool m_fitWhenPlaced = false; // the window manager's next placement of the normal window is fitted
 
     QMdiArea *m_mdiArea;
     MainStatusBar *m_status;

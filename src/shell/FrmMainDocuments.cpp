@@ -75,8 +75,20 @@ void FrmMain::showDocument(QWidget *document)
     m_mdiArea->setActiveSubWindow(sub);
     // The workspace reports activations only while the main window is active.
     updateCommandStates();
+    connect(sub, &QObject::destroyed, this, &FrmMain::fillWorkspaceWithCurrentTab, Qt::QueuedConnection);
     connect(sub, &QObject::destroyed, this, &FrmMain::updateCommandStates, Qt::QueuedConnection);
     sub->installEventFilter(this); // its closes (see closeRefused)
+}
+
+// The workspace maximises the next tab only after a window that closed; one deleted outright
+// (a window that refused its file) would leave the tabs as small windows on the background.
+void FrmMain::fillWorkspaceWithCurrentTab()
+{
+    if (m_mdiArea->viewMode() != QMdiArea::TabbedView)
+        return;
+    QMdiSubWindow *current = m_mdiArea->currentSubWindow();
+    if (current && !current->isMaximized())
+        current->showMaximized();
 }
 
 QWidget *FrmMain::createCommandWindow(int command)

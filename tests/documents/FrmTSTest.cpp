@@ -207,6 +207,34 @@ TEST_F(FrmTSTest, CursorReadout)
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(79, middle));
 }
 
+// A rubber band refused for its span (under one second) leaves neither a zoom nor its rectangle.
+TEST_F(FrmTSTest, ARefusedRubberBandLeavesNoRectangle)
+{
+    auto doc = makeDocument();
+    CurveScale &shown = doc->curve().displayed;
+    shown.xStart = 0;
+    shown.xEnd = 3;
+    doc->RedrawCurveView();
+    CurveView &view = doc->curveView();
+    const PlotMapping m = view.mapping();
+    auto at = [&](double seconds, double height) { // height: a share of the value range
+        const double value = m.valueBottom + (m.valueTop - m.valueBottom) * height;
+        return QPoint(int(std::lround(m.xToTwips(seconds) / kTwipsPerScreenPixel)),
+                      int(std::lround(m.valueToTwips(value) / kTwipsPerScreenPixel)));
+    };
+    const QPoint from = at(0.1, 0.8), to = at(0.4, 0.2); // both ends round to 0 s
+    ASSERT_GT(to.x() - from.x(), 20);
+    doc->mmuZoomOut();
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&view, &move);
+    ASSERT_TRUE(view.rubberBandVisible());
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(view.zoomMode());
+    EXPECT_EQ(shown.xEnd, 3);
+    EXPECT_FALSE(view.rubberBandVisible());
+}
+
 // Peaks of a series worked out by hand, at several heights; the list's time cells red and
 // green, the numbering running on; the left walk may reach the first point.
 TEST_F(FrmTSTest, PeaksAndValleysOfAHandWorkedSeries)

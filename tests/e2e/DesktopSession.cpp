@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -60,7 +61,7 @@ bool DesktopSession::start(const Setup &setup)
         || !QDir(m_dir.path()).mkpath(QStringLiteral("runtime")))
         return false;
     QFile(path(QStringLiteral("runtime"))).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!startDisplay())
+    if (!startDisplay(setup.screen))
         return false;
     if (setup.windowManager && !startWindowManager())
         return false;
@@ -72,13 +73,13 @@ bool DesktopSession::start(const Setup &setup)
 }
 
 // An X server on the first free display number, which it reports once it takes connections.
-bool DesktopSession::startDisplay()
+bool DesktopSession::startDisplay(QSize screen)
 {
     m_display.setProcessChannelMode(QProcess::SeparateChannels);
     m_display.setStandardErrorFile(path(QStringLiteral("xvfb.log")));
+    const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     m_display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
+                                             QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     const QDeadlineTimer deadline(kStartLimitMs);
     while (!m_display.canReadLine()) {
         if (deadline.hasExpired() || !m_display.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1)))) {
@@ -179,6 +180,19 @@ bool DesktopSession::waitFor(const std::function<bool()> &condition, int limitMs
         QThread::msleep(50);
     }
     return true;
+}
+
+bool DesktopSession::sendFile(const QString &file) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(path(QStringLiteral("runtime/halvex-FormMain")));
+    if (!socket.waitForConnected(kToolLimitMs))
+        return false;
+    socket.write(file.toUtf8() + '\n');
+    const QDeadlineTimer deadline(kToolLimitMs);
+    while (!socket.canReadLine() && !deadline.hasExpired())
+        socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1)));
+    return socket.readLine().trimmed() == "OK";
 }
 
 int DesktopSession::readings() const
@@ -332,6 +346,23 @@ QRect DesktopSession::geometry(const QString &window) const
         return line.match(shell).captured(1).toInt();
     };
     return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+}
+
+// The top-level windows other than the screen's own, less the window manager's one-pixel helpers.
+QList<QRect> DesktopSession::framePlaces() const
+{
+    const QString screen = xdotool({QStringLiteral("search"), QStringLiteral("--maxdepth"), QStringLiteral("0"),
+                                    QStringLiteral("--name"), QString()});
+    QList<QRect> places;
+    const QStringList topLevel = xdotool({QStringLiteral("search"), QStringLiteral("--maxdepth"), QStringLiteral("1"),
+                                          QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QString()})
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &window : topLevel) {
+        const QRect place = geometry(window); // exact for a top-level window
+        if (window != screen && place.width() > 1 && place.height() > 1)
+            places << place;
+    }
+    return places;
 }
 
 QString DesktopSession::title(const QString &window) const

@@ -3,8 +3,10 @@
 #include "SimulatorProcess.h"
 
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,6 +14,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+// Skips the test where the machine lacks the display tools (the scripts install them).
+#define SKIP_WITHOUT_DISPLAY_TOOLS()                                                                      \
+    do {                                                                                                  \
+        const QStringList missing = halvex::test::DesktopSession::missingTools();                         \
+        if (!missing.isEmpty())                                                                           \
+            GTEST_SKIP() << "not installed: " << missing.join(QLatin1String(", ")).toStdString();         \
+    } while (false)
 
 namespace halvex::test {
 
@@ -34,6 +44,7 @@ public:
         QStringList simulatorOptions; // e.g. {"--fault", "ge:delay=300"}
         QStringList settings;         // lines of the config.ini the program starts with
         QStringList arguments;        // the program's command line
+        QSize screen{1280, 1024};     // the display's size in pixels
     };
 
     // The tools these tests need that the machine lacks, empty when it has them all.
@@ -59,6 +70,10 @@ public:
 
     // Waits until the program has opened `file`.
     [[nodiscard]] bool waitUntilOpened(const QString &file);
+
+    // Sends `file` to the running program as another program does, over its local socket;
+    // whether the program took the request.
+    [[nodiscard]] bool sendFile(const QString &file) const;
 
     // Live readings ("ge" commands) the simulator has received so far.
     [[nodiscard]] int readings() const;
@@ -91,6 +106,9 @@ public:
     [[nodiscard]] bool waitForFocus(const QString &window, int limitMs = 30000) const;
     // The window's place on the screen (its inside, without the frame).
     [[nodiscard]] QRect geometry(const QString &window) const;
+    // The places of the windows that stand on the screen as a user sees them: the window
+    // manager's frames around the program's windows, title bars and borders included.
+    [[nodiscard]] QList<QRect> framePlaces() const;
     [[nodiscard]] QString title(const QString &window) const;
     // Every visible window of the program: main window, dialogs, pop-up lists and menus.
     [[nodiscard]] QStringList programWindows() const;
@@ -105,7 +123,7 @@ public:
     [[nodiscard]] QString settingsText() const;
 
 private:
-    bool startDisplay();
+    bool startDisplay(QSize screen);
     bool startWindowManager();
     bool startProgram(const Setup &setup);
     [[nodiscard]] QProcessEnvironment environment() const;

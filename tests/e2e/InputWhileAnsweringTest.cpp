@@ -20,14 +20,6 @@ namespace {
 const QStringList kInstrumentPace = {};
 const QStringList kRepliesLate = {QStringLiteral("--fault"), QStringLiteral("ge:delay=300")};
 
-// Skips the test where the machine lacks the display tools (the scripts install them).
-#define SKIP_WITHOUT_DISPLAY_TOOLS()                                                                      \
-    do {                                                                                                  \
-        const QStringList missing = DesktopSession::missingTools();                                       \
-        if (!missing.isEmpty())                                                                           \
-            GTEST_SKIP() << "not installed: " << missing.join(QLatin1String(", ")).toStdString();         \
-    } while (false)
-
 // The title bar of the active document window inside `area`: the band of rows drawn mostly in
 // the active title colour (a strong blue). Null when there is none.
 QRect ActiveTitleBar(const QImage &screen, const QRect &area)

@@ -236,3 +236,31 @@ TEST_F(OpenRoad, OnlyAPathThatOpenedIsRemembered)
     }
     EXPECT_EQ(windows(), 1);
 }
+
+// In tabbed view the active document fills the workspace, also after a window went: one made
+// for a refused file, or one closed.
+TEST_F(OpenRoad, TabbedDocumentsFillTheWorkspaceAfterAWindowGoes)
+{
+    registerKind(KindWavelengthScan, 106, 106);
+    main->windowFactories().addDocumentKind({KindTimeScan, 105, 105, [this](DocumentHost &) -> QWidget * {
+                                                 return new RefusingDocument(KindTimeScan, &log);
+                                             }});
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    QMdiArea &area = *main->mdiArea();
+    ASSERT_EQ(area.viewMode(), QMdiArea::TabbedView);
+    const auto activeFillsWorkspace = [&] {
+        QMdiSubWindow *active = area.activeSubWindow();
+        return active && active->isMaximized() && active->geometry() == area.viewport()->rect();
+    };
+    for (const char *name : {"one.wls", "two.wls", "three.wls"})
+        main->OpenFileByName(writeDataFile(name, KindWavelengthScan));
+    ASSERT_TRUE(activeFillsWorkspace());
+
+    main->OpenFileByName(writeDataFile("refused.tis", KindTimeScan));
+    ASSERT_EQ(windows(), 3);
+    EXPECT_TRUE(QTest::qWaitFor(activeFillsWorkspace, 5000)) << "after a refused file";
+    main->mmuFileCloseOne(area.activeSubWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(activeFillsWorkspace, 5000)) << "after a close";
+}

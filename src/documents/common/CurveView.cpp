@@ -115,7 +115,10 @@ void CurveView::setZoomMode(bool on)
         setCursor(Qt::CrossCursor);
         hideCursor();
     } else {
+        // The band goes with the mode, whether its window takes the zoom or refuses it.
         unsetCursor();
+        m_bandVisible = false;
+        update();
     }
 }
 
@@ -246,11 +249,8 @@ void CurveView::mouseReleaseEvent(QMouseEvent *event)
     const PlotMapping m = mapping();
     const ZoomRect r = ClampAndOrder(m_band, m.frameLeft(), m.frameTop(), m.width - m.margins.right, m.height - m.margins.bottom);
     const double minTwips = kMinBandPixels * kTwipsPerScreenPixel;
-    if (r.x2 - r.x1 < minTwips || r.y2 - r.y1 < minTwips) {
-        m_bandVisible = false;
-        update();
+    if (r.x2 - r.x1 < minTwips || r.y2 - r.y1 < minTwips)
         return;
-    }
     Q_EMIT zoomRectangle(r);
 }
 
