@@ -250,6 +250,7 @@ bool FrmMain::openFileOnRoad(const QString &path)
         m_commonDialog->information(this, title, ResString(1106));
         return false;
     }
+    const QPointer<QMdiSubWindow> before = m_mdiArea->activeSubWindow();
     QWidget *window = withKindIcon(kind->create(*this), kind->captionString);
     window->setWindowTitle(fileTitle);
     showDocument(window);
@@ -260,6 +261,8 @@ bool FrmMain::openFileOnRoad(const QString &path)
     if (doc && openInWindow(*doc, file))
         return true;
     delete frame.data();
+    if (before) // the document the user had in front comes back
+        m_mdiArea->setActiveSubWindow(before);
     return false;
 }
 

@@ -238,7 +238,7 @@ TEST_F(OpenRoad, OnlyAPathThatOpenedIsRemembered)
 }
 
 // In tabbed view the active document fills the workspace, also after a window went: one made
-// for a refused file, or one closed.
+// for a refused file (the document active before it is active again), or one closed.
 TEST_F(OpenRoad, TabbedDocumentsFillTheWorkspaceAfterAWindowGoes)
 {
     registerKind(KindWavelengthScan, 106, 106);
@@ -256,10 +256,12 @@ TEST_F(OpenRoad, TabbedDocumentsFillTheWorkspaceAfterAWindowGoes)
     for (const char *name : {"one.wls", "two.wls", "three.wls"})
         main->OpenFileByName(writeDataFile(name, KindWavelengthScan));
     ASSERT_TRUE(activeFillsWorkspace());
+    QMdiSubWindow *three = area.activeSubWindow();
 
     main->OpenFileByName(writeDataFile("refused.tis", KindTimeScan));
     ASSERT_EQ(windows(), 3);
     EXPECT_TRUE(QTest::qWaitFor(activeFillsWorkspace, 5000)) << "after a refused file";
+    EXPECT_EQ(area.activeSubWindow(), three);
     main->mmuFileCloseOne(area.activeSubWindow());
     ASSERT_TRUE(QTest::qWaitFor([&] { return windows() == 2; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor(activeFillsWorkspace, 5000)) << "after a close";
