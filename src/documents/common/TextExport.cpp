@@ -16,6 +16,11 @@ ExportFormats ExportFileFormats(ExportFormats formats)
     return formats;
 }
 
+QString AbsColumnTitle(double waveLength, QChar point)
+{
+    return QStringLiteral("Abs(") + FormatPattern(waveLength, QStringLiteral("0.0"), point) + QStringLiteral("nm)");
+}
+
 QString ExportTimeText(const QDateTime &now)
 {
     return FileDateTimeText(now, QStringLiteral(" "));

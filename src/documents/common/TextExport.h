@@ -42,6 +42,8 @@ struct ExportFormats {
 // The time of an export: the date in the system's short form, a blank, and the system's clock
 // time, as text files keep them (FileDateTimeText).
 [[nodiscard]] QString ExportTimeText(const QDateTime &now);
+// The title of the absorbance at a wavelength, as columns and formulas write it: "Abs(546.0nm)".
+[[nodiscard]] QString AbsColumnTitle(double waveLength, QChar point = SystemDecimalPoint());
 
 // The range line of the text and spreadsheet exports: label, the range in "0.0" with the unit,
 // then for display mode 1 or 2 the mode and the time of the export (nothing for other modes).

@@ -11,11 +11,6 @@ namespace {
 
 const QString kNoRecordText = QStringLiteral("No DNA/Protein Test Record!");
 
-QString AbsCaption(double waveLength, QChar point)
-{
-    return QStringLiteral("Abs(") + FormatPattern(waveLength, QStringLiteral("0.0"), point) + QStringLiteral("nm)");
-}
-
 } // namespace
 
 // The values are the record's stored ones; two tabs follow each of them but the name and note.
@@ -26,8 +21,8 @@ void FrmDNA::mmuFileOutputTXT()
         const QString tab = QStringLiteral("\t"), tab2 = QStringLiteral("\t\t");
         const QStringList separators = {tab, tab, tab2, tab2, tab2, tab2, tab2, tab};
         const QChar point = formats.point;
-        const QStringList header = {QStringLiteral("No"), QStringLiteral("Name"), AbsCaption(GetWaveLength(0), point),
-                                    AbsCaption(GetWaveLength(1), point), AbsCaption(GetWaveLength(2), point),
+        const QStringList header = {QStringLiteral("No"), QStringLiteral("Name"), AbsColumnTitle(GetWaveLength(0), point),
+                                    AbsColumnTitle(GetWaveLength(1), point), AbsColumnTitle(GetWaveLength(2), point),
                                     QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"),
                                     QStringLiteral("Radio"), QStringLiteral("Note")};
         TextSection records{DnaFormulaLines(currentSetup(), false, formats) << header.join(QLatin1Char('\t')), {}, kNoRecordText};
@@ -51,9 +46,9 @@ void FrmDNA::mmuFileOutputXLS()
             report.centredColumns = 9;
             report.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},
                               {QStringLiteral("Name"), QStringLiteral("@"), 22, true},
-                              {AbsCaption(GetWaveLength(0), formats.point), absFormat, 14},
-                              {AbsCaption(GetWaveLength(1), formats.point), absFormat, 14},
-                              {AbsCaption(GetWaveLength(2), formats.point), absFormat, 14},
+                              {AbsColumnTitle(GetWaveLength(0), formats.point), absFormat, 14},
+                              {AbsColumnTitle(GetWaveLength(1), formats.point), absFormat, 14},
+                              {AbsColumnTitle(GetWaveLength(2), formats.point), absFormat, 14},
                               {QStringLiteral("DNA(ug/ml)"), fixed4, 14},
                               {QStringLiteral("Protein(ug/ml)"), fixed4, 14},
                               {QStringLiteral("Radio"), fixed4, 14},

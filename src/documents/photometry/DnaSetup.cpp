@@ -53,11 +53,7 @@ std::optional<std::array<double, 3>> ReadAnalysisWavelengths(const QString &wl1,
 
 QStringList DnaFormulaLines(const DnaSetup &setup, bool printedForm, const ExportFormats &formats)
 {
-    const QChar point = formats.point;
-    auto abs = [&setup, point](int k) {
-        return QStringLiteral("Abs(") + FormatPattern(setup.AnalysisWaveLength[size_t(k)], QStringLiteral("0.0"), point)
-               + QStringLiteral("nm)");
-    };
+    auto abs = [&setup, &formats](int k) { return AbsColumnTitle(setup.AnalysisWaveLength[size_t(k)], formats.point); };
     // "[Abs(WLa)-Abs(reference)]"
     auto difference = [&abs](int k) { return QLatin1Char('[') + abs(k) + QLatin1Char('-') + abs(2) + QLatin1Char(']'); };
     auto factor = [printedForm, &formats](double f) {

@@ -29,11 +29,6 @@ RecordGridKind DnaProteinKind()
     return kind;
 }
 
-QString AbsHeader(double wl)
-{
-    return QStringLiteral("Abs(") + FormatPattern(wl, QStringLiteral("0.0")) + QStringLiteral("nm)");
-}
-
 } // namespace
 
 FrmDNA::FrmDNA(DocumentHost &main, QWidget *parent)
@@ -92,9 +87,9 @@ std::vector<GridColumn> FrmDNA::gridColumns() const
 {
     return {{706, 1200, kCentred},
             {1008, 2500, kLeftCentred},
-            {0, 1500, kCentred, AbsHeader(m_analysisWaveLength[0])},
-            {0, 1500, kCentred, AbsHeader(m_analysisWaveLength[1])},
-            {0, 1500, kCentred, AbsHeader(m_analysisWaveLength[2])},
+            {0, 1500, kCentred, AbsColumnTitle(m_analysisWaveLength[0])},
+            {0, 1500, kCentred, AbsColumnTitle(m_analysisWaveLength[1])},
+            {0, 1500, kCentred, AbsColumnTitle(m_analysisWaveLength[2])},
             {0, 1800, kCentred, QStringLiteral("DNA(ug/ml)")},
             {0, 1900, kCentred, QStringLiteral("Protein(ug/ml)")},
             {0, 1800, kCentred, QStringLiteral("Radio")},

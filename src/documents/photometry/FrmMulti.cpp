@@ -85,7 +85,7 @@ std::vector<GridColumn> FrmMulti::gridColumns() const
 {
     std::vector<GridColumn> columns = {{706, 1200, kCentred}, {1008, 2500, kLeftCentred}};
     for (int k = 0; k < m_setup.MULTI_WorkWLNo; ++k)
-        columns.push_back({0, 1400, kCentred, MultiAbsTitle(m_setup.WorkWaveLength[size_t(k)])});
+        columns.push_back({0, 1400, kCentred, AbsColumnTitle(m_setup.WorkWaveLength[size_t(k)])});
     columns.push_back({1009, 1800, kCentred});
     return columns;
 }

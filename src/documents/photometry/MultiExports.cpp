@@ -28,7 +28,7 @@ void FrmMulti::mmuFileOutputTXT()
         QStringList header = {QStringLiteral("No."), QStringLiteral("Name")};
         QStringList separators = {QStringLiteral("\t"), QStringLiteral("\t")};
         for (int j = 0; j < n; ++j) {
-            header << MultiAbsTitle(m_setup.WorkWaveLength[size_t(j)], formats.point);
+            header << AbsColumnTitle(m_setup.WorkWaveLength[size_t(j)], formats.point);
             separators << QStringLiteral("\t\t");
         }
         header << QStringLiteral("Result");
@@ -54,7 +54,7 @@ void FrmMulti::mmuFileOutputXLS()
             report.columns = {{QStringLiteral("No."), QStringLiteral("@"), 5},
                               {QStringLiteral("Name"), QStringLiteral("@"), 22, true}};
             for (int j = 0; j < n; ++j)
-                report.columns.push_back({MultiAbsTitle(m_setup.WorkWaveLength[size_t(j)], formats.point), absFormat, 14});
+                report.columns.push_back({AbsColumnTitle(m_setup.WorkWaveLength[size_t(j)], formats.point), absFormat, 14});
             report.columns.push_back({QStringLiteral("Result"), absFormat, 22});
             report.noRecordText = kNoRecordText;
             for (int i = 0; i < recordCount(); ++i) {

@@ -34,11 +34,6 @@ QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm, const E
     return terms;
 }
 
-QString MultiAbsTitle(double waveLength, QChar point)
-{
-    return QStringLiteral("Abs(") + FormatPattern(waveLength, QStringLiteral("0.0"), point) + QStringLiteral("nm)");
-}
-
 QString MultiFormulaLine(const MultiSetup &setup, const ExportFormats &formats)
 {
     const QStringList terms = MultiFormulaTerms(setup, false, formats);

@@ -17,8 +17,6 @@ namespace halvex {
 // written for zero and above, a negative coefficient brings its "-"), or in the printed form
 // "+(-0.500)×Abs(600.0nm)"; with the decimal separator and multiplication sign of `formats`.
 [[nodiscard]] QStringList MultiFormulaTerms(const MultiSetup &setup, bool printedForm, const ExportFormats &formats = {});
-// The title of a working wavelength's absorbance column: "Abs(546.0nm)".
-[[nodiscard]] QString MultiAbsTitle(double waveLength, QChar point = SystemDecimalPoint());
 // The formula line of the exports: "Result = " and the terms, or the error text without any.
 [[nodiscard]] QString MultiFormulaLine(const MultiSetup &setup, const ExportFormats &formats = {});
 
