@@ -100,7 +100,8 @@ TEST_F(FileDialogChurn, LiveReadingsKeepTheirPaceWhileAListedFolderChurns)
         const QString last = listed.filePath(QStringLiteral("data-49"));
         listedAll = QTest::qWaitFor([&] { return !model->index(last, 2).data().toString().isEmpty(); }, 30000);
         const auto before = sim.commands().count(QStringLiteral("ge 10"));
-        QTest::qWaitFor([&] { return sim.commands().count(QStringLiteral("ge 10")) >= before + kReadings; }, 5000);
+        // How many came within the time is what the test counts, not whether all did.
+        (void)QTest::qWaitFor([&] { return sim.commands().count(QStringLiteral("ge 10")) >= before + kReadings; }, 5000);
         readings = int(sim.commands().count(QStringLiteral("ge 10")) - before);
         dialog.reject();
     });

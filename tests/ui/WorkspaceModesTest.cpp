@@ -131,10 +131,11 @@ protected:
                 continue;
             for (CurveView *view : sub->findChildren<CurveView *>())
                 EXPECT_EQ(CurveFault(*view), "") << name << ": picture " << view->width() << " x " << view->height();
-            if (auto *qua = qobject_cast<FrmQua *>(sub->widget()))
+            if (auto *qua = qobject_cast<FrmQua *>(sub->widget())) {
                 for (RetainedPicture *picture : sub->findChildren<RetainedPicture *>(QStringLiteral("QuaLinePic")))
                     EXPECT_EQ(QuaFault(*qua, *picture), "") << name << ": picture " << picture->width() << " x "
                                                             << picture->height();
+            }
         }
     }
 
