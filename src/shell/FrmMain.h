@@ -282,8 +282,8 @@ private:
     int m_failedReadings = 0;   // live readings failed in a row
     bool m_liveReading = false; // a live reading is on its way: its result has not been taken
     bool m_lostQueued = false;  // the lost-instrument road is queued
-    // The port's answer count when a window last said that the instrument failed (the
-    // lost-instrument road's own text): a loss that follows with no answer between was said.
+    // The port's answer count when a window last said that an exchange failed: a loss that
+    // follows with no answer between was said.
     std::optional<uint64_t> m_lossSaidAtAnswers;
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
     bool m_quitAfterAction = false; // a quit asked while a document's action could not be stopped

@@ -179,7 +179,8 @@ void FrmMain::releaseLostInstrument()
     if (!ConnectFlag || m_samplingPauses > 0 || m_connecting)
         return; // released meanwhile, or an action still runs: its end comes back here
     enterReleasedState();
-    // A window that said the instrument failed, with no answer from it since, said this loss.
+    // A window that said an exchange failed, with no answer from the instrument since, said this
+    // loss: one message for it.
     const bool said = m_lossSaidAtAnswers == m_port->answersReceived();
     m_lossSaidAtAnswers.reset();
     if (!said)
@@ -203,8 +204,7 @@ void FrmMain::reportExchangeFailure(QWidget *window, int textNumber)
 {
     if (!m_port->isOpen())
         return;
-    if (ResString(textNumber) == ResString(kLostInstrumentText))
-        m_lossSaidAtAnswers = m_port->answersReceived();
+    m_lossSaidAtAnswers = m_port->answersReceived();
     m_commonDialog->information(window, window->windowTitle(), ResString(textNumber));
 }
 

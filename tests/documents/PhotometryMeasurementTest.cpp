@@ -49,6 +49,19 @@ protected:
         (void)run(&FrmBasic::mmuOperationRezero);
         ASSERT_TRUE(doc->BlankDone());
     }
+
+    // A series of two positions on an instrument that falls silent as `faults` say, until the
+    // instrument has been released.
+    void silenceDuringASeries(const QStringList &faults)
+    {
+        connectWithSampler(true, {false, true, false, false, true, false, false, false});
+        blankAt(546.0);
+        main->sciPort().setLongestReplyWaitMs(2000); // a silent instrument is found sooner
+        ASSERT_TRUE(sim.setControl(faults));
+        (void)run(&FrmBasic::mmuStartTest);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 60000));
+        EXPECT_EQ(doc->GetRecordNo(), 0);
+    }
 };
 
 } // namespace
@@ -210,17 +223,19 @@ TEST_F(PhotometryMeasurement, InstrumentGoneDuringASeriesGivesOneMessage)
     EXPECT_TRUE(doc->Modified());
 }
 
-// An instrument that falls silent during a series: the window says so once, and the live
-// readings that then find it gone release it without saying it again.
-TEST_F(PhotometryMeasurement, InstrumentSilentDuringASeriesGivesOneMessage)
+// An instrument that falls silent during a series, at a reading or at the sampler: the window
+// says what failed, and the live readings that then find the instrument gone release it without
+// a second message.
+TEST_F(PhotometryMeasurement, InstrumentSilentAtAReadingGivesOneMessage)
 {
-    connectWithSampler(true, {false, true, false, false, true, false, false, false});
-    blankAt(546.0);
-    ASSERT_TRUE(sim.setControl({"fault ge:silent"}));
-    (void)run(&FrmBasic::mmuStartTest);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 60000));
+    silenceDuringASeries({"fault ge:silent"});
     EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
-    EXPECT_EQ(doc->GetRecordNo(), 0);
+}
+
+TEST_F(PhotometryMeasurement, InstrumentSilentAtTheSamplerGivesOneMessage)
+{
+    silenceDuringASeries({"fault setsampler:silent", "fault ge:silent"});
+    EXPECT_EQ(dialogs->messages(), QStringList{"Setup Sampler Error."});
 }
 
 // While a series runs: a second start, the document's blank and closing are refused, every
