@@ -83,7 +83,7 @@ void FrmMain::toggleLamp(bool deuterium)
     bool on = false;
     if (!(deuterium ? cmd.CmdGetDeuterium(on) : cmd.CmdGetTungsten(on))) {
         wait.reset();
-        m_commonDialog->information(this, windowTitle(), ResString(1096));
+        reportExchangeFailure(this, 1096);
         return;
     }
     const int command = deuterium ? 307 : 306;
