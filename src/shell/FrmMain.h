@@ -181,13 +181,7 @@ public:
     // File > Close for a document window (none: nothing closes).
     void mmuFileCloseOne(QMdiSubWindow *sub);
     void mmuFileCloseAll();
-    // Whether a close of the document window must wait, and then keeps it (see closeWaits).
-    [[nodiscard]] bool closeRefused(QMdiSubWindow *sub);
-    [[nodiscard]] bool closeWaits(const QMdiSubWindow *sub) const;
-    [[nodiscard]] bool workRunsInALoop() const;
-    [[nodiscard]] bool quitWaits() const;
     [[nodiscard]] bool anyDocumentWaitsBeforeQuit() const;
-    void quitAfterActionIfDue();
     void mmuViewOption();
     void mmuBaseLine();
 
@@ -254,6 +248,13 @@ private:
     void SampleTimer_Timer();
     void showBlankReadouts();
     void toggleLamp(bool deuterium);
+    // Closes and the quit that must wait (a loop runs inside other work, or an action that
+    // closing cannot stop): a refused close is kept, and both go on once the wait has ended.
+    [[nodiscard]] bool closeRefused(QMdiSubWindow *sub);
+    [[nodiscard]] bool closeWaits(const QMdiSubWindow *sub) const;
+    [[nodiscard]] bool workRunsInALoop() const;
+    [[nodiscard]] bool quitWaits() const;
+    void quitIfWaitEnded();
     // The program's end (FrmMainQuit.cpp).
     [[nodiscard]] bool askToQuit();
     [[nodiscard]] bool instrumentLetsGo();
@@ -286,7 +287,7 @@ private:
     // follows with no answer between was said.
     std::optional<uint64_t> m_lossSaidAtAnswers;
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
-    bool m_quitAfterAction = false; // a quit asked while a document's action could not be stopped
+    bool m_quitWaiting = false;  // a quit asked while it had to wait (see quitWaits)
     bool m_quitAgreed = false;  // every question of the program's end was answered to go on
     bool m_quitSilently = false; // the instrument did not answer: the port closes without commands
     bool m_popupMenuRuns = false; // a pop-up menu runs its own loop

@@ -349,7 +349,7 @@ void FrmMain::wakeWaitingWork()
 {
     if (m_linkServer)
         m_linkServer->wake();
-    quitAfterActionIfDue();
+    quitIfWaitEnded();
     for (auto it = m_closesWaiting.begin(); it != m_closesWaiting.end();) {
         if (*it && closeWaits(*it)) {
             ++it;

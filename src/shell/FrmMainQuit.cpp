@@ -54,7 +54,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     if (quitWaits()) { // asked again when that has ended
-        m_quitAfterAction = true;
+        m_quitWaiting = true;
         return;
     }
     if (m_gate->mustWait()) { // asked while a transaction runs: asked again after it
@@ -159,11 +159,11 @@ bool FrmMain::anyDocumentWaitsBeforeQuit() const
 
 // A quit that waited is asked again, behind the input given before its wait ended. One asked
 // while the program's end was under way ends with it.
-void FrmMain::quitAfterActionIfDue()
+void FrmMain::quitIfWaitEnded()
 {
-    if (!m_quitAfterAction || quitWaits())
+    if (!m_quitWaiting || quitWaits())
         return;
-    m_quitAfterAction = false;
+    m_quitWaiting = false;
     m_gate->defer(this, [this] { close(); });
 }
 
