@@ -97,24 +97,32 @@ TEST(TsPlan, ScheduleRestartsOnlyAfterALongDelay)
     }
 }
 
-// The curve's time range holds a last point read late, unless a zoom narrowed it.
-TEST(TsAxes, DrawnTimeEndHoldsTheLastPointRead)
+// The curve's time range holds a last point read late by more than the record list shows
+// (a tenth of a second), unless a zoom narrowed it; one read a few milliseconds late, as a
+// point read on schedule is, keeps the plan's range and is drawn on its end.
+TEST(TsAxes, DrawnTimeEndHoldsTheLastPointReadLate)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case { const char *name; double displayedEnd, planEnd, lastTime, drawnEnd; };
+    struct Case { const char *name; double displayedEnd, planEnd, lastTime, drawnEnd, lastDrawnAt; };
     const Case cases[] = {
-        {"a point read 1 ms late", 1, 1, 1.001, 2},
-        {"an instrument slower than the interval", 10, 10, 10.48, 11},
-        {"the last point on the end", 10, 10, 10.0, 10},
-        {"a stopped test", 10, 10, 4.2, 10},
-        {"zoomed in to 2 to 5 s", 5, 10, 10.001, 5},
-        {"zoomed out past the plan", 20, 10, 10.001, 20},
-        {"a file of more points than its plan", 60, 60, 300, 300},
-        {"a time no plan reaches", 10, 10, 1e300, 10},
-        {"a time that is no number", 10, 10, nan, 10},
+        {"read on schedule, 3 ms late", 5, 5, 5.003, 5, 5},
+        {"late by less than the list shows", 5, 5, 5.049, 5, 5},
+        {"late by what the list shows", 5, 5, 5.05, 6, 5.05},
+        {"an instrument slower than the interval", 20, 20, 31.3, 32, 31.3},
+        {"the last point on the end", 10, 10, 10.0, 10, 10},
+        {"a stopped test", 10, 10, 4.2, 10, 4.2},
+        {"zoomed in to 2 to 5 s", 5, 10, 10.001, 5, 10.001},
+        {"zoomed out past the plan", 20, 10, 10.001, 20, 10.001},
+        {"a file of more points than its plan", 60, 60, 300, 300, 300},
+        {"a time no plan reaches", 10, 10, 1e300, 10, 1e300},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(DrawnTimeEnd(c.displayedEnd, c.planEnd, c.lastTime), c.drawnEnd) << c.name;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double end = DrawnTimeEnd(c.displayedEnd, c.planEnd, c.lastTime);
+        EXPECT_EQ(end, c.drawnEnd);
+        EXPECT_EQ(TimeOnAxis(c.lastTime, end), c.lastDrawnAt);
+    }
+    EXPECT_EQ(DrawnTimeEnd(10, 10, nan), 10) << "a time that is no number";
 }
 
 TEST(TsAxes, TimeTicksAndTheirFormat)

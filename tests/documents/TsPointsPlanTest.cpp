@@ -9,6 +9,7 @@
 #include "app/NumberText.h"
 #include "documents/common/CurveRenderer.h"
 #include "documents/common/CurveView.h"
+#include "documents/common/FrmDataTabel.h"
 #include "documents/time_scan/FrmTSConfig.h"
 #include "resources/StringTable.h"
 
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -161,33 +163,55 @@ TEST_F(TsPointsPlanTest, StoredTimesAreTimesSinceTheStartWhenAZoomShapedTheTest)
     }
 }
 
-// The save question at a test's end stands over the whole curve: each reading takes longer
-// than the 0.1 s interval, so the last points lie past the plan's end, and the curve's time
-// range already holds them when the question is asked.
+// The save question at a test's end stands over the whole curve, and the curve's time range
+// and the export's are the plan's but for points read past it. Read on schedule, the last
+// point comes a few milliseconds after the plan's end, which the record list shows as the end
+// itself: the range stays the plan's and the last point is drawn on its end. Where each
+// reading takes longer than the 0.1 s interval, the last points lie past the plan's end and the
+// range already runs on to the next whole second that holds them.
 TEST_F(TsPointsPlanTest, TheEndOfTestQuestionStandsOverEveryPointRead)
 {
-    tsWaitClock = WaitClock(1);
-    connectTo({"--fault", "ge:delay=150"});
-    standAt(546);
-    plan(0, 1, 0); // eleven points 0.1 s apart
-    auto doc = makeDocument();
-    doc->BlankDone = true;
-    int points = 0, segments = 0;
-    double lastTime = 0, drawnEnd = 0;
-    dialogs->onQuestion = [&] {
-        points = doc->RecordNo();
-        if (points == 0)
-            return;
-        lastTime = doc->TestTime()[size_t(points - 1)];
-        drawnEnd = doc->curveView().scene().mapping.xEnd;
-        segments = SegmentsOnScreen(doc->curveView());
+    struct Case { const char *name; QStringList options; int32_t endSecond, intervalIndex; bool late; };
+    const Case cases[] = {
+        {"read on schedule", {}, 2, 1, false},
+        {"an instrument slower than the interval", {"--fault", "ge:delay=150"}, 1, 0, true},
     };
-    runTest(*doc);
-    EXPECT_EQ(shownTexts("question"), QStringList{ResString(926)});
-    ASSERT_EQ(points, 11);
-    ASSERT_GT(lastTime, 1.0);
-    EXPECT_EQ(drawnEnd, std::ceil(lastTime));
-    EXPECT_EQ(segments, 10);
+    tsWaitClock = WaitClock(1);
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        connectTo(c.options);
+        standAt(546);
+        plan(0, c.endSecond, c.intervalIndex); // eleven points
+        auto doc = makeDocument();
+        doc->BlankDone = true;
+        int points = 0, segments = 0;
+        double drawnEnd = 0;
+        QString lastShown;
+        dialogs->onQuestion = [&] {
+            points = doc->RecordNo();
+            if (points == 0)
+                return;
+            lastShown = doc->dataTable().grid(0).text(points, 1);
+            drawnEnd = doc->curveView().scene().mapping.xEnd;
+            segments = SegmentsOnScreen(doc->curveView());
+        };
+        runTest(*doc);
+        EXPECT_EQ(shownTexts("question"), QStringList{ResString(926)});
+        ASSERT_EQ(points, 11);
+        // The range ends at the plan's end or at the next whole second past the last time the
+        // list shows (whatever the machine's load made of the schedule).
+        const double lastTime = ParseLeadingReal(lastShown);
+        if (c.late)
+            EXPECT_GT(lastTime, c.endSecond) << lastShown.toStdString();
+        const double end = std::max(double(c.endSecond), std::ceil(lastTime));
+        EXPECT_EQ(drawnEnd, end) << lastShown.toStdString();
+        EXPECT_EQ(segments, 10);
+        const QString range = QStringLiteral("Wavelength: 546.0 nm   Time: 0.0s-%1s  ").arg(end, 0, 'f', 1);
+        EXPECT_TRUE(exportedInformationLine(*doc, QStringLiteral("run%1").arg(++run)).startsWith(range));
+        doc.reset();
+        sim.stop();
+    }
 }
 
 // Points past their plan's end (0 to 3 s, points to 4 s): the exports' time range is the

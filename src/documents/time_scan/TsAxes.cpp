@@ -18,6 +18,13 @@ int32_t WholeSecond(double seconds)
     return int32_t(RoundHalfEven(std::clamp(seconds, lo, hi)));
 }
 
+// Whether a time lies past a range's end at the record list's precision: tenths of a second,
+// halves away from zero as its "0.0" shows them. A time that is no number is not.
+bool TimePastEnd(double time, double end)
+{
+    return std::round(time * 10.0) > std::round(end * 10.0);
+}
+
 } // namespace
 
 QString TimeTickFormat(int32_t startSecond, int32_t endSecond)
@@ -28,10 +35,15 @@ QString TimeTickFormat(int32_t startSecond, int32_t endSecond)
 
 double DrawnTimeEnd(double displayedEnd, double planEnd, double lastTime)
 {
-    if (!(lastTime > displayedEnd) || !(displayedEnd >= planEnd))
+    if (!TimePastEnd(lastTime, displayedEnd) || !(displayedEnd >= planEnd))
         return displayedEnd;
     const double end = std::ceil(lastTime);
     return end <= std::numeric_limits<int32_t>::max() ? end : displayedEnd; // a time no plan reaches
+}
+
+double TimeOnAxis(double time, double end)
+{
+    return time > end && !TimePastEnd(time, end) ? end : time;
 }
 
 TimeRange WidenTimeRange(TimeRange range, double configuredEnd)

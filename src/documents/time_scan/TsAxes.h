@@ -18,11 +18,16 @@ inline constexpr PlotMargins kTsPlotMargins{1200, 500, 500, 700};
 [[nodiscard]] QString TimeTickFormat(int32_t startSecond, int32_t endSecond);
 
 // The end of the time range a time scan's curve is drawn over: the displayed end, or the next
-// whole second that holds the last point read when that point lies past it and the displayed
-// range reaches the end of the range the points were planned over. Points keep the time they
-// were read, so the last point of a plan lies past its end (late by the reading, or more with an
-// instrument slower than the interval); a range narrowed by a zoom stays as it is.
+// whole second that holds the last point read when that point lies past it at the record
+// list's precision (a tenth of a second) and the displayed range reaches the end of the range
+// the points were planned over. Points keep the time they were read: one read on schedule is
+// late by its reading only, a few milliseconds, and keeps the plan's range; one read later (an
+// instrument slower than the interval) widens it. A range narrowed by a zoom stays as it is.
 [[nodiscard]] double DrawnTimeEnd(double displayedEnd, double planEnd, double lastTime);
+
+// Where a point read at `time` is drawn on a range ending at `end`: on the end when it lies
+// past it by no more than the record list shows, else at its time.
+[[nodiscard]] double TimeOnAxis(double time, double end);
 
 // A displayed time range in whole seconds.
 struct TimeRange {

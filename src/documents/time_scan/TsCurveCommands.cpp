@@ -16,8 +16,9 @@
 namespace halvex {
 
 // The frame of the displayed range (its end moved to hold a last point read late) with the
-// points' wavelength caption, every point read, and the marks of the found peaks and valleys.
-// The series is there even without points, so that a test can grow it.
+// points' wavelength caption, every point read (one read just past the end on it), and the
+// marks of the found peaks and valleys. The series is there even without points, so that a
+// test can grow it.
 CurveScene FrmTS::BuildScene() const
 {
     CurveScene scene = markedFrame();
@@ -34,13 +35,15 @@ CurveScene FrmTS::BuildScene() const
     const DisplayMode *mode = m_curve.mode();
     if (!mode)
         return scene; // frame only
-    std::vector<double> values(static_cast<size_t>(m_recordNo));
-    for (int i = 0; i < m_recordNo; ++i)
+    std::vector<double> times(static_cast<size_t>(m_recordNo)), values(static_cast<size_t>(m_recordNo));
+    for (int i = 0; i < m_recordNo; ++i) {
+        times[size_t(i)] = TimeOnAxis(m_testTime[size_t(i)], end);
         values[size_t(i)] = mode->number == 1 ? AbsOf(i) : TransOf(i);
-    scene.series.push_back(CurveSeries::Copy(m_testTime.data(), values.data(), m_recordNo, RgbColor(marks.CurveColor)));
+    }
+    scene.series.push_back(CurveSeries::Copy(times.data(), values.data(), m_recordNo, RgbColor(marks.CurveColor)));
     CurveScale drawn = m_curve.displayed;
     drawn.xEnd = end;
-    scene.marks = PeakValleyMarks(m_testTime.data(), values.data(), m_peakIndex, m_valleyIndex, *mode,
+    scene.marks = PeakValleyMarks(times.data(), values.data(), m_peakIndex, m_valleyIndex, *mode,
                                   m_main.numberFormats(), drawn, markStyle(QStringLiteral("s-")));
     return scene;
 }

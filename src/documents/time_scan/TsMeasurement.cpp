@@ -12,6 +12,7 @@
 #include "documents/common/KnownWavelength.h"
 #include "documents/common/SamplingPause.h"
 #include "documents/common/TextExport.h"
+#include "documents/time_scan/TsAxes.h"
 #include "documents/time_scan/TsPlan.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/PhotometricConversion.h"
@@ -217,7 +218,7 @@ bool FrmTS::PointRead(int i, int64_t readMs, std::optional<int32_t> energy, bool
     m_testTime[size_t(i)] = TsTestPlan::timeAt(readMs - m_startMs);
     AppendRecordRow(i);
     const double value = m_curve.displayMode == 1 ? AbsOf(i) : TransOf(i);
-    m_curve.view().appendPoint(0, m_testTime[size_t(i)], value);
+    m_curve.view().appendPoint(0, TimeOnAxis(m_testTime[size_t(i)], m_curve.view().scene().mapping.xEnd), value);
     m_recordNo = i + 1;
     return true;
 }
