@@ -33,10 +33,11 @@ QString EquationLine(const QuaDocumentState &doc, const QuaExportFormats &f)
     };
     switch (method) {
     case 0: return "Conc.=" + g(doc.QUA_Curve_K1) + "xAbs  ";
-    case 2: return "Conc.=" + g(doc.QUA_Curve_K2) + "xAbs^2" + afterPower(doc.QUA_Curve_K1) + "xAbs+" + g(doc.QUA_Curve_K0);
+    case 2:
+        return "Conc.=" + g(doc.QUA_Curve_K2) + "xAbs^2" + afterPower(doc.QUA_Curve_K1) + "xAbs+" + g(doc.QUA_Curve_K0);
     case 3:
-        return "Conc.=" + g(doc.QUA_Curve_K3) + "xAbs^3" + afterPower(doc.QUA_Curve_K2) + "xAbs^2" + afterPower(doc.QUA_Curve_K1)
-               + "xAbs+" + g(doc.QUA_Curve_K0);
+        return "Conc.=" + g(doc.QUA_Curve_K3) + "xAbs^3" + afterPower(doc.QUA_Curve_K2) + "xAbs^2"
+               + afterPower(doc.QUA_Curve_K1) + "xAbs+" + g(doc.QUA_Curve_K0);
     default: return "Conc.=" + g(doc.QUA_Curve_K1) + "xAbs+" + g(doc.QUA_Curve_K0);
     }
 }
