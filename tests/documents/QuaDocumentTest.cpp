@@ -63,6 +63,7 @@ TEST(QuaDocumentRecords, RemovingMovesTheLaterRecordsUp)
     EXPECT_EQ(d.QUA_RecordNo, 2);
     EXPECT_EQ(d.SampleRecords[0].Name, QStringLiteral("a"));
     EXPECT_EQ(d.SampleRecords[1].Name, QStringLiteral("c"));
+    EXPECT_EQ(d.SampleRecords[2].Name, QString()); // the next sample is not named "c"
     d.removeRecord(2); // not in use: nothing happens
     EXPECT_EQ(d.QUA_RecordNo, 2);
 }

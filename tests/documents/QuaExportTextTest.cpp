@@ -50,6 +50,33 @@ TEST(QuaTextExport, CoefficientModeWithTwoSamples)
     EXPECT_EQ(lines[7], "2\ts\t0.200\t4.5000\t");
 }
 
+// Entered coefficients: the one after a power carries its own sign ("xAbs^210.000xAbs" read as
+// a power of 210); the constant keeps its "+" whatever its sign.
+TEST(QuaTextExport, CoefficientEquationSignsAfterAPower)
+{
+    const struct {
+        int method;
+        double k3, k2, k1, k0;
+        const char *line;
+    } cases[] = {
+        {2, 0, 2, 10, 0.1, "Conc.=2.000xAbs^2+10.000xAbs+0.100"},
+        {2, 0, 2, -10, -0.1, "Conc.=2.000xAbs^2-10.000xAbs+-0.100"},
+        {2, 0, 1, -0.0001, 0, "Conc.=1.000xAbs^2+0.000xAbs+0.000"}, // shown as zero: no "-0.000"
+        {3, 1, -2, 0.5, 0, "Conc.=1.000xAbs^3-2.000xAbs^2+0.500xAbs+0.000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        QuaDocumentState d = OneWavelength();
+        d.QUA_Curve_Item = 2;
+        d.QUA_FittingLine = c.method;
+        d.QUA_Curve_K3 = c.k3;
+        d.QUA_Curve_K2 = c.k2;
+        d.QUA_Curve_K1 = c.k1;
+        d.QUA_Curve_K0 = c.k0;
+        EXPECT_EQ(QuaExportHeadLines(d, QStringLiteral("abc.qua"), kNow, {})[3], QLatin1String(c.line));
+    }
+}
+
 TEST(QuaTextExport, StandardsModeWithAValidFitAndNoSamples)
 {
     QuaDocumentState d = OneWavelength();

@@ -310,6 +310,80 @@ TEST_F(QuaMeasure, AFailedReadingTakesItsRowAndKeepsWhatWasTypedForItsPosition)
     }
 }
 
+// A name typed into the empty first row before its reading's row appeared, and a note typed
+// while the reading ran: the reading fails and takes the row; the next reading shows both at once.
+TEST_F(QuaMeasure, WhatWasTypedIntoTheFirstRowShowsWithTheNextReading)
+{
+    FrmQua &q = connected({"--no-sampler"}, 1);
+    enteredCurve(q);
+    blank(q);
+    DataGrid &grid = q.recordGrid();
+    bool nameTyped = false, faulted = false;
+    {
+        EventProbe probe([&] {
+            if (!q.isBusy() || faulted)
+                return;
+            if (grid.text(1, 0).isEmpty()) { // the row is not the reading's yet
+                if (!nameTyped)
+                    Q_EMIT grid.cellEdited(1, 1, QStringLiteral("typed name"));
+                nameTyped = true;
+                return;
+            }
+            Q_EMIT grid.cellEdited(1, 4, QStringLiteral("typed note"));
+            faulted = sim.setControl({"fault ge:wrong-echo"});
+        });
+        q.mmuStartTest();
+    }
+    ASSERT_TRUE(nameTyped);
+    ASSERT_TRUE(faulted);
+    ASSERT_EQ(q.QUA_RecordNo, 0);
+    EXPECT_EQ(row(grid, 1), QStringList({"", "", "", "", ""}));
+    ASSERT_TRUE(sim.setControl({}));
+    q.mmuStartTest();
+    ASSERT_EQ(q.QUA_RecordNo, 1);
+    EXPECT_EQ(q.SampleRecords[0].Name, "typed name");
+    EXPECT_EQ(q.SampleRecords[0].Note, "typed note");
+    EXPECT_EQ(grid.text(1, 1), "typed name");
+    EXPECT_EQ(grid.text(1, 4), "typed note");
+}
+
+// Samples keep the concentration the curve gave them: once they exist, a standard is not
+// measured again (its concentration is not edited either), so the curve shown and the samples
+// (and the file, report and exports made from them) agree.
+TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
+{
+    FrmQua &q = connected({"--no-sampler"}, 1);
+    q.QUA_Curve_Item = 1;
+    q.QUA_FittingLine = 1;
+    q.StdCount = 2;
+    q.StdConc[0] = 1;
+    q.StdConc[1] = 3;
+    q.StdConcEntered[0] = q.StdConcEntered[1] = true;
+    q.FillStandardGrid();
+    blank(q);
+    for (const auto &[standardRow, abs] : {std::pair{1, "sample-abs 0.1"}, std::pair{2, "sample-abs 0.3"}}) {
+        ASSERT_TRUE(sim.setControl({QLatin1String(abs)}));
+        q.QuaConfigGrid_DblClick(standardRow, 2);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(q.QUA_Sample_Enabled);
+    ASSERT_TRUE(sim.setControl({"sample-abs 0.7"}));
+    q.mmuStartTest();
+    ASSERT_EQ(q.QUA_RecordNo, 1);
+    const double k0 = q.QUA_Sample_K0, k1 = q.QUA_Sample_K1, std1 = q.StdAbs[0][0];
+    const QString shown = q.standardGrid().text(1, 2);
+    sim.clearLog();
+    ASSERT_TRUE(sim.setControl({"sample-abs 0.33"}));
+    q.QuaConfigGrid_DblClick(1, 2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sentWithoutReadings().isEmpty());
+    EXPECT_EQ(q.StdAbs[0][0], std1);
+    EXPECT_EQ(q.standardGrid().text(1, 2), shown);
+    EXPECT_EQ(q.QUA_Sample_K0, k0);
+    EXPECT_EQ(q.QUA_Sample_K1, k1);
+    EXPECT_DOUBLE_EQ(q.SampleRecords[0].Conc, q.ConcFromAbs(q.SampleRecords[0].Abs[0]));
+}
+
 TEST_F(QuaMeasure, StartRefusals)
 {
     FrmQua &q = open();

@@ -99,6 +99,9 @@ void QuaDocumentState::removeRecord(int index)
         to.Conc = from.Conc;
         to.Note = from.Note;
     }
+    // The place left behind is the next record under measurement: it starts empty, not with
+    // the name and note of a sample that is no longer there.
+    SampleRecords[size_t(inUse - 1)] = QuaSampleRecord{};
     --QUA_RecordNo;
 }
 

@@ -79,7 +79,8 @@ struct QuaDocumentState : QuaStandardTable {
 
     // Makes room for record n = QUA_RecordNo: the array holds n + 2 elements, contents kept.
     QuaSampleRecord &recordUnderMeasurement();
-    // Removes record index (0-based, in use); the records after it move up.
+    // Removes record index (0-based, in use); the records after it move up and the place the
+    // last one leaves is emptied.
     void removeRecord(int index);
 };
 

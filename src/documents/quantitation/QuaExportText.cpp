@@ -26,12 +26,18 @@ QString EquationLine(const QuaDocumentState &doc, const QuaExportFormats &f)
         default: return "Conc.=(" + g(doc.QUA_Sample_K1) + ")xAbs+(" + g(doc.QUA_Sample_K0) + ")   r=" + r;
         }
     }
+    // After a power the next coefficient carries its sign: "xAbs^2+10.000xAbs", never "xAbs^210.000xAbs".
+    const auto afterPower = [&g](double v) {
+        const QString text = g(v);
+        return text.startsWith(QLatin1Char('-')) ? text : QLatin1Char('+') + text;
+    };
     switch (method) {
     case 0: return "Conc.=" + g(doc.QUA_Curve_K1) + "xAbs  ";
-    case 2: return "Conc.=" + g(doc.QUA_Curve_K2) + "xAbs^2" + g(doc.QUA_Curve_K1) + "xAbs+" + g(doc.QUA_Curve_K0);
+    case 2:
+        return "Conc.=" + g(doc.QUA_Curve_K2) + "xAbs^2" + afterPower(doc.QUA_Curve_K1) + "xAbs+" + g(doc.QUA_Curve_K0);
     case 3:
-        return "Conc.=" + g(doc.QUA_Curve_K3) + "xAbs^3" + g(doc.QUA_Curve_K2) + "xAbs^2" + g(doc.QUA_Curve_K1) + "xAbs+"
-               + g(doc.QUA_Curve_K0);
+        return "Conc.=" + g(doc.QUA_Curve_K3) + "xAbs^3" + afterPower(doc.QUA_Curve_K2) + "xAbs^2"
+               + afterPower(doc.QUA_Curve_K1) + "xAbs+" + g(doc.QUA_Curve_K0);
     default: return "Conc.=" + g(doc.QUA_Curve_K1) + "xAbs+" + g(doc.QUA_Curve_K0);
     }
 }

@@ -104,9 +104,12 @@ bool FrmQua::BlankAt(int index)
 
 // --- standards ---
 
+// Once samples exist the calibration they were computed with stays, as their concentrations
+// do: a standard is then not measured again (a double click answered once the port was free may
+// come after a series).
 void FrmQua::MeasureStandard(int, int row)
 {
-    if (m_main.anyDocumentBusy())
+    if (m_main.anyDocumentBusy() || QUA_RecordNo != 0)
         return;
     BusyGuard busy(m_busy);
     if (!busy.acquired())
@@ -290,17 +293,16 @@ bool FrmQua::ReadSample(int position, QuaSampleRecord &record)
     m_recordGrid->setRows(n + 2);
     m_recordGrid->setText(row, 0, FormatWhole(n + 1));
     // The position names the record as its row appears, so that a note the user types into the
-    // row while it is read is kept; what was typed during a failed reading here comes back.
+    // row while it is read is kept; what was typed during a failed reading here comes back. The
+    // row shows the record's name and note at once: also those typed into the empty first row of
+    // a document without samples, which a failed reading took away.
     const TypedSampleText &typed = m_typedWhileRead[size_t(position)];
     if (position > 0)
         record.Note = QStringLiteral("Sampler Position ") + FormatWhole(position);
     record.Note = typed.note.value_or(record.Note);
-    if (position > 0 || typed.note)
-        m_recordGrid->setText(row, two ? 6 : 4, record.Note);
-    if (typed.name) {
-        record.Name = *typed.name;
-        m_recordGrid->setText(row, 1, record.Name);
-    }
+    record.Name = typed.name.value_or(record.Name);
+    m_recordGrid->setText(row, 1, record.Name);
+    m_recordGrid->setText(row, two ? 6 : 4, record.Note);
     // One wavelength keeps the scaled value; two show the first before the second is read,
     // then the combined value, and the concentration follows from the value the curve uses.
     for (int index = 0; index <= int(two); ++index) {
