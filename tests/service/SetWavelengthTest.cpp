@@ -270,8 +270,10 @@ TEST_F(SetWavelength, ALossDuringAMoveIsSaidAtOnceAndTheBoxKeepsTheLastReading)
         const WavelengthDialogCase &c = kWavelengthDialogs[i];
         SCOPED_TRACE(c.name);
         sim.stop();
-        connectTo({"--fault", QStringLiteral("%1:delay=5000").arg(QLatin1String(moves[i].command))});
+        ASSERT_TRUE(sim.setControl({}));
+        connectTo();
         standAt(500.0);
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault %1:delay=5000").arg(QLatin1String(moves[i].command))}));
         auto dialog = c.make(*main);
         dialog->show();
         dialog->Form_Load();
