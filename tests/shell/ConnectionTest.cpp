@@ -421,6 +421,7 @@ TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
         QStringList sent;
     } rows[] = {
         {"rezero:wrong-echo", {"rezero"}},
+        {"rezero:reply=30000|abc", {"rezero"}}, // a gain that is no number
         {"ge:wrong-echo", {"rezero", "ge 30"}},
         {"ge:short=29", {"rezero", "ge 30"}},
         {"ge:reply=" + zeros, {"rezero", "ge 30"}},
@@ -431,7 +432,7 @@ TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.fault.toStdString());
         main->SampleTimerStop();
-        ASSERT_TRUE(sim.setControl({"fault " + row.fault, "fault rezero:reply=30000|7"}));
+        ASSERT_TRUE(sim.setControl({"fault rezero:reply=30000|7", "fault " + row.fault}));
         sim.clearLog();
         dialogs->shown.clear();
         EXPECT_FALSE(main->mmuRezeroEnergy());
