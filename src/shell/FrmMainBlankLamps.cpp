@@ -83,7 +83,8 @@ void FrmMain::toggleLamp(bool deuterium)
         return;
     const auto readLamp = [&](bool &on) { return deuterium ? cmd.CmdGetDeuterium(on) : cmd.CmdGetTungsten(on); };
     const int command = deuterium ? 307 : 306;
-    const auto showLamp = [&](bool on) { m_commandBars->setIconNumber(command, on ? command : (deuterium ? 319 : 318)); };
+    const int offIcon = deuterium ? 319 : 318;
+    const auto showLamp = [&](bool on) { m_commandBars->setIconNumber(command, on ? command : offIcon); };
     bool on = false;
     if (!readLamp(on)) {
         wait.reset();
