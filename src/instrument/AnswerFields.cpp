@@ -83,17 +83,19 @@ std::optional<int32_t> IntegerField(const QString &field)
     return int32_t(RoundHalfEven(value));
 }
 
-double WavelengthField(const QString &field)
+std::optional<double> WavelengthField(const QString &field)
 {
     qsizetype start = 0;
     while (start < field.size() && isBlank(field.at(start)))
         ++start;
     const int length = LeadingNumberLength(field, start, QStringLiteral("."), false);
     if (length == 0)
-        return 0.0;
+        return std::nullopt;
     bool ok = false;
     const double value = QLocale::c().toDouble(QStringView(field).mid(start, length), &ok);
-    return ok ? value : 0.0;
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 QString SwlNumberText(double wavelength)

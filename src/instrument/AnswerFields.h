@@ -18,8 +18,8 @@ namespace halvex {
 [[nodiscard]] std::optional<int32_t> IntegerField(const QString &field);
 
 // The longest leading decimal number of the field, "." as the decimal point whatever the
-// locale, leading white space skipped; 0 when the field starts with no number.
-[[nodiscard]] double WavelengthField(const QString &field);
+// locale, leading white space skipped; empty when the field starts with no number.
+[[nodiscard]] std::optional<double> WavelengthField(const QString &field);
 
 // The wavelength of "swl ": a blank (or "-") in front, "." as the point, no trailing zeros, no
 // "0" before the point below 1, at most 15 significant digits ("swl " + " 546.5").

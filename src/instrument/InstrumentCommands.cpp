@@ -30,7 +30,10 @@ bool InstrumentCommands::readWavelength(const QString &command, int32_t timeoutS
     QString reply;
     if (!transact(command, timeoutSeconds, &reply))
         return false;
-    wavelength = WavelengthField(field(reply, command, 1).value_or(QString()));
+    const std::optional<double> read = WavelengthField(field(reply, command, 1).value_or(QString()));
+    if (!read)
+        return false; // an answer that holds no wavelength tells nothing
+    wavelength = *read;
     return true;
 }
 

@@ -43,8 +43,8 @@ public:
     [[nodiscard]] bool CmdQuit();
 
     // --- blank, dark, energy, wavelength, gain ---
-    // "rezero": reference energy and gain index (a field that does not convert leaves its output);
-    // false when the energy lies outside the full scale.
+    // "rezero": reference energy and gain index; false, with both outputs left, when either is no
+    // number or the energy lies outside the full scale.
     [[nodiscard]] bool CmdRezero(int32_t &energy, int32_t &gainIndex);
     // "resetdark": measures and returns the dark energy of gain levels 1..GainLevelCount. An
     // answer without an energy for every level is a failure and leaves the table as it was.
@@ -69,7 +69,7 @@ public:
     [[nodiscard]] bool CmdSetWL(double &wavelength);
     // "adjustwl": the wavelength reset (up to 180 s).
     [[nodiscard]] bool CmdAdjustWL();
-    // "getwl": the current wavelength (0 when the field holds no number).
+    // "getwl": the current wavelength. An answer that holds no number fails and leaves it.
     [[nodiscard]] bool CmdGetWL(double &wavelength);
     // "sa " + gain level (clamped to 1..GainLevelCount).
     [[nodiscard]] bool CmdSetAmp(int32_t &level);
@@ -77,7 +77,7 @@ public:
     // --- lamps, slit, sampler, wavelength range ---
     // "setlampwl " + wavelength (clamped to the instrument range) with one decimal.
     [[nodiscard]] bool CmdSetLampWL(double &wavelength);
-    // "getlampwl": the lamp switch wavelength; 0 on failure or when the field holds no number.
+    // "getlampwl": the lamp switch wavelength; 0 on failure, also when the answer holds no number.
     [[nodiscard]] bool CmdGetLampWL(double &wavelength);
     [[nodiscard]] bool CmdTungstenOn();   // "wuon"
     [[nodiscard]] bool CmdTungstenOff();  // "wuoff"
@@ -93,9 +93,9 @@ public:
     [[nodiscard]] bool CmdSetSlip(int32_t &code);
     // "setsampler " + position (clamped to 1..8).
     [[nodiscard]] bool CmdSetSampler(int32_t &position);
-    // "startwl": lowest wavelength of the instrument.
+    // "startwl": lowest wavelength of the instrument (as "getwl", an answer without a number fails).
     [[nodiscard]] bool CmdGetStartWL(double &wavelength);
-    // "endwl": highest wavelength of the instrument.
+    // "endwl": highest wavelength of the instrument (as "startwl").
     [[nodiscard]] bool CmdGetEndWL(double &wavelength);
 
 private:

@@ -25,14 +25,12 @@ bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
     QString reply;
     if (!transact(command, 10, &reply))
         return false;
-    const QString energyText = field(reply, command, 1).value_or(QString());
-    const auto e = EnergyField(energyText);
-    if (!e && IntegerField(energyText))
-        return false; // a number, but no energy the instrument can give
-    if (e)
-        energy = *e;
-    if (const auto g = IntegerField(field(reply, command, 2).value_or(QString())))
-        gainIndex = *g;
+    const std::optional<int32_t> e = EnergyField(field(reply, command, 1).value_or(QString()));
+    const std::optional<int32_t> g = IntegerField(field(reply, command, 2).value_or(QString()));
+    if (!e || !g)
+        return false; // no blank: an energy or gain that is no number, or beyond the full scale
+    energy = *e;
+    gainIndex = *g;
     return true;
 }
 

@@ -14,6 +14,13 @@
 
 namespace halvex {
 
+namespace {
+
+constexpr int kResetFailedText = 1125;
+constexpr int kCommunicationErrorText = 1096;
+
+} // namespace
+
 FrmResetWaveLength::FrmResetWaveLength(DocumentHost &main)
     : InstrumentActionDialog(main, 311, 5520, 2160)
     , m_beep([] { QApplication::beep(); })
@@ -45,37 +52,42 @@ void FrmResetWaveLength::CmdStart_Click()
         setBusy(true);
         if (!commands().CmdAdjustWL()) {
             pause.keepStopped();
-            information(1125);
             setBusy(false);
+            frmMain().reportExchangeFailure(this, kResetFailedText);
         } else {
-            if (!refreshAfterReset())
+            const Refresh refresh = refreshAfterReset();
+            if (!refresh.blank)
                 pause.keepStopped();
             information(1126);
             setBusy(false);
+            if (!refresh.wavelength || !refresh.blank)
+                frmMain().reportExchangeFailure(this, kCommunicationErrorText);
             accept();
         }
         m_beep();
     });
 }
 
-// After a reset: the wavelength read back, then the dark table and a blank. True when both of
-// those succeeded: only then do the live readouts resume.
-bool FrmResetWaveLength::refreshAfterReset()
+// After a reset: the wavelength read back, then the dark table and a blank. Only a fresh blank
+// fills the absorbance and %T readouts and lets the live readouts resume; until then they keep
+// the hyphens of the reset.
+FrmResetWaveLength::Refresh FrmResetWaveLength::refreshAfterReset()
 {
     DocumentHost &main = frmMain();
     InstrumentCommands &cmd = commands();
+    Refresh refresh;
     double wavelength = 0.0;
-    if (cmd.CmdGetWL(wavelength)) {
+    refresh.wavelength = cmd.CmdGetWL(wavelength);
+    if (refresh.wavelength) {
         main.instrumentState().FrmMainWaveLength = wavelength;
         main.ToolsBarWaveLength(wavelength);
-        main.ToolsBarAbsData(0.0);
-        main.ToolsBarTransData(100.0);
     }
     InstrumentState &state = main.instrumentState();
     int32_t energy = 0;
     int32_t gain = 0;
     if (!cmd.CmdGetDark(state.DarkEnergyTable) || !cmd.CmdRezero(energy, gain))
-        return false;
+        return refresh;
+    refresh.blank = true;
     if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
         main.instrumentState().FrmMainBaseEnergy = state.DarkEnergyTable[size_t(gain)];
     main.instrumentState().FrmMainFullEnergy = energy;
@@ -85,7 +97,7 @@ bool FrmResetWaveLength::refreshAfterReset()
     const double abs = CalcAbs(full, full, base);
     main.ToolsBarAbsData(abs);
     main.ToolsBarTransData(trans);
-    return true;
+    return refresh;
 }
 
 } // namespace halvex

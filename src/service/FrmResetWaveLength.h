@@ -8,7 +8,9 @@ namespace halvex {
 
 // Resets the instrument's wavelength drive ("adjustwl", up to minutes) and then brings the
 // wavelength, the dark table, the blank and the live readouts up to date. The sampling timer is
-// stopped only while the reset runs, and started again only after a fresh blank.
+// stopped only while the reset runs, and started again only after a fresh blank. A failure is
+// said once, as every failed exchange is: not where the instrument went away, whose release
+// says so.
 class FrmResetWaveLength final : public InstrumentActionDialog {
     Q_OBJECT
 public:
@@ -22,7 +24,12 @@ public Q_SLOTS:
     void CmdStart_Click();
 
 private:
-    [[nodiscard]] bool refreshAfterReset();
+    // What the instrument gave after a reset: its wavelength, and a dark table with a blank.
+    struct Refresh {
+        bool wavelength = false;
+        bool blank = false;
+    };
+    [[nodiscard]] Refresh refreshAfterReset();
 
     std::function<void()> m_beep;
 };

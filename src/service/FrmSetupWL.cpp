@@ -36,6 +36,7 @@ void FrmSetupWL::ZeroCmd_Click()
     (void)frmMain().mmuRezeroEnergy(); // a failed blank is reported by the main window
     unsetCursor();
     setControlsEnabled({m_ok, m_close, m_zero}, true);
+    endPauseIfInstrumentLost();
 }
 
 bool FrmSetupWL::readWavelength(double &wavelength)
@@ -50,13 +51,13 @@ bool FrmSetupWL::inRange(double entered) const
 }
 
 // Only an accepted value is rounded to 0.1 nm; the program follows the instrument's move.
-double FrmSetupWL::sendWavelength(double entered)
+std::optional<double> FrmSetupWL::sendWavelength(double entered)
 {
     double wavelength = RoundToPattern(entered, kWavelengthPattern);
-    if (commands().CmdSetWL(wavelength)) {
-        frmMain().instrumentState().FrmMainWaveLength = wavelength;
-        frmMain().ToolsBarWaveLength(wavelength);
-    }
+    if (!commands().CmdSetWL(wavelength))
+        return std::nullopt;
+    frmMain().instrumentState().FrmMainWaveLength = wavelength;
+    frmMain().ToolsBarWaveLength(wavelength);
     return wavelength;
 }
 

@@ -1,8 +1,10 @@
 #include "service/WavelengthSetDialog.h"
 
 #include "app/NumberText.h"
+#include "documents/common/DocumentHost.h"
 #include "documents/common/ServiceNumbers.h"
 #include "documents/common/WavelengthEntry.h"
+#include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 
 #include <QLineEdit>
@@ -43,12 +45,16 @@ void WavelengthSetDialog::Form_Load()
     if (!m_pause)
         m_pause.emplace(frmMain());
     double wavelength = 0.0;
-    if (readAtLoad([&] { return readWavelength(wavelength); }))
-        m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
+    if (readAtLoad([&] { return readWavelength(wavelength); })) {
+        m_known = wavelength;
+        showKnown();
+    }
+    endPauseIfInstrumentLost();
 }
 
 // The range check takes the value as entered. The box ends with the value read back (with a
-// second try), else with what was sent (0.0 when nothing was).
+// second try), else with the one the instrument took, else with the one it reported last: never
+// with a value it did not give.
 void WavelengthSetDialog::OKCmd_Click()
 {
     const std::optional<double> entered = ParseDialogNumber(m_wlText->text());
@@ -58,15 +64,16 @@ void WavelengthSetDialog::OKCmd_Click()
     }
     Busy busy(*this);
     setBusy(true);
-    double wavelength = 0.0;
-    if (inRange(*entered))
-        wavelength = sendWavelength(*entered);
-    else
+    if (!inRange(*entered))
         information(m_entry.outOfRangeText);
-    if (!readWavelength(wavelength))
-        (void)readWavelength(wavelength);
-    m_wlText->setText(FormatPattern(wavelength, kWavelengthPattern));
+    else if (const std::optional<double> taken = sendWavelength(*entered))
+        m_known = taken;
+    double wavelength = 0.0;
+    if (readWavelength(wavelength) || readWavelength(wavelength))
+        m_known = wavelength;
+    showKnown();
     setBusy(false);
+    endPauseIfInstrumentLost();
 }
 
 void WavelengthSetDialog::CloseCmd_Click()
@@ -78,6 +85,17 @@ void WavelengthSetDialog::done(int result)
 {
     m_pause.reset();
     ServiceDialog::done(result);
+}
+
+void WavelengthSetDialog::endPauseIfInstrumentLost()
+{
+    if (!frmMain().sciPort().isOpen())
+        m_pause.reset();
+}
+
+void WavelengthSetDialog::showKnown()
+{
+    m_wlText->setText(m_known ? FormatPattern(*m_known, kWavelengthPattern) : QString());
 }
 
 void WavelengthSetDialog::setBusy(bool busy)

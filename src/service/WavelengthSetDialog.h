@@ -12,8 +12,9 @@ namespace halvex {
 
 // What the set-wavelength and lamp-switch dialogs share: the framed wavelength entry showing
 // the instrument's value read at load; on OK an entered number within the dialog's range is
-// sent, and the box ends with the value read back. The live sampling is stopped from the load
-// until the dialog closes, however it closes.
+// sent, and the box ends with the value read back. The box shows only values the instrument
+// gave. The live sampling is stopped from the load until the dialog closes, however it closes,
+// or until the instrument is found gone: its release then says so at once.
 class WavelengthSetDialog : public ServiceDialog {
     Q_OBJECT
 public:
@@ -45,9 +46,12 @@ protected:
     // The wavelength the box shows, as the instrument reports it.
     [[nodiscard]] virtual bool readWavelength(double &wavelength) = 0;
     [[nodiscard]] virtual bool inRange(double entered) const = 0;
-    // Sends an entered wavelength within the range; returns what the box shows when no
-    // reading follows.
-    virtual double sendWavelength(double entered) = 0;
+    // Sends an entered wavelength within the range; returns the value the instrument took, empty
+    // when the command failed.
+    virtual std::optional<double> sendWavelength(double entered) = 0;
+    // Ends the dialog's pause of the live readings when the instrument has gone, so that its
+    // release runs now rather than when the dialog closes. Called after each instrument action.
+    void endPauseIfInstrumentLost();
 
     QLineEdit *m_wlText;
     QPushButton *m_ok = nullptr;
@@ -55,9 +59,12 @@ protected:
 
 private:
     void setBusy(bool busy);
+    // The box shows the wavelength the instrument last gave, empty before it gave one.
+    void showKnown();
 
     const Entry m_entry;
     QPushButton *m_third = nullptr;
+    std::optional<double> m_known; // read back, or taken by the set command
     std::optional<SamplingPause> m_pause; // from the load until the dialog closes
 };
 

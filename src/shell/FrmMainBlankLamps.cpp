@@ -63,7 +63,8 @@ void FrmMain::DeuteriumLampCommand()
 }
 
 // Reads the lamp's state and switches it the other way. The command's icon shows the new state
-// only when the switch succeeded.
+// when the switch succeeded; a switch that failed is said as every failed exchange is, and the
+// icon then shows the state the lamp reports afterwards (a late switch may still have been made).
 void FrmMain::toggleLamp(bool deuterium)
 {
     if (!ConnectFlag) {
@@ -80,20 +81,26 @@ void FrmMain::toggleLamp(bool deuterium)
     double wavelength = 0.0;
     if (!cmd.CmdGetWL(wavelength))
         return;
+    const auto readLamp = [&](bool &on) { return deuterium ? cmd.CmdGetDeuterium(on) : cmd.CmdGetTungsten(on); };
+    const int command = deuterium ? 307 : 306;
+    const int offIcon = deuterium ? 319 : 318;
+    const auto showLamp = [&](bool on) { m_commandBars->setIconNumber(command, on ? command : offIcon); };
     bool on = false;
-    if (!(deuterium ? cmd.CmdGetDeuterium(on) : cmd.CmdGetTungsten(on))) {
+    if (!readLamp(on)) {
         wait.reset();
         reportExchangeFailure(this, 1096);
         return;
     }
-    const int command = deuterium ? 307 : 306;
-    if (!on) {
-        if (deuterium ? cmd.CmdDeuteriumOn() : cmd.CmdTungstenOn())
-            m_commandBars->setIconNumber(command, command);
-    } else {
-        if (deuterium ? cmd.CmdDeuteriumOff() : cmd.CmdTungstenOff())
-            m_commandBars->setIconNumber(command, deuterium ? 319 : 318);
+    const bool switched = on ? (deuterium ? cmd.CmdDeuteriumOff() : cmd.CmdTungstenOff())
+                             : (deuterium ? cmd.CmdDeuteriumOn() : cmd.CmdTungstenOn());
+    if (switched) {
+        showLamp(!on);
+        return;
     }
+    if (readLamp(on))
+        showLamp(on);
+    wait.reset();
+    reportExchangeFailure(this, 1096);
 }
 
 } // namespace halvex

@@ -61,15 +61,15 @@ TEST(AnswerFieldTest, WavelengthFieldReadsLeadingNumberWithPointUnderAnyLocale)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // decimal comma
     struct Case {
         const char *text;
-        double value;
+        std::optional<double> value; // empty: no number
     };
     const Case cases[] = {
-        {"1100.0", 1100.0}, {"\n546.5", 546.5}, {"546.0>", 546.0}, {" 190", 190.0}, {".5nm", 0.5},
-        {"-3.25x", -3.25},  {"abc", 0.0},       {"", 0.0},         {"\n>", 0.0},    {"350,5", 350.0},
+        {"1100.0", 1100.0}, {"\n546.5", 546.5},   {"546.0>", 546.0}, {" 190", 190.0},        {".5nm", 0.5},
+        {"-3.25x", -3.25},  {"abc", std::nullopt}, {"", std::nullopt}, {"\n>", std::nullopt}, {"350,5", 350.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_DOUBLE_EQ(WavelengthField(QString::fromLatin1(c.text)), c.value);
+        EXPECT_EQ(WavelengthField(QString::fromLatin1(c.text)), c.value);
     }
     QLocale::setDefault(saved);
 }

@@ -102,7 +102,8 @@ TEST_F(InstrumentCommandsTest, GetEnergyClampsCountAndReducesReadings)
 }
 
 // The blank's and the dark table's energies obey the same full scale: a "rezero" energy beyond
-// it fails the blank, a dark entry beyond it is no entry.
+// it fails the blank, as an energy or gain that is no number does; a dark entry beyond it is no
+// entry.
 TEST_F(InstrumentCommandsTest, BlankAndDarkEnergiesWithinFullScale)
 {
     struct Case {
@@ -111,7 +112,7 @@ TEST_F(InstrumentCommandsTest, BlankAndDarkEnergiesWithinFullScale)
         int32_t energy;
     };
     for (const Case &c : {Case{"70000|3", false, 5}, Case{"-1|3", false, 5}, Case{"65535|3", true, 65535},
-                          Case{"none|3", true, 5}}) {
+                          Case{"none|3", false, 5}, Case{"30000|none", false, 5}, Case{"30000", false, 5}}) {
         SCOPED_TRACE(c.reply);
         int32_t energy = 5, gain = 0;
         ASSERT_TRUE(sim.setControl({QStringLiteral("fault rezero:reply=") + c.reply}));
@@ -264,7 +265,9 @@ TEST_F(InstrumentCommandsTest, AnswerFieldsOfQueries)
         {"getsampler", "", sampler, "1 1"},
         {"endwl", "fault endwl:reply=1100.0", [&] { return wavelength(&InstrumentCommands::CmdGetEndWL); }, "1 1100"},
         {"startwl failed", "fault startwl:wrong-echo", [&] { return wavelength(&InstrumentCommands::CmdGetStartWL); }, "0 -9"},
-        {"getwl no number", "fault getwl:garbage", [&] { return wavelength(&InstrumentCommands::CmdGetWL); }, "1 0"},
+        {"getwl no number", "fault getwl:garbage", [&] { return wavelength(&InstrumentCommands::CmdGetWL); }, "0 -9"},
+        {"endwl no number", "fault endwl:garbage", [&] { return wavelength(&InstrumentCommands::CmdGetEndWL); }, "0 -9"},
+        {"getlampwl no number", "fault getlampwl:garbage", [&] { return wavelength(&InstrumentCommands::CmdGetLampWL); }, "0 0"},
         {"getwl no CR", "fault getwl:no-cr", [&] { return wavelength(&InstrumentCommands::CmdGetWL); }, "1 546"},
         {"getlampwl failed", "fault getlampwl:wrong-echo", [&] { return wavelength(&InstrumentCommands::CmdGetLampWL); }, "0 0"},
         {"getlampwl", "", [&] { return wavelength(&InstrumentCommands::CmdGetLampWL); }, "1 340"},
@@ -288,8 +291,8 @@ TEST_F(InstrumentCommandsTest, RezeroAndDarkTable)
 {
     int32_t energy = -1;
     int32_t gain = -1;
-    // Fields that do not convert leave their outputs; a LF without CR does not split a line.
-    EXPECT_EQ(transcript({"fault rezero:raw=rezero\\r\\n30000\\n5\\r\\n>"}, [&] { EXPECT_TRUE(commands->CmdRezero(energy, gain)); }),
+    // A LF without CR does not split a line: the energy field is no number, and the blank fails.
+    EXPECT_EQ(transcript({"fault rezero:raw=rezero\\r\\n30000\\n5\\r\\n>"}, [&] { EXPECT_FALSE(commands->CmdRezero(energy, gain)); }),
               QStringList{"rezero"});
     EXPECT_EQ(energy, -1);
     EXPECT_EQ(gain, -1);

@@ -107,7 +107,8 @@ TEST_F(LampSwitch, ANarrowInstrumentRangeSendsItsLimit)
     EXPECT_EQ(sim.commands(), QStringList({"setlampwl 350.0", "getlampwl"}));
 }
 
-TEST_F(LampSwitch, WithoutAnInstrumentTheBoxStaysEmptyAndSetupEndsAtZero)
+// Without an answer the box never shows a value: not the one typed, nor 0.0.
+TEST_F(LampSwitch, WithoutAnInstrumentTheBoxStaysEmpty)
 {
     withoutInstrument();
     FrmLampSwitch dialog(*main);
@@ -116,7 +117,7 @@ TEST_F(LampSwitch, WithoutAnInstrumentTheBoxStaysEmptyAndSetupEndsAtZero)
     EXPECT_EQ(box->text(), "");
     box->setText("350");
     dialog.OKCmd_Click();
-    EXPECT_EQ(box->text(), "0.0");
+    EXPECT_EQ(box->text(), "");
     EXPECT_TRUE(messagesTitled(caption()).isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "service/FrmResetWaveLength.h"
 
 #include <QTableWidget>
+#include <QTest>
 
 using namespace halvex;
 
@@ -11,6 +12,9 @@ namespace {
 
 // The simulator's dark energies without noise: 100 + 20 × gain.
 constexpr int32_t simDark(int gain) { return 100 + 20 * gain; }
+
+const char kCommunicationError[] = "Communication error.Please check instrument link cable.";
+const char kResetOk[] = "  Reset wavelength is OK!";
 
 class ResetWaveLength : public ServiceDialogTest {
 protected:
@@ -118,9 +122,9 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
         {"getwl:wrong-echo", {"getwl"}, {}, 0, true, true, " 500.0nm"},
         {"adjustwl:wrong-echo", {"getwl", "adjustwl"},
          {"  Reset wavelength error,please check instrument and link status."}, 1, true, false, "------"},
-        {"getdark:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark"}, {"  Reset wavelength is OK!"}, 1, false,
+        {"getdark:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark"}, {kResetOk, kCommunicationError}, 1, false,
          false, " 500.0nm"},
-        {"rezero:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark", "rezero"}, {"  Reset wavelength is OK!"}, 1,
+        {"rezero:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark", "rezero"}, {kResetOk, kCommunicationError}, 1,
          false, false, " 500.0nm"},
     };
     for (const auto &row : rows) {
@@ -152,7 +156,7 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
 }
 
 // "adjustwl" succeeds but the wavelength cannot be read back: the dark table and blank are
-// still made, and the wavelength readout keeps its hyphens.
+// still made, the wavelength readout keeps its hyphens, and the failed reading is said.
 TEST_F(ResetWaveLength, AFailedReadBackSkipsOnlyTheWavelength)
 {
     connectTo();
@@ -171,6 +175,75 @@ TEST_F(ResetWaveLength, AFailedReadBackSkipsOnlyTheWavelength)
     EXPECT_EQ(readout(701), "------");
     EXPECT_EQ(readout(703), " 0.000Abs");
     EXPECT_TRUE(main->sampleTimerActive());
+    EXPECT_EQ(messagesTitled(caption()), QStringList({kResetOk, kCommunicationError}));
+}
+
+// A reset whose dark table or blank then fails (no answer, or one that is no number) says so
+// once. The absorbance and %T readouts keep the reset's hyphens, for no reading gave a value,
+// and the live readings stay off until a blank brings them back.
+TEST_F(ResetWaveLength, AFailedFollowUpIsSaidAndTheReadoutsWaitForABlank)
+{
+    for (const char *fault : {"getdark:silent", "rezero:silent", "rezero:garbage"}) {
+        SCOPED_TRACE(fault);
+        sim.stop();
+        connectTo({"--fault", "adjustwl:delay=200"});
+        standAt(500.0);
+        main->sciPort().setLongestReplyWaitMs(1000);
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + fault}));
+        auto dialog = openDialog();
+        dialog->CmdStart_Click();
+        EXPECT_EQ(messagesTitled(caption()), QStringList({kResetOk, kCommunicationError}));
+        EXPECT_EQ(readout(701), " 500.0nm");
+        EXPECT_EQ(readout(703), "------");
+        EXPECT_EQ(readout(705), "------");
+        EXPECT_FALSE(main->sampleTimerActive());
+        EXPECT_TRUE(main->ConnectFlag);
+
+        ASSERT_TRUE(sim.setControl({}));
+        main->mmuOperationRezero(nullptr);
+        EXPECT_EQ(readout(703), " 0.000Abs");
+        EXPECT_EQ(readout(705), "100.0%T");
+        EXPECT_TRUE(main->sampleTimerActive());
+        EXPECT_EQ(dialogs->messages().size(), 2);
+    }
+}
+
+// The instrument lost during a reset or a dark-current test is said once, by its release.
+TEST_F(ServiceDialogTest, ALossDuringAResetOrADarkTestIsSaidOnce)
+{
+    const struct {
+        const char *command; // the simulator goes away while it works on this
+        std::function<void()> run;
+    } rows[] = {
+        {"adjustwl",
+         [this] {
+             FrmResetWaveLength dialog(*main);
+             dialog.setBeep([] {});
+             dialog.CmdStart_Click();
+         }},
+        {"resetdark",
+         [this] {
+             FrmDarkEnergy dialog(*main);
+             dialog.CmdTest_Click();
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        sim.stop();
+        connectTo({"--fault", QStringLiteral("%1:delay=5000").arg(QLatin1String(row.command))});
+        {
+            bool stopped = false;
+            EventProbe probe([&] {
+                if (!stopped && sim.commands().contains(QLatin1String(row.command))) {
+                    stopped = true;
+                    sim.stop();
+                }
+            });
+            row.run();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 30000));
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+    }
 }
 
 TEST_F(ResetWaveLength, CancelClosesWithoutAnythingElse)

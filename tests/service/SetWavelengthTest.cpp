@@ -1,9 +1,12 @@
 #include "QtMessageCheck.h"
 #include "ServiceTestFixture.h"
 
+#include "service/FrmLampSwitch.h"
 #include "service/FrmSetupWL.h"
 #include "service/ServiceDialogs.h"
+#include "shell/MainStatusBar.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace halvex;
@@ -14,6 +17,20 @@ class SetWavelength : public ServiceDialogTest {
 protected:
     QString caption() const { return ResString(1133); }
 };
+
+// The set-wavelength and the lamp-switch dialogs: each reads a wavelength at load and sets one
+// on OK.
+struct WavelengthDialogCase {
+    const char *name;
+    std::function<std::unique_ptr<WavelengthSetDialog>(DocumentHost &)> make;
+    const char *entry; // within the dialog's range
+};
+const WavelengthDialogCase kWavelengthDialogs[] = {
+    {"set wavelength", [](DocumentHost &main) { return std::make_unique<FrmSetupWL>(main); }, "700"},
+    {"lamp switch", [](DocumentHost &main) { return std::make_unique<FrmLampSwitch>(main); }, "350"},
+};
+
+const char kCommunicationError[] = "Communication error.Please check instrument link cable.";
 
 } // namespace
 
@@ -214,4 +231,72 @@ TEST_F(SetWavelength, KeysAndClosingWhileBusy)
     EXPECT_FALSE(closedWhileBusy);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 600.0);
+}
+
+// An answer that holds no wavelength is a failed reading: the box stays empty at load, and after
+// OK it shows the value the instrument took, never a 0 that nobody read. The program keeps the
+// wavelength the instrument last gave, also through a new connection.
+TEST_F(SetWavelength, AWavelengthAnswerThatIsNoNumberIsNoWavelength)
+{
+    connectTo({"--fault", "getwl:garbage", "--fault", "getlampwl:garbage"});
+    standAt(500.0);
+    for (const WavelengthDialogCase &c : kWavelengthDialogs) {
+        SCOPED_TRACE(c.name);
+        auto dialog = c.make(*main);
+        dialog->Form_Load();
+        auto *box = child<QLineEdit>(*dialog, "WLText");
+        EXPECT_EQ(box->text(), "");
+        box->setText(QLatin1String(c.entry));
+        dialog->OKCmd_Click();
+        EXPECT_EQ(box->text(), QLatin1String(c.entry) + ".0");
+        EXPECT_TRUE(dialogs->shown.isEmpty());
+    }
+    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 700.0);
+    main->ReleaseCommand();
+    main->ConnectCommand();
+    ASSERT_TRUE(main->ConnectFlag);
+    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 700.0);
+}
+
+// The instrument lost while it moves: the box keeps the wavelength last read back, not the one
+// asked for, and the loss is said once as soon as it is met, while the dialog stays open.
+TEST_F(SetWavelength, ALossDuringAMoveIsSaidAtOnceAndTheBoxKeepsTheLastReading)
+{
+    const struct {
+        const char *command; // the simulator goes away while it works on this
+        const char *shown;
+    } moves[] = {{"swl", "500.0"}, {"setlampwl", "340.0"}};
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        const WavelengthDialogCase &c = kWavelengthDialogs[i];
+        SCOPED_TRACE(c.name);
+        sim.stop();
+        ASSERT_TRUE(sim.setControl({}));
+        connectTo();
+        standAt(500.0);
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault %1:delay=5000").arg(QLatin1String(moves[i].command))}));
+        auto dialog = c.make(*main);
+        dialog->show();
+        dialog->Form_Load();
+        auto *box = child<QLineEdit>(*dialog, "WLText");
+        box->setText(QLatin1String(c.entry));
+        const QString sent = QLatin1String(moves[i].command) + QLatin1Char(' ');
+        {
+            bool stopped = false;
+            EventProbe probe([&] {
+                if (!stopped && !sim.commands().filter(QRegularExpression('^' + sent)).isEmpty()) {
+                    stopped = true;
+                    sim.stop();
+                }
+            });
+            dialog->OKCmd_Click();
+        }
+        EXPECT_EQ(box->text(), moves[i].shown);
+        EXPECT_TRUE(dialog->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 30000));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+        EXPECT_EQ(main->mainStatus()->panelText(1), "No instrument connected.");
+        dialog->close();
+        EXPECT_EQ(dialogs->messages().size(), 1);
+    }
 }

@@ -157,7 +157,7 @@ TEST_F(Connection, LiveReadoutsFollowTheSample)
     EXPECT_TRUE(sim.commands().isEmpty());
 }
 
-TEST_F(Connection, LampTogglesShowTheNewStateOnlyAfterASuccessfulSwitch)
+TEST_F(Connection, LampTogglesShowTheLampsNewState)
 {
     startWith({});
     main->CommandBars_Execute(306);
@@ -171,7 +171,8 @@ TEST_F(Connection, LampTogglesShowTheNewStateOnlyAfterASuccessfulSwitch)
 
     ASSERT_TRUE(sim.setControl({"fault wuon:wrong-echo"}));
     main->CommandBars_Execute(306);
-    EXPECT_EQ(main->commandBars().iconNumber(306), 318); // "wuon" failed: the icon stays
+    EXPECT_EQ(main->commandBars().iconNumber(306), 306); // "wuon" failed, but the lamp reports on
+    EXPECT_EQ(dialogs->messages(), QStringList({"No instrument connected.", kCommunicationError}));
 
     ASSERT_TRUE(sim.setControl({"fault getd2:wrong-echo"}));
     dialogs->shown.clear();
@@ -187,6 +188,34 @@ TEST_F(Connection, LampTogglesShowTheNewStateOnlyAfterASuccessfulSwitch)
     EXPECT_FALSE(sim.commands().contains("d2off"));
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(main->sampleTimerActive());
+}
+
+// A lamp switch that fails (no answer in time, or none at all) is said once, and the icon shows
+// the state the lamp reports afterwards: a late switch was made all the same.
+TEST_F(Connection, ALampSwitchThatFailsIsSaidAndTheIconShowsTheLampsState)
+{
+    startWith({});
+    main->mmuOperationConnect();
+    main->sciPort().setLongestReplyWaitMs(3000);
+    const struct {
+        int command;
+        const char *fault;
+        int icon;
+    } rows[] = {
+        {306, "wuoff:silent", 318},    // the lamps start on
+        {306, "wuon:delay=4500", 306}, // answered after the wait: the read-back waits for it first
+        {307, "d2off:silent", 319},
+    };
+    int said = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fault);
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + row.fault}));
+        main->CommandBars_Execute(row.command);
+        EXPECT_EQ(main->commandBars().iconNumber(row.command), row.icon);
+        EXPECT_EQ(dialogs->messages(), QStringList(++said, kCommunicationError));
+        EXPECT_TRUE(main->ConnectFlag);
+        EXPECT_TRUE(main->sampleTimerActive());
+    }
 }
 
 TEST_F(Connection, ClosingWhileConnectedNeedsTheInstrumentsAnswer)
@@ -392,6 +421,7 @@ TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
         QStringList sent;
     } rows[] = {
         {"rezero:wrong-echo", {"rezero"}},
+        {"rezero:reply=30000|abc", {"rezero"}}, // a gain that is no number
         {"ge:wrong-echo", {"rezero", "ge 30"}},
         {"ge:short=29", {"rezero", "ge 30"}},
         {"ge:reply=" + zeros, {"rezero", "ge 30"}},
@@ -402,7 +432,7 @@ TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.fault.toStdString());
         main->SampleTimerStop();
-        ASSERT_TRUE(sim.setControl({"fault " + row.fault, "fault rezero:reply=30000|7"}));
+        ASSERT_TRUE(sim.setControl({"fault rezero:reply=30000|7", "fault " + row.fault}));
         sim.clearLog();
         dialogs->shown.clear();
         EXPECT_FALSE(main->mmuRezeroEnergy());
