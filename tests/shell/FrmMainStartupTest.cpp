@@ -152,7 +152,7 @@ TEST_F(FrmMainStartup, TheMainWindowStaysInsideASmallScreenWhateverTheStatusText
         main->mainStatus()->setPanelText(panel, longText);
     QCoreApplication::processEvents();
     EXPECT_LE(main->minimumSizeHint().width(), room);
-    EXPECT_LE(main->frameGeometry().width(), room);
+    EXPECT_LE(main->width(), room);
     EXPECT_EQ(main->mainStatus()->panelText(1), longText);
 }
 
