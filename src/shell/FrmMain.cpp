@@ -375,8 +375,10 @@ void FrmMain::fitIntoScreen()
 {
     if (const QScreen *screen = this->screen()) {
         const int frameExtra = frameGeometry().width() - width();
-        m_status->setScreenRoom(screen->availableGeometry().width() - frameExtra);
-        layout()->activate(); // the window's least size follows the panels now, not later
+        const int room = screen->availableGeometry().width() - frameExtra;
+        m_status->setScreenRoom(room);
+        if (room < width())
+            layout()->activate(); // the window's least size follows the panels now, not later
     }
     KeepInsideScreen(this);
 }

@@ -41,12 +41,20 @@ protected:
     }
 };
 
-// The largest whole number from 0 to `high` for which `fits` holds (it holds for 0, and for all
-// below one for which it holds).
-template <typename Fits>
-int LargestFitting(int high, Fits fits)
+// The widest that panels of the `widths` may be to fit `room` together (each cut to it where wider);
+// INT_MAX where they fit whole.
+template <typename Widths>
+int CutFitting(const Widths &widths, int room)
 {
-    int low = 0;
+    const auto fits = [&widths, room](int cut) {
+        int sum = 0;
+        for (const int width : widths)
+            sum += std::min(width, cut);
+        return sum <= room;
+    };
+    int low = 0, high = *std::max_element(std::begin(widths), std::end(widths));
+    if (fits(high))
+        return INT_MAX;
     while (low < high) {
         const int mid = low + (high - low + 1) / 2;
         if (fits(mid))
@@ -141,6 +149,7 @@ void MainStatusBar::setScreenRoom(int pixels)
 {
     m_screenRoom = std::max(0, pixels);
     fitPanels();
+    layout()->activate(); // the bar's least width follows its panels' now, not at the next event
 }
 
 int MainStatusBar::wantedWidth(int index, double share)
@@ -170,8 +179,9 @@ double MainStatusBar::shareFitting(int room)
 
 // A window or screen too narrow for the panels narrows the fixed panels, never below their own
 // texts, so that the bar does not widen the window. Only where the texts themselves do not fit
-// the screen are the widest panels cut to one width, so that the bar never makes the window wider
-// than the screen.
+// the screen are the widest fixed panels cut to one width, so that the bar never makes the window
+// wider than the screen; the first panel (the instrument link) is cut too only where the fixed
+// panels would be cut below its own least width.
 void MainStatusBar::fitPanels()
 {
     int room = INT_MAX;
@@ -179,26 +189,19 @@ void MainStatusBar::fitPanels()
         room = TwipsToPixels(m_innerWidthTwips) - m_spacing;
     if (m_screenRoom > 0)
         room = std::min(room, m_screenRoom - m_spacing);
-    m_screenShare = shareFitting(room - wantedWidth(0, 1.0));
-    m_cut = INT_MAX;
+    const int first = wantedWidth(0, 1.0);
+    m_screenShare = shareFitting(room - first);
+    m_cut = m_firstCut = INT_MAX;
     if (m_screenRoom > 0) {
         std::array<int, kPanelCount> wanted{};
-        int widest = 0;
-        for (int i = 0; i < kPanelCount; ++i) {
+        for (int i = 0; i < kPanelCount; ++i)
             wanted[size_t(i)] = wantedWidth(i, m_screenShare);
-            widest = std::max(widest, wanted[size_t(i)]);
-        }
-        const int screenRoom = m_screenRoom - m_spacing;
-        m_cut = LargestFitting(widest, [&wanted, screenRoom](int cut) {
-            int sum = 0;
-            for (const int width : wanted)
-                sum += std::min(width, cut);
-            return sum <= screenRoom;
-        });
-        if (m_cut == widest)
-            m_cut = INT_MAX;
+        const std::array<int, kPanelCount - 1> fixed{wanted[1], wanted[2], wanted[3], wanted[4], wanted[5], wanted[6]};
+        m_cut = CutFitting(fixed, m_screenRoom - m_spacing - first);
+        if (m_cut < TwipsToPixels(kMinFirstPanelTwips))
+            m_cut = m_firstCut = CutFitting(wanted, m_screenRoom - m_spacing);
     }
-    m_panels[0]->setMinimumWidth(std::min(wantedWidth(0, 1.0), m_cut));
+    m_panels[0]->setMinimumWidth(std::min(first, m_firstCut));
     for (int i = 1; i < kPanelCount; ++i)
         fitPanel(i);
 }

@@ -54,7 +54,7 @@ private:
     // its layout width; its text's when that is wider.
     [[nodiscard]] int wantedWidth(int index, double share);
     // The panels' widths for the room the window and the screen leave: the fixed panels first
-    // narrowed towards their texts (the share), then the widest cut (the cut).
+    // narrowed towards their texts (the share), then the widest cut (the cuts).
     void fitPanels();
     // The widest fixed panel layout whose panels fit `room` pixels beside the first panel.
     [[nodiscard]] double shareFitting(int room);
@@ -70,7 +70,8 @@ private:
     int m_innerWidthTwips = 0; // as last laid out
     int m_screenRoom = 0;      // pixels; 0: no limit
     int m_spacing = 0;         // what the bar takes beside its panels, in pixels
-    int m_cut = INT_MAX;       // the widest a panel may be, in pixels
+    int m_cut = INT_MAX;       // the widest a fixed panel may be, in pixels
+    int m_firstCut = INT_MAX;  // the most the first panel's least width may be, in pixels
     std::unique_ptr<QLabel> m_measure;
     QTimer *m_clock;
 };
