@@ -9,7 +9,8 @@
 namespace halvex {
 namespace {
 
-// A stretch of a Qt time format: literal text (unquoted), a field as Qt writes it, or the time zone.
+// A stretch of a Qt date or time format: literal text (unquoted), a field as Qt writes it, or the
+// time zone.
 struct Piece {
     enum Kind { Literal, Field, Zone } kind;
     QString text;
@@ -52,7 +53,7 @@ std::vector<Piece> Pieces(const QString &format)
             AddLiteral(pieces, run >= 2 ? QStringLiteral("'") : QuotedText(format, i));
             if (run >= 2)
                 i += 2;
-        } else if (QStringLiteral("hHmsz").contains(c)) {
+        } else if (QStringLiteral("hHmszdMy").contains(c)) {
             pieces.push_back({Piece::Field, format.mid(i, run)});
             i += run;
         } else if (c == QLatin1Char('t')) {
@@ -137,6 +138,22 @@ QString NumericClockFormat(const QLocale &locale)
 QString LocaleTimeText(const QTime &time, const QLocale &locale)
 {
     return locale.toString(time, ClockTimeFormat(locale));
+}
+
+QString DateSeparator(const QLocale &locale)
+{
+    const std::vector<Piece> pieces = Pieces(locale.dateFormat(QLocale::ShortFormat));
+    for (size_t k = 1; k + 1 < pieces.size(); ++k) {
+        if (pieces[k].kind != Piece::Literal || pieces[k - 1].kind != Piece::Field)
+            continue;
+        QString separator;
+        for (const QChar c : pieces[k].text)
+            if (c.category() != QChar::Other_Format) // direction marks only order the text on screen
+                separator += c;
+        separator = separator.trimmed();
+        return separator.isEmpty() ? QStringLiteral("/") : separator;
+    }
+    return QStringLiteral("/");
 }
 
 } // namespace halvex

@@ -20,4 +20,9 @@ namespace halvex {
 // A time written with ClockTimeFormat.
 [[nodiscard]] QString LocaleTimeText(const QTime &time, const QLocale &locale);
 
+// The locale's date separator: what stands between the first two fields of its short date
+// format, without direction marks and blanks around it ("." for "dd.MM.yy", "." for
+// "yyyy. MM. dd."). "/" where only blanks part the fields ("d MMM yyyy").
+[[nodiscard]] QString DateSeparator(const QLocale &locale);
+
 } // namespace halvex

@@ -369,18 +369,16 @@ bool FrmMain::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
-// The status bar's panels are laid out for the width the screen leaves first: they set the
-// window's least width.
+// The status bar's panels, which set the window's least width, learn the width the screen
+// leaves: they keep within it, whatever texts come later.
 void FrmMain::fitIntoScreen()
 {
     if (const QScreen *screen = this->screen()) {
         const int frameExtra = frameGeometry().width() - width();
         const int room = screen->availableGeometry().width() - frameExtra;
-        if (room < std::max(width(), minimumSizeHint().width())) { // the layout widens it to its least
-            m_status->LayoutStatusBar(int(PixelsToTwips(room)));
-            if (room < width())
-                layout()->activate(); // the window's least size follows the panels now, not later
-        }
+        m_status->setScreenRoom(room);
+        if (room < width())
+            layout()->activate(); // the window's least size follows the panels now, not later
     }
     KeepInsideScreen(this);
 }

@@ -122,6 +122,7 @@ public:
     // Stop Test: the one command taken while a transaction waits for the instrument.
     static constexpr int kStopTestCommand = 305;
     static constexpr int kOpenFileCommand = 109;
+    static constexpr int kCloseCommand = 113;
     // Runs a command as if its menu entry had been chosen.
     void CommandBars_Execute(int command);
     // A right-button menu of command entries for a document window; the choice is
@@ -248,13 +249,15 @@ private:
     void SampleTimer_Timer();
     void showBlankReadouts();
     void toggleLamp(bool deuterium);
-    // Closes and the quit that must wait (a loop runs inside other work, or an action that
-    // closing cannot stop): a refused close is kept, and both go on once the wait has ended.
+    // Closes and the quit that must wait (commands asked before them wait in line, a loop runs
+    // inside other work, or an action that closing cannot stop): each is kept, and each goes on
+    // once its wait has ended, in the order asked.
     [[nodiscard]] bool closeRefused(QMdiSubWindow *sub);
     [[nodiscard]] bool closeWaits(const QMdiSubWindow *sub) const;
     [[nodiscard]] bool workRunsInALoop() const;
     [[nodiscard]] bool quitWaits() const;
-    void quitIfWaitEnded();
+    // Keeps a close that must wait: a document's frame, or this window for the quit.
+    void keepWaiting(QWidget *closer);
     // The program's end (FrmMainQuit.cpp).
     [[nodiscard]] bool askToQuit();
     [[nodiscard]] bool instrumentLetsGo();
@@ -287,7 +290,6 @@ private:
     // follows with no answer between was said.
     std::optional<uint64_t> m_lossSaidAtAnswers;
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
-    bool m_quitWaiting = false;  // a quit asked while it had to wait (see quitWaits)
     bool m_quitAgreed = false;  // every question of the program's end was answered to go on
     bool m_quitSilently = false; // the instrument did not answer: the port closes without commands
     bool m_popupMenuRuns = false; // a pop-up menu runs its own loop
@@ -313,7 +315,8 @@ private:
     QTimer *m_sampleTimer;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<InstrumentGate> m_gate; // work asked for while a transaction runs
-    std::vector<QPointer<QMdiSubWindow>> m_closesWaiting; // closes asked while they had to wait
+    // Closes asked while they had to wait, in the order asked: document frames, this window for the quit.
+    std::vector<QPointer<QWidget>> m_closesWaiting;
     Clock m_clock;
     WaitClock m_waitClock;
     QHash<int, int> m_documentCounters; // per new-document command

@@ -58,13 +58,12 @@ bool IsInstrumentCommand(int command) { return Contains(kInstrumentCommands, com
 constexpr int kDocumentCommands[] = {110, 111, 116, 118, 119, 120, 304, 305, 313, 316, 317, 330, 331, 332, 402, 403, 412};
 constexpr int kSetBlank = 315;
 constexpr int kHelpBook = 602;
-constexpr int kCloseOne = 113;
 
 // Commands that act on the active document window (Set Blank without one is the main
 // window's own): a command that waits for the port stays bound to the window it was asked for.
 bool ActsOnDocument(int command)
 {
-    return Contains(kDocumentCommands, command) || command == kCloseOne || command == kSetBlank || command == 405
+    return Contains(kDocumentCommands, command) || command == FrmMain::kCloseCommand || command == kSetBlank || command == 405
            || command == 410;
 }
 
@@ -177,7 +176,7 @@ void FrmMain::executeFor(int command, QMdiSubWindow *target)
     case 102: mmuFileNew(); break;
     case 104: case 105: case 106: case 107: case 108: case 121: newDocument(command); break;
     case kOpenFileCommand: OpenFileCommand(); break;
-    case kCloseOne: mmuFileCloseOne(target); break;
+    case FrmMain::kCloseCommand: mmuFileCloseOne(target); break;
     case 114: mmuFileCloseAll(); break;
     case 115: printerSetup(); break;
     case 117: close(); break;

@@ -323,16 +323,27 @@ bool FrmMain::closeWaits(const QMdiSubWindow *sub) const
     return workRunsInALoop() || (doc && doc->waitsBeforeClosing());
 }
 
-// Every close of a document window passes here (File > Close, Close All, its close button or
-// tab, a close that waited). One asked while it must wait is kept, and carried out once the
-// wait has ended; it then asks its questions as usual.
+// Every close of a document window passes here (File > Close, Close All, the keys, its close
+// button or tab, a close that waited). One asked while commands asked before it wait in line
+// takes its place behind them, as the Close command does. One asked while it must wait is kept,
+// and carried out once the wait has ended; it then asks its questions as usual.
 bool FrmMain::closeRefused(QMdiSubWindow *sub)
 {
-    if (!closeWaits(sub))
-        return false;
-    if (std::find(m_closesWaiting.begin(), m_closesWaiting.end(), sub) == m_closesWaiting.end())
-        m_closesWaiting.emplace_back(sub);
-    return true;
+    if (closeWaits(sub)) {
+        keepWaiting(sub);
+        return true;
+    }
+    if (commandWaits(kCloseCommand)) {
+        m_gate->defer(sub, [sub] { sub->close(); });
+        return true;
+    }
+    return false;
+}
+
+void FrmMain::keepWaiting(QWidget *closer)
+{
+    if (std::find(m_closesWaiting.begin(), m_closesWaiting.end(), closer) == m_closesWaiting.end())
+        m_closesWaiting.emplace_back(closer);
 }
 
 // A document's action began or ended: its commands change, and work that waited for its end
@@ -344,19 +355,21 @@ void FrmMain::commandsChanged()
 }
 
 // Each end of what holds sent files, a quit or a close back calls this: they go on from the
-// event loop, behind the input given before (never inside the calls that held them).
+// event loop, behind the input given before (never inside the calls that held them), closes
+// and the quit in the order asked.
 void FrmMain::wakeWaitingWork()
 {
     if (m_linkServer)
         m_linkServer->wake();
-    quitIfWaitEnded();
     for (auto it = m_closesWaiting.begin(); it != m_closesWaiting.end();) {
-        if (*it && closeWaits(*it)) {
+        QWidget *closer = *it;
+        const auto *sub = qobject_cast<const QMdiSubWindow *>(closer);
+        if (closer && (sub ? closeWaits(sub) : quitWaits())) {
             ++it;
             continue;
         }
-        if (*it)
-            m_gate->defer(*it, [sub = *it] { sub->close(); });
+        if (closer)
+            m_gate->defer(closer, [closer] { closer->close(); });
         it = m_closesWaiting.erase(it);
     }
 }

@@ -54,7 +54,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     if (quitWaits()) { // asked again when that has ended
-        m_quitWaiting = true;
+        keepWaiting(this);
         return;
     }
     if (m_gate->mustWait()) { // asked while a transaction runs: asked again after it
@@ -155,16 +155,6 @@ bool FrmMain::anyDocumentWaitsBeforeQuit() const
 {
     const std::vector<DocumentWindow *> docs = documents();
     return std::any_of(docs.begin(), docs.end(), [](const DocumentWindow *doc) { return doc->waitsBeforeClosing(); });
-}
-
-// A quit that waited is asked again, behind the input given before its wait ended. One asked
-// while the program's end was under way ends with it.
-void FrmMain::quitIfWaitEnded()
-{
-    if (!m_quitWaiting || quitWaits())
-        return;
-    m_quitWaiting = false;
-    m_gate->defer(this, [this] { close(); });
 }
 
 std::vector<DocumentWindow *> FrmMain::documents() const

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "RecordingPageSurface.h"
+#include "TestLocale.h"
 #include "WlsWindowFixture.h"
 #include "datafiles/ProgramVersion.h"
 #include "documents/common/ReportPrinting.h"
@@ -298,6 +299,27 @@ TEST_F(WlsReportTest, DriverPlacesTheBlocks)
 
 // On A5 every printed word, the rotated value title too, stays at least 10 points from the
 // paper's edges (read back from the PDF's word boxes).
+// The head's test time writes each "/" of its form as the system's date separator, and its
+// digits are Latin whatever the locale's own.
+TEST_F(WlsReportTest, TheHeadsTimeTakesTheSystemsDateSeparator)
+{
+    auto doc = openScan(25);
+    const struct {
+        const char *locale, *time;
+    } cases[] = {
+        {"de_DE", "Test Time:2026.3.07. 14:05"}, {"nl_NL", "Test Time:2026-3-07- 14:05"},
+        {"hu_HU", "Test Time:2026.3.07. 14:05"}, {"en_US", "Test Time:2026/3/07/ 14:05"},
+        {"ar_EG", "Test Time:2026/3/07/ 14:05"}, {"fa_IR", "Test Time:2026/3/07/ 14:05"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ScopedLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        RecordingPageSurface page;
+        doc->PrintReportOn(page, "Halvex Basic");
+        EXPECT_NE(page.find(c.time), nullptr);
+    }
+}
+
 TEST_F(WlsReportTest, A5KeepsEveryWordOffThePaperEdge)
 {
     auto doc = openScan(201);

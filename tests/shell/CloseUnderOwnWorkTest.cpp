@@ -1,8 +1,10 @@
 // A window is never destroyed while its own work runs: a close asked while that work waits for
-// the port, and reached inside the message box the work then shows, takes effect once the work
-// has ended.
+// the port, whatever road asked for it, waits in line behind it, and reached inside the message
+// box the work then shows, takes effect once the work has ended. Closes and a quit asked
+// meanwhile are carried out in the order asked.
 #include "WaitingWorkFixture.h"
 
+#include "resources/StringTable.h"
 #include "shell/CommandBars.h"
 
 #include <QAction>
@@ -39,13 +41,14 @@ void PrintTo(const Closer &closer, std::ostream *out)
     *out << closer.name;
 }
 
-class CloseUnderOwnWork : public WaitingWorkFixture, public ::testing::WithParamInterface<Closer> {
+class ClosersBehindWork : public WaitingWorkFixture {
 protected:
     // Each message box as the standard dialogs show it: a modal dialog whose own loop runs
-    // what waits, here until a close has reached the photometry window or the main window.
+    // what waits, here until a close has reached a window that `watch` watches.
     void showBoxesModally()
     {
         dialogs->onInformation = [this] {
+            boxesWithTheWindow += photometry.isNull() ? 0 : 1;
             QDialog box(main.get());
             box.setModal(true);
             QTimer poll;
@@ -63,8 +66,11 @@ protected:
     }
 
     CloseWatch watch;
+    int boxesWithTheWindow = 0; // boxes shown while the photometry window was open
     bool windowOutlivedItsBox = true;
 };
+
+class CloseUnderOwnWork : public ClosersBehindWork, public ::testing::WithParamInterface<Closer> {};
 
 // Start Test on a photometry window without a blank, asked while a live reading waits 900 ms
 // for its answer, then a closer: the start runs first and shows its box; a close that waited
@@ -80,11 +86,34 @@ TEST_P(CloseUnderOwnWork, TheWindowGoesOnlyOnceItsWorkHasEnded)
         main->commandBars().action(304)->trigger();
         GetParam().ask(*main, *photometry->parentWidget());
     });
+    EXPECT_EQ(boxesWithTheWindow, 1); // the start's "blank first"
     EXPECT_TRUE(windowOutlivedItsBox);
     if (GetParam().quits)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 30000));
     else
         EXPECT_TRUE(QTest::qWaitFor([&] { return photometry.isNull(); }, 30000));
+}
+
+// Start Test, File > Close and Quit, all asked while a live reading waits: the start's box
+// comes first, then the close, then the quit's question (answered No).
+TEST_F(ClosersBehindWork, ACloseThenAQuitAreCarriedOutInTheOrderAsked)
+{
+    ASSERT_NO_FATAL_FAILURE(openExamplesOnASlowInstrument(false));
+    showBoxesModally();
+    main->installEventFilter(&watch); // the box stays until the quit has reached the main window
+    bool documentOpenAtQuitQuestion = true;
+    dialogs->onQuestion = [&] { documentOpenAtQuitQuestion = windowOf<FrmBasic>() != nullptr; };
+    whileALiveReadingWaits([&] {
+        main->commandBars().action(304)->trigger();
+        main->commandBars().action(FrmMain::kCloseCommand)->trigger();
+        main->commandBars().action(117)->trigger();
+    });
+    EXPECT_EQ(boxesWithTheWindow, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return photometry.isNull(); }, 30000));
+    ASSERT_EQ(dialogs->shown.size(), 2);
+    EXPECT_EQ(dialogs->shown.at(1).text, ResString(1103));
+    EXPECT_FALSE(documentOpenAtQuitQuestion);
+    EXPECT_TRUE(main->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(

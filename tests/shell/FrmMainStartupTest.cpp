@@ -1,5 +1,6 @@
 #include "FifoWatch.h"
 #include "ScriptedCommonDialog.h"
+#include "TestLocale.h"
 #include "app/Twips.h"
 #include "instrument/SciPort.h"
 #include "instrument/SerialIo.h"
@@ -12,11 +13,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +135,25 @@ TEST_F(FrmMainStartup, AStoredSizeLargerThanTheScreenIsReduced)
     auto main = makeMain();
     EXPECT_LE(main->width(), 60000);
     EXPECT_LT(main->width(), 900000 / 15);
+}
+
+// On a small screen (the test's, 800 px wide) status texts longer than the bar has room for are
+// cut where they show: the window's least width never exceeds the screen's, and the panels
+// keep their texts.
+TEST_F(FrmMainStartup, TheMainWindowStaysInsideASmallScreenWhateverTheStatusTexts)
+{
+    writeConfig("[Main Window]\nWindows States=0\n");
+    auto main = makeMain();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    const int room = main->screen()->availableGeometry().width();
+    const QString longText = QStringLiteral("No instrument connected. ").repeated(3);
+    for (int panel = 1; panel <= 5; ++panel)
+        main->mainStatus()->setPanelText(panel, longText);
+    QCoreApplication::processEvents();
+    EXPECT_LE(main->minimumSizeHint().width(), room);
+    EXPECT_LE(main->width(), room);
+    EXPECT_EQ(main->mainStatus()->panelText(1), longText);
 }
 
 TEST_F(FrmMainStartup, TimersFireOnceAndCommandLineCancelsAutoConnect)
@@ -369,6 +393,23 @@ TEST(MainStatusBar, NarrowsForASmallScreenAfterAWideLayout)
 }
 
 // A panel's text stays whole when the same text is drawn in a larger font.
+// The date and the clock in Latin digits, as every number the program shows, also where the
+// locale writes its own digits.
+TEST(MainStatusBar, ShowsTheDateAndTheClockInLatinDigits)
+{
+    for (const char *name : {"ar_EG", "fa_IR", "bn_BD"}) {
+        SCOPED_TRACE(name);
+        const ScopedLocale locale{QLocale(QString::fromLatin1(name))};
+        MainStatusBar bar;
+        for (const int panel : {6, 7}) {
+            const QString text = bar.panelText(panel);
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[0-9]")))) << text.toStdString();
+            EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isDigit(); }))
+                << text.toStdString();
+        }
+    }
+}
+
 TEST(MainStatusBar, PanelsFitTheirTextsAgainAfterAFontChange)
 {
     MainStatusBar bar;

@@ -33,20 +33,25 @@ TEST_F(WaitingWorkTarget, AStartAskedDuringAReadingRunsForItsWindow)
     EXPECT_EQ(main->ActiveForm(), kinetics.data());
 }
 
-// The same start, and the photometry window closed before the answer: the start runs nowhere.
-TEST_F(WaitingWorkTarget, AStartWhoseWindowClosedMeanwhileRunsNowhere)
+// The same start, and the photometry window's close button clicked before the answer: the close
+// waits in line behind the start, which reads for that window; then the window asks its save
+// question (No) and goes. The kinetics window starts nothing.
+TEST_F(WaitingWorkTarget, ACloseAskedAfterAStartWaitsBehindIt)
 {
     ASSERT_NO_FATAL_FAILURE(openExamplesOnASlowInstrument());
+    const int records = photometry->GetRecordNo();
+    int recordsAtTheQuestion = -1;
+    dialogs->onQuestion = [&] { recordsAtTheQuestion = photometry ? photometry->GetRecordNo() : -1; };
+    dialogs->answers = {CommonDialog::Answer::No};
     whileALiveReadingWaits([&] {
         main->commandBars().action(304)->trigger();
         photometry->parentWidget()->close();
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return photometry.isNull(); }, 10000));
+    EXPECT_EQ(recordsAtTheQuestion, records + 1);
     EXPECT_FALSE(kinetics->TestRunning());
     EXPECT_EQ(kinetics->RecordNo(), pointsInFile);
-    QStringList commands = sim.commands();
-    commands.removeAll(QStringLiteral("ge 10"));
-    EXPECT_TRUE(commands.isEmpty()) << commands.join('|').toStdString(); // only live readings
+    EXPECT_EQ(swlTo340(), 0);
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
 }
 

@@ -43,6 +43,7 @@
 #include <QCoreApplication>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -366,12 +367,19 @@ TEST_P(TextFitTest, PhotometryAndQuantitationDialogsShowEveryText)
 TEST_P(TextFitTest, MainWindowBarsShowEveryText)
 {
     // A narrow window: the stretching first panel still shows "No instrument connected." whole.
+    // The test screen, 800 px wide, has room for every status text in the program's size; in the
+    // larger one the other panels give way.
     main->resize(600, 400);
     main->show();
     QCoreApplication::processEvents();
     for (QToolBar *bar : main->findChildren<QToolBar *>())
         expectWhole(*bar);
-    expectWhole(*main->statusBar());
+    const QStringList cut = CutTexts(*main->statusBar());
+    if (GetParam() == 9) {
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+    }
+    EXPECT_TRUE(cut.filter(QStringLiteral("No instrument connected.")).isEmpty()) << cut.join(", ").toStdString();
+    EXPECT_LE(main->width(), main->screen()->availableGeometry().width());
 }
 
 INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(9, 12));

@@ -1,6 +1,7 @@
 #include "documents/common/ReportPrinting.h"
 
 #include "app/Clock.h"
+#include "app/LocaleTime.h"
 #include "app/NumberText.h"
 #include "app/OptionKeys.h"
 #include "app/TempFileCommit.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -201,14 +203,9 @@ QString ReportDepartmentText(const Settings &settings)
     return ResString(1054) + settings.read(OptionKeys::Department);
 }
 
-QString ReportTimeText(const QDateTime &when)
+QString ReportTimeText(const QDateTime &when, const char *form)
 {
-    return when.toString(QStringLiteral("yyyy/M/dd/ hh:mm"));
-}
-
-QString ReportTimeTextPadded(const QDateTime &when)
-{
-    return when.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
+    return when.toString(QLatin1String(form)).replace(QLatin1Char('/'), DateSeparator(QLocale()));
 }
 
 QString ReportProgramText(const QString &productName)

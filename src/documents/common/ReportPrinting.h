@@ -68,10 +68,14 @@ void SetReportFont(PageSurface &page, const UiFont &font);
 // "Operator:" and "Department:" texts of a report head, with the names the options store.
 [[nodiscard]] QString ReportOperatorText(const Settings &settings);
 [[nodiscard]] QString ReportDepartmentText(const Settings &settings);
-// "Test Time:" text of a report head: 2026/3/07/ 14:05.
-[[nodiscard]] QString ReportTimeText(const QDateTime &when);
-// The same with the month in two digits and no separator after the day: 2026/03/07 14:05.
-[[nodiscard]] QString ReportTimeTextPadded(const QDateTime &when);
+// The "Test Time:" forms of the report heads: 2026/3/07/ 14:05, the month in two digits and no
+// separator after the day (2026/03/07 14:05), and the month alone so (2026/3/07 14:05).
+inline constexpr char kReportTime[] = "yyyy/M/dd/ hh:mm";
+inline constexpr char kReportTimePadded[] = "yyyy/MM/dd hh:mm";
+inline constexpr char kReportTimeShort[] = "yyyy/M/dd hh:mm";
+// A report head's time in one of those forms, each "/" written as the system's date separator;
+// Latin digits.
+[[nodiscard]] QString ReportTimeText(const QDateTime &when, const char *form = kReportTime);
 // A product name with the program's version: "Halvex Basic V1.62.0".
 [[nodiscard]] QString ReportProgramText(const QString &productName);
 

@@ -263,7 +263,7 @@ void RecordGridWindow::PrintCountedReport(PageSurface &page, const QString &prod
     const Settings &settings = m_main.settings();
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(), ReportOperatorText(settings)},
-        {ResString(938) + ReportTimeTextPadded(m_main.clock().now()), ReportDepartmentText(settings)},
+        {ResString(938) + ReportTimeText(m_main.clock().now(), kReportTimePadded), ReportDepartmentText(settings)},
         {ResString(939) + ReportProgramText(productName), {}},
         {QStringLiteral("Record No:") + FormatWhole(head.recordCount), {}},
     };

@@ -92,7 +92,7 @@ void FrmQua::PrintReport()
 void FrmQua::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
     const Settings &settings = m_main.settings();
-    const QString time = m_main.clock().now().toString(QStringLiteral("yyyy/M/dd hh:mm"));
+    const QString time = ReportTimeText(m_main.clock().now(), kReportTimeShort);
     // The version and the wavelength are drawn a gap after their labels.
     const std::vector<ReportHeadRow> rows = {
         {ResString(937) + windowTitle(), ResString(1050) + QLatin1Char(':') + time},
