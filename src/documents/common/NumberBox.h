@@ -14,7 +14,8 @@ namespace halvex {
 // Shows `text` in the box and remembers `value` as what it stands for.
 void FillNumberBox(QLineEdit *box, double value, const QString &text);
 
-// True while the box shows the text it was last filled with.
+// True while the box shows the text it was last filled with: a check on leaving it then has
+// nothing to take.
 [[nodiscard]] bool NumberBoxUnchanged(const QLineEdit *box);
 
 // The text to read the box by: the filled value's exact text while the box is unchanged, else

@@ -55,7 +55,8 @@ struct QuaSettings {
 };
 
 // Reads the fifteen method keys in their order by the loader convention (a missing or empty
-// key gets its default, written back at once). No range is checked.
+// key gets its default, written back at once); coefficients and wavelengths beyond what the
+// method dialog takes read as its limits.
 void LoadQuaSettings(Settings &settings, QuaSettings &s);
 
 } // namespace halvex
