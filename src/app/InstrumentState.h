@@ -1,11 +1,17 @@
 #pragma once
 
+#include "app/ValueRange.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
 namespace halvex {
+
+// The wavelengths (nm) the instrument offers until one has answered; a wavelength stored in
+// config.ini is read within them.
+inline constexpr ValueRange<double> kWavelengthRange{190.0, 1100.0};
 
 // What the program knows about the connected instrument. One instance lives for the whole
 // run (owned by the main window and handed to whoever needs it); it is never saved as such
@@ -15,8 +21,8 @@ struct InstrumentState {
     static constexpr int kSamplerPositions = 8;
     static constexpr int kBaselinePoints = 912;
 
-    double InstrumentMinWL = 190.0;  // nm
-    double InstrumentMaxWL = 1100.0; // nm
+    double InstrumentMinWL = kWavelengthRange.lowest;  // nm
+    double InstrumentMaxWL = kWavelengthRange.highest; // nm
     int16_t GainLevelCount = 8;
     // Dark (0 %T) energy per gain index; entries 1..GainLevelCount are used.
     std::array<int32_t, kDarkTableSize> DarkEnergyTable{};

@@ -142,9 +142,16 @@ std::optional<double> ParseReal(const QString &text)
     // which the locale's own reading refuses where it writes direction marks or native digits.
     if (!ok)
         v = strictCLocale().toDouble(cFormOf(t, locale), &ok);
-    if (!ok)
+    // The locale's reading takes "nan" and "inf", and gives an infinity for a number beyond a
+    // double: none of them is a number any field holds.
+    if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+QString FormatExactReal(double value)
+{
+    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString FormatStoredReal(double value)
@@ -163,7 +170,7 @@ std::optional<double> ParseStoredReal(const QString &text)
     if (!ok && t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
         v = c.toDouble(t.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
     if (ok)
-        return v;
+        return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
     return ParseReal(text);
 }
 
@@ -204,7 +211,7 @@ double ParseLeadingReal(const QString &text)
         return 0.0;
     bool ok = false;
     const double v = QLocale::c().toDouble(t.left(length), &ok);
-    return ok ? v : 0.0;
+    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 QString FormatBool(bool value)

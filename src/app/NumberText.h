@@ -28,19 +28,24 @@ namespace halvex {
 // in the system's form, in the form the program shows (FormatReal, FormatPattern) or in the C
 // form ("." point); the locale's direction marks, its own signs, digits and exponent are taken
 // too. A group separator is never read as thousands, so "0,500" is no number where "," is not
-// the decimal separator.
+// the decimal separator. Only finite numbers: "nan", "inf" and a number beyond a double are no
+// number.
 [[nodiscard]] std::optional<double> ParseReal(const QString &text);
 // The number at the start of a text: blanks skipped, read up to the first character that cannot
 // continue it, with the system's decimal separator or "." as the point (the locale's marks,
-// signs and digits taken as ParseReal takes them); 0 when the text starts with no number
+// signs and digits taken as ParseReal takes them); 0 when the text starts with no finite number
 // ("546,5" gives 546 where "," is not the decimal separator).
 [[nodiscard]] double ParseLeadingReal(const QString &text);
+
+// The shortest text that ParseReal reads back as exactly `value` (C form): what a dialog box
+// stands for while it shows a rounded form of the value it was filled from.
+[[nodiscard]] QString FormatExactReal(double value);
 
 // Reals in the settings file: up to 15 significant digits in the C form ("." point, no
 // grouping), whatever the locale, so that a file reads the same under every locale.
 [[nodiscard]] QString FormatStoredReal(double value);
 // A stored real: the C form, the same with a decimal comma (as files written under a
-// decimal-comma locale hold), or the system's form.
+// decimal-comma locale hold), or the system's form; finite only, as ParseReal.
 [[nodiscard]] std::optional<double> ParseStoredReal(const QString &text);
 
 // Characters of the decimal number at `start`: a sign, digits, one point out of `points` and,

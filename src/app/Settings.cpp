@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace halvex {
 
@@ -53,28 +55,48 @@ bool Settings::loadWith(const SettingKey<T> &key, T &var, Parse parse)
     return true;
 }
 
+namespace {
+
+// The nearest whole number (halves to even) within the key's range; one that does not fit the
+// type does not convert.
+template <typename T>
+std::optional<T> WholeIn(const QString &text, const ValueRange<T> &range)
+{
+    const std::optional<int64_t> v = ParseWhole(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+    if (!v)
+        return std::nullopt;
+    return range.limit(T(*v));
+}
+
+template <typename T>
+std::optional<T> RealIn(const QString &text, const ValueRange<T> &range)
+{
+    const std::optional<double> v = ParseStoredReal(text);
+    if (!v)
+        return std::nullopt;
+    return T(std::clamp(*v, double(range.lowest), double(range.highest)));
+}
+
+} // namespace
+
 bool Settings::load(const SettingKey<int32_t> &key, int32_t &var)
 {
-    return loadWith(key, var, [](const QString &t) {
-        return ParseWhole(t, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    });
+    return loadWith(key, var, [&key](const QString &t) { return WholeIn(t, key.range); });
 }
 
 bool Settings::load(const SettingKey<int16_t> &key, int16_t &var)
 {
-    return loadWith(key, var, [](const QString &t) {
-        return ParseWhole(t, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
-    });
+    return loadWith(key, var, [&key](const QString &t) { return WholeIn(t, key.range); });
 }
 
 bool Settings::load(const SettingKey<double> &key, double &var)
 {
-    return loadWith(key, var, [](const QString &t) { return ParseStoredReal(t); });
+    return loadWith(key, var, [&key](const QString &t) { return RealIn(t, key.range); });
 }
 
 bool Settings::load(const SettingKey<float> &key, float &var)
 {
-    return loadWith(key, var, [](const QString &t) { return ParseStoredReal(t); });
+    return loadWith(key, var, [&key](const QString &t) { return RealIn(t, key.range); });
 }
 
 bool Settings::load(const SettingKey<bool> &key, bool &var)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/IniFile.h"
+#include "app/ValueRange.h"
 
 #include <QString>
 
@@ -8,12 +9,13 @@
 
 namespace halvex {
 
-// A settings key with its section and built-in default, declared once by the key's owner.
+// A settings key with its section, built-in default and range, declared once by the key's owner.
 template <typename T>
 struct SettingKey {
     const char *section;
     const char *key;
     T defaultValue;
+    ValueRange<T> range = {};
 };
 
 // A key without a built-in default (remembered paths, the port number, the new-file choice).
@@ -24,7 +26,8 @@ struct PlainKey {
 
 // The settings file "config.ini". Reads follow the loader convention: a missing or empty key
 // gives the built-in default, which is written back at once; a text that does not convert
-// leaves the variable as it was and writes nothing.
+// (a finite number for numeric keys) leaves the variable as it was and writes nothing; a
+// number beyond the key's range gives the nearer limit.
 class Settings {
 public:
     explicit Settings(const QString &iniPath);

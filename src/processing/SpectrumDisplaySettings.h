@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/InstrumentState.h"
 #include "app/Settings.h"
+#include "documents/common/CurveScale.h"
 #include "documents/common/CurveMarkSettings.h"
 
 #include <QString>
@@ -38,15 +40,15 @@ struct SpectrumDisplayKeys {
 {
     return {
         {section, "Display Mode", 1},
-        {section, "Abs Top", 1.0},
-        {section, "Abs Bottom", 0.0},
-        {section, "Trans Top", 100.0},
-        {section, "Trans Bottom", 0.0},
-        {section, "Start Wavelength", 190.0},
-        {section, "End Wavelength", 1100.0},
+        {section, "Abs Top", 1.0, kAbsScaleRange},
+        {section, "Abs Bottom", 0.0, kAbsScaleRange},
+        {section, "Trans Top", 100.0, kTransScaleRange},
+        {section, "Trans Bottom", 0.0, kTransScaleRange},
+        {section, "Start Wavelength", 190.0, kWavelengthRange},
+        {section, "End Wavelength", 1100.0, kWavelengthRange},
         {section, "Result Color", 33023},
         {
-            {section, "Peak Height", 0.01},
+            {section, "Peak Height", 0.01, kPeakHeightRange},
             {section, "Scale Color", 16711680},
             {section, "Curve Color", 255},
             {section, "Mark Color", 8388736},

@@ -7,6 +7,7 @@
 #include "datafiles/DataFileHeader.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/NumberBox.h"
 #include "documents/common/ScaleLimits.h"
 #include "documents/common/SpectrumFiles.h"
 #include "resources/StringTable.h"
@@ -81,8 +82,8 @@ void SpectrumOptionFrames::load(const SpectrumScaleFields &fields)
     const int mode = fields.DisplayMode == 1 ? 1 : 2;
     m_modes[size_t(mode - 1)]->setChecked(true);
     OptionMode_Click(mode);
-    m_startWL->setText(FormatPattern(fields.StartWL, QStringLiteral("0.0")));
-    m_endWL->setText(FormatPattern(fields.EndWL, QStringLiteral("0.0")));
+    FillNumberBox(m_startWL, fields.StartWL, FormatPattern(fields.StartWL, QStringLiteral("0.0")));
+    FillNumberBox(m_endWL, fields.EndWL, FormatPattern(fields.EndWL, QStringLiteral("0.0")));
 }
 
 // A box still being edited is taken first, as its losing the focus would take it; nothing
@@ -127,17 +128,22 @@ void SpectrumOptionFrames::OptionMode_Click(int mode)
     m_fields.DisplayMode = int16_t(mode);
     const bool abs = mode == 1;
     const QString format = abs ? QStringLiteral("0.000") : QStringLiteral("0.0");
-    m_scaleTop->setText(FormatPattern(abs ? m_fields.AbsTop : m_fields.TransTop, format));
-    m_scaleBottom->setText(FormatPattern(abs ? m_fields.AbsBottom : m_fields.TransBottom, format));
+    const double top = abs ? m_fields.AbsTop : m_fields.TransTop;
+    const double bottom = abs ? m_fields.AbsBottom : m_fields.TransBottom;
+    FillNumberBox(m_scaleTop, top, FormatPattern(top, format));
+    FillNumberBox(m_scaleBottom, bottom, FormatPattern(bottom, format));
     m_scaleTop->setModified(false);
     m_scaleBottom->setModified(false);
     m_topUnit->setText(abs ? QStringLiteral("Abs") : QStringLiteral("%T"));
     m_bottomUnit->setText(m_topUnit->text());
 }
 
-// Only the stored value is limited; the box keeps the text as typed.
+// Only the stored value is limited; the box keeps the text as typed. A box as it was filled
+// leaves the stored value exact.
 void SpectrumOptionFrames::ScaleText_LostFocus(bool bottom)
 {
+    if (NumberBoxUnchanged(bottom ? m_scaleBottom : m_scaleTop))
+        return;
     const int mode = m_fields.DisplayMode;
     double &field = mode == 1 ? (bottom ? m_fields.AbsBottom : m_fields.AbsTop)
                               : (bottom ? m_fields.TransBottom : m_fields.TransTop);
@@ -149,6 +155,8 @@ void SpectrumOptionFrames::WLRangeText_LostFocus(bool start)
 {
     const InstrumentState &instrument = m_main.instrumentState();
     QLineEdit *box = start ? m_startWL : m_endWL;
+    if (NumberBoxUnchanged(box))
+        return;
     const WavelengthCheck check = CheckWavelength(box->text(), instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
     (start ? m_fields.StartWL : m_fields.EndWL) = check.value;
     if (check.rewrite)

@@ -1,7 +1,9 @@
 #include "shell/FrmPeakHeight.h"
 
 #include "app/NumberText.h"
+#include "documents/common/CurveMarkSettings.h"
 #include "documents/common/DocumentWindow.h"
+#include "documents/common/NumberBox.h"
 #include "resources/StringTable.h"
 #include "shell/FrmMain.h"
 
@@ -45,7 +47,7 @@ FrmPeakHeight::FrmPeakHeight(FrmMain &main, DocumentWindow &document)
     top->addLayout(buttons);
 
     if (document.offersPeakHeight())
-        m_peakText->setText(FormatPeakHeight(document.PeakHeight()));
+        FillNumberBox(m_peakText, document.PeakHeight(), FormatPeakHeight(document.PeakHeight()));
     // Typing at once replaces the value.
     m_peakText->setFocus();
     m_peakText->selectAll();
@@ -54,9 +56,9 @@ FrmPeakHeight::FrmPeakHeight(FrmMain &main, DocumentWindow &document)
 
 void FrmPeakHeight::OKCmd_Click()
 {
-    const std::optional<double> value = ParseReal(m_peakText->text());
-    if (value && std::isfinite(*value) && m_document.offersPeakHeight()) {
-        if (*value > kMaxPeakHeight || *value < kMinPeakHeight)
+    const std::optional<double> value = ParseReal(NumberBoxText(m_peakText));
+    if (value && m_document.offersPeakHeight()) {
+        if (*value > kPeakHeightRange.highest || *value < kPeakHeightRange.lowest)
             return; // refused silently: the user corrects the text or cancels
         m_document.setPeakHeight(*value);
         accept();

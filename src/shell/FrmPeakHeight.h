@@ -9,10 +9,8 @@ namespace halvex {
 class DocumentWindow;
 class FrmMain;
 
-// The least peak height that the peak search accepts, and its display form "0.000##" (three
-// to five decimals, the system's decimal separator).
-inline constexpr double kMinPeakHeight = 0.0001;
-inline constexpr double kMaxPeakHeight = 3.0;
+// A peak height's display form "0.000##" (three to five decimals, the system's decimal
+// separator).
 [[nodiscard]] QString FormatPeakHeight(double value);
 
 // Edits PeakHeight of one document window (the one its command was asked for, which need no

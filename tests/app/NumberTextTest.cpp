@@ -164,3 +164,24 @@ TEST(NumberText, FieldsShowOneFormAndTheReaderTakesTheLocalesOwnToo)
     EXPECT_FALSE(ParseReal(QString::fromUtf8("\u0661\u066c\u0660\u0660\u0660"))); // 1,000 with the locale's group mark
     EXPECT_EQ(ParseLeadingReal(QString::fromUtf8("\u0661\u066c\u0660\u0660\u0660")), 1.0);
 }
+
+// "nan", "inf" and a number beyond a double are no number to any reader, as a word is; the
+// exact form of a value reads back as that very value.
+TEST(NumberText, NoReaderReturnsANumberThatIsNotFinite)
+{
+    const QString nines(10000, QLatin1Char('9'));
+    for (const char *locale : {"en_US", "de_DE", "ar_EG"}) {
+        SCOPED_TRACE(locale);
+        const ScopedLocale scoped{QLocale(QLatin1String(locale))};
+        for (const QString &text : {QStringLiteral("nan"), QStringLiteral("NaN"), QStringLiteral("inf"),
+                                    QStringLiteral("-inf"), QStringLiteral(" Inf"), QStringLiteral("1e999"),
+                                    QStringLiteral("-1e400"), nines}) {
+            SCOPED_TRACE(text.left(20).toStdString());
+            EXPECT_EQ(ParseReal(text), std::nullopt);
+            EXPECT_EQ(ParseStoredReal(text), std::nullopt);
+            EXPECT_EQ(ParseLeadingReal(text), 0.0);
+        }
+        for (const double value : {546.25, 0.0012345, -0.4444, 1e-320, 1.7976931348623157e308, 0.1 + 0.2})
+            EXPECT_EQ(ParseReal(FormatExactReal(value)), value);
+    }
+}

@@ -1,5 +1,8 @@
 #include "PhotometryFixture.h"
 
+#include "LeaveEveryBox.h"
+#include "TestLocale.h"
+#include "app/NumberText.h"
 #include "documents/photometry/FrmBasicConfig.h"
 
 using namespace halvex;
@@ -42,4 +45,21 @@ TEST_F(PhotometryTest, ConfigDialogOkSetsTheDocumentAndTheDefaultCancelNothing)
     EXPECT_EQ(doc->WaveLength, 600.5);
     EXPECT_EQ(setting("Wavelength"), "600.5");
     EXPECT_EQ(makeDocument()->WaveLength, 600.5); // the next new document starts with it
+}
+
+// A wavelength from config.ini with more decimals than the box shows stays as it is when the
+// dialog is opened and OK pressed with no change.
+TEST_F(PhotometryTest, ConfigDialogWithNoChangeKeepsTheExactWavelength)
+{
+    for (const char *locale : {"en_US", "ar_EG", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const ScopedLocale scoped{QLocale(QLatin1String(locale))};
+        main->settings().write(BasicSettingKeys::Wavelength, 546.25);
+        auto doc = makeDocument();
+        FrmBasicConfig dialog(*main, doc.get());
+        LeaveEveryBox(dialog);
+        child<QPushButton>(dialog, "OKCmd")->click();
+        EXPECT_EQ(doc->WaveLength, 546.25);
+        EXPECT_EQ(setting("Wavelength"), "546.25");
+    }
 }

@@ -1,6 +1,10 @@
 #include "QuaTestFixture.h"
 
+#include "LeaveEveryBox.h"
+#include "TestLocale.h"
+#include "app/NumberText.h"
 #include "documents/quantitation/FrmQuaConfig.h"
+#include "documents/quantitation/QuaSettings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -279,6 +283,35 @@ TEST_F(FrmQuaWindow, DialogOkAppliesAndStoresTheMethod)
     EXPECT_EQ(setting("WaveLength Para 3"), "-1");
     FrmQuaConfig again(*main, q);
     EXPECT_EQ(child<QComboBox>(again, "ConcUnitCombo")->itemText(10), "mmol");
+}
+
+// Values from config.ini with more decimals than the boxes show, in enabled and disabled boxes,
+// stay as they are when the dialog is opened and OK pressed with no change.
+TEST_F(FrmQuaWindow, DialogOkWithNoChangeKeepsEveryExactValue)
+{
+    for (const char *locale : {"en_US", "ar_EG", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const ScopedLocale scoped{QLocale(QLatin1String(locale))};
+        Settings &s = main->settings();
+        s.write(QuaSettingKeys::CurveItem, 2); // coefficients: K1 is enabled
+        s.write(QuaSettingKeys::CurveK1, 0.0123456);
+        s.write(QuaSettingKeys::CurveK3, 2.34567); // disabled with a straight line
+        s.write(QuaSettingKeys::WaveLength1, 546.25);
+        s.write(QuaSettingKeys::WaveLengthPara1, 1.23456);
+        FrmQua &q = open();
+        FrmQuaConfig dialog(*main, q);
+        EXPECT_EQ(child<QLineEdit>(dialog, "ParaText1")->text(), FormatAutoPrecision(0.0123456));
+        LeaveEveryBox(dialog);
+        dialog.OKCmd_Click();
+        EXPECT_EQ(q.QUA_Curve_K1, 0.0123456);
+        EXPECT_EQ(q.QUA_Curve_K3, 2.34567);
+        EXPECT_EQ(q.MethodWaveLength[0], 546.25);
+        EXPECT_EQ(q.QUA_WavelengthPara1, 1.23456);
+        const std::pair<const char *, const char *> stored[] = {
+            {"Curve K1", "0.0123456"}, {"Curve K3", "2.34567"}, {"WaveLength 1", "546.25"}, {"WaveLength Para 1", "1.23456"}};
+        for (const auto &[key, text] : stored)
+            EXPECT_EQ(setting(key), QLatin1String(text)) << key;
+    }
 }
 
 TEST_F(FrmQuaWindow, DialogOkWithRecordsOffersANewDocumentInstead)

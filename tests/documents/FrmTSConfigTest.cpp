@@ -2,7 +2,9 @@
 #include "TsWindowFixture.h"
 
 #include "../shell/ModalDriver.h"
+#include "LeaveEveryBox.h"
 #include "TestLocale.h"
+#include "app/NumberText.h"
 #include "documents/common/CurveView.h"
 #include "documents/time_scan/FrmTSConfig.h"
 #include "resources/StringTable.h"
@@ -109,6 +111,27 @@ TEST_F(FrmTSConfigTest, OkWritesTheDocumentAndTheSection)
     EXPECT_EQ(setting("Trans Top"), QStringLiteral("80"));
     EXPECT_EQ(setting("Print Data List"), QStringLiteral("False"));
     EXPECT_EQ(setting("Peak Enable"), QStringLiteral("True"));
+}
+
+// Opening the dialog and pressing OK keeps the values from config.ini, though the boxes show
+// fewer decimals.
+TEST_F(FrmTSConfigTest, OkWithNoChangeKeepsEveryExactValue)
+{
+    for (const char *locale : {"en_US", "ar_EG", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const ScopedLocale scoped{QLocale(QLatin1String(locale))};
+        main->settings().write(TsSettingKeys::WorkWL, 546.25);
+        main->settings().write(TsSettingKeys::AbsTop, 1.2345);
+        auto doc = makeDocument();
+        FrmTSConfig dialog(*main, *doc);
+        EXPECT_EQ(child<QLineEdit>(dialog, "ScaleTopText")->text(), FormatPattern(1.2345, QStringLiteral("0.000")));
+        LeaveEveryBox(dialog);
+        dialog.OKCmd_Click();
+        EXPECT_EQ(doc->WorkWL, 546.25);
+        EXPECT_EQ(doc->curve().configured.absTop, 1.2345);
+        EXPECT_EQ(setting("Work WaveLength"), QStringLiteral("546.25"));
+        EXPECT_EQ(setting("Abs Top"), QStringLiteral("1.2345"));
+    }
 }
 
 // Numbers are read in the form they are shown in: with a decimal comma 546,5 stays 546.5.

@@ -1,5 +1,7 @@
 #include "../shell/ModalDriver.h"
+#include "LeaveEveryBox.h"
 #include "QtPrinters.h"
+#include "TestLocale.h"
 #include "app/NumberText.h"
 #include "WlsWindowFixture.h"
 #include "documents/common/ScaleLimits.h"
@@ -166,6 +168,30 @@ TEST_F(FrmWLSConfigTest, OkWritesThePairsToTheDocumentAndTheSection)
     EXPECT_EQ(back.WLS_Speed, 0);
     EXPECT_EQ(back.Energy_Lamp, doc->Energy_Lamp);
     EXPECT_EQ(back.marks.GridEnable, doc->marks.GridEnable);
+}
+
+// Opening the dialog and pressing OK changes nothing, though the boxes show fewer decimals than
+// the values from config.ini hold: a box whose text is the one the dialog put there keeps its value.
+TEST_F(FrmWLSConfigTest, OkWithNoChangeKeepsEveryExactValue)
+{
+    const std::pair<const char *, const char *> stored[] = {
+        {"Start WaveLength", "350.25"}, {"Abs Top", "2.5555"}, {"Abs Bottom", "-0.4444"}};
+    for (const char *locale : {"en_US", "ar_EG", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const ScopedLocale scoped{QLocale(QLatin1String(locale))};
+        for (const auto &[key, text] : stored)
+            main->settings().WriteSetting(QStringLiteral("WaveLength Scanning"), QLatin1String(key), QLatin1String(text));
+        auto doc = makeDocument();
+        FrmWLSConfig dialog(*main, doc.get());
+        EXPECT_EQ(child<QLineEdit>(dialog, "StartWLText")->text(), FormatPattern(350.25, QStringLiteral("0.0")));
+        LeaveEveryBox(dialog);
+        child<QPushButton>(dialog, "OKCmd")->click();
+        EXPECT_EQ(doc->curve().configured.xStart, 350.25);
+        EXPECT_EQ(doc->curve().configured.absTop, 2.5555);
+        EXPECT_EQ(doc->curve().configured.absBottom, -0.4444);
+        for (const auto &[key, text] : stored)
+            EXPECT_EQ(setting(key), QLatin1String(text)) << key;
+    }
 }
 
 // OK refuses a range or shown scale that does not rise, with the box's message and focus, and

@@ -2,6 +2,7 @@
 
 #include "../shell/ModalDriver.h"
 #include "IniSectionLines.h"
+#include "LeaveEveryBox.h"
 #include "TestLocale.h"
 #include "app/NumberText.h"
 #include "documents/common/RetainedPicture.h"
@@ -143,6 +144,45 @@ TEST_F(MultiDnaTest, MultiDialogKeepsTheCoefficientItShows)
         doc->GetParameter(0, coefficient);
         EXPECT_EQ(coefficient, -0.4);
         EXPECT_EQ(setting("Multi WaveLength", "Parameter 1"), "-0.4");
+    }
+}
+
+// Values from config.ini with more decimals than the boxes show stay as they are when the
+// dialogs are opened and OK is pressed with no change.
+TEST_F(MultiDnaTest, DialogsWithNoChangeKeepEveryExactValue)
+{
+    for (const char *locale : {"en_US", "ar_EG", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const ScopedLocale scoped{QLocale(QLatin1String(locale))};
+        Settings &s = main->settings();
+        s.write(MultiSettingKeys::WaveLength(0), 700.25);
+        s.write(MultiSettingKeys::Parameter(0), 0.0123456789012345);
+        s.write(DnaSettingKeys::WaveLength1, 260.25);
+        s.write(DnaSettingKeys::F1, 1.23456);
+        s.write(DnaSettingKeys::ItemOption, 3.0);
+
+        auto multi = makeDocument<FrmMulti>(QStringLiteral("Multi Wavelength 1"));
+        FrmMultiConfig &multiDialog = multi->configWindow();
+        multiDialog.Form_Load();
+        LeaveEveryBox(multiDialog);
+        multiDialog.OKCmd_Click();
+        double wl = 0, coefficient = 0;
+        multi->GetWorkWaveLength(0, wl);
+        multi->GetParameter(0, coefficient);
+        EXPECT_EQ(wl, 700.25);
+        EXPECT_EQ(coefficient, 0.0123456789012345);
+        EXPECT_EQ(setting("Multi WaveLength", "WaveLength 1"), "700.25");
+
+        auto dna = makeDocument<FrmDNA>(QStringLiteral("DNA_Protein 1"));
+        FrmDNAConfig &dnaDialog = dna->configWindow();
+        dnaDialog.Form_Load();
+        EXPECT_EQ(Box(dnaDialog, "WL1Text")->text(), FormatPattern(260.25, QStringLiteral("0.0")));
+        LeaveEveryBox(dnaDialog);
+        dnaDialog.OKCmd_Click();
+        EXPECT_EQ(dna->GetWaveLength(0), 260.25);
+        EXPECT_EQ(dna->DNA_F1, 1.23456);
+        EXPECT_EQ(setting("DNA/Protein Test", "WaveLength 1"), "260.25");
+        EXPECT_EQ(setting("DNA/Protein Test", "F1"), "1.23456");
     }
 }
 

@@ -37,7 +37,7 @@ TEST(NumberFieldRules, EachFieldReadsTypedNumbersInTheUsersLocale)
         {"scan wavelength", [&](const QString &t) { return number(CheckWavelength(t, 190.0, 1100.0).value); }},
         {"time-scan wavelength", [&](const QString &t) { return number(CheckWorkWavelength(t, 190.0, 1100.0).value); }},
         {"time-scan start", [&](const QString &t) { return number(CheckStartTime(t, QStringLiteral("1000")).value); }},
-        {"time-scan box at OK", [&](const QString &t) { return number(ReadRealBox(t, 1.25)); }},
+        {"time-scan box at OK", [&](const QString &t) { return number(ReadRealBox(t)); }},
         {"time-scan seconds at OK", [&](const QString &t) { return number(ReadSecondsBox(t, 77)); }},
         {"multi-wavelength box", [&](const QString &t) { return CheckWorkWavelengthText(t, 190.0, 1100.0); }},
         {"multi-wavelength coefficient", [&](const QString &t) { return CheckCoefficientText(t); }},
@@ -118,7 +118,7 @@ TEST(NumberFieldRules, WhatAFieldShowsReadsBackUnderEveryLocale)
             EXPECT_EQ(CheckAnalysisWavelengthText(shown, 190.0, 1100.0), shown);
             EXPECT_EQ(CheckWavelength(shown, 190.0, 1100.0).value, wl);
             EXPECT_EQ(CheckWorkWavelength(shown, 190.0, 1100.0).value, wl);
-            EXPECT_EQ(ReadRealBox(shown, 0.0), wl);
+            EXPECT_EQ(ReadRealBox(shown), wl);
         }
         for (const auto &[mode, value] : scales) {
             SCOPED_TRACE(value);
@@ -138,7 +138,7 @@ TEST(NumberFieldRules, WhatAFieldShowsReadsBackUnderEveryLocale)
             EXPECT_EQ(CheckStartTime(shown, FormatPattern(20000, QStringLiteral("0"))).value, s);
             EXPECT_EQ(CheckEndTime(FormatPattern(-1, QStringLiteral("0")), shown).value, s);
             EXPECT_EQ(ReadSecondsBox(shown, 77), s);
-            EXPECT_EQ(ReadRealBox(FormatPattern(s + 0.5, QStringLiteral("0.0")), 0.0), s + 0.5);
+            EXPECT_EQ(ReadRealBox(FormatPattern(s + 0.5, QStringLiteral("0.0"))), s + 0.5);
         }
         // The texts a box falls back to are in the same form.
         EXPECT_EQ(CheckWorkWavelengthText(QString(), 190.0, 1100.0), FormatPattern(546.0, QStringLiteral("0.0")));

@@ -378,10 +378,10 @@ TEST(TsConfigRules, WavelengthCheckAndOkReading)
     };
     for (const ReadCase &c : reads) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ReadRealBox(QString::fromLatin1(c.text), 1.25), c.real);
+        EXPECT_EQ(ReadRealBox(QString::fromLatin1(c.text)), c.real);
         EXPECT_EQ(ReadSecondsBox(QString::fromLatin1(c.text), 77), c.seconds);
     }
-    EXPECT_EQ(ReadRealBox(QStringLiteral("inf"), 1.25), 1.25);
+    EXPECT_EQ(ReadRealBox(QStringLiteral("inf")), 0.0); // no number, as any word
 }
 
 TimeScanFileData ThreePointScan()

@@ -1,4 +1,5 @@
 #include "../documents/WlsWindowFixture.h"
+#include "LeaveEveryBox.h"
 #include "datafiles/TsFile.h"
 #include "datafiles/WlsFile2.h"
 #include "documents/wavelength_scan/WlsSettings.h"
@@ -124,6 +125,21 @@ TEST_F(ProcessingDialogsTest, ScaleAndRangeBoxesStoreWithinTheirLimits)
     EXPECT_EQ(s.EndWL, 500.0);
     EXPECT_EQ(s.FileName[2], "unused");
     EXPECT_EQ(s.CurveColor[2], 77);
+}
+
+// Boxes left as the dialog filled them keep the exact values, though they show fewer decimals.
+TEST_F(ProcessingDialogsTest, BoxesLeftUnchangedKeepTheirExactValues)
+{
+    CaculateWindowStub window;
+    window.copy = caculateDefaults();
+    window.copy.AbsTop = 2.5555;
+    window.copy.StartWL = 350.25;
+    FrmCaculateConfig dialog(*main, &window);
+    EXPECT_EQ(Text(dialog, "ScaleTopText"), "2.556");
+    LeaveEveryBox(dialog);
+    dialog.OKCmd_Click();
+    EXPECT_EQ(window.copy.AbsTop, 2.5555);
+    EXPECT_EQ(window.copy.StartWL, 350.25);
 }
 
 TEST_F(ProcessingDialogsTest, ArithmeticDialogReturnsItsRecordOnOkOnly)

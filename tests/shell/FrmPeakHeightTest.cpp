@@ -99,6 +99,20 @@ TEST_F(FrmPeakHeightTest, OkAcceptsOnlyValuesWithinTheLimits)
     }
 }
 
+// OK on the box as the dialog filled it keeps the peak height, though it shows fewer decimals.
+TEST_F(FrmPeakHeightTest, OkOnTheUneditedBoxKeepsTheExactValue)
+{
+    for (const char *locale : {"en_US", "ar_EG", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const ScopedLocale scoped{QLocale(QLatin1String(locale))};
+        PeakDocument *doc = openPeakDocument(0.0012345);
+        FrmPeakHeight dialog(*main, *doc);
+        EXPECT_EQ(dialog.peakText()->text(), FormatPeakHeight(0.0012345));
+        dialog.OKCmd_Click();
+        EXPECT_EQ(doc->PeakHeight(), 0.0012345);
+    }
+}
+
 TEST_F(FrmPeakHeightTest, CommandOpensTheDialogOnTheActiveDocument)
 {
     ScopedLocale c(QLocale::c());

@@ -6,6 +6,9 @@
 
 namespace halvex {
 
+// The peak heights the peak search accepts.
+inline constexpr ValueRange<double> kPeakHeightRange{0.0001, 3.0};
+
 // The peak height, colours and search/grid switches of a curve window. Colours are stored as
 // red + 256 x green + 65536 x blue.
 struct CurveMarkSettings {
@@ -30,7 +33,7 @@ struct CurveMarkKeys {
 [[nodiscard]] constexpr CurveMarkKeys CurveMarkKeysOf(const char *section)
 {
     return {
-        {section, "Peak Height", 0.001},
+        {section, "Peak Height", 0.001, kPeakHeightRange},
         {section, "Scale Color", 16711680}, // blue
         {section, "Curve Color", 255},      // red
         {section, "Mark Color", 8388736},   // purple

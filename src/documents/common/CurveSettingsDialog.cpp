@@ -5,6 +5,7 @@
 #include "documents/common/DialogParts.h"
 #include "documents/common/DisplayModes.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/NumberBox.h"
 #include "documents/common/TextExport.h"
 #include "resources/StringTable.h"
 
@@ -70,8 +71,8 @@ void CurveSettingsDialog::loadMarks(const CurveMarkSettings &marks)
 void CurveSettingsDialog::showModeScale(const DisplayMode &mode, const CurveScale &scale, const ScaleBoxes &boxes) const
 {
     const ExportFormats formats = m_main.numberFormats();
-    boxes.bottom->setText(mode.scaleText(scale.*mode.bottom, formats));
-    boxes.top->setText(mode.scaleText(scale.*mode.top, formats));
+    FillNumberBox(boxes.bottom, scale.*mode.bottom, mode.scaleText(scale.*mode.bottom, formats));
+    FillNumberBox(boxes.top, scale.*mode.top, mode.scaleText(scale.*mode.top, formats));
     boxes.topUnit->setText(mode.unit);
     boxes.bottomUnit->setText(mode.unit);
 }

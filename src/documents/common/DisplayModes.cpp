@@ -40,13 +40,13 @@ void DisplayMode::setRange(CurveScale &scale, double bottomValue, double topValu
 const std::vector<DisplayMode> &SpectrumDisplayModes()
 {
     static const std::vector<DisplayMode> modes = {
-        {1, &AbsorbanceLadder, false, QStringLiteral("0.000"), -0.5, 3.0, 0.001, 703,
+        {1, &AbsorbanceLadder, false, QStringLiteral("0.000"), kAbsScaleRange.lowest, kAbsScaleRange.highest, 0.001, 703,
          QStringLiteral("Absorbancy Data (Abs)"), QStringLiteral("Abs"), true, &ExportFormats::abs,
          &CurveScale::absBottom, &CurveScale::absTop, &CalcAbs},
-        {2, &TransmittanceLadder, false, QStringLiteral("0.0"), -1.0, 200.0, 0.1, 705,
+        {2, &TransmittanceLadder, false, QStringLiteral("0.0"), kTransScaleRange.lowest, kTransScaleRange.highest, 0.1, 705,
          QStringLiteral("Transmission Data.(%T)"), QStringLiteral("%T"), false, &ExportFormats::trans,
          &CurveScale::transBottom, &CurveScale::transTop, &CalcTrans},
-        {3, &EnergyLadder, true, QStringLiteral("0"), 0.0, 65535.0, 10, 708, QStringLiteral("Energy Data"), QString(),
+        {3, &EnergyLadder, true, QStringLiteral("0"), kEnergyScaleRange.lowest, kEnergyScaleRange.highest, 10, 708, QStringLiteral("Energy Data"), QString(),
          false, nullptr, &CurveScale::energyBottom, &CurveScale::energyTop, &SampleEnergy},
     };
     return modes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
 #include "documents/common/TextExport.h"
@@ -29,9 +30,9 @@ inline constexpr SettingKey<double> F1{kDnaSection, "F1", 62.9};
 inline constexpr SettingKey<double> F2{kDnaSection, "F2", 36.0};
 inline constexpr SettingKey<double> F3{kDnaSection, "F3", 1552.0};
 inline constexpr SettingKey<double> F4{kDnaSection, "F4", 757.3};
-inline constexpr SettingKey<double> WaveLength1{kDnaSection, "WaveLength 1", 260.0};
-inline constexpr SettingKey<double> WaveLength2{kDnaSection, "WaveLength 2", 280.0};
-inline constexpr SettingKey<double> WaveLengthReference{kDnaSection, "WaveLength Reference", 320.0};
+inline constexpr SettingKey<double> WaveLength1{kDnaSection, "WaveLength 1", 260.0, kWavelengthRange};
+inline constexpr SettingKey<double> WaveLength2{kDnaSection, "WaveLength 2", 280.0, kWavelengthRange};
+inline constexpr SettingKey<double> WaveLengthReference{kDnaSection, "WaveLength Reference", 320.0, kWavelengthRange};
 inline constexpr SettingKey<double> ItemOption{kDnaSection, "Item Option", 1.0};
 // The last DNA/protein file opened or saved; written, never read.
 inline constexpr PlainKey FilePath{kDnaSection, "File Path"};

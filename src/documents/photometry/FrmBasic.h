@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/InstrumentState.h"
 #include "app/Settings.h"
 #include "datafiles/BasicFile.h"
 #include "documents/photometry/RecordGridDocument.h"
@@ -12,7 +13,7 @@ namespace halvex {
 inline constexpr char kBasicSection[] = "Basic Test";
 
 namespace BasicSettingKeys {
-inline constexpr SettingKey<double> Wavelength{kBasicSection, "Wavelength", 546.0};
+inline constexpr SettingKey<double> Wavelength{kBasicSection, "Wavelength", 546.0, kWavelengthRange};
 inline constexpr PlainKey FilePath{kBasicSection, "File Path"};
 } // namespace BasicSettingKeys
 

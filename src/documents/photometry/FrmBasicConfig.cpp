@@ -6,6 +6,7 @@
 #include "app/Twips.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/NumberBox.h"
 #include "documents/common/ServiceNumbers.h"
 #include "documents/common/TextExport.h"
 #include "documents/common/WavelengthEntry.h"
@@ -43,13 +44,15 @@ FrmBasicConfig::FrmBasicConfig(DocumentHost &main, FrmBasic *doc)
     connect(m_wavelengthText, &QLineEdit::editingFinished, this, &FrmBasicConfig::WavelengthText_LostFocus);
 
     if (m_doc)
-        m_wavelengthText->setText(FormatPattern(m_doc->WaveLength, m_main.numberFormats().x));
+        FillNumberBox(m_wavelengthText, m_doc->WaveLength, FormatPattern(m_doc->WaveLength, m_main.numberFormats().x));
 }
 
 // A value outside the instrument's range, or a text that is no number, becomes the nearest
 // end of the range (no number: the lowest wavelength).
 void FrmBasicConfig::WavelengthText_LostFocus()
 {
+    if (NumberBoxUnchanged(m_wavelengthText))
+        return;
     const InstrumentState &state = m_main.instrumentState();
     const std::optional<double> v = ParseDialogNumber(m_wavelengthText->text());
     double shown = v ? *v : state.InstrumentMinWL;
@@ -63,7 +66,7 @@ void FrmBasicConfig::WavelengthText_LostFocus()
 void FrmBasicConfig::OKCmd_Click()
 {
     if (m_doc) {
-        if (const std::optional<double> v = ParseDialogNumber(m_wavelengthText->text()))
+        if (const std::optional<double> v = ParseDialogNumber(NumberBoxText(m_wavelengthText)))
             m_doc->WaveLength = *v;
         m_main.settings().write(BasicSettingKeys::Wavelength, m_doc->WaveLength);
     }

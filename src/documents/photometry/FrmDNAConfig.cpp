@@ -8,6 +8,7 @@
 #include "documents/common/CurveRenderer.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/NumberBox.h"
 #include "documents/common/RetainedPicture.h"
 #include "documents/common/ServiceNumbers.h"
 #include "documents/common/TwipsImage.h"
@@ -178,20 +179,20 @@ void FrmDNAConfig::Form_Load()
         CustomOption_Click();
     }
     for (size_t i = 0; i < 3; ++i)
-        m_wlTexts[i]->setText(FormatPattern(m_doc.GetWaveLength(int(i)), QStringLiteral("0.0")));
+        FillNumberBox(m_wlTexts[i], m_doc.GetWaveLength(int(i)), FormatPattern(m_doc.GetWaveLength(int(i)), QStringLiteral("0.0")));
     const std::array<double, 4> factors = {m_doc.DNA_F1, m_doc.DNA_F2, m_doc.DNA_F3, m_doc.DNA_F4};
     for (size_t i = 0; i < 4; ++i)
-        m_factorTexts[i]->setText(FormatReal(factors[i]));
+        FillNumberBox(m_factorTexts[i], factors[i], FormatReal(factors[i]));
 }
 
 void FrmDNAConfig::ApplyPreset(int32_t mode, const std::array<double, 3> &wavelengths, const std::array<double, 4> &factors)
 {
     for (size_t i = 0; i < 3; ++i) {
-        m_wlTexts[i]->setText(FormatPattern(wavelengths[i], QStringLiteral("0.0")));
+        FillNumberBox(m_wlTexts[i], wavelengths[i], FormatPattern(wavelengths[i], QStringLiteral("0.0")));
         m_wlTexts[i]->setEnabled(false);
     }
     for (size_t i = 0; i < 4; ++i) {
-        m_factorTexts[i]->setText(FormatReal(factors[i]));
+        FillNumberBox(m_factorTexts[i], factors[i], FormatReal(factors[i]));
         m_factorTexts[i]->setEnabled(false);
     }
     m_selectedMode = mode;
@@ -216,6 +217,8 @@ void FrmDNAConfig::CustomOption_Click()
 
 void FrmDNAConfig::WavelengthText_LostFocus(QLineEdit *box)
 {
+    if (NumberBoxUnchanged(box))
+        return;
     const InstrumentState &instrument = m_main.instrumentState();
     box->setText(CheckAnalysisWavelengthText(box->text(), instrument.InstrumentMinWL, instrument.InstrumentMaxWL));
 }
@@ -223,14 +226,14 @@ void FrmDNAConfig::WavelengthText_LostFocus(QLineEdit *box)
 void FrmDNAConfig::OKCmd_Click()
 {
     const std::optional<std::array<double, 3>> wavelengths =
-        ReadAnalysisWavelengths(m_wlTexts[0]->text(), m_wlTexts[1]->text(), m_wlTexts[2]->text());
+        ReadAnalysisWavelengths(NumberBoxText(m_wlTexts[0]), NumberBoxText(m_wlTexts[1]), NumberBoxText(m_wlTexts[2]));
     if (!wavelengths) {
         m_main.commonDialog().information(this, windowTitle(), ResString(1040));
         return;
     }
     double *factors[4] = {&m_doc.DNA_F1, &m_doc.DNA_F2, &m_doc.DNA_F3, &m_doc.DNA_F4};
     for (size_t i = 0; i < 4; ++i) {
-        if (const std::optional<double> f = ParseDialogNumber(m_factorTexts[i]->text()))
+        if (const std::optional<double> f = ParseDialogNumber(NumberBoxText(m_factorTexts[i])))
             *factors[i] = *f;
     }
     for (size_t i = 0; i < 3; ++i)

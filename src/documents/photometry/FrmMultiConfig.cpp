@@ -7,6 +7,7 @@
 #include "app/Twips.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/NumberBox.h"
 #include "documents/common/ServiceNumbers.h"
 #include "documents/photometry/FrmMulti.h"
 #include "documents/photometry/MultiRules.h"
@@ -111,8 +112,8 @@ void FrmMultiConfig::Form_Load()
         double &coefficient = m_table.WorkParameter[size_t(i)];
         m_doc.GetWorkWaveLength(i, wl);
         m_doc.GetParameter(i, coefficient);
-        m_rows[size_t(i)].wlText->setText(FormatPattern(wl, QStringLiteral("0.0")));
-        m_rows[size_t(i)].paraText->setText(FormatReal(coefficient));
+        FillNumberBox(m_rows[size_t(i)].wlText, wl, FormatPattern(wl, QStringLiteral("0.0")));
+        FillNumberBox(m_rows[size_t(i)].paraText, coefficient, FormatReal(coefficient));
     }
 }
 
@@ -132,12 +133,16 @@ void FrmMultiConfig::WLText_LostFocus(int row)
 {
     const InstrumentState &instrument = m_main.instrumentState();
     QLineEdit *box = m_rows[size_t(row)].wlText;
+    if (NumberBoxUnchanged(box))
+        return;
     box->setText(CheckWorkWavelengthText(box->text(), instrument.InstrumentMinWL, instrument.InstrumentMaxWL));
 }
 
 void FrmMultiConfig::ParaText_LostFocus(int row)
 {
     QLineEdit *box = m_rows[size_t(row)].paraText;
+    if (NumberBoxUnchanged(box))
+        return;
     box->setText(CheckCoefficientText(box->text()));
 }
 
@@ -150,9 +155,9 @@ void FrmMultiConfig::OKCmd_Click()
     }
     m_doc.SetWorkWLNo(m_table.MULTI_WorkWLNo);
     for (int i = 0; i < kMultiMaxWorkWavelengths; ++i) {
-        if (const std::optional<double> wl = ParseDialogNumber(m_rows[size_t(i)].wlText->text()))
+        if (const std::optional<double> wl = ParseDialogNumber(NumberBoxText(m_rows[size_t(i)].wlText)))
             m_table.WorkWaveLength[size_t(i)] = *wl;
-        if (const std::optional<double> coefficient = ParseDialogNumber(m_rows[size_t(i)].paraText->text()))
+        if (const std::optional<double> coefficient = ParseDialogNumber(NumberBoxText(m_rows[size_t(i)].paraText)))
             m_table.WorkParameter[size_t(i)] = *coefficient;
     }
     SortWavelengths(m_table, m_table.MULTI_WorkWLNo);

@@ -67,7 +67,7 @@ QString CheckWorkWavelengthText(const QString &text, double minWL, double maxWL)
 QString CheckCoefficientText(const QString &text)
 {
     const std::optional<double> value = ParseReal(text);
-    if (!value || !(*value >= -99999.0 && *value <= 99999.0))
+    if (!value || !(*value >= kMultiCoefficientRange.lowest && *value <= kMultiCoefficientRange.highest))
         return FormatPattern(kDefaultCoefficient, QStringLiteral("0.0"));
     return text;
 }

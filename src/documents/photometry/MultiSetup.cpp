@@ -20,8 +20,8 @@ double DefaultWaveLength(int slot) { return slot == 0 ? 700.0 : slot == 1 ? 600.
 
 namespace MultiSettingKeys {
 
-SettingKey<double> WaveLength(int slot) { return {kMultiSection, kWaveLengthKeys[slot], DefaultWaveLength(slot)}; }
-SettingKey<double> Parameter(int slot) { return {kMultiSection, kParameterKeys[slot], 1.0}; }
+SettingKey<double> WaveLength(int slot) { return {kMultiSection, kWaveLengthKeys[slot], DefaultWaveLength(slot), kWavelengthRange}; }
+SettingKey<double> Parameter(int slot) { return {kMultiSection, kParameterKeys[slot], 1.0, kMultiCoefficientRange}; }
 
 } // namespace MultiSettingKeys
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/InstrumentState.h"
 #include "app/Settings.h"
 
 #include <array>
@@ -20,6 +21,9 @@ struct MultiSetup {
     std::array<double, kMultiSlots> WorkWaveLength{};
     std::array<double, kMultiSlots> WorkParameter{};
 };
+
+// The coefficients a settings box takes.
+inline constexpr ValueRange<double> kMultiCoefficientRange{-99999.0, 99999.0};
 
 namespace MultiSettingKeys {
 

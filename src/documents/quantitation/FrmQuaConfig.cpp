@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "documents/common/DialogParts.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/NumberBox.h"
 #include "documents/quantitation/FrmQua.h"
 #include "documents/quantitation/QuaSettings.h"
 #include "resources/StringTable.h"
@@ -26,7 +27,7 @@
 namespace halvex {
 namespace {
 
-constexpr double kCoefficientLimit = 99999.9;
+constexpr double kCoefficientLimit = kQuaCoefficientRange.highest;
 
 const QStringList &PresetUnits()
 {
@@ -154,14 +155,16 @@ void FrmQuaConfig::Form_Load()
     m_concUnit->setEditText(m_doc.QUA_ConcUnit);
     SelectIndex(m_waveLengthNo, m_doc.QUA_WaveLength_No - 1);
     WaveLengthNoCombo_Click();
-    for (int n = 0; n < 3; ++n)
-        m_wavelengthText[size_t(n)]->setText(FormatPattern(m_doc.GetWaveLength(n), QStringLiteral("0.0")));
+    for (int n = 0; n < 3; ++n) {
+        const double wl = m_doc.GetWaveLength(n);
+        FillNumberBox(m_wavelengthText[size_t(n)], wl, FormatPattern(wl, QStringLiteral("0.0")));
+    }
     const std::array<double, 4> k{m_doc.QUA_Curve_K0, m_doc.QUA_Curve_K1, m_doc.QUA_Curve_K2, m_doc.QUA_Curve_K3};
     for (size_t i = 0; i < 4; ++i)
-        m_paraText[i]->setText(FormatAutoPrecision(k[i]));
+        FillNumberBox(m_paraText[i], k[i], FormatAutoPrecision(k[i]));
     const std::array<double, 3> factors{m_doc.QUA_WavelengthPara1, m_doc.QUA_WavelengthPara2, m_doc.QUA_WavelengthPara3};
     for (size_t i = 0; i < 3; ++i)
-        m_textPara[i]->setText(FormatAutoPrecision(factors[i]));
+        FillNumberBox(m_textPara[i], factors[i], FormatAutoPrecision(factors[i]));
     // The third wavelength is carried, never offered.
     m_labelWavelength[2]->hide();
     m_wavelengthText[2]->hide();
@@ -223,18 +226,23 @@ bool FrmQuaConfig::eventFilter(QObject *watched, QEvent *event)
 void FrmQuaConfig::WavelengthText_LostFocus(int index)
 {
     const InstrumentState &instrument = m_main.instrumentState();
-    const std::optional<double> v = ParseReal(m_wavelengthText[size_t(index)]->text());
+    QLineEdit *field = m_wavelengthText[size_t(index)];
+    if (NumberBoxUnchanged(field))
+        return;
+    const std::optional<double> v = ParseReal(field->text());
     double shown = v ? *v : instrument.InstrumentMaxWL;
     if (shown > instrument.InstrumentMaxWL)
         shown = instrument.InstrumentMaxWL;
     else if (shown < instrument.InstrumentMinWL)
         shown = instrument.InstrumentMinWL;
-    m_wavelengthText[size_t(index)]->setText(FormatPattern(shown, QStringLiteral("0.0")));
+    field->setText(FormatPattern(shown, QStringLiteral("0.0")));
 }
 
 void FrmQuaConfig::ParaText_LostFocus(int index)
 {
     QLineEdit *field = m_paraText[size_t(index)];
+    if (NumberBoxUnchanged(field))
+        return;
     const std::optional<double> v = ParseReal(field->text());
     if (!v || *v > kCoefficientLimit)
         field->setText(FormatPattern(kCoefficientLimit, QStringLiteral("0.0")));
@@ -265,7 +273,7 @@ void FrmQuaConfig::OKCmd_Click()
 void FrmQuaConfig::ApplyToDocument()
 {
     const auto number = [](QLineEdit *field, double &into) {
-        if (const std::optional<double> v = ParseReal(field->text()))
+        if (const std::optional<double> v = ParseReal(NumberBoxText(field)))
             into = *v;
     };
     m_doc.QUA_FittingLine = m_formular->currentIndex();
@@ -274,7 +282,7 @@ void FrmQuaConfig::ApplyToDocument()
     m_doc.QUA_ConcUnit = m_concUnit->currentText();
     m_doc.QUA_WaveLength_No = m_waveLengthNo->currentIndex() + 1;
     for (int i = 0; i < 3; ++i)
-        if (const std::optional<double> v = ParseReal(m_wavelengthText[size_t(i)]->text()))
+        if (const std::optional<double> v = ParseReal(NumberBoxText(m_wavelengthText[size_t(i)])))
             m_doc.SetWaveLength(*v, i);
     number(m_paraText[0], m_doc.QUA_Curve_K0);
     number(m_paraText[1], m_doc.QUA_Curve_K1);
@@ -304,7 +312,7 @@ void FrmQuaConfig::WriteSection()
     settings.write(K::WaveLengthNumber, m_doc.QUA_WaveLength_No);
     const std::array<const SettingKey<double> *, 3> wavelengthKeys{&K::WaveLength1, &K::WaveLength2, &K::WaveLength3};
     for (size_t i = 0; i < 3; ++i)
-        if (const std::optional<double> v = ParseReal(m_wavelengthText[i]->text()))
+        if (const std::optional<double> v = ParseReal(NumberBoxText(m_wavelengthText[i])))
             settings.write(*wavelengthKeys[i], *v);
     settings.write(K::WaveLengthPara1, m_doc.QUA_WavelengthPara1);
     settings.write(K::WaveLengthPara2, m_doc.QUA_WavelengthPara2);

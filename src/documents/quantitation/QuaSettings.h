@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/InstrumentState.h"
 #include "app/Settings.h"
 
 #include <QString>
@@ -11,6 +12,9 @@ namespace halvex {
 
 inline constexpr char kQuaSection[] = "Quantitative Measurement";
 
+// The coefficients K0 to K3 the method dialog takes.
+inline constexpr ValueRange<double> kQuaCoefficientRange{-99999.9, 99999.9};
+
 namespace QuaSettingKeys {
 
 // The method keys of section "Quantitative Measurement" with their built-in defaults: a new
@@ -18,15 +22,15 @@ namespace QuaSettingKeys {
 inline constexpr SettingKey<int32_t> FittingLine{kQuaSection, "Fitting Line", 0};
 inline constexpr SettingKey<int32_t> SampleNumber{kQuaSection, "Sample Number", 2};
 inline constexpr SettingKey<int32_t> CurveItem{kQuaSection, "Curve Item", 1};
-inline constexpr SettingKey<double> CurveK0{kQuaSection, "Curve K0", 0.0};
-inline constexpr SettingKey<double> CurveK1{kQuaSection, "Curve K1", 0.0};
-inline constexpr SettingKey<double> CurveK2{kQuaSection, "Curve K2", 0.0};
-inline constexpr SettingKey<double> CurveK3{kQuaSection, "Curve K3", 0.0};
+inline constexpr SettingKey<double> CurveK0{kQuaSection, "Curve K0", 0.0, kQuaCoefficientRange};
+inline constexpr SettingKey<double> CurveK1{kQuaSection, "Curve K1", 0.0, kQuaCoefficientRange};
+inline constexpr SettingKey<double> CurveK2{kQuaSection, "Curve K2", 0.0, kQuaCoefficientRange};
+inline constexpr SettingKey<double> CurveK3{kQuaSection, "Curve K3", 0.0, kQuaCoefficientRange};
 inline const SettingKey<QString> ConcUnit{kQuaSection, "Conc Unit", QStringLiteral("mg/ml")};
 inline constexpr SettingKey<int32_t> WaveLengthNumber{kQuaSection, "WaveLength Number", 1};
-inline constexpr SettingKey<double> WaveLength1{kQuaSection, "WaveLength 1", 546.0};
-inline constexpr SettingKey<double> WaveLength2{kQuaSection, "WaveLength 2", 546.0};
-inline constexpr SettingKey<double> WaveLength3{kQuaSection, "WaveLength 3", 546.0};
+inline constexpr SettingKey<double> WaveLength1{kQuaSection, "WaveLength 1", 546.0, kWavelengthRange};
+inline constexpr SettingKey<double> WaveLength2{kQuaSection, "WaveLength 2", 546.0, kWavelengthRange};
+inline constexpr SettingKey<double> WaveLength3{kQuaSection, "WaveLength 3", 546.0, kWavelengthRange};
 inline constexpr SettingKey<double> WaveLengthPara1{kQuaSection, "WaveLength Para 1", 1.0};
 inline constexpr SettingKey<double> WaveLengthPara2{kQuaSection, "WaveLength Para 2", -1.0};
 inline constexpr SettingKey<double> WaveLengthPara3{kQuaSection, "WaveLength Para 3", -1.0};
@@ -51,7 +55,8 @@ struct QuaSettings {
 };
 
 // Reads the fifteen method keys in their order by the loader convention (a missing or empty
-// key gets its default, written back at once). No range is checked.
+// key gets its default, written back at once); coefficients and wavelengths beyond what the
+// method dialog takes read as its limits.
 void LoadQuaSettings(Settings &settings, QuaSettings &s);
 
 } // namespace halvex

@@ -6,6 +6,7 @@
 #include "documents/common/DialogParts.h"
 #include "documents/common/DisplayModes.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/NumberBox.h"
 #include "documents/time_scan/FrmTS.h"
 #include "documents/time_scan/TsAxes.h"
 #include "documents/time_scan/TsConfigRules.h"
@@ -145,7 +146,7 @@ void FrmTSConfig::Form_Load()
         m_checks[k]->setChecked(flags[k]);
         m_w.flags[k] = flags[k];
     }
-    m_wl->setText(FormatPattern(m_w.WorkWL, kWavelengthFormat));
+    FillNumberBox(m_wl, m_w.WorkWL, FormatPattern(m_w.WorkWL, kWavelengthFormat));
     m_startTime->setText(FormatWhole(m_w.TS_StartSecond));
     m_endTime->setText(FormatWhole(m_w.TS_EndSecond));
     SelectIndex(m_interval, m_w.IntervalSecond);
@@ -183,6 +184,8 @@ void FrmTSConfig::EndTimeText_LostFocus()
 
 void FrmTSConfig::WLText_LostFocus()
 {
+    if (NumberBoxUnchanged(m_wl))
+        return;
     const InstrumentState &instrument = m_main.instrumentState();
     const TsBoxCheck check = CheckWorkWavelength(m_wl->text(), instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
     if (check.error)
@@ -197,14 +200,14 @@ void FrmTSConfig::OKCmd_Click()
 {
     Working w = m_w;
     if (!m_planFixed) {
-        w.WorkWL = ReadRealBox(m_wl->text(), w.WorkWL);
+        w.WorkWL = ReadRealBox(NumberBoxText(m_wl));
         w.TS_StartSecond = ReadSecondsBox(m_startTime->text(), w.TS_StartSecond);
         w.TS_EndSecond = ReadSecondsBox(m_endTime->text(), w.TS_EndSecond);
         w.IntervalSecond = m_interval->currentIndex();
     }
     const DisplayMode &m = DisplayModeOrFirst(TsDisplayModes(), w.DisplayMode);
-    w.scale.*m.bottom = ReadRealBox(m_scale.bottom->text(), w.scale.*m.bottom);
-    w.scale.*m.top = ReadRealBox(m_scale.top->text(), w.scale.*m.top);
+    w.scale.*m.bottom = ReadRealBox(NumberBoxText(m_scale.bottom));
+    w.scale.*m.top = ReadRealBox(NumberBoxText(m_scale.top));
     if (!m_planFixed
         && !CheckRisingPairs(m_main, this, {{double(w.TS_StartSecond), double(w.TS_EndSecond), m_endTime, kEndTimeErrorText}}))
         return;

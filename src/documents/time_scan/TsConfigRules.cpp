@@ -47,19 +47,17 @@ TsBoxCheck CheckWorkWavelength(const QString &text, double minWL, double maxWL)
 
 int32_t ReadSecondsBox(const QString &text, int32_t current)
 {
-    const double v = ReadRealBox(text, double(current));
+    const double v = ReadRealBox(text);
     const double whole = std::nearbyint(v); // the default rounding mode: halves to even
     if (!(whole >= double(std::numeric_limits<int32_t>::min()) && whole <= double(std::numeric_limits<int32_t>::max())))
         return current;
     return int32_t(whole);
 }
 
-double ReadRealBox(const QString &text, double current)
+double ReadRealBox(const QString &text)
 {
     const std::optional<double> v = ParseReal(text);
-    if (!v)
-        return ParseLeadingReal(text);
-    return std::isfinite(*v) ? *v : current;
+    return v ? *v : ParseLeadingReal(text);
 }
 
 } // namespace halvex

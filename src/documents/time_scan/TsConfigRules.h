@@ -27,9 +27,9 @@ struct TsBoxCheck {
 [[nodiscard]] TsBoxCheck CheckWorkWavelength(const QString &text, double minWL, double maxWL);
 
 // The boxes as OK takes them: the number at the start of the text (0 when there is none, so
-// "0,500" gives 0 where "," is not the decimal separator); a number that does not fit the field
-// (a time beyond 32 bits, an infinite real) leaves `current`.
+// "0,500" and "inf" give 0 where "," is not the decimal separator); a time beyond 32 bits leaves
+// `current`.
 [[nodiscard]] int32_t ReadSecondsBox(const QString &text, int32_t current);
-[[nodiscard]] double ReadRealBox(const QString &text, double current);
+[[nodiscard]] double ReadRealBox(const QString &text);
 
 } // namespace halvex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/InstrumentState.h"
 #include "app/Settings.h"
 #include "documents/common/CurveMarkSettings.h"
 
@@ -13,7 +14,7 @@ namespace TsSettingKeys {
 
 // The keys of section "Time Scanning" with their built-in defaults, in the order the window
 // reads them when it loads; its settings dialog writes all but "Peak Height" and "File Path".
-inline constexpr SettingKey<double> WorkWL{kTsSection, "Work WaveLength", 546.0};
+inline constexpr SettingKey<double> WorkWL{kTsSection, "Work WaveLength", 546.0, kWavelengthRange};
 inline constexpr SettingKey<int32_t> StartSecond{kTsSection, "Start Second", 0};
 inline constexpr SettingKey<int32_t> EndSecond{kTsSection, "End Second", 1000};
 inline constexpr SettingKey<int32_t> IntervalSecond{kTsSection, "Interval Second", 1}; // an index: 200 ms

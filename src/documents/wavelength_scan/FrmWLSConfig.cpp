@@ -6,6 +6,7 @@
 #include "documents/common/DialogParts.h"
 #include "documents/common/DisplayModes.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/NumberBox.h"
 #include "documents/common/ScaleLimits.h"
 #include "documents/wavelength_scan/FrmWLS.h"
 #include "documents/wavelength_scan/WlsSettings.h"
@@ -188,8 +189,8 @@ void FrmWLSConfig::Form_Load()
     const int mode = m_w.DisplayMode >= 1 && m_w.DisplayMode <= 3 ? m_w.DisplayMode : 1;
     m_modes[size_t(mode - 1)]->setChecked(true);
     OptionMode_Click(mode);
-    m_startWL->setText(FormatPattern(m_w.scale.xStart, QStringLiteral("0.0")));
-    m_endWL->setText(FormatPattern(m_w.scale.xEnd, QStringLiteral("0.0")));
+    FillNumberBox(m_startWL, m_w.scale.xStart, FormatPattern(m_w.scale.xStart, QStringLiteral("0.0")));
+    FillNumberBox(m_endWL, m_w.scale.xEnd, FormatPattern(m_w.scale.xEnd, QStringLiteral("0.0")));
 }
 
 // Shows the scale pair of a display mode; the gain, filter and lamp lists serve energy only.
@@ -204,9 +205,12 @@ void FrmWLSConfig::OptionMode_Click(int mode)
     showModeScale(DisplayModeOrFirst(SpectrumDisplayModes(), mode), m_w.scale, m_scale);
 }
 
-// The box keeps the text as typed; only the working value is clamped.
+// The box keeps the text as typed; only the working value is clamped. A box as the dialog
+// filled it leaves the working value exact.
 void FrmWLSConfig::ScaleText_LostFocus(bool bottom)
 {
+    if (NumberBoxUnchanged(bottom ? m_scale.bottom : m_scale.top))
+        return;
     const DisplayMode &mode = DisplayModeOrFirst(SpectrumDisplayModes(), m_w.DisplayMode);
     double *target = &(m_w.scale.*(bottom ? mode.bottom : mode.top));
     *target = bottom ? CheckScaleBottom(m_w.DisplayMode, m_scale.bottom->text(), *target)
@@ -217,6 +221,8 @@ void FrmWLSConfig::WLRangeText_LostFocus(bool start)
 {
     const InstrumentState &instrument = m_main.instrumentState();
     QLineEdit *box = start ? m_startWL : m_endWL;
+    if (NumberBoxUnchanged(box))
+        return;
     const WavelengthCheck check = CheckWavelength(box->text(), instrument.InstrumentMinWL, instrument.InstrumentMaxWL);
     (start ? m_w.scale.xStart : m_w.scale.xEnd) = check.value;
     if (check.rewrite)

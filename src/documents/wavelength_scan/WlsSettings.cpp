@@ -1,5 +1,7 @@
 #include "documents/wavelength_scan/WlsSettings.h"
 
+#include "app/NumberText.h"
+
 #include <utility>
 
 namespace halvex {
@@ -19,9 +21,8 @@ void LoadWlsSettings(Settings &settings, WlsSettings &s)
     namespace K = WlsSettingKeys;
     const SettingsBatch batch(settings);
     (void)settings.load(K::StartWL, s.StartWL);
-    int32_t end = int32_t(s.EndWL);
-    if (settings.load(SettingKey<int32_t>{K::EndWL.section, K::EndWL.key, int32_t(K::EndWL.defaultValue)}, end))
-        s.EndWL = double(end);
+    if (settings.load(K::EndWL, s.EndWL))
+        s.EndWL = double(RoundHalfEven(s.EndWL));
     (void)settings.load(K::IntervalWL, s.IntervalWL);
     (void)settings.load(K::DisplayMode, s.DisplayMode);
     (void)settings.load(K::AbsBottom, s.AbsBottom);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/InstrumentState.h"
 #include "app/Settings.h"
+#include "documents/common/CurveScale.h"
 #include "documents/common/CurveMarkSettings.h"
 #include "documents/common/SpectrumFiles.h"
 
@@ -14,16 +16,16 @@ namespace WlsSettingKeys {
 
 // The keys of section "WaveLength Scanning" with their built-in defaults: the window reads
 // them when it loads, its settings dialog writes them on OK.
-inline constexpr SettingKey<double> StartWL{kWlsSection, "Start WaveLength", 350.0};
-inline constexpr SettingKey<double> EndWL{kWlsSection, "End WaveLength", 1100.0}; // read as a whole number
+inline constexpr SettingKey<double> StartWL{kWlsSection, "Start WaveLength", 350.0, kWavelengthRange};
+inline constexpr SettingKey<double> EndWL{kWlsSection, "End WaveLength", 1100.0, kWavelengthRange}; // read as a whole number
 inline constexpr SettingKey<int32_t> IntervalWL{kWlsSection, "Interval WaveLength", 1};
 inline constexpr SettingKey<int32_t> DisplayMode{kWlsSection, "Display Mode", 1};
-inline constexpr SettingKey<double> AbsBottom{kWlsSection, "Abs Bottom", 0.0};
-inline constexpr SettingKey<double> AbsTop{kWlsSection, "Abs Top", 3.0};
-inline constexpr SettingKey<double> TransBottom{kWlsSection, "Trans Bottom", 0.0};
-inline constexpr SettingKey<double> TransTop{kWlsSection, "Trans Top", 100.0};
-inline constexpr SettingKey<int32_t> EnergyBottom{kWlsSection, "Energy Bottom", 0};
-inline constexpr SettingKey<int32_t> EnergyTop{kWlsSection, "Energy Top", 65535};
+inline constexpr SettingKey<double> AbsBottom{kWlsSection, "Abs Bottom", 0.0, kAbsScaleRange};
+inline constexpr SettingKey<double> AbsTop{kWlsSection, "Abs Top", 3.0, kAbsScaleRange};
+inline constexpr SettingKey<double> TransBottom{kWlsSection, "Trans Bottom", 0.0, kTransScaleRange};
+inline constexpr SettingKey<double> TransTop{kWlsSection, "Trans Top", 100.0, kTransScaleRange};
+inline constexpr SettingKey<int32_t> EnergyBottom{kWlsSection, "Energy Bottom", 0, {0, 65535}};
+inline constexpr SettingKey<int32_t> EnergyTop{kWlsSection, "Energy Top", 65535, {0, 65535}};
 inline constexpr SettingKey<int32_t> EnergyAmp{kWlsSection, "Energy Amp", 1};
 inline constexpr SettingKey<int32_t> EnergyFilter{kWlsSection, "Energy Filter", 1};
 inline constexpr SettingKey<int32_t> EnergyLamp{kWlsSection, "Energy Lamp", 1};
