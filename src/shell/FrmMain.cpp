@@ -167,8 +167,8 @@ QPrinter &FrmMain::printer()
 
 void FrmMain::MDIForm_Load()
 {
-    m_instrument.InstrumentMinWL = 190.0;
-    m_instrument.InstrumentMaxWL = 1100.0;
+    m_instrument.InstrumentMinWL = kWavelengthRange.lowest;
+    m_instrument.InstrumentMaxWL = kWavelengthRange.highest;
     EnergyIdx = 0;
     m_status = new MainStatusBar(this);
     setStatusBar(m_status);

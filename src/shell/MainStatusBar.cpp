@@ -116,9 +116,13 @@ QString MainStatusBar::panelText(int panel) const
     return m_panels.at(size_t(panel - 1))->text();
 }
 
+// The same text again (the date at each tick of the clock) lays nothing out.
 void MainStatusBar::setPanelText(int panel, const QString &text)
 {
-    m_panels.at(size_t(panel - 1))->setText(text);
+    QLabel *label = m_panels.at(size_t(panel - 1));
+    if (label->text() == text)
+        return;
+    label->setText(text);
     fitPanels();
 }
 
