@@ -49,8 +49,12 @@ bool Settings::loadWith(const SettingKey<T> &key, T &var, Parse parse)
         return true;
     }
     const auto parsed = parse(text);
-    if (!parsed)
+    if (!parsed) {
+        // No value of the key's type: the built-in one, never what the variable held before
+        // (0 in a new window, outside most fields).
+        var = key.defaultValue;
         return false;
+    }
     var = T(*parsed);
     return true;
 }

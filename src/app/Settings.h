@@ -26,8 +26,8 @@ struct PlainKey {
 
 // The settings file "config.ini". Reads follow the loader convention: a missing or empty key
 // gives the built-in default, which is written back at once; a text that does not convert
-// (a finite number for numeric keys) leaves the variable as it was and writes nothing; a
-// number beyond the key's range gives the nearer limit.
+// (to a finite number for numeric keys) gives the built-in default too, and the text stays in
+// the file; a number beyond the key's range gives the nearer limit.
 class Settings {
 public:
     explicit Settings(const QString &iniPath);
@@ -38,8 +38,8 @@ public:
     [[nodiscard]] QString ReadSetting(const QString &section, const QString &key) const;
     void WriteSetting(const QString &section, const QString &key, const QString &value);
 
-    // Loader convention. The result says whether the variable now holds the stored value or
-    // the default (false: the stored text did not convert and the variable is unchanged).
+    // Loader convention. False when the stored text did not convert: the variable then holds
+    // the key's default, as for a missing key, but nothing is written back.
     bool load(const SettingKey<int32_t> &key, int32_t &var);
     bool load(const SettingKey<int16_t> &key, int16_t &var);
     bool load(const SettingKey<double> &key, double &var);

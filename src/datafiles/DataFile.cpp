@@ -71,8 +71,7 @@ bool DataFile::AcceptHeader(int32_t fileType)
         return false;
     DataFileHeader header;
     CodePageText codePage(UserCodePage());
-    DecodeBlock(bytes, header, codePage);
-    return IsValidDataFileHeader(header) && header.FileType == fileType;
+    return DecodeBlock(bytes, header, codePage) && IsValidDataFileHeader(header) && header.FileType == fileType;
 }
 
 bool DataFile::ReadAt(int64_t offset, char *data, int64_t size)

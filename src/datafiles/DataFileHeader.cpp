@@ -37,8 +37,7 @@ bool CheckFileHeader(const OpenedFile &source, int32_t &fileType)
         return false;
     DataFileHeader header;
     CodePageText codePage(UserCodePage());
-    DecodeBlock(bytes.constData(), header, codePage);
-    if (!IsValidDataFileHeader(header))
+    if (!DecodeBlock(bytes.constData(), header, codePage) || !IsValidDataFileHeader(header))
         return false;
     fileType = header.FileType;
     return true;

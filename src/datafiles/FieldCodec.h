@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -90,6 +91,7 @@ public:
         quint64 bits = 0;
         Get(bits);
         std::memcpy(&value, &bits, sizeof bits);
+        m_allFinite = m_allFinite && std::isfinite(value);
     }
     void Field(bool &value)
     {
@@ -117,6 +119,8 @@ public:
     }
 
     [[nodiscard]] int Position() const { return m_pos; }
+    // False once a real field held NaN or an infinity: a number this program never writes.
+    [[nodiscard]] bool AllFinite() const { return m_allFinite; }
 
 private:
     void TakeText(QString &text, int width, bool endsAtZero);
@@ -135,6 +139,7 @@ private:
     int m_size;
     CodePageText &m_codePage;
     int m_pos = 0;
+    bool m_allFinite = true;
 };
 
 // Encodes one block into exactly FieldLayout<T>::kSize bytes at `out`.
@@ -154,13 +159,15 @@ template <class T>
     return block;
 }
 
-// Decodes one block from FieldLayout<T>::kSize bytes at `data`.
+// Decodes one block from FieldLayout<T>::kSize bytes at `data`. False when a real field of it
+// is not finite: the block is damaged, whatever else it holds.
 template <class T>
-void DecodeBlock(const char *data, T &object, CodePageText &codePage)
+[[nodiscard]] bool DecodeBlock(const char *data, T &object, CodePageText &codePage)
 {
     FieldReader reader(data, FieldLayout<T>::kSize, codePage);
     FieldLayout<T>::Fields(reader, object);
     Q_ASSERT(reader.Position() == FieldLayout<T>::kSize);
+    return reader.AllFinite();
 }
 
 } // namespace halvex

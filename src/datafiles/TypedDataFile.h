@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace halvex {
@@ -47,23 +48,32 @@ public:
         return m_file.Create(path, Format::kFileType, EncodeBlock(param, m_codePage, &m_lost), mode);
     }
 
-    // `param` is changed only when the file is accepted.
+    // `param` is changed only when the file is accepted: its header is valid and of this type,
+    // and every number of its parameter block is finite (the program writes no other).
     [[nodiscard]] bool Open(const OpenedFile &source, Param &param)
     {
         QByteArray block;
+        Param read;
         if (!m_file.Open(source, Format::kFileType, kParamSize, block))
             return false;
-        DecodeBlock(block.constData(), param, m_codePage);
+        if (!DecodeBlock(block.constData(), read, m_codePage)) {
+            (void)m_file.Close();
+            return false;
+        }
+        param = std::move(read);
         return true;
     }
 
-    // `record` is changed only when the whole record lies inside the file.
+    // `record` is changed only when the whole record lies inside the file and its numbers are
+    // finite.
     [[nodiscard]] bool ReadRecord(Record &record, int32_t index)
     {
         char bytes[kRecordSize];
-        if (index < 0 || !m_file.ReadAt(RecordOffset(index), bytes, kRecordSize))
+        Record read;
+        if (index < 0 || !m_file.ReadAt(RecordOffset(index), bytes, kRecordSize)
+            || !DecodeBlock(bytes, read, m_codePage))
             return false;
-        DecodeBlock(bytes, record, m_codePage);
+        record = std::move(read);
         return true;
     }
 
@@ -81,8 +91,8 @@ public:
     [[nodiscard]] const LostCharacters &Lost() const { return m_lost; }
     [[nodiscard]] int64_t Length() const { return m_file.Length(); }
 
-    // Reads `count` records from index 0; false (`records` unchanged) when the file is shorter
-    // or the records do not fit in the memory at hand.
+    // Reads `count` records from index 0; false (`records` unchanged) when the file is shorter,
+    // a record holds a number that is not finite or the records do not fit in the memory at hand.
     [[nodiscard]] bool ReadRecords(int64_t count, std::vector<Record> &records)
     {
         if (count < 0 || count > (m_file.Length() - kFirstRecordOffset) / kRecordSize)
@@ -112,7 +122,8 @@ private:
             if (!m_file.ReadAt(RecordOffset(first), bytes, n * kRecordSize))
                 return false;
             for (int64_t i = 0; i < n; ++i)
-                DecodeBlock(bytes + i * kRecordSize, read.emplace_back(), m_codePage);
+                if (!DecodeBlock(bytes + i * kRecordSize, read.emplace_back(), m_codePage))
+                    return false;
         }
         records = std::move(read);
         return true;
@@ -131,7 +142,8 @@ struct DataFileContents {
 };
 
 // Reads the parameter block and every record the file promises; empty when the header is
-// refused, the count is unusable or the file is shorter than the count needs.
+// refused, the count is unusable, the file is shorter than the count needs or a number in it
+// is not finite.
 template <class Format>
 [[nodiscard]] std::optional<DataFileContents<Format>> ReadDataFile(const OpenedFile &source)
 {

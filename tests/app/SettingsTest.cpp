@@ -72,7 +72,7 @@ TEST_F(SettingsTest, LoaderConventionOnStoredTexts)
         {"[Main Window]\nMenu Style=\n", 9, 2, "[Main Window]\nMenu Style=2\n"},          // empty value
         {"[Main Window]\nMenu Style=5\n", 9, 5, nullptr},                                 // stored value
         {"[main window]\nmenu style = 4 \n", 9, 4, nullptr},                              // other letter case
-        {"[Main Window]\nMenu Style=abc\n", 9, 9, nullptr},                               // letters: unchanged
+        {"[Main Window]\nMenu Style=abc\n", 9, 2, nullptr},                               // letters: default, file kept
         {"[Main Window]\nMenu Style=\"3\"\n", 9, 3, nullptr},                             // double quotes
         {"[Main Window]\nMenu Style='1'\n", 9, 1, nullptr},                               // single quotes
         {"[Main Window]\nMenu Style=2.5\n", 9, 2, nullptr},                               // halves to even
@@ -364,14 +364,14 @@ TEST_F(SettingsTest, RealsSurviveAChangeOfLocale)
             EXPECT_TRUE(s.load(kAbsTop, top));
             EXPECT_DOUBLE_EQ(top, c.value);
         }
-        // Never a number: the variable stays as it was.
+        // Never a number: the built-in value.
         for (const char *stored : {"1,000.5", "1.000,5", "1,1,1", "abc"}) {
             SCOPED_TRACE(stored);
             writeFile(QByteArray("[Spectrum Caculate]\nAbs Top=") + stored + '\n');
             Settings s(path());
             double top = 7;
             EXPECT_FALSE(s.load(kAbsTop, top));
-            EXPECT_EQ(top, 7);
+            EXPECT_EQ(top, 1.0);
         }
     }
 }

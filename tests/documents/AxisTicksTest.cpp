@@ -83,6 +83,34 @@ TEST(AxisTicks, LabelsThinOutWhereTheyWouldMeet)
     }
 }
 
+// A label between two limits is the value at its place, exact in its units for ordinary limits
+// and still between the limits for the largest finite ones (no 64-bit whole number on the way).
+TEST(AxisTicks, LabelValuesLieAtTheirPlaceForAnyFiniteLimits)
+{
+    const double big = 1e308, most = std::numeric_limits<double>::max();
+    struct Case {
+        double min, max;
+        int parts;
+        double scale, value;
+    };
+    const Case cases[] = {
+        {0, 3, 5, 1000, 1.5},
+        {0.1, 0.7, 5, 1000, 0.4},
+        {0, 6000, 9, 100000, 5400},
+        {0, 0.00001, 5, 100000, 0}, // 0.5 unit, halves to even
+        {0, 1e13, 5, 1000, 5e12},   // units past 2^53
+        {big, big, 3, 100000, big},
+        {0, big, 5, 1000, 5e307},
+        {-big, big, 5, 1000, 0},
+        {-most, most, 10, 100000, most},
+        {-most, most, 0, 100000, -most},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.parts << "/10 of " << c.min << " to " << c.max << " at 1/" << c.scale);
+        EXPECT_EQ(AxisValue(c.min, c.max, c.parts, c.scale), c.value);
+    }
+}
+
 TEST(PlotMapping, DataToTwipsAndBack)
 {
     // A picture of 600 x 400 pixels on screen.

@@ -88,7 +88,7 @@ TEST(MultiSettings, FreshSectionIsWrittenInKeyOrder)
 TEST(MultiSettings, StoredCountIsLimitedToTheSlots)
 {
     struct Case { const char *stored; int32_t count; };
-    const Case cases[] = {{"5", 5}, {"16", 15}, {"-1", 0}, {"0", 0}, {"2.5", 2}, {"abc", 0}};
+    const Case cases[] = {{"5", 5}, {"16", 15}, {"-1", 0}, {"0", 0}, {"2.5", 2}, {"abc", 3}}; // a word: the default
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
         QTemporaryDir dir;

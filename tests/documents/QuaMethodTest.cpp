@@ -54,8 +54,8 @@ TEST(QuaSettings, StoredTextsAndUnconvertibleOnes)
     QuaSettings s;
     LoadQuaSettings(settings, s);
     EXPECT_EQ(s.QUA_FittingLine, 3);
-    EXPECT_EQ(s.QUA_SampleNO, 0);      // unconvertible: unchanged, not written back
-    EXPECT_EQ(s.QUA_WaveLength_No, 1); // likewise, from its value before the read
+    EXPECT_EQ(s.QUA_SampleNO, 2);      // unconvertible: the default, not written back
+    EXPECT_EQ(s.QUA_WaveLength_No, 1); // likewise
     EXPECT_EQ(settings.ReadSetting(section, "Sample Number"), QStringLiteral("many"));
     EXPECT_EQ(s.QUA_ConcUnit, QStringLiteral("ppm"));
     EXPECT_EQ(s.MethodWaveLength[1], 600.5);

@@ -296,8 +296,8 @@ TEST(TsSettings, ConversionsOfStoredTexts)
         {"Start Second", "12,5", 12},          // whole seconds, halves to even
         {"End Second", "13,5", 14},
         {"Interval Second", "4", 4},
-        {"Display Mode", "70000", 0},          // does not fit: left as it was
-        {"Abs Top", "abc", 0},
+        {"Display Mode", "70000", 1},          // does not fit: the default
+        {"Abs Top", "abc", 3},
         {"Print Data List", "True", 1},
     };
     for (const Case &c : cases) {

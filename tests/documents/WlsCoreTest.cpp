@@ -60,7 +60,7 @@ TEST(WlsSettings, ConversionsOfStoredTexts)
         {"Energy Top", "1235.5", [](const WlsSettings &s) { return double(s.EnergyTop); }, 1236},
         {"Interval WaveLength", "2.5", [](const WlsSettings &s) { return double(s.IntervalWL); }, 2},
         {"Peak Height", "0.05", [](const WlsSettings &s) { return s.marks.PeakHeight; }, 0.05},
-        {"Peak Height", "abc", [](const WlsSettings &s) { return s.marks.PeakHeight; }, 0.001}, // unconvertible: unchanged
+        {"Peak Height", "abc", [](const WlsSettings &s) { return s.marks.PeakHeight; }, 0.001}, // unconvertible: the default
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " = " << c.text);

@@ -63,7 +63,7 @@ TEST_F(ProcessingSettings, OptionsWriteOrdersCurveAndResultColourBySection)
     EXPECT_EQ(SectionKeys(m_path, kDevSection), Split((std::string(head) + "Result Color|Curve Color" + tail).c_str()));
 }
 
-TEST_F(ProcessingSettings, DisplaySettingsRoundTripAsStoredAndBadTextsChangeNothing)
+TEST_F(ProcessingSettings, DisplaySettingsRoundTripAsStoredAndBadTextsGiveTheDefaults)
 {
     SpectrumDisplaySettings written;
     written.DisplayMode = 2;
@@ -102,13 +102,14 @@ TEST_F(ProcessingSettings, DisplaySettingsRoundTripAsStoredAndBadTextsChangeNoth
     EXPECT_EQ(source, QStringLiteral("/data/a b.wls"));
     EXPECT_EQ(read.marks.PeakHeight, 0.25);
 
-    // A display mode beyond 16 bits and a word for a number leave their fields and the file alone.
+    // A display mode beyond 16 bits and a word for a number give the built-in values and leave
+    // the file alone.
     m_settings.WriteSetting(QLatin1String(kSmoothSection), QStringLiteral("Display Mode"), QStringLiteral("70000"));
     m_settings.WriteSetting(QLatin1String(kSmoothSection), QStringLiteral("Abs Top"), QStringLiteral("high"));
     SpectrumDisplaySettings smooth;
     LoadSmoothSettings(m_settings, smooth);
-    EXPECT_EQ(smooth.DisplayMode, 0);
-    EXPECT_EQ(smooth.AbsTop, 0.0);
+    EXPECT_EQ(smooth.DisplayMode, 1);
+    EXPECT_EQ(smooth.AbsTop, 1.0);
     EXPECT_EQ(m_settings.ReadSetting(QLatin1String(kSmoothSection), QStringLiteral("Display Mode")), QStringLiteral("70000"));
     EXPECT_EQ(m_settings.ReadSetting(QLatin1String(kSmoothSection), QStringLiteral("Abs Top")), QStringLiteral("high"));
 }

@@ -68,6 +68,21 @@ bool ToScaleUnits(double value, int64_t scale, int64_t &units)
     return true;
 }
 
+double AxisValue(double min, double max, int parts, double scale)
+{
+    // Beyond 2^53 a double holds whole numbers only: rounding there changes nothing.
+    constexpr double kExactWhole = 9007199254740992.0;
+    const double lo = std::nearbyint(min * scale), hi = std::nearbyint(max * scale);
+    if (std::fabs(lo) < kExactWhole && std::fabs(hi) < kExactWhole)
+        return std::nearbyint((hi - lo) * parts / 10 + lo) / scale;
+    const double t = parts / 10.0, span = max - min;
+    if (std::isfinite(span))
+        return min + span * t;
+    // A span past the largest double lies between limits of opposite signs: each is scaled on
+    // its own, and their sum stays within them.
+    return min * (1 - t) + max * t;
+}
+
 int64_t LabelStride(double stepLength, double labelLength)
 {
     if (!std::isfinite(stepLength) || !std::isfinite(labelLength) || !(stepLength > 0))

@@ -49,6 +49,12 @@ constexpr int64_t kMaxTicks = 1000;
 // The ticks of `set` that carry a label at that stride: the multiples of the stride's step.
 [[nodiscard]] std::vector<int64_t> LabelledTicks(const TickSet &set, double stepLength, double labelLength);
 
+// The value `parts` tenths of the way from min to max, as an axis label shows it: worked out in
+// units of 1/scale (halves to even) so that labels come out exact, and from the limits
+// themselves where those units run past a double's whole numbers, so that any finite limits
+// give a value between them.
+[[nodiscard]] double AxisValue(double min, double max, int parts, double scale);
+
 // Whole scale units of a value, halves to even; false when it does not fit safely.
 [[nodiscard]] bool ToScaleUnits(double value, int64_t scale, int64_t &units);
 

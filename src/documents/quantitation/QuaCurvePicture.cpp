@@ -27,14 +27,6 @@ double Whole(double v)
     return double(RoundHalfEven(v));
 }
 
-// min + (max − min) × parts / 10 worked out in units of 1/scale, so that label values come out
-// exact for every limit up to 10000.
-double AxisValue(double min, double max, int parts, double scale)
-{
-    const double lo = Whole(min * scale), hi = Whole(max * scale);
-    return Whole((hi - lo) * parts / 10 + lo) / scale;
-}
-
 double Limit(double v, double lo, double hi)
 {
     return v > hi ? hi : v < lo ? lo : v;

@@ -42,7 +42,7 @@ inline constexpr PlainKey FilePath{kQuaSection, "File Path"};
 } // namespace QuaSettingKeys
 
 // The method a new quantitation document takes from the settings file. A key whose text does
-// not convert leaves its field as it is here (0, or 1 wavelength).
+// not convert gives its default, as a missing key does.
 struct QuaSettings {
     int32_t QUA_FittingLine = 0;
     int32_t QUA_SampleNO = 0;

@@ -47,7 +47,7 @@ struct TsSettings {
 };
 
 // Reads the 23 keys with defaults in their order by the loader convention (a missing key
-// gets its default written back; a text that does not convert leaves the field as it was).
+// gets its default written back; a text that does not convert gets its default, not written).
 void LoadTsSettings(Settings &settings, TsSettings &s);
 
 } // namespace halvex
