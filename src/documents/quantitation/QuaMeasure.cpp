@@ -295,9 +295,10 @@ bool FrmQua::ReadSample(int position, QuaSampleRecord &record)
     // The position names the record as its row appears, so that a note the user types into the
     // row while it is read is kept; what was typed during a failed reading here comes back. The
     // row shows the record's name and note at once: also those typed into the empty first row of
-    // a document without samples, which a failed reading took away.
+    // a document without samples, which a failed reading took away. Typed text wins over the
+    // position's note.
     const TypedSampleText &typed = m_typedWhileRead[size_t(position)];
-    if (position > 0)
+    if (position > 0 && record.Note.isEmpty())
         record.Note = QStringLiteral("Sampler Position ") + FormatWhole(position);
     record.Note = typed.note.value_or(record.Note);
     record.Name = typed.name.value_or(record.Name);
