@@ -1,15 +1,19 @@
 #include "QuaTestFixture.h"
 
 #include "LeaveEveryBox.h"
+#include "PaintRecorder.h"
+#include "RecordingPageSurface.h"
 #include "TestLocale.h"
 #include "app/NumberText.h"
 #include "documents/quantitation/FrmQuaConfig.h"
+#include "documents/quantitation/QuaExportText.h"
 #include "documents/quantitation/QuaSettings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -394,6 +398,45 @@ TEST_F(FrmQuaWindow, AChangedMethodDropsTheFittedCurve)
         }
         main->ConnectFlag = false;
     }
+}
+
+// Switched from a valid fitted curve to entered coefficients, the picture (the window's, drawn
+// afresh by the report), the report's coefficients and the exports show the entered equation:
+// the one the concentrations come from.
+TEST_F(FrmQuaWindow, EnteredCoefficientsAreTheEquationShown)
+{
+    FrmQua &q = open();
+    q.QUA_Curve_Item = 1;
+    q.QUA_FittingLine = 2;
+    q.QUA_Sample_K0 = 0.043;
+    q.QUA_Sample_K1 = 7.999;
+    q.QUA_Sample_K2 = 5.831;
+    q.QUA_Sample_Enabled = true;
+    WhenModal([](QWidget &) { return true; }, [](QWidget &w) {
+        child<QRadioButton>(w, "ParameterOption")->setChecked(true);
+        const char *entered[] = {"2", "10", "0.1"};
+        for (int k = 0; k < 3; ++k)
+            child<QLineEdit>(w, qPrintable(QStringLiteral("ParaText%1").arg(k)))->setText(QLatin1String(entered[k]));
+        child<QPushButton>(w, "OKCmd")->click();
+    });
+    q.ShowConfigWindow();
+    ASSERT_EQ(q.QUA_Curve_Item, 2);
+    EXPECT_DOUBLE_EQ(q.ConcFromAbs(1.0), 12.1);
+
+    RecordingPageSurface page;
+    q.PrintReportOn(page, "Halvex");
+    ASSERT_EQ(page.pictures.size(), 1u);
+    test::PaintRecorder picture;
+    {
+        QPainter p(&picture);
+        p.drawPicture(0, 0, page.pictures[0]);
+    }
+    const QStringList drawn = picture.textsOnly();
+    for (const char *piece : {"(0.100)", "(10.000)", "(2.000)"})
+        EXPECT_TRUE(drawn.contains(QLatin1String(piece))) << piece;
+    EXPECT_FALSE(drawn.contains("(5.831)"));
+    EXPECT_NE(page.find("Coefficients K2=0.100 K1=10.000 K0=2.000"), nullptr);
+    EXPECT_EQ(QuaExportHeadLines(q, q.windowTitle(), QDateTime(), {}).value(3), "Conc.=0.100xAbs^2+10.000xAbs+2.000");
 }
 
 } // namespace

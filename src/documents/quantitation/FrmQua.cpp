@@ -246,22 +246,6 @@ QImage FrmQua::picture() const
     return m_pictureBox->image();
 }
 
-void FrmQua::DrawCurveAxes()
-{
-    paintPicture([this](QuaCurvePicture &p) { p.DrawCurveAxes(*this); }, true);
-}
-
-void FrmQua::DrawEquation(double k0, double k1, double k2, double k3, double r)
-{
-    paintPicture([&](QuaCurvePicture &p) { p.DrawEquation(QUA_FittingLine, k0, k1, k2, k3, r); }, false);
-}
-
-void FrmQua::ShowCoefficientEquation()
-{
-    if (QUA_Curve_Item == 2)
-        DrawEquation(QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3, 1.0);
-}
-
 // New axes from the standards and the curve, then everything drawn again.
 void FrmQua::RedrawCurve()
 {
@@ -269,7 +253,7 @@ void FrmQua::RedrawCurve()
         return;
     paintPicture([this](QuaCurvePicture &p) {
         p.DrawCurveAxes(*this);
-        p.DrawEquation(QUA_FittingLine, QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R);
+        p.DrawEquation(equationInUse());
         if (QUA_Curve_Item != 2)
             p.DrawStandards(*this);
         p.DrawCurve(*this);
@@ -297,11 +281,14 @@ void FrmQua::DrawWholePicture(QuaCurvePicture &picture)
 
 QuaEquation FrmQua::wholePictureEquation(bool curve) const
 {
-    if (curve)
-        return {QUA_FittingLine, QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R};
+    return curve || QUA_Curve_Item == 2 ? equationInUse() : QuaEquation{};
+}
+
+QuaEquation FrmQua::equationInUse() const
+{
     if (QUA_Curve_Item == 2)
         return {QUA_FittingLine, QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3, 1.0};
-    return {};
+    return {QUA_FittingLine, QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R};
 }
 
 void FrmQua::CopyPicture()
@@ -316,7 +303,7 @@ void FrmQua::CreateCurve()
     if (outcome.status == CurveStatus::Incomplete)
         return;
     if (fitRan)
-        DrawEquation(QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R);
+        paintPicture([this](QuaCurvePicture &p) { p.DrawEquation(equationInUse()); }, false);
     if (!QUA_Sample_Enabled)
         m_main.commonDialog().information(this, windowTitle(), ResString(1209), CommonDialog::Icon::Critical);
     RedrawCurve();
