@@ -97,7 +97,8 @@ QString FrmQua::Get5BitString(double inData) const
 }
 
 // The method dialog, then the standards in use, the picture and both grids again. A method
-// whose wavelengths changed drops the blank: it was taken at the old ones.
+// whose wavelengths changed drops the blank and the fitted curve: the standards were read at the
+// old ones. A new fitting method fits the standards again.
 void FrmQua::ShowConfigWindow()
 {
     if (isBusy())
@@ -112,11 +113,13 @@ void FrmQua::ShowConfigWindow()
     const bool secondChanged = twoWavelengths() && MethodWaveLength[1] != oldWavelengths[1];
     const bool wavelengthsChanged =
         QUA_WaveLength_No != oldCount || MethodWaveLength[0] != oldWavelengths[0] || secondChanged;
-    if (wavelengthsChanged)
-        BlankDone = false;
-    if (wavelengthsChanged || QUA_FittingLine != oldMethod)
-        dropFittedCurve();
     StdCount = int16_t(std::clamp(QUA_SampleNO, 0, QuaStandardTable::kMaxInUse));
+    if (wavelengthsChanged) {
+        BlankDone = false;
+        dropFittedCurve();
+    } else if (QUA_FittingLine != oldMethod) {
+        RefitForMethod();
+    }
     RefreshPicture();
     SetupRecordGrid();
     FillRecordGrid();
@@ -305,8 +308,26 @@ void FrmQua::CreateCurve()
     if (fitRan)
         paintPicture([this](QuaCurvePicture &p) { p.DrawEquation(equationInUse()); }, false);
     if (!QUA_Sample_Enabled)
-        m_main.commonDialog().information(this, windowTitle(), ResString(1209), CommonDialog::Icon::Critical);
+        CurveError();
     RedrawCurve();
+}
+
+// The fitted curve belonged to the old method: the standards give the new method's curve, or
+// none. Where the standards' curve is the one in use, losing it is said as a failed fit is.
+void FrmQua::RefitForMethod()
+{
+    const bool hadCurve = QUA_Sample_Enabled;
+    const CurveOutcome outcome = halvex::CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No);
+    if (!storeCurve(outcome))
+        dropFittedCurve(); // standards still incomplete: no curve by the new method yet
+    const bool lost = outcome.status == CurveStatus::Rejected || (hadCurve && !QUA_Sample_Enabled);
+    if (QUA_Curve_Item == 1 && lost)
+        CurveError();
+}
+
+void FrmQua::CurveError()
+{
+    m_main.commonDialog().information(this, windowTitle(), ResString(1209), CommonDialog::Icon::Critical);
 }
 
 } // namespace halvex

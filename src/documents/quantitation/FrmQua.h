@@ -118,6 +118,8 @@ private:
     // Draws into the retained picture and shows the result.
     void paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear);
     void information(int textNumber);
+    void RefitForMethod();
+    void CurveError(); // "Curve Create Error!"
     // The save question of a close or of the program's end, carried out as it is answered;
     // false when the window is to stay.
     [[nodiscard]] bool askToSave();

@@ -1,7 +1,6 @@
 // The quantitation document's blank, standard and sample measurements.
 #include "documents/quantitation/FrmQua.h"
 
-#include "app/CommonDialog.h"
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "documents/common/DataGrid.h"
@@ -24,7 +23,6 @@ namespace {
 constexpr int kNoInstrument = 1044;
 constexpr int kCommunicationError = 1045;
 constexpr int kNoBlank = 1048;
-constexpr int kCurveError = 1209;
 constexpr int kSamplerError = 1912;
 
 QString WavelengthText(double wavelength, const QString &format)
@@ -182,7 +180,7 @@ void FrmQua::mmuStartTest()
         return;
     }
     if (QUA_Curve_Item == 1 && !QUA_Sample_Enabled) {
-        m_main.commonDialog().information(this, windowTitle(), ResString(kCurveError), CommonDialog::Icon::Critical);
+        CurveError();
         return;
     }
     // A start while a measurement runs finds the window busy and does nothing.
