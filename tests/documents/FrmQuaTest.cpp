@@ -1,15 +1,19 @@
 #include "QuaTestFixture.h"
 
 #include "LeaveEveryBox.h"
+#include "PaintRecorder.h"
+#include "RecordingPageSurface.h"
 #include "TestLocale.h"
 #include "app/NumberText.h"
 #include "documents/quantitation/FrmQuaConfig.h"
+#include "documents/quantitation/QuaExportText.h"
 #include "documents/quantitation/QuaSettings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -354,46 +358,124 @@ TEST_F(FrmQuaWindow, ChangedWavelengthsDropTheBlank)
 }
 
 
-// A fitted curve belongs to its method and wavelengths: a change of either leaves no valid
-// curve, and Start Test refuses until the standards are fitted again.
-TEST_F(FrmQuaWindow, AChangedMethodDropsTheFittedCurve)
+// A fitted curve belongs to its method and wavelengths. A new fitting method fits the standards
+// again, as an edit of a standard does, and says so where they give no curve by it (only while
+// the standards' curve is the one in use); new wavelengths leave no valid curve, as the standards
+// were read at the old ones. Without a valid curve, Start Test refuses.
+TEST_F(FrmQuaWindow, AChangedMethodFitsTheStandardsAgain)
 {
+    const auto method = [](int m) {
+        return [m](QWidget &w) { child<QComboBox>(w, "FormularCombo")->setCurrentIndex(m); };
+    };
     const struct {
         const char *name;
+        int fittedBy, standards;
+        bool coefficientMode;
         std::function<void(QWidget &)> edit;
-        bool curveKept;
+        bool valid;
+        CurveCoefficients k; // expected when valid
+        bool said;
     } cases[] = {
-        {"unchanged", [](QWidget &) {}, true},
-        {"fitting method", [](QWidget &w) { child<QComboBox>(w, "FormularCombo")->setCurrentIndex(0); }, false},
-        {"wavelength count", [](QWidget &w) { child<QComboBox>(w, "WaveLengthNoCombo")->setCurrentIndex(1); }, false},
-        {"wavelength", [](QWidget &w) { child<QLineEdit>(w, "WavelengthText0")->setText("600"); }, false},
+        {"unchanged", 0, 5, false, [](QWidget &) {}, true, {0, 7 / 0.55, 0, 0}, false},
+        {"first order through zero to first order", 0, 5, false, method(1), true, {1, 10, 0, 0}, false},
+        {"second order to third order", 2, 5, false, method(3), true, {1, 10, 0, 0}, false},
+        {"one standard to first order", 0, 1, false, method(1), false, {}, true},
+        {"one standard to first order, coefficient mode", 0, 1, true, method(1), false, {}, false},
+        {"a sixth standard not yet read",
+         0,
+         5,
+         false,
+         [](QWidget &w) {
+             child<QComboBox>(w, "SampleNoCombo")->setCurrentIndex(5);
+             child<QComboBox>(w, "FormularCombo")->setCurrentIndex(1);
+         },
+         false,
+         {},
+         true},
+        {"wavelength count", 0, 5, false, [](QWidget &w) { child<QComboBox>(w, "WaveLengthNoCombo")->setCurrentIndex(1); },
+         false, {}, false},
+        {"wavelength", 0, 5, false, [](QWidget &w) { child<QLineEdit>(w, "WavelengthText0")->setText("600"); }, false,
+         {}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         FrmQua &q = open();
+        // Standards on the line c = 1 + 10·A, at one wavelength (the cases before stored theirs).
+        q.QUA_WaveLength_No = 1;
         q.QUA_Curve_Item = 1;
-        q.QUA_FittingLine = 1;
-        q.QUA_Sample_K0 = 0.5;
-        q.QUA_Sample_K1 = 2;
-        q.QUA_Sample_R = 0.99;
-        q.QUA_Sample_Enabled = true;
+        q.QUA_FittingLine = c.fittedBy;
+        q.QUA_SampleNO = q.StdCount = int16_t(c.standards);
+        for (size_t j = 0; j < size_t(c.standards); ++j) {
+            q.StdAbs[0][j] = 0.1 * double(j + 1);
+            q.StdConc[j] = 1 + 10 * q.StdAbs[0][j];
+            q.StdAbsMeasured[j] = q.StdConcEntered[j] = true;
+        }
+        q.CreateCurve();
+        ASSERT_TRUE(q.QUA_Sample_Enabled);
+        q.QUA_Curve_Item = c.coefficientMode ? 2 : 1;
+        dialogs->shown.clear();
         WhenModal([](QWidget &) { return true; }, [&c](QWidget &w) {
             c.edit(w);
             child<QPushButton>(w, "OKCmd")->click();
         });
         q.ShowConfigWindow();
-        EXPECT_EQ(q.QUA_Sample_Enabled, c.curveKept);
-        EXPECT_EQ(q.QUA_Sample_K1, c.curveKept ? 2.0 : 0.0);
+        EXPECT_EQ(q.QUA_Sample_Enabled, c.valid);
+        EXPECT_EQ(dialogs->messages(), c.said ? QStringList{"Curve Create Error!"} : QStringList());
+        const CurveCoefficients expected = c.valid ? c.k : CurveCoefficients{};
+        EXPECT_NEAR(q.QUA_Sample_K0, expected.K0, 1e-9);
+        EXPECT_NEAR(q.QUA_Sample_K1, expected.K1, 1e-9);
+        EXPECT_NEAR(q.QUA_Sample_K2, expected.K2, 1e-9);
+        EXPECT_EQ(q.QUA_Sample_K3, 0.0);
 
         main->ConnectFlag = true; // every refusal comes before the instrument is asked
         q.BlankDone = true;
+        q.QUA_Curve_Item = 1;
         dialogs->shown.clear();
-        if (!c.curveKept) {
+        if (!c.valid) {
             q.mmuStartTest();
             EXPECT_EQ(dialogs->messages(), QStringList{"Curve Create Error!"});
         }
         main->ConnectFlag = false;
     }
+}
+
+// Switched from a valid fitted curve to entered coefficients, the picture (the window's, drawn
+// afresh by the report), the report's coefficients and the exports show the entered equation:
+// the one the concentrations come from.
+TEST_F(FrmQuaWindow, EnteredCoefficientsAreTheEquationShown)
+{
+    FrmQua &q = open();
+    q.QUA_Curve_Item = 1;
+    q.QUA_FittingLine = 2;
+    q.QUA_Sample_K0 = 0.043;
+    q.QUA_Sample_K1 = 7.999;
+    q.QUA_Sample_K2 = 5.831;
+    q.QUA_Sample_Enabled = true;
+    WhenModal([](QWidget &) { return true; }, [](QWidget &w) {
+        child<QRadioButton>(w, "ParameterOption")->setChecked(true);
+        const char *entered[] = {"2", "10", "0.1"};
+        for (int k = 0; k < 3; ++k)
+            child<QLineEdit>(w, qPrintable(QStringLiteral("ParaText%1").arg(k)))->setText(QLatin1String(entered[k]));
+        child<QPushButton>(w, "OKCmd")->click();
+    });
+    q.ShowConfigWindow();
+    ASSERT_EQ(q.QUA_Curve_Item, 2);
+    EXPECT_DOUBLE_EQ(q.ConcFromAbs(1.0), 12.1);
+
+    RecordingPageSurface page;
+    q.PrintReportOn(page, "Halvex");
+    ASSERT_EQ(page.pictures.size(), 1u);
+    test::PaintRecorder picture;
+    {
+        QPainter p(&picture);
+        p.drawPicture(0, 0, page.pictures[0]);
+    }
+    const QStringList drawn = picture.textsOnly();
+    for (const char *piece : {"(0.100)", "(10.000)", "(2.000)"})
+        EXPECT_TRUE(drawn.contains(QLatin1String(piece))) << piece;
+    EXPECT_FALSE(drawn.contains("(5.831)"));
+    EXPECT_NE(page.find("Coefficients K2=0.100 K1=10.000 K0=2.000"), nullptr);
+    EXPECT_EQ(QuaExportHeadLines(q, q.windowTitle(), QDateTime(), {}).value(3), "Conc.=0.100xAbs^2+10.000xAbs+2.000");
 }
 
 } // namespace

@@ -72,10 +72,14 @@ TEST(QuaDocumentCurve, StoringAnOutcome)
 {
     QuaDocumentState d;
     d.QUA_Sample_Enabled = true;
+    d.QUA_Sample_K1 = 2.5;
+    d.QUA_Sample_R = 0.99;
     CurveOutcome incomplete;
-    EXPECT_FALSE(d.storeCurve(incomplete)); // values reset, the valid flag stays
+    // The curve stays whole: no valid curve with the coefficients of no fit.
+    EXPECT_FALSE(d.storeCurve(incomplete));
     EXPECT_TRUE(d.QUA_Sample_Enabled);
-    EXPECT_EQ(d.QUA_Sample_R, 1.0);
+    EXPECT_EQ(d.QUA_Sample_K1, 2.5);
+    EXPECT_EQ(d.QUA_Sample_R, 0.99);
     CurveOutcome rejected;
     rejected.status = CurveStatus::Rejected;
     rejected.fit.k.K1 = 3;

@@ -214,6 +214,27 @@ TEST_F(QuaMeasure, SamplerSeriesOverTheEnabledPositions)
     EXPECT_TRUE(q.DataModified);
 }
 
+// A name and a note typed into the empty first row before a sampler series are the first
+// record's; the position's note goes only to records given none.
+TEST_F(QuaMeasure, ANoteTypedBeforeASamplerSeriesIsKept)
+{
+    FrmQua &q = connected({}, 1);
+    enteredCurve(q);
+    blank(q);
+    enableOnly({1, 2});
+    DataGrid &grid = q.recordGrid();
+    Q_EMIT grid.cellEdited(1, 1, QStringLiteral("typed name"));
+    Q_EMIT grid.cellEdited(1, 4, QStringLiteral("typed note"));
+    q.mmuStartTest();
+    ASSERT_EQ(q.QUA_RecordNo, 2);
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_EQ(q.SampleRecords[0].Name, "typed name");
+    EXPECT_EQ(q.SampleRecords[0].Note, "typed note");
+    EXPECT_EQ(q.SampleRecords[1].Note, "Sampler Position 2");
+    EXPECT_EQ(grid.text(1, 4), "typed note");
+    EXPECT_EQ(grid.text(2, 4), "Sampler Position 2");
+}
+
 TEST_F(QuaMeasure, AbortAtTheThirdPositionKeepsTheFirstTwo)
 {
     FrmQua &q = connected({}, 1);

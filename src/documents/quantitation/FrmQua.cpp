@@ -97,7 +97,8 @@ QString FrmQua::Get5BitString(double inData) const
 }
 
 // The method dialog, then the standards in use, the picture and both grids again. A method
-// whose wavelengths changed drops the blank: it was taken at the old ones.
+// whose wavelengths changed drops the blank and the fitted curve: the standards were read at the
+// old ones. A new fitting method fits the standards again.
 void FrmQua::ShowConfigWindow()
 {
     if (isBusy())
@@ -112,11 +113,13 @@ void FrmQua::ShowConfigWindow()
     const bool secondChanged = twoWavelengths() && MethodWaveLength[1] != oldWavelengths[1];
     const bool wavelengthsChanged =
         QUA_WaveLength_No != oldCount || MethodWaveLength[0] != oldWavelengths[0] || secondChanged;
-    if (wavelengthsChanged)
-        BlankDone = false;
-    if (wavelengthsChanged || QUA_FittingLine != oldMethod)
-        dropFittedCurve();
     StdCount = int16_t(std::clamp(QUA_SampleNO, 0, QuaStandardTable::kMaxInUse));
+    if (wavelengthsChanged) {
+        BlankDone = false;
+        dropFittedCurve();
+    } else if (QUA_FittingLine != oldMethod) {
+        RefitForMethod();
+    }
     RefreshPicture();
     SetupRecordGrid();
     FillRecordGrid();
@@ -246,22 +249,6 @@ QImage FrmQua::picture() const
     return m_pictureBox->image();
 }
 
-void FrmQua::DrawCurveAxes()
-{
-    paintPicture([this](QuaCurvePicture &p) { p.DrawCurveAxes(*this); }, true);
-}
-
-void FrmQua::DrawEquation(double k0, double k1, double k2, double k3, double r)
-{
-    paintPicture([&](QuaCurvePicture &p) { p.DrawEquation(QUA_FittingLine, k0, k1, k2, k3, r); }, false);
-}
-
-void FrmQua::ShowCoefficientEquation()
-{
-    if (QUA_Curve_Item == 2)
-        DrawEquation(QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3, 1.0);
-}
-
 // New axes from the standards and the curve, then everything drawn again.
 void FrmQua::RedrawCurve()
 {
@@ -269,7 +256,7 @@ void FrmQua::RedrawCurve()
         return;
     paintPicture([this](QuaCurvePicture &p) {
         p.DrawCurveAxes(*this);
-        p.DrawEquation(QUA_FittingLine, QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R);
+        p.DrawEquation(equationInUse());
         if (QUA_Curve_Item != 2)
             p.DrawStandards(*this);
         p.DrawCurve(*this);
@@ -297,11 +284,14 @@ void FrmQua::DrawWholePicture(QuaCurvePicture &picture)
 
 QuaEquation FrmQua::wholePictureEquation(bool curve) const
 {
-    if (curve)
-        return {QUA_FittingLine, QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R};
+    return curve || QUA_Curve_Item == 2 ? equationInUse() : QuaEquation{};
+}
+
+QuaEquation FrmQua::equationInUse() const
+{
     if (QUA_Curve_Item == 2)
         return {QUA_FittingLine, QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3, 1.0};
-    return {};
+    return {QUA_FittingLine, QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R};
 }
 
 void FrmQua::CopyPicture()
@@ -316,10 +306,28 @@ void FrmQua::CreateCurve()
     if (outcome.status == CurveStatus::Incomplete)
         return;
     if (fitRan)
-        DrawEquation(QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3, QUA_Sample_R);
+        paintPicture([this](QuaCurvePicture &p) { p.DrawEquation(equationInUse()); }, false);
     if (!QUA_Sample_Enabled)
-        m_main.commonDialog().information(this, windowTitle(), ResString(1209), CommonDialog::Icon::Critical);
+        CurveError();
     RedrawCurve();
+}
+
+// The fitted curve belonged to the old method: the standards give the new method's curve, or
+// none. Where the standards' curve is the one in use, losing it is said as a failed fit is.
+void FrmQua::RefitForMethod()
+{
+    const bool hadCurve = QUA_Sample_Enabled;
+    const CurveOutcome outcome = halvex::CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No);
+    if (!storeCurve(outcome))
+        dropFittedCurve(); // standards still incomplete: no curve by the new method yet
+    const bool lost = outcome.status == CurveStatus::Rejected || (hadCurve && !QUA_Sample_Enabled);
+    if (QUA_Curve_Item == 1 && lost)
+        CurveError();
+}
+
+void FrmQua::CurveError()
+{
+    m_main.commonDialog().information(this, windowTitle(), ResString(1209), CommonDialog::Icon::Critical);
 }
 
 } // namespace halvex

@@ -87,9 +87,6 @@ public:
     void ShowCoefficientGrid();
 
     // Picture.
-    void DrawCurveAxes();
-    void ShowCoefficientEquation();
-    void DrawEquation(double k0, double k1, double k2, double k3, double r);
     void RedrawCurve();
 
     // Cell editing and the pop-up menu.
@@ -111,13 +108,18 @@ private:
     // The whole picture as the window shows it: axes, and the equation, standards and curve
     // the document has.
     void DrawWholePicture(QuaCurvePicture &picture);
-    // The equation the whole picture shows: the fitted one when the curve is drawn, else an
-    // entered one, else none.
+    // The equation the whole picture shows: the one in use when the curve is drawn or entered,
+    // else none.
     [[nodiscard]] QuaEquation wholePictureEquation(bool curve) const;
+    // The equation of the curve that computes the concentrations: the entered coefficients in
+    // coefficient mode, the fitted ones otherwise.
+    [[nodiscard]] QuaEquation equationInUse() const;
     [[nodiscard]] QuaPictureStyle pictureStyle() const;
     // Draws into the retained picture and shows the result.
     void paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear);
     void information(int textNumber);
+    void RefitForMethod();
+    void CurveError(); // "Curve Create Error!"
     // The save question of a close or of the program's end, carried out as it is answered;
     // false when the window is to stay.
     [[nodiscard]] bool askToSave();

@@ -36,7 +36,7 @@ enum class CurveStatus {
 
 struct CurveOutcome {
     CurveStatus status = CurveStatus::Incomplete;
-    FitResult fit; // the fitted K0..K3 and r to store, whatever the status
+    FitResult fit; // the fitted K0..K3 and r (as an empty fit leaves them where no fit ran)
 };
 
 // Checks the first stdCount standards and runs the fit of the method: the one-wavelength

@@ -36,21 +36,25 @@ double QuaDocumentState::ConcFromAbs(double absorbance) const
 
 bool QuaDocumentState::storeCurve(const CurveOutcome &outcome)
 {
-    QUA_Sample_K0 = outcome.fit.k.K0;
-    QUA_Sample_K1 = outcome.fit.k.K1;
-    QUA_Sample_K2 = outcome.fit.k.K2;
-    QUA_Sample_K3 = outcome.fit.k.K3;
-    QUA_Sample_R = outcome.fit.r;
     if (outcome.status != CurveStatus::Accepted && outcome.status != CurveStatus::Rejected)
         return false;
-    QUA_Sample_Enabled = outcome.status == CurveStatus::Accepted;
+    setFittedCurve(outcome.fit, outcome.status == CurveStatus::Accepted);
     return true;
 }
 
 void QuaDocumentState::dropFittedCurve()
 {
-    (void)storeCurve(CurveOutcome{});
-    QUA_Sample_Enabled = false;
+    setFittedCurve(FitResult{}, false);
+}
+
+void QuaDocumentState::setFittedCurve(const FitResult &fit, bool valid)
+{
+    QUA_Sample_K0 = fit.k.K0;
+    QUA_Sample_K1 = fit.k.K1;
+    QUA_Sample_K2 = fit.k.K2;
+    QUA_Sample_K3 = fit.k.K3;
+    QUA_Sample_R = fit.r;
+    QUA_Sample_Enabled = valid;
 }
 
 bool QuaDocumentState::UpdateCurveAxes()

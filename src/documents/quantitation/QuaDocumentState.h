@@ -65,8 +65,10 @@ struct QuaDocumentState : QuaStandardTable {
     // The value of standard j that the curve uses (wavelength-1 or two-wavelength value).
     [[nodiscard]] double curveAbs(int j) const { return StdAbs[size_t(CurveAbsIndex(QUA_WaveLength_No))][size_t(j)]; }
 
-    // Stores what CreateCurve found: the fitted values always, the valid flag only when a fit
-    // ran. True when a fit ran (the equation and picture are then redrawn).
+    // Stores what CreateCurve found when a fit ran: its values and whether it is valid. Standards
+    // not yet complete leave the curve as it was, so that the equation shown and the
+    // concentrations keep to one curve. True when a fit ran (the equation and picture are then
+    // redrawn).
     bool storeCurve(const CurveOutcome &outcome);
     // Forgets the fitted curve (coefficients as an empty fit leaves them, not valid): a curve
     // fitted under another method or at other wavelengths never computes a concentration.
@@ -76,6 +78,8 @@ struct QuaDocumentState : QuaStandardTable {
     // or from the standards and the curve up to the end of the absorbance axis. False, with the
     // limits unchanged, when a maximum is 10000 or more (nothing is to be drawn then).
     bool UpdateCurveAxes();
+
+    void setFittedCurve(const FitResult &fit, bool valid);
 
     // Makes room for record n = QUA_RecordNo: the array holds n + 2 elements, contents kept.
     QuaSampleRecord &recordUnderMeasurement();

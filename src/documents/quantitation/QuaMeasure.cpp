@@ -1,7 +1,6 @@
 // The quantitation document's blank, standard and sample measurements.
 #include "documents/quantitation/FrmQua.h"
 
-#include "app/CommonDialog.h"
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "documents/common/DataGrid.h"
@@ -24,7 +23,6 @@ namespace {
 constexpr int kNoInstrument = 1044;
 constexpr int kCommunicationError = 1045;
 constexpr int kNoBlank = 1048;
-constexpr int kCurveError = 1209;
 constexpr int kSamplerError = 1912;
 
 QString WavelengthText(double wavelength, const QString &format)
@@ -182,7 +180,7 @@ void FrmQua::mmuStartTest()
         return;
     }
     if (QUA_Curve_Item == 1 && !QUA_Sample_Enabled) {
-        m_main.commonDialog().information(this, windowTitle(), ResString(kCurveError), CommonDialog::Icon::Critical);
+        CurveError();
         return;
     }
     // A start while a measurement runs finds the window busy and does nothing.
@@ -295,9 +293,10 @@ bool FrmQua::ReadSample(int position, QuaSampleRecord &record)
     // The position names the record as its row appears, so that a note the user types into the
     // row while it is read is kept; what was typed during a failed reading here comes back. The
     // row shows the record's name and note at once: also those typed into the empty first row of
-    // a document without samples, which a failed reading took away.
+    // a document without samples, which a failed reading took away. Typed text wins over the
+    // position's note.
     const TypedSampleText &typed = m_typedWhileRead[size_t(position)];
-    if (position > 0)
+    if (position > 0 && record.Note.isEmpty())
         record.Note = QStringLiteral("Sampler Position ") + FormatWhole(position);
     record.Note = typed.note.value_or(record.Note);
     record.Name = typed.name.value_or(record.Name);
