@@ -121,14 +121,16 @@ bool FrmTS::BeginTest()
     return true;
 }
 
-// The old points, peaks and record list go; the picture shows the empty frame of the plan,
-// and the points to come keep the plan of this moment (the wavelength as the move left it).
+// The old points, peaks and record list go; the picture shows the empty frame of the plan (a
+// zoom's range, when one shaped it, is the points' own range from now on), and the points to
+// come keep the plan of this moment (the wavelength as the move left it).
 void FrmTS::BeginMeasuring(const TsTestPlan &plan)
 {
     m_peakIndex.clear();
     m_valleyIndex.clear();
     m_recordNo = 0;
     m_pointsPlanEnd = plan.endSecond;
+    m_curve.takeXAsDataRange();
     m_pointsPlan = SettingsPlan();
     m_testEnergy.assign(size_t(plan.points), 0);
     m_testTime.assign(size_t(plan.points), 0.0);
