@@ -114,6 +114,40 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     EXPECT_FALSE(opened->BlankDone);
 }
 
+// A plan without a start wait reads its first point at the start itself: its reading is under
+// way when Start returns, before the event loop runs again (the repaint of the emptied picture
+// and list, or of what a closed prompt uncovered, would otherwise come first), and the point is
+// stored at 0.0 s. So also after a live reading that was under way at Start, and after the
+// move and blank of a new wavelength with their prompts.
+TEST_F(TsMeasurementTest, TheFirstPointIsReadAtTheStart)
+{
+    struct Case { const char *name; double standAt; bool liveReadingUnderWay; };
+    const Case cases[] = {
+        {"at the work wavelength", 546, false},
+        {"a live reading under way", 546, true},
+        {"after a move and a blank", 500, false},
+    };
+    tsWaitClock = WaitClock(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        connectTo({}, test::SimulatorProcess::Pace::Instrument);
+        standAt(c.standAt);
+        plan(0, 1, 3); // two points, 1 s apart
+        auto doc = makeDocument();
+        doc->BlankDone = true;
+        dialogs->answers = {Answer::No};
+        if (c.liveReadingUnderWay)
+            ASSERT_TRUE(WaitFor([this] { return main->sciPort().busy(); }));
+        doc->mmuStartTest();
+        EXPECT_TRUE(main->sciPort().busy());
+        ASSERT_TRUE(WaitFor([&] { return !doc->isBusy(); }));
+        ASSERT_EQ(doc->RecordNo(), 2);
+        EXPECT_EQ(doc->dataTable().grid(0).text(1, 1), QStringLiteral("0.0 s"));
+        doc.reset();
+        sim.stop();
+    }
+}
+
 // Every point a test read is on its curve, on screen, on paper and opened again, though the last
 // ones were read past the plan's end: at the instrument's pace each reading takes longer than
 // the 0.1 s interval. The curve's time range ends at the next whole second instead.

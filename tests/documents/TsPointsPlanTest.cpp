@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
+#include <QTest>
 #include <QtEndian>
 
 #include <algorithm>
@@ -65,6 +66,20 @@ protected:
         dialogs->paths = {dir.filePath(name)};
         doc.mmuFileOutputTXT();
         return QString::fromLatin1(test::ReadBytes(dir.filePath(name + QStringLiteral(".txt")))).split(QStringLiteral("\r\n")).value(1);
+    }
+    // A rubber band dragged from `from` to `to` seconds, over most of the value range.
+    static void dragBand(FrmTS &doc, double from, double to)
+    {
+        CurveView &view = doc.curveView();
+        const PlotMapping m = view.mapping();
+        const auto at = [&m](double seconds, double share) {
+            const double value = m.valueBottom + (m.valueTop - m.valueBottom) * share;
+            return QPoint(int(std::lround(m.xToTwips(seconds) / kTwipsPerScreenPixel)),
+                          int(std::lround(m.valueToTwips(value) / kTwipsPerScreenPixel)));
+        };
+        doc.mmuZoomOut();
+        QTest::mousePress(&view, Qt::LeftButton, {}, at(from, 0.9));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, at(to, 0.1));
     }
 };
 
@@ -229,6 +244,45 @@ TEST_F(TsPointsPlanTest, ExportsGiveTheTimeRangeOfTheCurve)
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), dir.filePath("past.xlsx"), QStringLiteral("xl/sharedStrings.xml")});
     ASSERT_TRUE(unzip.waitForFinished(60000));
     EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains(range));
+}
+
+// Points past their plan's end (0 to 10 s, points to 17 s): the axis, the report's head and the
+// text export give one time range, the one the curve shows. A rubber band keeps the range it
+// chose, also one that ends on or past the plan's end; Zoom In widens what the curve shows, up
+// to what Zoom Window shows; Zoom Window shows every point again.
+TEST_F(TsPointsPlanTest, AxisReportAndExportsShowTheRangeOfTheCurveAndItsZooms)
+{
+    enum Step { Band5To10, Band12To16, ZoomIn, ZoomWindow };
+    struct Case { const char *name; std::vector<Step> steps; int start, end; };
+    const Case cases[] = {
+        {"as opened", {}, 0, 17},
+        {"a band over 5 to 10 s", {Band5To10}, 5, 10},
+        {"a band past the plan, then Zoom In", {Band12To16, ZoomIn}, 11, 16},
+        {"Zoom In on the whole curve", {ZoomIn}, 0, 17},
+        {"Zoom Window after a band", {Band5To10, ZoomWindow}, 0, 17},
+    };
+    const QString file = writeScan("past.tis", std::vector<int32_t>(18, 5100), 10);
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = makeDocument();
+        ASSERT_TRUE(doc->mmuOpenFile(file));
+        for (Step step : c.steps) {
+            switch (step) {
+            case Band5To10: dragBand(*doc, 5, 10); break;
+            case Band12To16: dragBand(*doc, 12, 16); break;
+            case ZoomIn: doc->mmuZoomIn(); break;
+            case ZoomWindow: doc->mmuZoomWindow(); break;
+            }
+        }
+        const PlotMapping &m = doc->curveView().scene().mapping;
+        EXPECT_EQ(m.xStart, c.start);
+        EXPECT_EQ(m.xEnd, c.end);
+        const QStringList printed = PrintedTexts(*doc);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Scan Time:%1s - %2s").arg(c.start).arg(c.end))) << printed.join('|').toStdString();
+        const QString range = QStringLiteral("Wavelength: 546.0 nm   Time: %1.0s-%2.0s  ").arg(c.start).arg(c.end);
+        EXPECT_TRUE(exportedInformationLine(*doc, QStringLiteral("zoom%1").arg(++run)).startsWith(range));
+    }
 }
 
 } // namespace

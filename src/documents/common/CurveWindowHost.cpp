@@ -236,9 +236,15 @@ void CurveWindowHost::zoomIn(double xLowLimit, double xHighLimit)
     widenValues();
     const TickLadder &xLadder = m_xAxis.zoomLadder ? m_xAxis.zoomLadder() : m_xAxis.ladder();
     const AxisRange x = WidenToTicks(xLadder, {displayed.xStart, displayed.xEnd}, xLowLimit, xHighLimit);
-    displayed.xStart = x.low;
-    displayed.xEnd = x.high;
+    zoomX(x.low, x.high);
     redraw();
+}
+
+void CurveWindowHost::zoomX(double start, double end)
+{
+    displayed.xStart = start;
+    displayed.xEnd = end;
+    m_xZoomed = true;
 }
 
 void CurveWindowHost::zoomWindow()
@@ -265,8 +271,7 @@ void CurveWindowHost::applyZoomRectangle(const ZoomRect &rect)
         return;
     if (m)
         m->setRange(displayed, z.valueBottom, z.valueTop);
-    displayed.xStart = z.xStart;
-    displayed.xEnd = z.xEnd;
+    zoomX(z.xStart, z.xEnd);
     redraw();
 }
 

@@ -84,7 +84,19 @@ public:
     void showDataPane(bool visible);
 
     void keepDisplayedAsConfigured() { configured = displayed; }
-    void showConfigured() { displayed = configured; }
+    void showConfigured()
+    {
+        displayed = configured;
+        m_xZoomed = false;
+    }
+
+    // Whether a zoom (a rubber band or "Zoom In") chose the displayed x range since the
+    // configured scale was last shown or the range was taken as the data's own.
+    [[nodiscard]] bool xZoomed() const { return m_xZoomed; }
+    // A zoom shows the x range `start` to `end`.
+    void zoomX(double start, double end);
+    // The displayed x range is the one the data was taken over (a measurement planned on it).
+    void takeXAsDataRange() { m_xZoomed = false; }
 
     // The frame of the displayed scale and mode (axes, titles, ranges); the window adds curves
     // and marks, then shows it with the cursor readout of the mode.
@@ -120,6 +132,7 @@ private:
     CurveXAxis m_xAxis;
     const std::vector<DisplayMode> &m_modes;
     int m_otherModesAs = 0;
+    bool m_xZoomed = false; // see xZoomed
     CurveView *m_view = nullptr;
     QDockWidget *m_dock = nullptr;
     FrmDataTabel *m_dataTable = nullptr;

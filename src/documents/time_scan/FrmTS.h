@@ -92,8 +92,12 @@ private:
     // The displayed scale becomes the configured one, times rounded to whole seconds.
     void ShowConfiguredScale();
     [[nodiscard]] CurveScene BuildScene() const override;
-    // Where the curve's time range ends (DrawnTimeEnd).
-    [[nodiscard]] double CurveTimeEnd() const;
+    // The displayed scale with the time range the curve shows: the one a zoom chose, else the
+    // displayed one run on to hold the points (DrawnTimeEnd). The frame, the report's head, the
+    // exports and the zooms all take this range.
+    [[nodiscard]] CurveScale ShownScale() const;
+    // Where a time range that no zoom chose, ending at `end`, ends once it holds the points.
+    [[nodiscard]] double EndHoldingPoints(double end) const;
     // Redraws the curve when its time range no longer holds the points (a last point read late).
     void FitCurveToPoints();
     void FillPeakList();

@@ -46,9 +46,9 @@ double TimeOnAxis(double time, double end)
     return time > end && !TimePastEnd(time, end) ? end : time;
 }
 
-TimeRange WidenTimeRange(TimeRange range, double configuredEnd)
+TimeRange WidenTimeRange(TimeRange range, double endLimit)
 {
-    const AxisRange wide = WidenToTicks(TimeLadder(), {double(range.start), double(range.end)}, 0.0, configuredEnd);
+    const AxisRange wide = WidenToTicks(TimeLadder(), {double(range.start), double(range.end)}, 0.0, endLimit);
     return {WholeSecond(wide.low), WholeSecond(wide.high)};
 }
 

@@ -17,12 +17,13 @@ inline constexpr PlotMargins kTsPlotMargins{1200, 500, 500, 700};
 // The format of the time axis's tick labels: tenths below a one-second step.
 [[nodiscard]] QString TimeTickFormat(int32_t startSecond, int32_t endSecond);
 
-// The end of the time range a time scan's curve is drawn over: the displayed end, or the next
-// whole second that holds the last point read when that point lies past it at the record
-// list's precision (a tenth of a second) and the displayed range reaches the end of the range
-// the points were planned over. Points keep the time they were read: one read on schedule is
-// late by its reading only, a few milliseconds, and keeps the plan's range; one read later (an
-// instrument slower than the interval) widens it. A range narrowed by a zoom stays as it is.
+// The end of the time range a time scan's curve is drawn over when no zoom chose it: the
+// displayed end, or the next whole second that holds the last point read when that point lies
+// past it at the record list's precision (a tenth of a second) and the displayed range reaches
+// the end of the range the points were planned over. Points keep the time they were read: one
+// read on schedule is late by its reading only, a few milliseconds, and keeps the plan's range;
+// one read later (an instrument slower than the interval) widens it. A range that ends before
+// the plan's end stays as it is.
 [[nodiscard]] double DrawnTimeEnd(double displayedEnd, double planEnd, double lastTime);
 
 // Where a point read at `time` is drawn on a range ending at `end`: on the end when it lies
@@ -36,8 +37,8 @@ struct TimeRange {
 };
 
 // "Zoom In" on the time axis: both ends widened to the time ladder's step, then rounded to
-// whole seconds (halves to even); never below 0 s nor past the configured end.
-[[nodiscard]] TimeRange WidenTimeRange(TimeRange range, double configuredEnd);
+// whole seconds (halves to even); never below 0 s nor past `endLimit`.
+[[nodiscard]] TimeRange WidenTimeRange(TimeRange range, double endLimit);
 
 // The time scan's display modes: absorbance and transmittance as in a spectrum, but a rubber
 // band may narrow them to 0.0001 Abs and 0.01 %T.

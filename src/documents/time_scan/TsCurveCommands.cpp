@@ -13,61 +13,70 @@
 #include "documents/time_scan/TsAxes.h"
 #include "resources/StringTable.h"
 
+#include <algorithm>
+
 namespace halvex {
 
-// The frame of the displayed range (its end moved to hold a last point read late) with the
-// points' wavelength caption, every point read (one read just past the end on it), and the
-// marks of the found peaks and valleys. The series is there even without points, so that a
-// test can grow it.
+// The frame of the range the curve shows with the points' wavelength caption, every point
+// read (one read just past the end on it), and the marks of the found peaks and valleys. The
+// series is there even without points, so that a test can grow it.
 CurveScene FrmTS::BuildScene() const
 {
     CurveScene scene = markedFrame();
-    const double end = CurveTimeEnd();
-    scene.mapping.xEnd = end;
-    scene.xAxis.edgeHigh = end;
+    const CurveScale shown = ShownScale();
+    scene.mapping.xEnd = shown.xEnd;
+    scene.xAxis.edgeHigh = shown.xEnd;
     scene.mapping.margins = kTsPlotMargins;
     scene.minFrameWidth = 1700;
     scene.minFrameHeight = 1200;
     scene.minCurveWidth = 2000;
     scene.minCurveHeight = 1300;
-    scene.xAxis.tickFormat = TimeTickFormat(int32_t(m_curve.displayed.xStart), int32_t(end));
+    scene.xAxis.tickFormat = TimeTickFormat(int32_t(shown.xStart), int32_t(shown.xEnd));
     scene.caption = ResString(1701) + QStringLiteral(" = ") + FormatPattern(PointsPlan().workWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
     const DisplayMode *mode = m_curve.mode();
     if (!mode)
         return scene; // frame only
     std::vector<double> times(static_cast<size_t>(m_recordNo)), values(static_cast<size_t>(m_recordNo));
     for (int i = 0; i < m_recordNo; ++i) {
-        times[size_t(i)] = TimeOnAxis(m_testTime[size_t(i)], end);
+        times[size_t(i)] = TimeOnAxis(m_testTime[size_t(i)], shown.xEnd);
         values[size_t(i)] = mode->number == 1 ? AbsOf(i) : TransOf(i);
     }
     scene.series.push_back(CurveSeries::Copy(times.data(), values.data(), m_recordNo, RgbColor(marks.CurveColor)));
-    CurveScale drawn = m_curve.displayed;
-    drawn.xEnd = end;
     scene.marks = PeakValleyMarks(times.data(), values.data(), m_peakIndex, m_valleyIndex, *mode,
-                                  m_main.numberFormats(), drawn, markStyle(QStringLiteral("s-")));
+                                  m_main.numberFormats(), shown, markStyle(QStringLiteral("s-")));
     return scene;
 }
 
-double FrmTS::CurveTimeEnd() const
+CurveScale FrmTS::ShownScale() const
 {
-    const double end = m_curve.displayed.xEnd;
+    CurveScale shown = m_curve.displayed;
+    if (!m_curve.xZoomed())
+        shown.xEnd = EndHoldingPoints(shown.xEnd);
+    return shown;
+}
+
+double FrmTS::EndHoldingPoints(double end) const
+{
     return m_recordNo > 0 ? DrawnTimeEnd(end, m_pointsPlanEnd, m_testTime[size_t(m_recordNo - 1)]) : end;
 }
 
 void FrmTS::FitCurveToPoints()
 {
-    if (m_curve.view().scene().mapping.xEnd != CurveTimeEnd())
+    if (m_curve.view().scene().mapping.xEnd != ShownScale().xEnd)
         RedrawCurveView();
 }
 
-// Widens the value range, then the time range to whole seconds within 0 and the configured end.
+// Widens the value range, then the time range the curve shows to whole seconds within 0 and
+// the end that Zoom Window shows (never narrowing it). A time range that comes out as shown
+// keeps what chose it.
 void FrmTS::mmuZoomIn()
 {
     m_curve.widenValues();
-    CurveScale &shown = m_curve.displayed;
-    const TimeRange t = WidenTimeRange({int32_t(shown.xStart), int32_t(shown.xEnd)}, m_curve.configured.xEnd);
-    shown.xStart = t.start;
-    shown.xEnd = t.end;
+    const CurveScale shown = ShownScale();
+    const double endLimit = std::max(EndHoldingPoints(double(RoundHalfEven(m_curve.configured.xEnd))), shown.xEnd);
+    const TimeRange t = WidenTimeRange({int32_t(shown.xStart), int32_t(shown.xEnd)}, endLimit);
+    if (t.start != shown.xStart || t.end != shown.xEnd)
+        m_curve.zoomX(t.start, t.end);
     RedrawCurveView();
 }
 

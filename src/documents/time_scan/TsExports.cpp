@@ -41,8 +41,7 @@ const QString kNoDataText = QStringLiteral("Error: No Time Scan Data Record!");
 // points' wavelength and the time range their curve shows.
 QString FrmTS::ExportInformationLine(QChar point) const
 {
-    CurveScale shown = m_curve.displayed;
-    shown.xEnd = CurveTimeEnd();
+    const CurveScale shown = ShownScale();
     return QStringLiteral("Wavelength: ") + FormatPattern(PointsPlan().workWL, QStringLiteral("0.0"), point) + QStringLiteral(" nm   Time: ")
         + FormatPattern(shown.xStart, QStringLiteral("0.0"), point) + QStringLiteral("s-")
         + FormatPattern(shown.xEnd, QStringLiteral("0.0"), point) + QStringLiteral("s") + ExportModeTail(m_curve.displayMode == 1 ? 1 : 2, m_main.clock().now());

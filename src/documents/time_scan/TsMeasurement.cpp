@@ -90,7 +90,10 @@ bool FrmTS::KeepUnsavedPoints()
 // A test: move to the work wavelength and blank there when it changed, refuse without a blank
 // of this document's own, then schedule the points: the first when the start time has passed,
 // each next one interval after the one before was due (TsSchedule). A refused start keeps the
-// document's points; they go when measuring begins.
+// document's points; they go when measuring begins. Without a start wait the first point is
+// read here at once, at the test's start: from the event loop it would come only after what
+// the loop holds by then (the repaint of the emptied picture and list, or of what a closed
+// prompt uncovered), stored late by that.
 bool FrmTS::BeginTest()
 {
     const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd), m_intervalMs);
@@ -117,18 +120,20 @@ bool FrmTS::BeginTest()
     m_plan = plan;
     m_startMs = m_main.waitClock().elapsedMs();
     m_schedule = TsSchedule(m_startMs + plan.startWaitMs, plan.intervalMs);
-    ScheduleNextPoint();
+    MeasureDuePoint();
     return true;
 }
 
-// The old points, peaks and record list go; the picture shows the empty frame of the plan,
-// and the points to come keep the plan of this moment (the wavelength as the move left it).
+// The old points, peaks and record list go; the picture shows the empty frame of the plan (a
+// zoom's range, when one shaped it, is the points' own range from now on), and the points to
+// come keep the plan of this moment (the wavelength as the move left it).
 void FrmTS::BeginMeasuring(const TsTestPlan &plan)
 {
     m_peakIndex.clear();
     m_valleyIndex.clear();
     m_recordNo = 0;
     m_pointsPlanEnd = plan.endSecond;
+    m_curve.takeXAsDataRange();
     m_pointsPlan = SettingsPlan();
     m_testEnergy.assign(size_t(plan.points), 0);
     m_testTime.assign(size_t(plan.points), 0.0);
@@ -146,11 +151,11 @@ void FrmTS::ScheduleNextPoint()
     m_pointTimer.start(m_main.waitClock().realMs(NextDueMs() - m_main.waitClock().elapsedMs()));
 }
 
-// Runs from whatever event loop is running (a dialog's too). The stop question holds the
-// schedule while it stands open; another transaction on the port (the instrument answers one
-// at a time) delays the point until it has returned. A late point is read at once, never
-// skipped, and keeps the time it was read; one late by more than an interval starts the
-// schedule again.
+// Runs from whatever event loop is running (a dialog's too), and from the start for its first
+// step; a step not yet due is scheduled. The stop question holds the schedule while it stands
+// open; another transaction on the port (the instrument answers one at a time) delays the point
+// until it has returned. A late point is read at once, never skipped, and keeps the time it was
+// read; one late by more than an interval starts the schedule again.
 void FrmTS::MeasureDuePoint()
 {
     if (!m_testRunning) {

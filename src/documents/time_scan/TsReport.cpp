@@ -48,10 +48,10 @@ void FrmTS::PrintReportOn(PageSurface &page, const QString &productName)
 }
 
 // The title and the eight cells: file, time of printing, program, company, operator,
-// department, the displayed time range with the points' interval, and the displayed scale.
+// department, the time range the curve shows with the points' interval, and the displayed scale.
 int32_t FrmTS::PrintHeadInfor(PageSurface &page, const QString &productName)
 {
-    const CurveScale &shown = m_curve.displayed;
+    const CurveScale shown = ShownScale();
     const int32_t intervalMs = IntervalMsOf(PointsPlan().intervalIndex);
     // The time range and the interval are drawn as two texts a gap apart.
     const ReportHeadCell scanTime{ResString(987) + FormatPattern(shown.xStart, QStringLiteral("0")) + QStringLiteral("s - ")
