@@ -34,6 +34,8 @@ public:
     // reading, wavelength, blank or dark energy a command refuses (no number, or none the
     // instrument can give), count for none.
     [[nodiscard]] uint64_t answersTaken() const { return m_answersTaken; }
+    // Runs with every wavelength that "getwl" reads back.
+    void setWavelengthReadHook(std::function<void(double)> hook) { m_wavelengthRead = std::move(hook); }
 
     // --- port discovery and connection ---
     // Finds the instrument ("check"): autoSearch 0 tries ports 1..16, else [Option] "Port ID" (1..8); leaves it open.
@@ -124,6 +126,7 @@ private:
     SciPort &m_port;
     InstrumentState &m_state;
     uint64_t m_answersTaken = 0;
+    std::function<void(double)> m_wavelengthRead;
 };
 
 // One energy from several readings: 1 the reading; 2 their mean (halves to even); 3 or more the

@@ -129,7 +129,11 @@ bool InstrumentCommands::CmdAdjustWL()
 
 bool InstrumentCommands::CmdGetWL(double &wavelength)
 {
-    return readWavelength(QStringLiteral("getwl"), 3, wavelength);
+    if (!readWavelength(QStringLiteral("getwl"), 3, wavelength))
+        return false;
+    if (m_wavelengthRead)
+        m_wavelengthRead(wavelength);
+    return true;
 }
 
 bool InstrumentCommands::CmdSetAmp(int32_t &level)

@@ -270,6 +270,7 @@ private:
     void releaseLostInstrument();
     void liveReadingFailed();
     void liveReadingDone(std::optional<int32_t> energy);
+    void showWavelengthReadBack(double wavelength);
     void instrumentUiHook(int phase);
     [[nodiscard]] bool commandWaits(int command) const;
     void MDIForm_LinkExecute(const QString &path);

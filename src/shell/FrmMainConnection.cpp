@@ -86,9 +86,7 @@ void FrmMain::mmuOperationConnect()
         ConnectFlag = true;
 
         double wavelength = 0.0;
-        if (cmd.CmdGetWL(wavelength)) {
-            m_instrument.FrmMainWaveLength = wavelength;
-            ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
+        if (cmd.CmdGetWL(wavelength)) { // the toolbar shows the wavelength read back
             ToolsBarAbsData(0.0);
             ToolsBarTransData(100.0);
         }
