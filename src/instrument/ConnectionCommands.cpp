@@ -16,7 +16,7 @@ bool InstrumentCommands::probePort(int16_t port)
         return false;
     const QString command = QStringLiteral("check");
     QString reply;
-    if (transact(command, 1, &reply) && field(reply, command, 1) == QLatin1String("Invalid Command."))
+    if (ask(command, 1, reply) && took(field(reply, command, 1) == QLatin1String("Invalid Command.")))
         return true;
     (void)m_port.SciClosePort();
     return false;
@@ -56,7 +56,7 @@ bool InstrumentCommands::CmdConnect()
 {
     const QString command = QStringLiteral("connect");
     QString reply;
-    return transact(command, 3, &reply) && field(reply, command, 1) == QLatin1String("ok.");
+    return ask(command, 3, reply) && took(field(reply, command, 1) == QLatin1String("ok."));
 }
 
 bool InstrumentCommands::CmdQuit()

@@ -14,10 +14,22 @@ InstrumentCommands::InstrumentCommands(SciPort &port, InstrumentState &state)
 {
 }
 
-bool InstrumentCommands::transact(const QString &command, int32_t timeoutSeconds, QString *reply)
+bool InstrumentCommands::transact(const QString &command, int32_t timeoutSeconds)
 {
-    QString local;
-    return m_port.SciTransact(command, reply ? *reply : local, timeoutSeconds);
+    QString reply;
+    return took(ask(command, timeoutSeconds, reply));
+}
+
+bool InstrumentCommands::ask(const QString &command, int32_t timeoutSeconds, QString &reply)
+{
+    return m_port.SciTransact(command, reply, timeoutSeconds);
+}
+
+bool InstrumentCommands::took(bool taken)
+{
+    if (taken)
+        ++m_answersTaken;
+    return taken;
 }
 
 std::optional<QString> InstrumentCommands::field(const QString &reply, const QString &command, int index) const
@@ -28,10 +40,10 @@ std::optional<QString> InstrumentCommands::field(const QString &reply, const QSt
 bool InstrumentCommands::readWavelength(const QString &command, int32_t timeoutSeconds, double &wavelength)
 {
     QString reply;
-    if (!transact(command, timeoutSeconds, &reply))
+    if (!ask(command, timeoutSeconds, reply))
         return false;
     const std::optional<double> read = WavelengthField(field(reply, command, 1).value_or(QString()));
-    if (!read)
+    if (!took(read.has_value()))
         return false; // an answer that holds no wavelength tells nothing
     wavelength = *read;
     return true;

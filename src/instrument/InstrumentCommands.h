@@ -30,6 +30,13 @@ public:
 
     InstrumentCommands(SciPort &port, InstrumentState &state);
 
+    // How many answers the commands have taken: a transaction that failed, and an answer whose
+    // reading, wavelength, blank or dark energy a command refuses (no number, or none the
+    // instrument can give), count for none.
+    [[nodiscard]] uint64_t answersTaken() const { return m_answersTaken; }
+    // Runs with every wavelength that "getwl" reads back.
+    void setWavelengthReadHook(std::function<void(double)> hook) { m_wavelengthRead = std::move(hook); }
+
     // --- port discovery and connection ---
     // Finds the instrument ("check"): autoSearch 0 tries ports 1..16, else [Option] "Port ID" (1..8); leaves it open.
     [[nodiscard]] bool FindInstrumentPort(int32_t autoSearch, Settings &settings);
@@ -100,7 +107,12 @@ public:
 
 private:
     [[nodiscard]] bool probePort(int16_t port);
-    [[nodiscard]] bool transact(const QString &command, int32_t timeoutSeconds, QString *reply = nullptr);
+    // A command whose answer holds nothing to read: its success is an answer taken.
+    [[nodiscard]] bool transact(const QString &command, int32_t timeoutSeconds);
+    // A command whose answer the caller reads: the caller counts it (took) once it has taken it.
+    [[nodiscard]] bool ask(const QString &command, int32_t timeoutSeconds, QString &reply);
+    // Counts an answer taken when `taken` holds; returns `taken`.
+    bool took(bool taken);
     [[nodiscard]] std::optional<QString> field(const QString &reply, const QString &command, int index) const;
     [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table, bool complete);
     [[nodiscard]] std::optional<int32_t> readEnergy(int32_t &count, bool complete, int32_t timeoutSeconds);
@@ -113,6 +125,8 @@ private:
 
     SciPort &m_port;
     InstrumentState &m_state;
+    uint64_t m_answersTaken = 0;
+    std::function<void(double)> m_wavelengthRead;
 };
 
 // One energy from several readings: 1 the reading; 2 their mean (halves to even); 3 or more the

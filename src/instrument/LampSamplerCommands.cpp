@@ -36,10 +36,10 @@ bool InstrumentCommands::CmdTungstenOff()
 bool InstrumentCommands::readLampState(const QString &command, bool &on)
 {
     QString reply;
-    if (!transact(command, 5, &reply))
+    if (!ask(command, 5, reply))
         return false;
     on = IntegerField(field(reply, command, 1).value_or(QString())) == 1;
-    return true;
+    return took(true);
 }
 
 bool InstrumentCommands::CmdGetTungsten(bool &on)
@@ -66,11 +66,11 @@ bool InstrumentCommands::CmdGetSampler(int32_t &code)
 {
     const QString command = QStringLiteral("getsampler");
     QString reply;
-    if (!transact(command, 5, &reply))
+    if (!ask(command, 5, reply))
         return false;
     if (const auto value = IntegerField(field(reply, command, 1).value_or(QString())))
         code = *value;
-    return true;
+    return took(true);
 }
 
 bool InstrumentCommands::CmdSetSlip(int32_t &code)

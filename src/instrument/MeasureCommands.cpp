@@ -23,11 +23,11 @@ bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
 {
     const QString command = QStringLiteral("rezero");
     QString reply;
-    if (!transact(command, 10, &reply))
+    if (!ask(command, 10, reply))
         return false;
     const std::optional<int32_t> e = EnergyField(field(reply, command, 1).value_or(QString()));
     const std::optional<int32_t> g = IntegerField(field(reply, command, 2).value_or(QString()));
-    if (!e || !g)
+    if (!took(e && g))
         return false; // no blank: an energy or gain that is no number, or beyond the full scale
     energy = *e;
     gainIndex = *g;
@@ -37,7 +37,7 @@ bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
 bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table, bool complete)
 {
     QString reply;
-    if (!transact(command, 15, &reply))
+    if (!ask(command, 15, reply))
         return false;
     DarkTable read = table;
     const int levels = std::min<int>(m_state.GainLevelCount, int(table.size()) - 1);
@@ -45,10 +45,10 @@ bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table,
         if (const auto dark = EnergyField(field(reply, command, i).value_or(QString())))
             read[size_t(i)] = *dark;
         else if (complete)
-            return false;
+            return took(false);
     }
     table = read;
-    return true;
+    return took(true);
 }
 
 bool InstrumentCommands::CmdResetDark(DarkTable &table)
@@ -87,9 +87,11 @@ std::optional<int32_t> InstrumentCommands::readEnergy(int32_t &count, bool compl
 {
     const QString command = energyCommand(count);
     QString reply;
-    if (!transact(command, timeoutSeconds, &reply))
+    if (!ask(command, timeoutSeconds, reply))
         return std::nullopt;
-    return energyOfReply(reply, command, count, complete);
+    const std::optional<int32_t> energy = energyOfReply(reply, command, count, complete);
+    took(energy.has_value());
+    return energy;
 }
 
 bool InstrumentCommands::BeginReadEnergy(int32_t &count, int32_t timeoutSeconds, QObject *context, EnergyRead done)
@@ -97,8 +99,10 @@ bool InstrumentCommands::BeginReadEnergy(int32_t &count, int32_t timeoutSeconds,
     const QString command = energyCommand(count);
     return m_port.SciBeginTransact(command, timeoutSeconds, context,
                                    [this, command, count, done = std::move(done)](const SciPort::Reply &reply) {
-                                       done(reply.ok ? energyOfReply(reply.text, command, count, true) : std::nullopt,
-                                            reply.aborted);
+                                       const std::optional<int32_t> energy =
+                                           reply.ok ? energyOfReply(reply.text, command, count, true) : std::nullopt;
+                                       took(energy.has_value());
+                                       done(energy, reply.aborted);
                                    });
 }
 
@@ -125,7 +129,11 @@ bool InstrumentCommands::CmdAdjustWL()
 
 bool InstrumentCommands::CmdGetWL(double &wavelength)
 {
-    return readWavelength(QStringLiteral("getwl"), 3, wavelength);
+    if (!readWavelength(QStringLiteral("getwl"), 3, wavelength))
+        return false;
+    if (m_wavelengthRead)
+        m_wavelengthRead(wavelength);
+    return true;
 }
 
 bool InstrumentCommands::CmdSetAmp(int32_t &level)

@@ -199,8 +199,6 @@ void SciPort::endExchange(bool ok)
     m_exchange.reset();
     m_exchangeTimer.stop();
     m_exchangeOk = ok;
-    if (ok)
-        ++m_answers;
     if (!ok && m_open && m_received.indexOf('>') < 0)
         noteOwedReply();
     if (m_transaction)

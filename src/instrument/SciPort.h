@@ -86,8 +86,6 @@ public:
     // Ends the exchange that waits at once: it fails, and the reply the device still owes it is
     // kept from the next exchange, as is the reply of an exchange that ran out of time.
     void abortExchange();
-    // How many exchanges have ended with their whole answer since the port object was made.
-    [[nodiscard]] uint64_t answersReceived() const { return m_answers; }
     // Whether the last transaction failed because abortExchange ended it.
     [[nodiscard]] bool aborted() const { return m_aborted; }
     // The wait for the reply that the last exchange allowed (ms).
@@ -188,7 +186,6 @@ private:
     QString m_owedDevice;     // the device that owes them
     QString m_openDevice;
     bool m_exchangedSinceOpen = false;
-    uint64_t m_answers = 0; // exchanges that ended with their whole answer
     int m_transactions = 0;   // 1 while a transaction runs
     QTimer m_exchangeTimer; // the deadline, or the moment a waiting caller hears that it waits
     std::vector<QEventLoop *> m_waiters;

@@ -77,11 +77,7 @@ FrmResetWaveLength::Refresh FrmResetWaveLength::refreshAfterReset()
     InstrumentCommands &cmd = commands();
     Refresh refresh;
     double wavelength = 0.0;
-    refresh.wavelength = cmd.CmdGetWL(wavelength);
-    if (refresh.wavelength) {
-        main.instrumentState().FrmMainWaveLength = wavelength;
-        main.ToolsBarWaveLength(wavelength);
-    }
+    refresh.wavelength = cmd.CmdGetWL(wavelength); // the main window shows what it reads back
     InstrumentState &state = main.instrumentState();
     int32_t energy = 0;
     int32_t gain = 0;

@@ -97,6 +97,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     m_commandBars = new CommandBars(*this, *m_mdiArea);
     m_port->setUiHook([this](SciPort::UiPhase phase) { instrumentUiHook(int(phase)); });
     m_port->setLostHook([this] { checkInstrumentLink(); });
+    m_commands->setWavelengthReadHook([this](double wavelength) { showWavelengthReadBack(wavelength); });
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::SampleTimer_Timer);
     resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
 

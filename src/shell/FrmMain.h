@@ -270,6 +270,7 @@ private:
     void releaseLostInstrument();
     void liveReadingFailed();
     void liveReadingDone(std::optional<int32_t> energy);
+    void showWavelengthReadBack(double wavelength);
     void instrumentUiHook(int phase);
     [[nodiscard]] bool commandWaits(int command) const;
     void MDIForm_LinkExecute(const QString &path);
@@ -286,8 +287,8 @@ private:
     int m_failedReadings = 0;   // live readings failed in a row
     bool m_liveReading = false; // a live reading is on its way: its result has not been taken
     bool m_lostQueued = false;  // the lost-instrument road is queued
-    // The port's answer count when a window last said that an exchange failed: a loss that
-    // follows with no answer between was said.
+    // The answers taken when a window last said that an exchange failed: a loss that follows
+    // with no answer taken between (only failures, or answers that hold no number) was said.
     std::optional<uint64_t> m_lossSaidAtAnswers;
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
     bool m_quitAgreed = false;  // every question of the program's end was answered to go on

@@ -86,9 +86,7 @@ void FrmMain::mmuOperationConnect()
         ConnectFlag = true;
 
         double wavelength = 0.0;
-        if (cmd.CmdGetWL(wavelength)) {
-            m_instrument.FrmMainWaveLength = wavelength;
-            ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
+        if (cmd.CmdGetWL(wavelength)) { // the toolbar shows the wavelength read back
             ToolsBarAbsData(0.0);
             ToolsBarTransData(100.0);
         }
@@ -179,9 +177,9 @@ void FrmMain::releaseLostInstrument()
     if (!ConnectFlag || m_samplingPauses > 0 || m_connecting)
         return; // released meanwhile, or an action still runs: its end comes back here
     enterReleasedState();
-    // A window that said an exchange failed, with no answer from the instrument since, said this
-    // loss: one message for it.
-    const bool said = m_lossSaidAtAnswers == m_port->answersReceived();
+    // A window that said an exchange failed, with no answer taken from the instrument since (a
+    // failed exchange or an answer that holds no number is none), said this loss: one message.
+    const bool said = m_lossSaidAtAnswers == m_commands->answersTaken();
     m_lossSaidAtAnswers.reset();
     if (!said)
         m_commonDialog->information(this, windowTitle(), ResString(kLostInstrumentText));
@@ -204,7 +202,7 @@ void FrmMain::reportExchangeFailure(QWidget *window, int textNumber)
 {
     if (!m_port->isOpen())
         return;
-    m_lossSaidAtAnswers = m_port->answersReceived();
+    m_lossSaidAtAnswers = m_commands->answersTaken();
     m_commonDialog->information(window, window->windowTitle(), ResString(textNumber));
 }
 

@@ -62,6 +62,16 @@ void FrmMain::ToolsBarWaveLength(double inWaveLength)
     setEditText(*m_commandBars, 701, text);
 }
 
+// Wherever the instrument reads its wavelength back, the toolbar shows it, and the live readings
+// keep showing it. A wavelength a move set is kept while it shows as the one read back: it is
+// the more exact, and a document compares its own wavelength with it.
+void FrmMain::showWavelengthReadBack(double wavelength)
+{
+    if (FormatPattern(wavelength, WaveLengthStrFormat) != FormatPattern(m_instrument.FrmMainWaveLength, WaveLengthStrFormat))
+        m_instrument.FrmMainWaveLength = wavelength;
+    ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
+}
+
 void FrmMain::ToolsBarClearWaveLength(const QString &inString)
 {
     setEditText(*m_commandBars, 701, inString);

@@ -50,9 +50,9 @@ protected:
         ASSERT_TRUE(doc->BlankDone());
     }
 
-    // A series of two positions on an instrument that falls silent as `faults` say, until the
+    // A series of two positions on an instrument that fails as `faults` say, until the
     // instrument has been released.
-    void silenceDuringASeries(const QStringList &faults)
+    void failDuringASeries(const QStringList &faults)
     {
         connectWithSampler(true, {false, true, false, false, true, false, false, false});
         blankAt(546.0);
@@ -228,14 +228,28 @@ TEST_F(PhotometryMeasurement, InstrumentGoneDuringASeriesGivesOneMessage)
 // a second message.
 TEST_F(PhotometryMeasurement, InstrumentSilentAtAReadingGivesOneMessage)
 {
-    silenceDuringASeries({"fault ge:silent"});
+    failDuringASeries({"fault ge:silent"});
     EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
 }
 
 TEST_F(PhotometryMeasurement, InstrumentSilentAtTheSamplerGivesOneMessage)
 {
-    silenceDuringASeries({"fault setsampler:silent", "fault ge:silent"});
+    failDuringASeries({"fault setsampler:silent", "fault ge:silent"});
     EXPECT_EQ(dialogs->messages(), QStringList{"Setup Sampler Error."});
+}
+
+// An instrument that goes on answering, but with no reading: the window says its reading
+// failed, and the live readings that fail on the same answers release the instrument without a
+// second message, whatever the answers were.
+TEST_F(PhotometryMeasurement, ReadingsAnsweredWithoutAReadingGiveOneMessage)
+{
+    for (const char *fault : {"fault ge:garbage", "fault ge:wrong-echo"}) {
+        SCOPED_TRACE(fault);
+        failDuringASeries({fault});
+        EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
+        ASSERT_TRUE(sim.setControl({}));
+        sim.stop();
+    }
 }
 
 // While a series runs: a second start, the document's blank and closing are refused, every

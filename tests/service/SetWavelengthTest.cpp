@@ -116,22 +116,39 @@ TEST_F(SetWavelength, OkChecksTheEntryAsTypedAndMovesToTheRoundedValue)
     EXPECT_EQ(readout(701), " 500.0nm");
 }
 
-TEST_F(SetWavelength, AFailedMoveLeavesTheProgramsWavelength)
+// A move that fails while the instrument moves all the same (its answer has a wrong echo, or
+// comes after the command's wait): no message, and the box, the program and the toolbar take
+// the wavelength read back; the live readings go on showing it.
+TEST_F(SetWavelength, AFailedMoveShowsTheWavelengthReadBack)
 {
+    const struct {
+        const char *fault;
+        int longestWaitMs; // the commands' wait for an answer
+    } moves[] = {{"fault swl:wrong-echo", INT32_MAX}, {"fault swl:delay=3000", 2000}};
     connectTo();
-    standAt(500.0);
-    FrmSetupWL dialog(*main);
-    dialog.Form_Load();
-    ASSERT_TRUE(sim.setControl({"fault swl:wrong-echo"}));
-    sim.clearLog();
-    child<QLineEdit>(dialog, "WLText")->setText("546.14");
-    dialog.OKCmd_Click();
-    EXPECT_EQ(sim.commands(), QStringList({"swl  546.1", "getwl"}));
-    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 500.0);
-    EXPECT_EQ(readout(701), " 500.0nm");
-    EXPECT_TRUE(dialogs->shown.isEmpty());
-    // The box shows where the instrument says it stands.
-    EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), "546.1");
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.fault);
+        standAt(500.0);
+        FrmSetupWL dialog(*main);
+        dialog.Form_Load();
+        ASSERT_TRUE(sim.setControl({move.fault}));
+        main->sciPort().setLongestReplyWaitMs(move.longestWaitMs);
+        sim.clearLog();
+        child<QLineEdit>(dialog, "WLText")->setText("546.14");
+        dialog.OKCmd_Click();
+        ASSERT_TRUE(sim.setControl({}));
+        main->sciPort().setLongestReplyWaitMs(INT32_MAX);
+        EXPECT_EQ(sim.commands().value(0), "swl  546.1");
+        EXPECT_TRUE(dialogs->shown.isEmpty());
+        EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), "546.1");
+        EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 546.1);
+        EXPECT_EQ(readout(701), " 546.1nm");
+
+        dialog.CloseCmd_Click();
+        const auto readings = [&] { return sim.commands().count(QStringLiteral("ge 10")); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readings() >= 7; }, 30000));
+        EXPECT_EQ(readout(701), " 546.1nm");
+    }
 }
 
 TEST_F(SetWavelength, ZeroBlanksThroughTheMainWindow)

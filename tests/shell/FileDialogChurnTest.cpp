@@ -1,11 +1,13 @@
 // An open file dialog left on a folder where other programs keep creating and removing files:
-// the live readings keep their pace meanwhile.
+// the live readings keep their pace meanwhile, measured against their pace with the same dialog
+// on the same folder at rest, in turns in the same run.
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 
 #include "SimulatorProcess.h"
 #include "shell/WidgetCommonDialog.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -38,20 +40,23 @@ void WriteUncachedTheme(const QString &iconsFolder)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(index + '\n' + sections) > 0);
 }
 
-// Creates and removes files of no known type in `folder` about 100 times a second, as other
-// programs do in a shared temporary folder, until destroyed.
+// Creates and removes files of no known type in `folder` about 100 times a second while it
+// runs, as other programs do in a shared temporary folder, until destroyed.
 class FolderChurn {
 public:
     explicit FolderChurn(const QString &folder)
         : m_thread([this, folder] {
             for (int n = 0; !m_stop; ++n) {
-                QFile(folder + QStringLiteral("/churn-%1").arg(n)).open(QIODevice::WriteOnly);
-                QFile::remove(folder + QStringLiteral("/churn-%1").arg(n - 1));
+                if (m_running) {
+                    QFile(folder + QStringLiteral("/churn-%1").arg(n)).open(QIODevice::WriteOnly);
+                    QFile::remove(folder + QStringLiteral("/churn-%1").arg(n - 1));
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(10)); // the pace of the churn
             }
         })
     {
     }
+    void setRunning(bool running) { m_running = running; }
     ~FolderChurn()
     {
         m_stop = true;
@@ -62,6 +67,7 @@ public:
 
 private:
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_running{false};
     std::thread m_thread;
 };
 
@@ -88,27 +94,44 @@ TEST_F(FileDialogChurn, LiveReadingsKeepTheirPaceWhileAListedFolderChurns)
     QTemporaryDir listed;
     for (int i = 0; i < 50; ++i)
         ASSERT_TRUE(QFile(listed.filePath(QStringLiteral("data-%1").arg(i))).open(QIODevice::WriteOnly));
-    const FolderChurn churn(listed.path());
+    FolderChurn churn(listed.path());
 
-    // At 100 ms a reading, 25 take 2.5 s; the limit leaves them twice that.
-    constexpr int kReadings = 25;
+    // The time the next readings take, in turns with the folder at rest and churning: whatever
+    // the machine's speed, a churn that costs little leaves the two alike (one that starved the
+    // readings made them take twenty times as long).
+    constexpr int kReadings = 10;
+    constexpr int kTurns = 2;
+    const auto readings = [&] { return sim.commands().count(QStringLiteral("ge 10")); };
+    bool allCame = true;
+    const auto timeReadings = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        const auto before = readings();
+        allCame = QTest::qWaitFor([&] { return readings() >= before + kReadings; }, 60000) && allCame;
+        return clock.elapsed();
+    };
     bool listedAll = false;
-    int readings = -1;
+    qint64 atRestMs = 0;
+    qint64 churningMs = 0;
     WhenModal<QFileDialog>([&](QFileDialog &dialog) {
         const auto *model = dialog.findChild<QFileSystemModel *>();
         ASSERT_NE(model, nullptr);
         const QString last = listed.filePath(QStringLiteral("data-49"));
         listedAll = QTest::qWaitFor([&] { return !model->index(last, 2).data().toString().isEmpty(); }, 30000);
-        const auto before = sim.commands().count(QStringLiteral("ge 10"));
-        // How many came within the time is what the test counts, not whether all did.
-        (void)QTest::qWaitFor([&] { return sim.commands().count(QStringLiteral("ge 10")) >= before + kReadings; }, 5000);
-        readings = int(sim.commands().count(QStringLiteral("ge 10")) - before);
+        for (int turn = 0; turn < kTurns; ++turn) {
+            churn.setRunning(false);
+            atRestMs += timeReadings();
+            churn.setRunning(true);
+            churningMs += timeReadings();
+        }
+        churn.setRunning(false);
         dialog.reject();
     });
     WidgetCommonDialog dialogs;
     (void)dialogs.openFileName(main.get(), QStringLiteral("Open"), QStringLiteral("All Files(*)|*"), listed.path());
     EXPECT_TRUE(listedAll);
-    EXPECT_GE(readings, kReadings);
+    EXPECT_TRUE(allCame);
+    EXPECT_LE(churningMs, 3 * atRestMs) << "at rest " << atRestMs << " ms, churning " << churningMs << " ms";
 }
 
 } // namespace

@@ -51,7 +51,9 @@ public:
     [[nodiscard]] virtual ExportFormats numberFormats() const = 0;
 
     // The instrument: its state (with the blank and wavelength the windows share), its
-    // commands and port, and how a window reports its failures.
+    // commands and port, and how a window reports its failures. A wavelength that the commands
+    // read back ("getwl") shows in the tool bar and becomes the shared one where it shows
+    // otherwise.
     [[nodiscard]] virtual InstrumentState &instrumentState() = 0;
     [[nodiscard]] virtual InstrumentCommands &instrument() = 0;
     [[nodiscard]] virtual SciPort &sciPort() = 0;
