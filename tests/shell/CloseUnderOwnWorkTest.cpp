@@ -1,7 +1,8 @@
 // A window is never destroyed while its own work runs: a close asked while that work waits for
 // the port, whatever road asked for it, waits in line behind it, and reached inside the message
 // box the work then shows, takes effect once the work has ended. Closes and a quit asked
-// meanwhile are carried out in the order asked.
+// meanwhile are carried out in the order asked, and a quit agreed to ends the program with what
+// waited behind it.
 #include "WaitingWorkFixture.h"
 
 #include "resources/StringTable.h"
