@@ -29,6 +29,8 @@ public:
     [[nodiscard]] bool mustWait() const;
     // Whether work waits in line.
     [[nodiscard]] bool pending() const { return !m_line.empty(); }
+    // Drops the work that waits in line: none of it runs.
+    void clear() { m_line.clear(); }
     // The port may have become free: what waits starts from the event loop.
     void portFreed();
     // Runs each time the line has emptied: its last item has run or was dropped.

@@ -249,15 +249,17 @@ private:
     void SampleTimer_Timer();
     void showBlankReadouts();
     void toggleLamp(bool deuterium);
-    // Closes and the quit that must wait (commands asked before them wait in line, a loop runs
-    // inside other work, or an action that closing cannot stop): each is kept, and each goes on
-    // once its wait has ended, in the order asked.
-    [[nodiscard]] bool closeRefused(QMdiSubWindow *sub);
+    // Closes of document windows and the quit wait in one line, in the order asked; a closer is
+    // a document's frame, or this window for the quit. True while the close keeps its place.
+    [[nodiscard]] bool closeWaitsInLine(QWidget *closer);
+    void sendFirstWaitingClose();
+    [[nodiscard]] bool closeMustWait(const QWidget *closer) const;
+    [[nodiscard]] bool closeBehindCommands(const QWidget *closer) const;
     [[nodiscard]] bool closeWaits(const QMdiSubWindow *sub) const;
     [[nodiscard]] bool workRunsInALoop() const;
     [[nodiscard]] bool quitWaits() const;
-    // Keeps a close that must wait: a document's frame, or this window for the quit.
-    void keepWaiting(QWidget *closer);
+    // The program ends: what waited behind its quit is dropped.
+    void dropWaitingWork();
     // The program's end (FrmMainQuit.cpp).
     [[nodiscard]] bool askToQuit();
     [[nodiscard]] bool instrumentLetsGo();
@@ -316,8 +318,9 @@ private:
     QTimer *m_sampleTimer;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<InstrumentGate> m_gate; // work asked for while a transaction runs
-    // Closes asked while they had to wait, in the order asked: document frames, this window for the quit.
+    // Closes that wait, in the order asked: document frames, this window for the quit.
     std::vector<QPointer<QWidget>> m_closesWaiting;
+    QPointer<QWidget> m_closeSent; // the first of them, on its way through the gate
     Clock m_clock;
     WaitClock m_waitClock;
     QHash<int, int> m_documentCounters; // per new-document command

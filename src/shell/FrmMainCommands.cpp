@@ -53,6 +53,9 @@ constexpr int kHeldByActionText = 3401;
 
 bool IsInstrumentCommand(int command) { return Contains(kInstrumentCommands, command); }
 
+// File > Close, Close All and Exit: their closes take their place in the line of closes at once.
+constexpr int kCloseCommands[] = {FrmMain::kCloseCommand, 114, 117};
+
 // Commands carried out by the active document window: greyed without one, and greyed for a
 // window that does not carry them out.
 constexpr int kDocumentCommands[] = {110, 111, 116, 118, 119, 120, 304, 305, 313, 316, 317, 330, 331, 332, 402, 403, 412};
@@ -63,8 +66,7 @@ constexpr int kHelpBook = 602;
 // window's own): a command that waits for the port stays bound to the window it was asked for.
 bool ActsOnDocument(int command)
 {
-    return Contains(kDocumentCommands, command) || command == FrmMain::kCloseCommand || command == kSetBlank || command == 405
-           || command == 410;
+    return Contains(kDocumentCommands, command) || command == kSetBlank || command == 405 || command == 410;
 }
 
 QString HelpFile()
@@ -139,12 +141,13 @@ void FrmMain::ToggleBigIcon()
 
 // A command chosen while an action waits for the instrument in its own loop would run inside
 // that action: it waits for the port, as an instrument command does during any transaction, and
-// every command behind the work that waits already. Only Stop Test acts at once. An instrument
-// command while a document's action runs is greyed; reached anyway (a key, a pop-up menu shown
-// before), it says why it does not run.
+// every command behind the work that waits already. Stop Test acts at once, and the close
+// commands go to the line of closes at once, which keeps them in the order asked (see
+// closeWaitsInLine). An instrument command while a document's action runs is greyed; reached
+// anyway (a key, a pop-up menu shown before), it says why it does not run.
 bool FrmMain::commandWaits(int command) const
 {
-    if (command == kStopTestCommand || !m_gate->mustWait())
+    if (command == kStopTestCommand || Contains(kCloseCommands, command) || !m_gate->mustWait())
         return false;
     return m_gate->pending() || m_port->callerWaits() || IsInstrumentCommand(command);
 }
@@ -399,13 +402,13 @@ void FrmMain::ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint 
     wakeWaitingWork();
 }
 
-// Closes of document windows pass here (see closeRefused); the right-button menu of the empty
+// Closes of document windows pass here (see closeWaitsInLine); the right-button menu of the empty
 // client area; windows kept inside a shrinking workspace.
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Close) {
         auto *sub = qobject_cast<QMdiSubWindow *>(watched);
-        if (sub && closeRefused(sub)) {
+        if (sub && closeWaitsInLine(sub)) {
             event->ignore();
             return true;
         }

@@ -77,7 +77,7 @@ void FrmMain::showDocument(QWidget *document)
     updateCommandStates();
     connect(sub, &QObject::destroyed, this, &FrmMain::fillWorkspaceWithCurrentTab, Qt::QueuedConnection);
     connect(sub, &QObject::destroyed, this, &FrmMain::updateCommandStates, Qt::QueuedConnection);
-    sub->installEventFilter(this); // its closes (see closeRefused)
+    sub->installEventFilter(this); // its closes (see closeWaitsInLine)
 }
 
 // The workspace maximises the next tab only after a window that closed; one deleted outright
@@ -324,26 +324,59 @@ bool FrmMain::closeWaits(const QMdiSubWindow *sub) const
 }
 
 // Every close of a document window passes here (File > Close, Close All, the keys, its close
-// button or tab, a close that waited). One asked while commands asked before it wait in line
-// takes its place behind them, as the Close command does. One asked while it must wait is kept,
-// and carried out once the wait has ended; it then asks its questions as usual.
-bool FrmMain::closeRefused(QMdiSubWindow *sub)
+// button or tab, a close that waited), and so does the quit: they are carried out in the order
+// asked. One that cannot be carried out now (it must wait, commands asked before it wait for the
+// port, or a close asked before it still waits) takes its place at the end of the line and is
+// refused for now; a quit already agreed to goes before the closes asked after it. Only the first
+// of the line goes on, through the gate once its wait has ended; it then asks its questions as
+// usual, and the next one's turn comes after them.
+bool FrmMain::closeWaitsInLine(QWidget *closer)
 {
-    if (closeWaits(sub)) {
-        keepWaiting(sub);
-        return true;
+    const auto placed = std::find(m_closesWaiting.begin(), m_closesWaiting.end(), closer);
+    if (placed != m_closesWaiting.end()) {
+        if (placed != m_closesWaiting.begin() || m_closeSent == closer || closeBehindCommands(closer)
+            || closeMustWait(closer))
+            return true; // asked again before its turn: it keeps its place
+        m_closesWaiting.erase(placed);
+        return false;
     }
-    if (commandWaits(kCloseCommand)) {
-        m_gate->defer(sub, [sub] { sub->close(); });
-        return true;
-    }
-    return false;
+    const bool agreedQuit = closer == this && m_quitAgreed;
+    if ((agreedQuit || m_closesWaiting.empty()) && !closeMustWait(closer) && !closeBehindCommands(closer))
+        return false;
+    m_closesWaiting.emplace(agreedQuit ? m_closesWaiting.begin() : m_closesWaiting.end(), closer);
+    sendFirstWaitingClose();
+    return true;
 }
 
-void FrmMain::keepWaiting(QWidget *closer)
+// The first close of the line goes through the gate once its wait has ended, one at a time: the
+// next is sent once that one has been carried out or must wait again.
+void FrmMain::sendFirstWaitingClose()
 {
-    if (std::find(m_closesWaiting.begin(), m_closesWaiting.end(), closer) == m_closesWaiting.end())
-        m_closesWaiting.emplace_back(closer);
+    m_closesWaiting.erase(std::remove_if(m_closesWaiting.begin(), m_closesWaiting.end(),
+                                         [](const QPointer<QWidget> &closer) { return closer.isNull(); }),
+                          m_closesWaiting.end()); // windows that went meanwhile
+    if (m_closesWaiting.empty() || m_closeSent || closeMustWait(m_closesWaiting.front()))
+        return;
+    QWidget *first = m_closesWaiting.front();
+    m_closeSent = first;
+    m_gate->defer(first, [this, first] {
+        m_closeSent = nullptr;
+        first->close();
+        sendFirstWaitingClose();
+    });
+}
+
+bool FrmMain::closeMustWait(const QWidget *closer) const
+{
+    const auto *sub = qobject_cast<const QMdiSubWindow *>(closer);
+    return sub ? closeWaits(sub) : quitWaits();
+}
+
+// A close goes behind the commands asked before it that wait for the port; the quit, which
+// needs the port itself, also waits for a transaction under way.
+bool FrmMain::closeBehindCommands(const QWidget *closer) const
+{
+    return m_gate->mustWait() && (closer == this || m_gate->pending());
 }
 
 // A document's action began or ended: its commands change, and work that waited for its end
@@ -361,17 +394,7 @@ void FrmMain::wakeWaitingWork()
 {
     if (m_linkServer)
         m_linkServer->wake();
-    for (auto it = m_closesWaiting.begin(); it != m_closesWaiting.end();) {
-        QWidget *closer = *it;
-        const auto *sub = qobject_cast<const QMdiSubWindow *>(closer);
-        if (closer && (sub ? closeWaits(sub) : quitWaits())) {
-            ++it;
-            continue;
-        }
-        if (closer)
-            m_gate->defer(closer, [closer] { closer->close(); });
-        it = m_closesWaiting.erase(it);
-    }
+    sendFirstWaitingClose();
 }
 
 void FrmMain::processMessages()

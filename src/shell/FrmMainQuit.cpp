@@ -8,6 +8,7 @@
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 #include "instrument/InstrumentGate.h"
+#include "shell/LinkExecuteServer.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -53,14 +54,8 @@ void FrmMain::closeEvent(QCloseEvent *event)
         m_quitAfterOpen = true;
         return;
     }
-    if (quitWaits()) { // asked again when that has ended
-        keepWaiting(this);
+    if (closeWaitsInLine(this)) // asked again when its turn comes
         return;
-    }
-    if (m_gate->mustWait()) { // asked while a transaction runs: asked again after it
-        m_gate->defer(this, [this] { close(); });
-        return;
-    }
     if (!m_quitAgreed && !askToQuit())
         return;
     m_quitAgreed = true;
@@ -77,6 +72,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
     // A closed main window neither opens the start-up file nor connects any more.
     m_timerFileOpen->stop();
     m_timerConnect->stop();
+    dropWaitingWork();
     event->accept();
 }
 
@@ -133,6 +129,17 @@ void FrmMain::releaseForQuit()
         enterReleasedState();
     else
         Disconnect();
+}
+
+// Closes, instrument work and files sent by other programs that waited behind the quit end with
+// the program: none of them brings a window back.
+void FrmMain::dropWaitingWork()
+{
+    m_closesWaiting.clear();
+    m_closeSent = nullptr;
+    m_gate->clear();
+    if (m_linkServer)
+        m_linkServer->stop();
 }
 
 // Called at the end of a test's measuring, which may lie under the present event: the close is

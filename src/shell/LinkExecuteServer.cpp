@@ -191,6 +191,15 @@ void LinkExecuteServer::readRequest(QLocalSocket *socket)
     }
 }
 
+void LinkExecuteServer::stop()
+{
+    m_server->close();
+    const QList<QLocalSocket *> open = m_open.keys();
+    for (QLocalSocket *socket : open)
+        answer(socket, "BUSY\n");
+    m_queue.clear();
+}
+
 LinkExecuteServer::Connection LinkExecuteServer::take(QLocalSocket *socket)
 {
     const Connection c = m_open.take(socket);

@@ -17,8 +17,8 @@ namespace halvex {
 // that only the same user can reach (checked again by the peer's credentials); one request is
 // one path line of at most 4096 bytes. Each connection gets one answer line before it is
 // closed: "OK" once its request is queued, "BUSY" when it cannot be queued (too many requests
-// or connections), "ERROR" for a line too long or not ended in time, also when the client
-// closes its side before the line ends. Requests are handed out
+// or connections, or the server has stopped), "ERROR" for a line too long or not ended in
+// time, also when the client closes its side before the line ends. Requests are handed out
 // one at a time, in the order they came, each only after the previous one's handling has
 // returned, and none while the program says it is busy (see holdWhile). Open connections and
 // queued requests are capped, so no client can use up the program's descriptors. The name is
@@ -54,6 +54,9 @@ public:
     void holdWhile(std::function<bool()> busy) { m_busy = std::move(busy); }
     // What held the requests may have ended: the next one is tried from the event loop.
     void wake() { scheduleNext(); }
+    // The program ends: no request is taken or handed out any more. The server stops listening,
+    // a connection not yet answered gets "BUSY", and the requests not yet handed out are dropped.
+    void stop();
 
 Q_SIGNALS:
     // One request. It counts as handled when the connected slot returns (connect directly);

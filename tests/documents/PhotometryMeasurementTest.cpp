@@ -135,6 +135,7 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
         QStringList messages;
         int records;
         bool modified;
+        double waveLength = 546.0; // the document's, after the blank
     };
     const std::array<bool, 8> two = {false, true, false, false, true, false, false, false};
     const Case cases[] = {
@@ -147,12 +148,16 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
         {"energy beyond full scale", false, {}, {"fault ge:reply=2147483647|1|1|1|1|1|1|1|1|1"}, {"getwl", "ge 10"},
          {"Communication error.Please check instrument link cable."}, 0, false},
         {"no position enabled", true, {}, {}, {"getwl"}, {}, 0, true},
-        {"failed wavelength query", false, {}, {"fault getwl:wrong-echo"}, {"getwl"}, {}, 0, false},
+        {"failed wavelength query", false, {}, {"fault getwl:wrong-echo"}, {"getwl"},
+         {"Communication error.Please check instrument link cable."}, 0, false},
+        {"failed wavelength move", false, {}, {"fault swl:wrong-echo"}, {"getwl", "swl  600"},
+         {"Communication error.Please check instrument link cable."}, 0, false, 600.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         connectWithSampler(c.sampler, c.enabled);
         blankAt(546.0);
+        doc->WaveLength = c.waveLength;
         ASSERT_TRUE(sim.setControl(c.faults));
         EXPECT_EQ(run(&FrmBasic::mmuStartTest), c.sent);
         EXPECT_EQ(messagesTitled("Photometry 1"), c.messages);

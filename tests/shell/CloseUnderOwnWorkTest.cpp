@@ -1,7 +1,8 @@
 // A window is never destroyed while its own work runs: a close asked while that work waits for
 // the port, whatever road asked for it, waits in line behind it, and reached inside the message
 // box the work then shows, takes effect once the work has ended. Closes and a quit asked
-// meanwhile are carried out in the order asked.
+// meanwhile are carried out in the order asked, and a quit agreed to ends the program with what
+// waited behind it.
 #include "WaitingWorkFixture.h"
 
 #include "resources/StringTable.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLocalSocket>
 
 #include <functional>
 #include <ostream>
@@ -65,10 +67,46 @@ protected:
         };
     }
 
+    // Runs `step` once while the photometry window's blank waits for the instrument in its own
+    // loop; the blank is asked for with Set Blank and takes `rezeroMs` (at least).
+    void duringABlank(int rezeroMs, const std::function<void()> &step)
+    {
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault rezero:delay=%1").arg(rezeroMs)}));
+        bool taken = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (!taken && photometry && photometry->isBusy() && main->sciPort().callerWaits()) {
+                taken = true;
+                step();
+            }
+        });
+        probe.start(20);
+        main->commandBars().action(315)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return taken; }, 30000));
+    }
+
     CloseWatch watch;
     int boxesWithTheWindow = 0; // boxes shown while the photometry window was open
     bool windowOutlivedItsBox = true;
 };
+
+// Runs the event loop until the events posted so far at any priority have been handled, and the
+// events those post in turn, a few rounds deep.
+void HandlePostedEvents()
+{
+    class Marker : public QObject {
+    public:
+        bool reached = false;
+
+    protected:
+        void customEvent(QEvent *) override { reached = true; }
+    };
+    for (int round = 0; round < 3; ++round) {
+        Marker marker;
+        QCoreApplication::postEvent(&marker, new QEvent(QEvent::User), Qt::LowEventPriority);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return marker.reached; }, 10000));
+    }
+}
 
 class CloseUnderOwnWork : public ClosersBehindWork, public ::testing::WithParamInterface<Closer> {};
 
@@ -114,6 +152,95 @@ TEST_F(ClosersBehindWork, ACloseThenAQuitAreCarriedOutInTheOrderAsked)
     EXPECT_EQ(dialogs->shown.at(1).text, ResString(1103));
     EXPECT_FALSE(documentOpenAtQuitQuestion);
     EXPECT_TRUE(main->isVisible());
+}
+
+// During the photometry window's blank (it has unsaved rows): its close button, a click on the
+// kinetics tab and the kinetics window's close button. Once the blank has ended the closes are
+// carried out in the order asked: the photometry window's save question (No) comes while the
+// kinetics window is still open, and then both windows go.
+TEST_F(ClosersBehindWork, ClosesAskedDuringABlankAreCarriedOutInTheOrderAsked)
+{
+    ASSERT_NO_FATAL_FAILURE(openExamplesOnASlowInstrument());
+    photometry->mmuStartTest(); // a row not saved
+    ASSERT_TRUE(photometry->Modified());
+    dialogs->shown.clear();
+    dialogs->answers = {CommonDialog::Answer::No};
+    bool kineticsOpenAtTheQuestion = false;
+    dialogs->onQuestion = [&] { kineticsOpenAtTheQuestion = !kinetics.isNull(); };
+    ASSERT_NO_FATAL_FAILURE(duringABlank(1500, [&] {
+        photometry->parentWidget()->close();
+        clickKineticsTab();
+        kinetics->parentWidget()->close();
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photometry.isNull() && kinetics.isNull(); }, 30000));
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown.at(0).text, ResString(1210));
+    EXPECT_TRUE(kineticsOpenAtTheQuestion);
+}
+
+// The program's end asked during the photometry window's blank, then that window's close button
+// (it has unsaved rows), then a damaged file sent by another program. Once the blank has ended
+// the quit asks its questions; agreed to (Yes, and No to saving the rows), it releases the
+// instrument and ends the program. What waited behind it is dropped with it: the window's close
+// asks nothing more, the file is never opened, and no window comes back.
+TEST_F(ClosersBehindWork, AQuitAgreedToEndsTheProgramWithWhatWaitedBehindIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openExamplesOnASlowInstrument());
+    photometry->mmuStartTest(); // a row not saved
+    const QString damaged = dir.filePath(QStringLiteral("damaged.bas"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(200, 'x'));
+    file.close();
+    dialogs->shown.clear();
+    // Yes to the quit, No to saving (never a save over the example file, whatever the order).
+    dialogs->onQuestion = [&] {
+        const bool quit = dialogs->shown.last().text == ResString(1103);
+        dialogs->answers = {quit ? CommonDialog::Answer::Yes : CommonDialog::Answer::No};
+    };
+    QLocalSocket client;
+    QByteArray reply;
+    ASSERT_NO_FATAL_FAILURE(duringABlank(1500, [&] {
+        main->commandBars().action(117)->trigger();
+        photometry->parentWidget()->close();
+        client.connectToServer(linkServerName);
+        client.write(damaged.toUtf8() + '\n');
+        // Taken, and held while the blank still waits.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            reply += client.readAll();
+            return reply.endsWith('\n');
+        }, 10000));
+    }));
+    EXPECT_EQ(reply, "OK\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(HandlePostedEvents());
+
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(main->ConnectFlag);
+    EXPECT_EQ(sim.commands().last(), QStringLiteral("quit"));
+    ASSERT_EQ(dialogs->shown.size(), 2) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(dialogs->shown.at(0).text, ResString(1103));
+    EXPECT_EQ(dialogs->shown.at(1).text, ResString(1210));
+}
+
+// Quit, then Start Test, asked while a live reading waits: the quit comes first and ends the
+// program; the start that waited behind it never runs (it would say that no instrument is
+// connected, over a program that has ended).
+TEST_F(ClosersBehindWork, AStartAskedAfterAnAgreedQuitNeverRuns)
+{
+    ASSERT_NO_FATAL_FAILURE(openExamplesOnASlowInstrument());
+    const int records = photometry->GetRecordNo();
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    whileALiveReadingWaits([&] {
+        main->commandBars().action(117)->trigger();
+        main->commandBars().action(304)->trigger();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(HandlePostedEvents());
+
+    EXPECT_EQ(photometry->GetRecordNo(), records);
+    EXPECT_EQ(sim.commands().last(), QStringLiteral("quit"));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -258,6 +258,39 @@ TEST(LinkExecuteServer, RequestsWaitWhileTheProgramIsBusyThenGoInOrderOnceWoken)
     EXPECT_EQ(handled, QStringList({"/data/a.wls", "/data/b.wls"}));
 }
 
+// Once stopped (the program ends), the server hands out nothing more: the request it held is
+// dropped, a connection that has not ended its line is answered "BUSY", and nobody listens.
+TEST(LinkExecuteServer, AStoppedServerHandsOutNothingMore)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("link");
+    LinkExecuteServer server(name);
+    bool busy = true;
+    server.holdWhile([&] { return busy; });
+    ASSERT_TRUE(server.listen());
+    QStringList handled;
+    QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
+    EXPECT_EQ(sendHere(name, "/data/held.wls\n"), "OK\n");
+    QLocalSocket unended;
+    unended.connectToServer(name);
+    unended.write("/data/unended");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 1; }, 10000));
+
+    server.stop();
+    busy = false;
+    server.wake();
+    QByteArray reply;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        reply += unended.readAll();
+        return reply.endsWith('\n');
+    }, 10000));
+    EXPECT_EQ(reply, "BUSY\n");
+    QLocalSocket late;
+    late.connectToServer(name);
+    EXPECT_FALSE(late.waitForConnected(10000));
+    EXPECT_TRUE(handled.isEmpty());
+}
+
 TEST(LinkExecuteServer, ConnectionsOverTheCapAreBusyAndUnendedOnesGetAnError)
 {
     QTemporaryDir dir;

@@ -51,7 +51,8 @@ void FrmBasic::mmuOperationRezero()
 }
 
 // One reading, or one per enabled sampler position, at the wavelength the start found; the
-// main window's live readings take this document's blank from here on.
+// main window's live readings take this document's blank from here on. A start that reads
+// nothing says why: a failed wavelength query or move is a failed exchange too.
 void FrmBasic::mmuStartTest()
 {
     if (!m_main.connected()) {
@@ -67,8 +68,10 @@ void FrmBasic::mmuStartTest()
         return;
     const SamplingPause pause(m_main);
     double current = 0.0;
-    if (!m_main.instrument().CmdGetWL(current) || !moveToWaveLength(current))
+    if (!m_main.instrument().CmdGetWL(current) || !moveToWaveLength(current)) {
+        m_main.reportExchangeFailure(this, kCommunicationError);
         return;
+    }
     const double waveLength = WaveLength;
     m_main.instrumentState().FrmMainFullEnergy = m_blankFullEnergy;
     m_main.instrumentState().FrmMainBaseEnergy = m_blankBaseEnergy;
