@@ -62,6 +62,7 @@ TEST(TsPlan, IntervalTableWaitsAndNominalTimes)
     const TsTestPlan plan = PlanTest(12, 20, IntervalMsOf(2));
     EXPECT_EQ(plan.points, 17);
     EXPECT_EQ(plan.startWaitMs, 12000);
+    EXPECT_EQ(plan.startSecond, 12);
     EXPECT_EQ(plan.endSecond, 20);
     EXPECT_DOUBLE_EQ(plan.timeAt(plan.startWaitMs), 12.0);
     EXPECT_DOUBLE_EQ(plan.timeAt(plan.startWaitMs + 3 * plan.intervalMs), 13.5);
@@ -97,32 +98,38 @@ TEST(TsPlan, ScheduleRestartsOnlyAfterALongDelay)
     }
 }
 
-// The curve's time range holds a last point read late by more than the record list shows
-// (a tenth of a second), unless a zoom narrowed it; one read a few milliseconds late, as a
-// point read on schedule is, keeps the plan's range and is drawn on its end.
-TEST(TsAxes, DrawnTimeEndHoldsTheLastPointReadLate)
+// The range that holds a time scan's points is their plan's, run on to hold a point past its
+// end by more than the record list shows (a tenth of a second) and back to hold one before its
+// start: one read a few milliseconds late, as a point read on schedule is, keeps the plan's
+// range and is drawn on its end.
+TEST(TsAxes, RangeHoldingPointsHoldsEveryPoint)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case { const char *name; double displayedEnd, planEnd, lastTime, drawnEnd, lastDrawnAt; };
+    struct Case { const char *name; TimeRange plan; std::vector<double> times; TimeRange range; double lastDrawnAt; };
     const Case cases[] = {
-        {"read on schedule, 3 ms late", 5, 5, 5.003, 5, 5},
-        {"late by less than the list shows", 5, 5, 5.049, 5, 5},
-        {"late by what the list shows", 5, 5, 5.05, 6, 5.05},
-        {"an instrument slower than the interval", 20, 20, 31.3, 32, 31.3},
-        {"the last point on the end", 10, 10, 10.0, 10, 10},
-        {"a stopped test", 10, 10, 4.2, 10, 4.2},
-        {"zoomed in to 2 to 5 s", 5, 10, 10.001, 5, 10.001},
-        {"zoomed out past the plan", 20, 10, 10.001, 20, 10.001},
-        {"a file of more points than its plan", 60, 60, 300, 300, 300},
-        {"a time no plan reaches", 10, 10, 1e300, 10, 1e300},
+        {"read on schedule, 3 ms late", {0, 5}, {0, 2.5, 5.003}, {0, 5}, 5},
+        {"late by less than the list shows", {0, 5}, {5.049}, {0, 5}, 5},
+        {"late by what the list shows", {0, 5}, {5.05}, {0, 6}, 5.05},
+        {"an instrument slower than the interval", {0, 20}, {0, 12.4, 31.3}, {0, 32}, 31.3},
+        {"the last point on the end", {0, 10}, {10.0}, {0, 10}, 10},
+        {"a stopped test", {0, 10}, {0, 4.2}, {0, 10}, 4.2},
+        {"a plan that a band began later, read late", {3, 5}, {3.0, 4.0, 5.6}, {3, 6}, 5.6},
+        {"a file's points before its range", {4, 6}, {1.5, 2.0, 3.0}, {1, 6}, 3.0},
+        {"a file of more points than its plan", {0, 60}, {0, 300}, {0, 300}, 300},
+        {"a time no plan reaches", {0, 10}, {-1e300, 1e300}, {0, 10}, 1e300},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const double end = DrawnTimeEnd(c.displayedEnd, c.planEnd, c.lastTime);
-        EXPECT_EQ(end, c.drawnEnd);
-        EXPECT_EQ(TimeOnAxis(c.lastTime, end), c.lastDrawnAt);
+        const TimeRange r = RangeHoldingPoints(c.plan, c.times, int(c.times.size()));
+        EXPECT_EQ(r.start, c.range.start);
+        EXPECT_EQ(r.end, c.range.end);
+        EXPECT_EQ(TimeOnAxis(c.times.back(), r.end), c.lastDrawnAt);
     }
-    EXPECT_EQ(DrawnTimeEnd(10, 10, nan), 10) << "a time that is no number";
+    const TimeRange noNumber = RangeHoldingPoints({0, 10}, {nan}, 1);
+    EXPECT_EQ(noNumber.start, 0) << "a time that is no number";
+    EXPECT_EQ(noNumber.end, 10) << "a time that is no number";
+    const TimeRange held = RangeHoldingPoints({0, 10}, {1, 20}, 1);
+    EXPECT_EQ(held.end, 10) << "only the points held count";
 }
 
 TEST(TsAxes, TimeTicksAndTheirFormat)

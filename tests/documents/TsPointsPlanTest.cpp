@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace halvex {
 namespace {
@@ -246,31 +247,71 @@ TEST_F(TsPointsPlanTest, ExportsGiveTheTimeRangeOfTheCurve)
     EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains(range));
 }
 
-// Points past their plan's end (0 to 10 s, points to 17 s): the axis, the report's head and the
-// text export give one time range, the one the curve shows. A rubber band keeps the range it
-// chose, also one that ends on or past the plan's end; Zoom In widens what the curve shows, up
-// to what Zoom Window shows; Zoom Window shows every point again.
+// Every road that plans a range or changes one: the axis, the report's head and the text
+// export give the one time range the curve shows, and the saved file the range its points were
+// planned over, which shows again as it is opened. Zoom Window shows every point, planned by
+// the settings, a rubber band or a file, read late or not, whatever the settings plan next; a
+// rubber band keeps the range it chose, also one that ends on or past the plan's end; Zoom In
+// widens what the curve shows, up to what Zoom Window shows. The runs' last points lie clear of
+// their plan's end (0 to 3 s at 2 s: points at 0 and 2 s), but for readings that take 0.15 s
+// on a plan of 0 to 1 s at 0.1 s: its eleven points come to about 1.5 s. The files plan 0 to 6 s
+// (a point each second) or 0 to 10 s (points to 17 s); the settings dialog sets End Time and 2 s.
 TEST_F(TsPointsPlanTest, AxisReportAndExportsShowTheRangeOfTheCurveAndItsZooms)
 {
-    enum Step { Band5To10, Band12To16, ZoomIn, ZoomWindow };
-    struct Case { const char *name; std::vector<Step> steps; int start, end; };
-    const Case cases[] = {
-        {"as opened", {}, 0, 17},
-        {"a band over 5 to 10 s", {Band5To10}, 5, 10},
-        {"a band past the plan, then Zoom In", {Band12To16, ZoomIn}, 11, 16},
-        {"Zoom In on the whole curve", {ZoomIn}, 0, 17},
-        {"Zoom Window after a band", {Band5To10, ZoomWindow}, 0, 17},
+    enum Kind { OpenWide, OpenPast, Run, Settings, Band, ZoomIn, ZoomWindow };
+    struct Step { Kind kind; int a = 0, b = 0; };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+        int start, end, savedStart, savedEnd;
+        int planEnd = 3, planInterval = 4;
+        QStringList sim;
     };
-    const QString file = writeScan("past.tis", std::vector<int32_t>(18, 5100), 10);
+    const Case cases[] = {
+        {"a plan from the settings", {{Run}, {ZoomWindow}}, 0, 3, 0, 3},
+        {"a run past its plan", {{Run}, {ZoomWindow}}, 0, 2, 0, 1, 1, 0, {"--fault", "ge:delay=150"}},
+        {"End Time lowered after a run", {{Run}, {Settings, 1}, {ZoomWindow}}, 0, 3, 0, 3},
+        {"End Time raised after a run", {{Run}, {Settings, 5}, {ZoomWindow}}, 0, 3, 0, 3},
+        {"a band past the settings' end before a run", {{OpenWide}, {Settings, 2}, {Band, 1, 4}, {Run}, {ZoomWindow}}, 1, 4, 1, 4},
+        {"a band wholly past the settings' end", {{OpenWide}, {Settings, 2}, {Band, 3, 6}, {Run}, {ZoomWindow}}, 3, 6, 3, 6},
+        {"an opened file", {{OpenPast}}, 0, 17, 0, 10},
+        {"an opened file, End Time lowered", {{OpenPast}, {Settings, 5}, {ZoomWindow}}, 0, 17, 0, 10},
+        {"an opened file, End Time raised", {{OpenPast}, {Settings, 12}, {ZoomWindow}}, 0, 17, 0, 10},
+        {"a band over 5 to 10 s", {{OpenPast}, {Band, 5, 10}}, 5, 10, 0, 10},
+        {"a band past the plan, then Zoom In", {{OpenPast}, {Band, 12, 16}, {ZoomIn}}, 11, 16, 0, 10},
+        {"Zoom In on the whole curve", {{OpenPast}, {ZoomIn}}, 0, 17, 0, 10},
+        {"Zoom Window after a band", {{OpenPast}, {Band, 5, 10}, {ZoomWindow}}, 0, 17, 0, 10},
+    };
+    tsWaitClock = WaitClock(1);
     int run = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        connectTo(c.sim);
+        standAt(546);
+        plan(0, c.planEnd, c.planInterval);
+        const QString wide = writeScan(QStringLiteral("wide%1.tis").arg(run), std::vector<int32_t>(7, 5100), 6);
+        const QString past = writeScan(QStringLiteral("past%1.tis").arg(run), std::vector<int32_t>(18, 5100), 10);
         auto doc = makeDocument();
-        ASSERT_TRUE(doc->mmuOpenFile(file));
-        for (Step step : c.steps) {
-            switch (step) {
-            case Band5To10: dragBand(*doc, 5, 10); break;
-            case Band12To16: dragBand(*doc, 12, 16); break;
+        doc->BlankDone = true;
+        for (const Step &step : c.steps) {
+            switch (step.kind) {
+            case OpenWide: ASSERT_TRUE(doc->mmuOpenFile(wide)); break;
+            case OpenPast: ASSERT_TRUE(doc->mmuOpenFile(past)); break;
+            case Run:
+                dialogs->answers = {Answer::No};
+                runTest(*doc);
+                ASSERT_GT(doc->RecordNo(), 1);
+                break;
+            case Settings:
+                WhenModal<FrmTSConfig>([&step](FrmTSConfig &dialog) {
+                    dialog.findChild<QLineEdit *>(QStringLiteral("EndTimeText"))->setText(QString::number(step.a));
+                    dialog.findChild<QComboBox *>(QStringLiteral("InternalTimeCombo"))->setCurrentIndex(4);
+                    dialog.OKCmd_Click();
+                });
+                doc->ShowConfigWindow();
+                ASSERT_EQ(doc->curve().configured.xEnd, step.a);
+                break;
+            case Band: dragBand(*doc, step.a, step.b); break;
             case ZoomIn: doc->mmuZoomIn(); break;
             case ZoomWindow: doc->mmuZoomWindow(); break;
             }
@@ -282,6 +323,21 @@ TEST_F(TsPointsPlanTest, AxisReportAndExportsShowTheRangeOfTheCurveAndItsZooms)
         EXPECT_TRUE(printed.contains(QStringLiteral("Scan Time:%1s - %2s").arg(c.start).arg(c.end))) << printed.join('|').toStdString();
         const QString range = QStringLiteral("Wavelength: 546.0 nm   Time: %1.0s-%2.0s  ").arg(c.start).arg(c.end);
         EXPECT_TRUE(exportedInformationLine(*doc, QStringLiteral("zoom%1").arg(++run)).startsWith(range));
+
+        const QString saved = dir.filePath(QStringLiteral("saved%1.tis").arg(run));
+        dialogs->paths = {saved};
+        doc->mmuSaveAsFile();
+        EXPECT_EQ(std::get<1>(StoredPlanOf(saved)), c.savedStart);
+        EXPECT_EQ(std::get<2>(StoredPlanOf(saved)), c.savedEnd);
+        doc->mmuZoomWindow();
+        auto opened = makeDocument();
+        ASSERT_TRUE(opened->mmuOpenFile(saved));
+        const PlotMapping &window = doc->curveView().scene().mapping, &reopened = opened->curveView().scene().mapping;
+        EXPECT_EQ(std::make_pair(reopened.xStart, reopened.xEnd), std::make_pair(window.xStart, window.xEnd))
+            << "opened again, the file shows what Zoom Window shows";
+        opened.reset();
+        doc.reset();
+        sim.stop();
     }
 }
 

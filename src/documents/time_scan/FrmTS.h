@@ -17,6 +17,7 @@ class DocumentHost;
 class PageSurface;
 struct CurveScene;
 struct ReportCurveRect;
+struct TimeRange;
 
 // The time-scan document: measures the absorbance of one sample at one wavelength at fixed
 // intervals, shows the points as a growing curve and a record list, finds peaks and valleys,
@@ -92,13 +93,16 @@ private:
     // The displayed scale becomes the configured one, times rounded to whole seconds.
     void ShowConfiguredScale();
     [[nodiscard]] CurveScene BuildScene() const override;
-    // The displayed scale with the time range the curve shows: the one a zoom chose, else the
-    // displayed one run on to hold the points (DrawnTimeEnd). The frame, the report's head, the
-    // exports and the zooms all take this range.
+    // The time range Zoom Window shows: while the document holds points, the one they were
+    // planned over, widened to hold every one of them (RangeHoldingPoints), whatever the
+    // settings plan now; else the configured one in whole seconds.
+    [[nodiscard]] TimeRange WindowTimeRange() const;
+    // The displayed scale with the time range the curve shows: the one a zoom chose; else, while
+    // the document holds points, the one Zoom Window shows; else the displayed one, which the
+    // next test is planned over. The frame, the report's head, the exports and the zooms all
+    // take this range.
     [[nodiscard]] CurveScale ShownScale() const;
-    // Where a time range that no zoom chose, ending at `end`, ends once it holds the points.
-    [[nodiscard]] double EndHoldingPoints(double end) const;
-    // Redraws the curve when its time range no longer holds the points (a last point read late).
+    // Redraws the curve when its time range is no longer the one it shows (a point read late).
     void FitCurveToPoints();
     void FillPeakList();
     // The save question of changed points, carried out as it is answered; false when the
@@ -156,8 +160,7 @@ private:
 
     int32_t m_intervalMs = 1000;
     int m_recordNo = 0;
-    double m_pointsPlanEnd = 0; // end of the time range the points were planned over, s
-    TsPointsPlan m_pointsPlan;  // the plan the points were read with (or their file's)
+    TsPointsPlan m_pointsPlan; // the plan the points were read with (or their file's)
     std::vector<int32_t> m_testEnergy; // sample energy of each point
     std::vector<double> m_testTime;    // when each point was read, s
     bool m_testRunning = false; // false again once a test is told to stop

@@ -11,13 +11,6 @@
 namespace halvex {
 namespace {
 
-int32_t WholeSecond(double seconds)
-{
-    constexpr double lo = std::numeric_limits<int32_t>::min();
-    constexpr double hi = std::numeric_limits<int32_t>::max();
-    return int32_t(RoundHalfEven(std::clamp(seconds, lo, hi)));
-}
-
 // Whether a time lies past a range's end at the record list's precision: tenths of a second,
 // halves away from zero as its "0.0" shows them. A time that is no number is not.
 bool TimePastEnd(double time, double end)
@@ -27,18 +20,32 @@ bool TimePastEnd(double time, double end)
 
 } // namespace
 
+int32_t WholeSecond(double seconds)
+{
+    constexpr double lo = std::numeric_limits<int32_t>::min();
+    constexpr double hi = std::numeric_limits<int32_t>::max();
+    return int32_t(RoundHalfEven(std::clamp(seconds, lo, hi)));
+}
+
 QString TimeTickFormat(int32_t startSecond, int32_t endSecond)
 {
     const double step = LadderStep(TimeLadder(), double(int64_t(endSecond) - int64_t(startSecond)));
     return step < 1.0 ? QStringLiteral("0.0") : QStringLiteral("0");
 }
 
-double DrawnTimeEnd(double displayedEnd, double planEnd, double lastTime)
+TimeRange RangeHoldingPoints(TimeRange plan, const std::vector<double> &times, int count)
 {
-    if (!TimePastEnd(lastTime, displayedEnd) || !(displayedEnd >= planEnd))
-        return displayedEnd;
-    const double end = std::ceil(lastTime);
-    return end <= std::numeric_limits<int32_t>::max() ? end : displayedEnd; // a time no plan reaches
+    constexpr double lo = std::numeric_limits<int32_t>::min();
+    constexpr double hi = std::numeric_limits<int32_t>::max();
+    TimeRange range = plan;
+    for (size_t i = 0; i < std::min(times.size(), size_t(std::max(count, 0))); ++i) {
+        const double t = times[i];
+        if (TimePastEnd(t, range.end) && std::ceil(t) <= hi)
+            range.end = int32_t(std::ceil(t));
+        if (t < range.start && std::floor(t) >= lo)
+            range.start = int32_t(std::floor(t));
+    }
+    return range;
 }
 
 double TimeOnAxis(double time, double end)

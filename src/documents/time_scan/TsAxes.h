@@ -14,27 +14,30 @@ namespace halvex {
 // The time-scan picture leaves room above the frame for the wavelength caption.
 inline constexpr PlotMargins kTsPlotMargins{1200, 500, 500, 700};
 
+// A time to the nearest whole second, halves to even, within the range of a stored second.
+[[nodiscard]] int32_t WholeSecond(double seconds);
+
 // The format of the time axis's tick labels: tenths below a one-second step.
 [[nodiscard]] QString TimeTickFormat(int32_t startSecond, int32_t endSecond);
-
-// The end of the time range a time scan's curve is drawn over when no zoom chose it: the
-// displayed end, or the next whole second that holds the last point read when that point lies
-// past it at the record list's precision (a tenth of a second) and the displayed range reaches
-// the end of the range the points were planned over. Points keep the time they were read: one
-// read on schedule is late by its reading only, a few milliseconds, and keeps the plan's range;
-// one read later (an instrument slower than the interval) widens it. A range that ends before
-// the plan's end stays as it is.
-[[nodiscard]] double DrawnTimeEnd(double displayedEnd, double planEnd, double lastTime);
-
-// Where a point read at `time` is drawn on a range ending at `end`: on the end when it lies
-// past it by no more than the record list shows, else at its time.
-[[nodiscard]] double TimeOnAxis(double time, double end);
 
 // A displayed time range in whole seconds.
 struct TimeRange {
     int32_t start = 0;
     int32_t end = 0;
 };
+
+// The time range that holds a time scan's points: the whole-second range they were planned
+// over, its end run on to the next whole second that holds the latest point when that point
+// lies past it at the record list's precision (a tenth of a second), its start back to the
+// whole second that holds the earliest point when that lies before it (a file's points may).
+// Points keep the time they were read: one read on schedule is late by its reading only, a few
+// milliseconds, and keeps the plan's range; one read later (an instrument slower than the
+// interval) widens it. A time that is no number, or that no plan reaches, widens nothing.
+[[nodiscard]] TimeRange RangeHoldingPoints(TimeRange plan, const std::vector<double> &times, int count);
+
+// Where a point read at `time` is drawn on a range ending at `end`: on the end when it lies
+// past it by no more than the record list shows, else at its time.
+[[nodiscard]] double TimeOnAxis(double time, double end);
 
 // "Zoom In" on the time axis: both ends widened to the time ladder's step, then rounded to
 // whole seconds (halves to even); never below 0 s nor past `endLimit`.

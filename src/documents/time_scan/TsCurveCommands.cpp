@@ -24,7 +24,9 @@ CurveScene FrmTS::BuildScene() const
 {
     CurveScene scene = markedFrame();
     const CurveScale shown = ShownScale();
+    scene.mapping.xStart = shown.xStart;
     scene.mapping.xEnd = shown.xEnd;
+    scene.xAxis.edgeLow = shown.xStart;
     scene.xAxis.edgeHigh = shown.xEnd;
     scene.mapping.margins = kTsPlotMargins;
     scene.minFrameWidth = 1700;
@@ -47,22 +49,28 @@ CurveScene FrmTS::BuildScene() const
     return scene;
 }
 
+TimeRange FrmTS::WindowTimeRange() const
+{
+    const TsPointsPlan plan = PointsPlan();
+    return RangeHoldingPoints({WholeSecond(plan.startSecond), WholeSecond(plan.endSecond)}, m_testTime, m_recordNo);
+}
+
 CurveScale FrmTS::ShownScale() const
 {
     CurveScale shown = m_curve.displayed;
-    if (!m_curve.xZoomed())
-        shown.xEnd = EndHoldingPoints(shown.xEnd);
+    if (!m_curve.xZoomed() && m_recordNo > 0) {
+        const TimeRange window = WindowTimeRange();
+        shown.xStart = window.start;
+        shown.xEnd = window.end;
+    }
     return shown;
-}
-
-double FrmTS::EndHoldingPoints(double end) const
-{
-    return m_recordNo > 0 ? DrawnTimeEnd(end, m_pointsPlanEnd, m_testTime[size_t(m_recordNo - 1)]) : end;
 }
 
 void FrmTS::FitCurveToPoints()
 {
-    if (m_curve.view().scene().mapping.xEnd != ShownScale().xEnd)
+    const PlotMapping &drawn = m_curve.view().scene().mapping;
+    const CurveScale shown = ShownScale();
+    if (drawn.xStart != shown.xStart || drawn.xEnd != shown.xEnd)
         RedrawCurveView();
 }
 
@@ -73,7 +81,7 @@ void FrmTS::mmuZoomIn()
 {
     m_curve.widenValues();
     const CurveScale shown = ShownScale();
-    const double endLimit = std::max(EndHoldingPoints(double(RoundHalfEven(m_curve.configured.xEnd))), shown.xEnd);
+    const double endLimit = std::max(double(WindowTimeRange().end), shown.xEnd);
     const TimeRange t = WidenTimeRange({int32_t(shown.xStart), int32_t(shown.xEnd)}, endLimit);
     if (t.start != shown.xStart || t.end != shown.xEnd)
         m_curve.zoomX(t.start, t.end);

@@ -9,8 +9,9 @@
 
 namespace halvex {
 
-// What a time-scan file keeps of its document: the configured settings (not a zoomed view),
-// the blank and the raw points; absorbance and transmittance are computed again from them.
+// What a time-scan file keeps of its document: the plan its points were read with (wavelength,
+// interval, the time range they were planned over), the configured value scale (not a zoomed
+// view), the blank and the raw points; absorbance and transmittance are computed again from them.
 struct TimeScanFileData {
     double WorkWL = 0;                            // nm
     double TS_StartSecond = 0, TS_EndSecond = 0;  // stored as whole seconds, halves to even

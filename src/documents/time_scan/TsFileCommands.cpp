@@ -119,7 +119,6 @@ bool FrmTS::mmuOpenFile(const OpenedFile &source)
         m_testEnergy[i] = file.points[i].Energy;
         m_testTime[i] = file.points[i].Time;
     }
-    m_pointsPlanEnd = m_curve.displayed.xEnd;
     m_pointsPlan = {file.WorkWL, file.IntervalSecond, scale.xStart, scale.xEnd};
     SetIntervalStep();
     RedrawCurveView();

@@ -126,15 +126,14 @@ bool FrmTS::BeginTest()
 
 // The old points, peaks and record list go; the picture shows the empty frame of the plan (a
 // zoom's range, when one shaped it, is the points' own range from now on), and the points to
-// come keep the plan of this moment (the wavelength as the move left it).
+// come keep the plan of this moment (the wavelength as the move left it, the range planned over).
 void FrmTS::BeginMeasuring(const TsTestPlan &plan)
 {
     m_peakIndex.clear();
     m_valleyIndex.clear();
     m_recordNo = 0;
-    m_pointsPlanEnd = plan.endSecond;
     m_curve.takeXAsDataRange();
-    m_pointsPlan = SettingsPlan();
+    m_pointsPlan = {WorkWL, IntervalSecond, double(plan.startSecond), double(plan.endSecond)};
     m_testEnergy.assign(size_t(plan.points), 0);
     m_testTime.assign(size_t(plan.points), 0.0);
     RedrawCurveView();
@@ -210,7 +209,8 @@ bool FrmTS::BeginPoint(int i)
     return true;
 }
 
-// One point: its energy, the time it was read, row and curve segment. A failed reading is no
+// One point: its energy, the time it was read, row and curve segment (the whole curve again
+// when the range it shows changes: a point read past the plan's end). A failed reading is no
 // point: the test ends and the instrument is taken as gone; one that Stop Test ended is no failure.
 bool FrmTS::PointRead(int i, int64_t readMs, std::optional<int32_t> energy, bool aborted)
 {
@@ -225,6 +225,7 @@ bool FrmTS::PointRead(int i, int64_t readMs, std::optional<int32_t> energy, bool
     const double value = m_curve.displayMode == 1 ? AbsOf(i) : TransOf(i);
     m_curve.view().appendPoint(0, TimeOnAxis(m_testTime[size_t(i)], m_curve.view().scene().mapping.xEnd), value);
     m_recordNo = i + 1;
+    FitCurveToPoints();
     return true;
 }
 

@@ -43,6 +43,7 @@ TsTestPlan PlanTest(int32_t startSecond, int32_t endSecond, int32_t intervalMs)
     plan.points = int32_t(std::clamp<int64_t>(PlanPointCount(startSecond, endSecond, intervalMs), 0, kMaxTestPoints));
     plan.startWaitMs = std::max<int64_t>(0, int64_t(startSecond) * 1000);
     plan.intervalMs = intervalMs;
+    plan.startSecond = startSecond;
     plan.endSecond = endSecond;
     return plan;
 }

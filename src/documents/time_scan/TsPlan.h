@@ -27,7 +27,7 @@ struct TsTestPlan {
     int32_t points = 0;      // 0..kMaxTestPoints
     int64_t startWaitMs = 0; // wait before the first point
     int32_t intervalMs = 1000;
-    int32_t endSecond = 0;   // end of the displayed range planned over, s
+    int32_t startSecond = 0, endSecond = 0; // the displayed range planned over, s
 
     // The time stored for a point read `ms` milliseconds after the test's start (where its
     // start wait begins), s: the time since the start, however the plan was shaped.
@@ -39,12 +39,13 @@ struct TsTestPlan {
 [[nodiscard]] TsTestPlan PlanTest(int32_t startSecond, int32_t endSecond, int32_t intervalMs);
 
 // The plan a document's points were read with, which their file, report, exports and caption
-// give: the wavelength, the interval index and the configured time range at the test's start,
-// or those of the file they came from. A plan changed meanwhile applies from the next start.
+// give: the wavelength and the interval index of the settings at the test's start and the time
+// range the test was planned over (the settings', or a zoom's), or those of the file they came
+// from. A plan changed meanwhile applies from the next start.
 struct TsPointsPlan {
     double workWL = 0;                     // nm
     int32_t intervalIndex = 0;             // 0..9
-    double startSecond = 0, endSecond = 0; // configured time range, s
+    double startSecond = 0, endSecond = 0; // time range, s
 };
 
 // When the steps of a running test fall due on the wait clock: its points, then the plan's end
