@@ -452,6 +452,10 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
         ASSERT_TRUE(sim.setControl({QStringLiteral("sample-abs %1").arg(abs)}));
         q.MeasureStandard(2, row);
     };
+    const auto blankEmpty = [&](FrmQua &q) {
+        ASSERT_TRUE(sim.setControl({"sample-abs 0"}));
+        blank(q);
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         FrmQua &q = withMethod(c.wavelengths);
@@ -465,7 +469,7 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
             q.StdConcEntered[j] = true;
         }
         q.SetupStandardGrid();
-        blank(q);
+        blankEmpty(q);
         read(q, 1, 0.2);
         read(q, 2, 0.4);
         ASSERT_TRUE(q.QUA_Sample_Enabled);
@@ -492,7 +496,7 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
         EXPECT_EQ(page.find("Coefficients") != nullptr, !c.curve);
 
         if (!q.BlankDone)
-            blank(q);
+            blankEmpty(q);
         ASSERT_TRUE(sim.setControl({"sample-abs 0.3"}));
         if (!c.curve) {
             q.mmuStartTest();
@@ -508,7 +512,7 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
             ASSERT_TRUE(sim.setControl({"sample-abs 0.3"}));
         }
         q.mmuStartTest();
-        ASSERT_EQ(q.QUA_RecordNo, 1);
+        EXPECT_EQ(q.QUA_RecordNo, 1);
         EXPECT_NEAR(q.SampleRecords[0].Conc, 1.5, 0.01);
         EXPECT_TRUE(dialogs->messages().isEmpty());
     }
