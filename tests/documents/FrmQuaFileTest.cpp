@@ -383,6 +383,8 @@ TEST_F(QuaFile, SpreadsheetIsWrittenWithThePicture)
     q.StdCount = 3;
     q.StdAbs[0] = {0.1, 0.2, 0.3};
     q.StdConc = {1, 2, 3};
+    q.StdAbsMeasured.fill(true);
+    q.StdConcEntered.fill(true);
     q.QUA_Sample_Enabled = true;
     q.QUA_Sample_K1 = 10;
     for (double a : {0.15, 0.25}) {

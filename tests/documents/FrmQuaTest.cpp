@@ -359,9 +359,10 @@ TEST_F(FrmQuaWindow, ChangedWavelengthsDropTheBlank)
 
 
 // A fitted curve belongs to its method and wavelengths. A new fitting method fits the standards
-// again, as an edit of a standard does, and says so where they give no curve by it (only while
-// the standards' curve is the one in use); new wavelengths leave no valid curve, as the standards
-// were read at the old ones. Without a valid curve, Start Test refuses.
+// again, as an edit of a standard does, and says so where complete standards give no curve by it
+// (only while the standards' curve is the one in use); standards not yet complete leave no curve,
+// silently; new wavelengths leave no valid curve, as the standards were read at the old ones.
+// Without a valid curve, Start Test refuses.
 TEST_F(FrmQuaWindow, AChangedMethodFitsTheStandardsAgain)
 {
     const auto method = [](int m) {
@@ -391,7 +392,7 @@ TEST_F(FrmQuaWindow, AChangedMethodFitsTheStandardsAgain)
          },
          false,
          {},
-         true},
+         false},
         {"wavelength count", 0, 5, false, [](QWidget &w) { child<QComboBox>(w, "WaveLengthNoCombo")->setCurrentIndex(1); },
          false, {}, false},
         {"wavelength", 0, 5, false, [](QWidget &w) { child<QLineEdit>(w, "WavelengthText0")->setText("600"); }, false,

@@ -88,6 +88,8 @@ TEST(QuaTextExport, StandardsModeWithAValidFitAndNoSamples)
     d.StdCount = 3;
     d.StdAbs[0] = {0.1, 0.2, 0.3};
     d.StdConc = {1, 2, 3};
+    d.StdAbsMeasured.fill(true);
+    d.StdConcEntered.fill(true);
     const QStringList lines = Lines(d);
     ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[1], "Standard Curve Mode. Sample Number: 3");
@@ -96,6 +98,9 @@ TEST(QuaTextExport, StandardsModeWithAValidFitAndNoSamples)
     EXPECT_EQ(lines[8], "3\t\t0.300\t3.0000\t");
     EXPECT_EQ(lines[9], "Data Record");
     EXPECT_EQ(lines[11], "No Quantitation Test Record!");
+    // A standard not read (or given its concentration) yet has no numbers, as in its grid.
+    d.StdAbsMeasured[2] = d.StdConcEntered[2] = false;
+    EXPECT_EQ(Lines(d).value(8), "3\t\t\t\t");
 }
 
 TEST(QuaTextExport, InvalidCurveAndTwoWavelengthHeaders)
@@ -140,6 +145,8 @@ QuaDocumentState ThreeStandardsTwoSamples()
     d.StdCount = 3;
     d.StdAbs[0] = {0.1, 0.2, 0.3};
     d.StdConc = {1, 2, 3};
+    d.StdAbsMeasured.fill(true);
+    d.StdConcEntered.fill(true);
     for (double a : {0.15, 0.25}) {
         QuaSampleRecord &r = d.recordUnderMeasurement();
         r.Abs[0] = a;

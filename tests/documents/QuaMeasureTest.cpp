@@ -1,11 +1,17 @@
 #include "QuaTestFixture.h"
 
+#include "RecordingPageSurface.h"
 #include "app/NumberText.h"
+#include "documents/quantitation/QuaExportText.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
+
+#include <functional>
+#include <vector>
 
 using namespace halvex;
 
@@ -403,6 +409,113 @@ TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
     EXPECT_EQ(q.QUA_Sample_K0, k0);
     EXPECT_EQ(q.QUA_Sample_K1, k1);
     EXPECT_DOUBLE_EQ(q.SampleRecords[0].Conc, q.ConcFromAbs(q.SampleRecords[0].Abs[0]));
+}
+
+// A method changed after its standards were read: the curve and every concentration come only
+// from standard values of the present set-up. A standard's value is worked out again where its
+// readings hold it, else it counts as not measured until it is read again; standards only
+// incomplete are no curve error, and a curve that is no longer theirs goes with them. Standards
+// read at 0.2 (1 mg/ml) and 0.4 (2 mg/ml) give a sample read at 0.3 the concentration 1.5 under
+// every set-up, once the curve is theirs; a third standard (3 mg/ml) is read at 0.6 if in use.
+TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
+{
+    using Edit = std::function<void(QWidget &)>;
+    const auto box = [](const char *name, const char *text) -> Edit {
+        return [=](QWidget &w) { child<QLineEdit>(w, name)->setText(QLatin1String(text)); };
+    };
+    const auto list = [](const char *name, int index) -> Edit {
+        return [=](QWidget &w) { child<QComboBox>(w, name)->setCurrentIndex(index); };
+    };
+    const Edit threeStandards = list("SampleNoCombo", 2), firstOrder = list("FormularCombo", 1);
+    const struct {
+        const char *name;
+        int wavelengths;
+        std::vector<std::vector<Edit>> showings; // each showing of the method dialog: its edits, then OK
+        bool curve, measured, blankKept;         // right after the change
+    } cases[] = {
+        {"WL. 1", 1, {{box("WavelengthText0", "600")}}, false, false, false},
+        {"WL. 2", 2, {{box("WavelengthText1", "650")}}, false, false, false},
+        {"WL. 2 of a one-wavelength method", 1, {{box("WavelengthText1", "650")}}, true, true, true},
+        {"one wavelength to two", 1, {{list("WaveLengthNoCombo", 1)}}, false, false, false},
+        {"two wavelengths to one", 2, {{list("WaveLengthNoCombo", 0)}}, true, true, false},
+        {"factor of WL. 1", 1, {{box("TextPara1", "2")}}, true, true, true},
+        {"factor of WL. 1, two wavelengths", 2, {{box("TextPara1", "2")}}, true, true, true},
+        {"factor of WL. 2", 2, {{box("TextPara2", "-0.5")}}, true, true, true},
+        {"factor and a third standard", 1, {{box("TextPara1", "2"), threeStandards}}, false, true, true},
+        {"a third standard", 1, {{threeStandards}}, true, true, true},
+        {"fitting method, standards complete", 1, {{firstOrder}}, true, true, true},
+        {"fitting method after a third standard", 1, {{threeStandards}, {firstOrder}}, false, true, true},
+        {"fitting method and a third standard in one OK", 1, {{threeStandards, firstOrder}}, false, true, true},
+    };
+    connectTo({"--no-sampler"});
+    const auto read = [&](FrmQua &q, int row, double abs) {
+        ASSERT_TRUE(sim.setControl({QStringLiteral("sample-abs %1").arg(abs)}));
+        q.MeasureStandard(2, row);
+    };
+    const auto blankEmpty = [&](FrmQua &q) {
+        ASSERT_TRUE(sim.setControl({"sample-abs 0"}));
+        blank(q);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmQua &q = withMethod(c.wavelengths);
+        q.QUA_Curve_Item = 1;
+        q.QUA_FittingLine = 0;
+        q.QUA_WavelengthPara1 = 1;
+        q.QUA_WavelengthPara2 = 0.5;
+        q.QUA_SampleNO = q.StdCount = 2;
+        for (size_t j = 0; j < 3; ++j) {
+            q.StdConc[j] = double(j + 1);
+            q.StdConcEntered[j] = true;
+        }
+        q.SetupStandardGrid();
+        blankEmpty(q);
+        read(q, 1, 0.2);
+        read(q, 2, 0.4);
+        ASSERT_TRUE(q.QUA_Sample_Enabled);
+        dialogs->shown.clear();
+        for (const std::vector<Edit> &edits : c.showings) {
+            WhenModal([](QWidget &) { return true; }, [&edits](QWidget &w) {
+                for (const Edit &edit : edits)
+                    edit(w);
+                child<QPushButton>(w, "OKCmd")->click();
+            });
+            q.ShowConfigWindow();
+        }
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+        EXPECT_EQ(q.QUA_Sample_Enabled, c.curve);
+        EXPECT_EQ(q.StdAbsMeasured[0], c.measured);
+        EXPECT_EQ(q.standardGrid().text(1, 2).isEmpty(), !c.measured);
+        EXPECT_TRUE(q.StdConcEntered[0] && q.StdConcEntered[1]);
+        EXPECT_EQ(q.BlankDone, c.blankKept);
+        // The exports and the report say what the picture does: no curve, no coefficients.
+        const QString equation = QuaExportHeadLines(q, q.windowTitle(), QDateTime(), {}).value(3);
+        EXPECT_EQ(equation.startsWith("Conc.="), c.curve) << equation.toStdString();
+        RecordingPageSurface page;
+        q.PrintReportOn(page, "Halvex");
+        EXPECT_EQ(page.find("Coefficients") != nullptr, !c.curve);
+
+        if (!q.BlankDone)
+            blankEmpty(q);
+        ASSERT_TRUE(sim.setControl({"sample-abs 0.3"}));
+        if (!c.curve) {
+            q.mmuStartTest();
+            EXPECT_EQ(dialogs->messages(), QStringList{"Curve Create Error!"});
+            EXPECT_EQ(q.QUA_RecordNo, 0);
+            dialogs->shown.clear();
+            // The standards read again under the present method give its curve.
+            const double abs[] = {0.2, 0.4, 0.6};
+            for (int j = 0; j < q.StdCount; ++j)
+                if (!q.StdAbsMeasured[size_t(j)])
+                    read(q, j + 1, abs[j]);
+            EXPECT_TRUE(q.QUA_Sample_Enabled);
+            ASSERT_TRUE(sim.setControl({"sample-abs 0.3"}));
+        }
+        q.mmuStartTest();
+        EXPECT_EQ(q.QUA_RecordNo, 1);
+        EXPECT_NEAR(q.SampleRecords[0].Conc, 1.5, 0.01);
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+    }
 }
 
 TEST_F(QuaMeasure, StartRefusals)

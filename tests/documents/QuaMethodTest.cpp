@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "documents/quantitation/QuaCurveAxes.h"
+#include "documents/quantitation/QuaMethodChange.h"
 #include "documents/quantitation/QuaNumberText.h"
 #include "documents/quantitation/QuaSettings.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace halvex {
@@ -121,6 +123,60 @@ TEST(QuaCurveAxes, LargestStandardInUse)
         SCOPED_TRACE(testing::Message() << c.count << " standards, " << c.waveLengthNo << " wavelengths");
         EXPECT_EQ(MaxStandardAbs(t, c.count, c.waveLengthNo), c.abs);
         EXPECT_EQ(MaxStandardConc(t, c.count), c.conc);
+    }
+}
+
+// A measured standard follows a new set-up: its value worked out again from its readings where
+// they hold it, else it counts as not measured. One entry read at 0.2 and 0.1 Abs (two
+// wavelengths: 0.2 at WL. 1, 0.1 at WL. 2, combined 1·0.2 + 0.5·0.1), the last entry of the table
+// (past the standards in use) alike, an entry never measured untouched.
+TEST(QuaMethodChange, StandardValuesFollowTheSetUp)
+{
+    const QuaReadingSetup one{false, 546, 620, 1, 0.5}, two{true, 546, 620, 1, 0.5};
+    const auto with = [](QuaReadingSetup s, const std::function<void(QuaReadingSetup &)> &change) {
+        change(s);
+        return s;
+    };
+    const struct {
+        const char *name;
+        QuaReadingSetup before, now;
+        bool measured;
+        double value0, value2; // when still measured
+    } cases[] = {
+        {"factor 1, one wavelength", one, with(one, [](auto &s) { s.factor1 = 3; }), true, 0.6, 0.25},
+        {"factor 1 from 0", with(one, [](auto &s) { s.factor1 = 0; }), one, false, 0, 0},
+        {"WL. 1, one wavelength", one, with(one, [](auto &s) { s.waveLength1 = 600; }), false, 0, 0},
+        {"WL. 2 and factor 2, one wavelength", one, with(one, [](auto &s) { s.waveLength2 = 700; s.factor2 = 9; }), true, 0.2, 0.25},
+        {"one wavelength to two", one, two, false, 0, 0},
+        {"factor 1, two wavelengths", two, with(two, [](auto &s) { s.factor1 = 2; }), true, 0.2, 0.45},
+        {"factor 2, two wavelengths", two, with(two, [](auto &s) { s.factor2 = -1; }), true, 0.2, 0.1},
+        {"WL. 2, two wavelengths", two, with(two, [](auto &s) { s.waveLength2 = 650; }), false, 0, 0},
+        {"two wavelengths to one", two, with(one, [](auto &s) { s.factor1 = 2; }), true, 0.4, 0.25},
+        {"two wavelengths to one at another WL. 1", two, with(one, [](auto &s) { s.waveLength1 = 600; }), false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QuaStandardTable t;
+        for (size_t j : {size_t(0), size_t(20)}) {
+            t.StdAbs[0][j] = c.before.two ? 0.2 : 0.2 * c.before.factor1;
+            t.StdAbs[1][j] = 0.1;
+            t.StdAbs[2][j] = 0.25;
+            t.StdAbsMeasured[j] = true;
+            t.StdConcEntered[j] = true;
+        }
+        t.StdAbs[0][1] = 7;
+        RemakeStandardValues(t, c.before, c.now);
+        for (size_t j : {size_t(0), size_t(20)}) {
+            EXPECT_EQ(t.StdAbsMeasured[j], c.measured) << j;
+            EXPECT_TRUE(t.StdConcEntered[j]);
+            if (c.measured) {
+                EXPECT_NEAR(t.StdAbs[0][j], c.value0, 1e-12) << j;
+                EXPECT_NEAR(t.StdAbs[2][j], c.value2, 1e-12) << j;
+                EXPECT_EQ(t.StdAbs[1][j], 0.1);
+            }
+        }
+        EXPECT_FALSE(t.StdAbsMeasured[1]);
+        EXPECT_EQ(t.StdAbs[0][1], 7.0);
     }
 }
 

@@ -96,30 +96,23 @@ QString FrmQua::Get5BitString(double inData) const
     return halvex::Get5BitString(inData, m_main.numberFormats().abs);
 }
 
-// The method dialog, then the standards in use, the picture and both grids again. A method
-// whose wavelengths changed drops the blank and the fitted curve: the standards were read at the
-// old ones. A new fitting method fits the standards again.
+// The method dialog, then the standards in use, the picture and both grids again. New
+// wavelengths drop the blank; the standards and the fitted curve follow the method as it now is
+// (incomplete standards are no curve error).
 void FrmQua::ShowConfigWindow()
 {
     if (isBusy())
         return;
-    const int32_t oldMethod = QUA_FittingLine;
-    const int32_t oldCount = QUA_WaveLength_No;
-    const std::array<double, 3> oldWavelengths = MethodWaveLength;
+    const QuaCurveBasis before = curveBasis();
     {
         FrmQuaConfig dialog(m_main, *this);
         dialog.exec();
     }
-    const bool secondChanged = twoWavelengths() && MethodWaveLength[1] != oldWavelengths[1];
-    const bool wavelengthsChanged =
-        QUA_WaveLength_No != oldCount || MethodWaveLength[0] != oldWavelengths[0] || secondChanged;
     StdCount = int16_t(std::clamp(QUA_SampleNO, 0, QuaStandardTable::kMaxInUse));
-    if (wavelengthsChanged) {
+    if (!before.reading.sameWavelengths(curveBasis().reading))
         BlankDone = false;
-        dropFittedCurve();
-    } else if (QUA_FittingLine != oldMethod) {
-        RefitForMethod();
-    }
+    if (followMethodChange(before) && QUA_Curve_Item == 1)
+        CurveError();
     RefreshPicture();
     SetupRecordGrid();
     FillRecordGrid();
@@ -310,19 +303,6 @@ void FrmQua::CreateCurve()
     if (!QUA_Sample_Enabled)
         CurveError();
     RedrawCurve();
-}
-
-// The fitted curve belonged to the old method: the standards give the new method's curve, or
-// none. Where the standards' curve is the one in use, losing it is said as a failed fit is.
-void FrmQua::RefitForMethod()
-{
-    const bool hadCurve = QUA_Sample_Enabled;
-    const CurveOutcome outcome = halvex::CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No);
-    if (!storeCurve(outcome))
-        dropFittedCurve(); // standards still incomplete: no curve by the new method yet
-    const bool lost = outcome.status == CurveStatus::Rejected || (hadCurve && !QUA_Sample_Enabled);
-    if (QUA_Curve_Item == 1 && lost)
-        CurveError();
 }
 
 void FrmQua::CurveError()

@@ -118,7 +118,6 @@ private:
     // Draws into the retained picture and shows the result.
     void paintPicture(const std::function<void(QuaCurvePicture &)> &draw, bool clear);
     void information(int textNumber);
-    void RefitForMethod();
     void CurveError(); // "Curve Create Error!"
     // The save question of a close or of the program's end, carried out as it is answered;
     // false when the window is to stay.
@@ -134,6 +133,9 @@ private:
     // concentration, note.
     [[nodiscard]] QStringList sampleCells(int i) const;
     [[nodiscard]] QString sampleCell(int i, int col, const QString &absFormat) const;
+    // The absorbance cell(s) of standard j as the grid and the report show them: empty while it
+    // is not measured.
+    [[nodiscard]] QStringList standardAbsCells(int j) const;
 
     // Measurements (QuaMeasure.cpp).
     [[nodiscard]] bool probeInstrument();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/quantitation/QuaCurve.h"
+#include "documents/quantitation/QuaMethodChange.h"
 #include "documents/quantitation/QuaStandards.h"
 
 #include <QString>
@@ -73,6 +74,14 @@ struct QuaDocumentState : QuaStandardTable {
     // Forgets the fitted curve (coefficients as an empty fit leaves them, not valid): a curve
     // fitted under another method or at other wavelengths never computes a concentration.
     void dropFittedCurve();
+
+    [[nodiscard]] QuaCurveBasis curveBasis() const;
+    // Brings the standards and the fitted curve to the method as it now is, after a change from
+    // before. A standard read under another set-up gets its value worked out again where its
+    // readings allow, else counts as not measured (its concentration stays). The standards in use
+    // are then fitted again; where they are not complete the curve stays only when nothing it was
+    // made from changed, else it goes. True when the fit of complete standards was rejected.
+    bool followMethodChange(const QuaCurveBasis &before);
 
     // New axis maxima for the curve (both minima 0): from the entered curve up to absorbance 3,
     // or from the standards and the curve up to the end of the absorbance axis. False, with the

@@ -5,6 +5,7 @@
 #include "documents/quantitation/QuaNumberText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace halvex {
 namespace {
@@ -68,17 +69,21 @@ QString Header(const QuaDocumentState &doc, const QuaExportFormats &f, bool samp
 // The table rows as their fields: number, name, absorbance(s), concentration, note.
 struct TableRow {
     QString name;
-    std::vector<double> values; // absorbance(s), then the concentration
+    std::vector<std::optional<double>> values; // absorbance(s), then the concentration; none: an empty field
     QString note;
 };
 
+// A standard's values not measured (or entered) yet are empty fields, as in its grid.
 TableRow StandardRow(const QuaDocumentState &doc, int j)
 {
     const size_t k = size_t(j);
-    TableRow row{doc.StdName[k], {doc.StdAbs[0][k]}, doc.StdNote[k]};
+    const auto measured = [&](int index) {
+        return doc.StdAbsMeasured[k] ? std::optional<double>(doc.StdAbs[size_t(index)][k]) : std::nullopt;
+    };
+    TableRow row{doc.StdName[k], {measured(0)}, doc.StdNote[k]};
     if (doc.twoWavelengths())
-        row.values.insert(row.values.end(), {doc.StdAbs[1][k], doc.StdAbs[2][k]});
-    row.values.push_back(doc.StdConc[k]);
+        row.values.insert(row.values.end(), {measured(1), measured(2)});
+    row.values.push_back(doc.StdConcEntered[k] ? std::optional<double>(doc.StdConc[k]) : std::nullopt);
     return row;
 }
 
@@ -97,13 +102,15 @@ int RecordsInUse(const QuaDocumentState &doc)
     return std::clamp<int>(doc.QUA_RecordNo, 0, int(doc.SampleRecords.size()));
 }
 
-QString DataLine(const QuaDocumentState &doc, const QuaExportFormats &f, int number, const QString &name,
-                 const double *abs, double conc, const QString &note)
+QString DataLine(const QuaExportFormats &f, int number, const TableRow &row)
 {
-    QStringList fields{FormatWhole(number), name, FormatPattern(abs[0], f.abs, f.point)};
-    if (doc.twoWavelengths())
-        fields << FormatPattern(abs[1], f.abs, f.point) << FormatPattern(abs[2], f.abs, f.point);
-    fields << FormatAutoPrecision(conc, f.point) << note;
+    QStringList fields{FormatWhole(number), row.name};
+    for (size_t k = 0; k < row.values.size(); ++k) {
+        const std::optional<double> &v = row.values[k];
+        const bool conc = k + 1 == row.values.size();
+        fields << (!v ? QString() : conc ? FormatAutoPrecision(*v, f.point) : FormatPattern(*v, f.abs, f.point));
+    }
+    fields << row.note;
     return fields.join(QLatin1Char('\t'));
 }
 
@@ -129,19 +136,14 @@ std::vector<TextSection> QuaTextSections(const QuaDocumentState &doc, const QStr
     sections.front().heading.last().replace(QChar(0xFF01), QLatin1Char('!'));
     if (doc.QUA_Curve_Item == 1 && doc.QUA_Sample_Enabled) {
         TextSection standards{{QStringLiteral("Standard Sample Curve Data"), Header(doc, formats, false)}, {}, {}};
-        for (int j = 0; j < doc.standardsInUse(); ++j) {
-            const size_t k = size_t(j);
-            const double abs[3] = {doc.StdAbs[0][k], doc.StdAbs[1][k], doc.StdAbs[2][k]};
-            standards.rows << DataLine(doc, formats, j + 1, doc.StdName[k], abs, doc.StdConc[k], doc.StdNote[k]);
-        }
+        for (int j = 0; j < doc.standardsInUse(); ++j)
+            standards.rows << DataLine(formats, j + 1, StandardRow(doc, j));
         sections.push_back(standards);
     }
     TextSection samples{{QStringLiteral("Data Record"), Header(doc, formats, true)}, {}, QStringLiteral("No Quantitation Test Record!")};
     const int count = RecordsInUse(doc);
-    for (int i = 0; i < count; ++i) {
-        const QuaSampleRecord &r = doc.SampleRecords[size_t(i)];
-        samples.rows << DataLine(doc, formats, i + 1, r.Name, r.Abs.data(), r.Conc, r.Note);
-    }
+    for (int i = 0; i < count; ++i)
+        samples.rows << DataLine(formats, i + 1, SampleRow(doc, i));
     sections.push_back(samples);
     return sections;
 }
@@ -197,7 +199,8 @@ Sheet QuaSheet(const QuaDocumentState &doc, const QString &caption, const QDateT
         sheet.setText(row, 0, FormatWhole(number), format(row, 0));
         sheet.setText(row, 1, data.name, format(row, 1));
         for (size_t k = 0; k < data.values.size(); ++k)
-            sheet.setNumber(row, int(k) + 2, data.values[k], format(row, int(k) + 2));
+            if (data.values[k])
+                sheet.setNumber(row, int(k) + 2, *data.values[k], format(row, int(k) + 2));
         sheet.setText(row, last, data.note, format(row, last));
     };
     if (valid) {

@@ -146,19 +146,25 @@ void FrmQua::FillStandardGrid()
             m_standardGrid->setText(1, c, c == 1 ? QStringLiteral("Curve Data Error!") : QString());
         return;
     }
-    const QString absFormat = m_main.numberFormats().abs;
     m_standardGrid->setRows(count + 1);
     for (int j = 0; j < count; ++j) {
         const size_t k = size_t(j);
         const QString conc = StdConcEntered[k] ? FormatAutoPrecision(StdConc[k]) : QString();
-        const auto abs = [&](int index) { return StdAbsMeasured[k] ? FormatPattern(StdAbs[size_t(index)][k], absFormat) : QString(); };
-        QStringList cells{FormatWhole(j + 1), StdName[k], abs(0)};
-        if (twoWavelengths())
-            cells << abs(1) << abs(2);
-        cells << conc << StdNote[k];
+        QStringList cells{FormatWhole(j + 1), StdName[k]};
+        cells << standardAbsCells(j) << conc << StdNote[k];
         for (int c = 0; c < cells.size(); ++c)
             m_standardGrid->setText(j + 1, c, cells[c]);
     }
+}
+
+QStringList FrmQua::standardAbsCells(int j) const
+{
+    const size_t k = size_t(j);
+    const QString absFormat = m_main.numberFormats().abs;
+    QStringList cells;
+    for (int index = 0; index < (twoWavelengths() ? 3 : 1); ++index)
+        cells << (StdAbsMeasured[k] ? FormatPattern(StdAbs[size_t(index)][k], absFormat) : QString());
+    return cells;
 }
 
 void FrmQua::ShowCoefficientGrid()

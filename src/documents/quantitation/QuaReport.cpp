@@ -157,6 +157,9 @@ QString FrmQua::CoefficientLine() const
     const std::array<double, 4> k = entered ? std::array<double, 4>{QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3}
                                             : std::array<double, 4>{QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3};
     QString line = ResString(1056);
+    // No valid curve from the standards: no coefficients, as the picture shows no equation.
+    if (!entered && !QUA_Sample_Enabled)
+        return line;
     if (QUA_FittingLine == 0)
         return line + QStringLiteral("K1=") + Get5BitString(k[1]);
     if (QUA_FittingLine < 0 || QUA_FittingLine > 3)
@@ -177,14 +180,12 @@ void FrmQua::PrintStandardTable(PageSurface &page)
     if (two)
         headers << "Abs(" + wl1 + ")" << "Abs(" + wl0 + "-" + wl1 + ")";
     headers << conc;
-    const QString absFormat = m_main.numberFormats().abs;
     std::vector<QStringList> rows;
     for (int j = 0; j < standardsInUse(); ++j) {
         const size_t s = size_t(j);
-        QStringList cells{FormatWhole(j + 1), StdName[s], FormatPattern(StdAbs[0][s], absFormat)};
-        if (two)
-            cells << FormatPattern(StdAbs[1][s], absFormat) << FormatPattern(StdAbs[2][s], absFormat);
-        cells << Get5BitString(StdConc[s]);
+        // As the standards' grid: a value not measured (or entered) yet is no number.
+        QStringList cells{FormatWhole(j + 1), StdName[s]};
+        cells << standardAbsCells(j) << (StdConcEntered[s] ? Get5BitString(StdConc[s]) : QString());
         rows.push_back(cells);
     }
     PrintedTable table = QuaTable(page, ResString(1058), left, two ? std::vector<int>{0, 1, 3, 4, 5, 7} : std::vector<int>{0, 1, 3, 5});
