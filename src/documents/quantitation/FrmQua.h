@@ -136,6 +136,7 @@ private:
     [[nodiscard]] QString sampleCell(int i, int col, const QString &absFormat) const;
 
     // Measurements (QuaMeasure.cpp).
+    // A wavelength reading: whether the instrument answers; says the communication error when not.
     [[nodiscard]] bool probeInstrument();
     [[nodiscard]] bool BlankAt(int index);
     void MeasureStandardAt(int row);
