@@ -185,6 +185,7 @@ TEST_F(PhotometryMeasurement, AFailedMoveShowsTheWavelengthReadBack)
     for (const auto &action : actions) {
         for (const test::FailedMove &move : test::kFailedMoves) {
             SCOPED_TRACE(std::string(action.what) + " " + move.fault);
+            doc->WaveLength = 546.0;
             blankAt(546.0);
             doc->WaveLength = 450.0;
             ASSERT_TRUE(sim.setControl({move.fault}));
