@@ -41,7 +41,8 @@ struct InstrumentState {
     std::array<int32_t, kBaselinePoints> SysBaselineEnergy{};
     QString SysBaselineFileName;
     // The blank and wavelength the windows share: the last blank's reference (100 %T) energy,
-    // its dark energy and gain index, and the current instrument wavelength (nm).
+    // its dark energy and gain index, and the current instrument wavelength (nm; NaN while not
+    // known: a move failed and the instrument did not read its wavelength back).
     int32_t FrmMainFullEnergy = 0;
     int32_t FrmMainBaseEnergy = 0;
     int32_t FrmMainAmp = 0;

@@ -33,15 +33,14 @@ bool FrmLampSwitch::inRange(double entered) const
     return entered >= kMinSwitchWL && entered <= kMaxSwitchWL;
 }
 
-// An accepted value is shown and sent with one decimal; a failed setting shows no message.
-std::optional<double> FrmLampSwitch::sendWavelength(double entered)
+// An accepted value is shown and sent with one decimal. The answer tells no value: the box
+// takes the one read back.
+FrmLampSwitch::Sent FrmLampSwitch::sendWavelength(double entered)
 {
     const QString rounded = FormatPattern(entered, kWavelengthPattern);
     m_wlText->setText(rounded);
     double wavelength = ParseReal(rounded).value_or(entered);
-    if (!commands().CmdSetLampWL(wavelength))
-        return std::nullopt;
-    return wavelength;
+    return {commands().CmdSetLampWL(wavelength), std::nullopt};
 }
 
 } // namespace halvex

@@ -3,6 +3,7 @@
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/KnownWavelength.h"
 #include "documents/common/ServiceNumbers.h"
 #include "documents/common/WavelengthEntry.h"
 #include "instrument/InstrumentCommands.h"
@@ -50,15 +51,14 @@ bool FrmSetupWL::inRange(double entered) const
     return entered >= state.InstrumentMinWL && entered <= state.InstrumentMaxWL;
 }
 
-// Only an accepted value is rounded to 0.1 nm; the program follows the instrument's move.
-std::optional<double> FrmSetupWL::sendWavelength(double entered)
+// Only an accepted value is rounded to 0.1 nm; the program follows the instrument's move, and
+// after a failed one the wavelength it reads back.
+FrmSetupWL::Sent FrmSetupWL::sendWavelength(double entered)
 {
     double wavelength = RoundToPattern(entered, kWavelengthPattern);
-    if (!commands().CmdSetWL(wavelength))
-        return std::nullopt;
-    frmMain().instrumentState().FrmMainWaveLength = wavelength;
-    frmMain().ToolsBarWaveLength(wavelength);
-    return wavelength;
+    if (!MoveToWavelength(frmMain(), wavelength))
+        return {};
+    return {true, wavelength};
 }
 
 } // namespace halvex

@@ -17,7 +17,7 @@ public Q_SLOTS:
 private:
     bool readWavelength(double &wavelength) override;
     bool inRange(double entered) const override;
-    std::optional<double> sendWavelength(double entered) override;
+    Sent sendWavelength(double entered) override;
 
     QPushButton *m_zero;
 };

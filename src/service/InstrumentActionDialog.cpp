@@ -10,7 +10,7 @@ namespace halvex {
 
 namespace {
 
-constexpr int kNotConnectedText = 1120;
+constexpr int kCommunicationErrorText = 1096;
 
 } // namespace
 
@@ -25,24 +25,18 @@ QPushButton *InstrumentActionDialog::placeButtons(int actionCaption, const char 
     return m_action;
 }
 
-void InstrumentActionDialog::tellWhenNotConnected()
-{
-    if (!frmMain().connected())
-        information(kNotConnectedText);
-}
-
 void InstrumentActionDialog::runOnInstrument(const std::function<void(SamplingPause &)> &action)
 {
-    DocumentHost &main = frmMain();
-    if (!main.connected()) {
-        information(kNotConnectedText);
+    if (tellWhenNotConnected())
         return;
-    }
+    DocumentHost &main = frmMain();
     Busy busy(*this);
     SamplingPause pause(main);
     double wavelength = 0.0;
-    if (!commands().CmdGetWL(wavelength))
+    if (!commands().CmdGetWL(wavelength)) {
+        main.reportExchangeFailure(this, kCommunicationErrorText);
         return;
+    }
     action(pause);
 }
 

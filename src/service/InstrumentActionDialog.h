@@ -25,10 +25,9 @@ protected:
     // action's button.
     QPushButton *placeButtons(int actionCaption, const char *actionName, TwipsRect actionPlace, int closeCaption,
                               TwipsRect closePlace);
-    // Says so when no instrument is connected.
-    void tellWhenNotConnected();
     // Runs `action` as one busy step with the sampling paused, when the instrument is connected
-    // (else says so) and answers; `action` may leave the sampling stopped.
+    // (else says so) and answers a wavelength reading (else says the communication error);
+    // `action` may leave the sampling stopped.
     void runOnInstrument(const std::function<void(SamplingPause &)> &action);
     // Both buttons and the dialog are disabled while the instrument works.
     void setBusy(bool busy);

@@ -39,6 +39,15 @@ InstrumentCommands &ServiceDialog::commands() const
     return m_main.instrument();
 }
 
+bool ServiceDialog::tellWhenNotConnected()
+{
+    constexpr int kNotConnectedText = 1120;
+    if (m_main.connected())
+        return false;
+    information(kNotConnectedText);
+    return true;
+}
+
 void ServiceDialog::information(int textNumber)
 {
     m_main.commonDialog().information(this, windowTitle(), ResString(textNumber));

@@ -37,6 +37,8 @@ protected:
     [[nodiscard]] InstrumentCommands &commands() const;
     // An information box with a text of the string table, titled with the dialog's caption.
     void information(int textNumber);
+    // Says so when no instrument is connected; true then.
+    bool tellWhenNotConnected();
     // A click on `button` starts `work` on the instrument through the host's gate: at once when
     // the port is free, else once the running transaction has ended.
     void onInstrumentClick(QAbstractButton *button, std::function<void()> work);

@@ -12,6 +12,12 @@
 
 namespace halvex {
 
+namespace {
+
+constexpr int kCommunicationErrorText = 1096;
+
+} // namespace
+
 WavelengthSetDialog::WavelengthSetDialog(DocumentHost &main, int captionString, const Entry &entry)
     : ServiceDialog(main, captionString, WavelengthEntryWidthTwips(entry.labelWidthTwips),
                     kWavelengthEntryDialogHeightTwips)
@@ -53,8 +59,9 @@ void WavelengthSetDialog::Form_Load()
 }
 
 // The range check takes the value as entered. The box ends with the value read back (with a
-// second try), else with the one the instrument took, else with the one it reported last: never
-// with a value it did not give.
+// second try), else with the one the instrument took by its answer, else, when the command
+// failed, with the one it reported last: never with a value it did not give, nor with one it
+// left behind by taking another.
 void WavelengthSetDialog::OKCmd_Click()
 {
     const std::optional<double> entered = ParseDialogNumber(m_wlText->text());
@@ -62,17 +69,27 @@ void WavelengthSetDialog::OKCmd_Click()
         information(m_entry.notNumberText);
         return;
     }
+    if (tellWhenNotConnected())
+        return;
     Busy busy(*this);
     setBusy(true);
-    if (!inRange(*entered))
+    const bool send = inRange(*entered);
+    bool given = false; // the instrument gave the value the box ends with
+    if (!send) {
         information(m_entry.outOfRangeText);
-    else if (const std::optional<double> taken = sendWavelength(*entered))
-        m_known = taken;
+    } else if (const Sent sent = sendWavelength(*entered); sent.ok) {
+        m_known = sent.taken;
+        given = sent.taken.has_value();
+    }
     double wavelength = 0.0;
-    if (readWavelength(wavelength) || readWavelength(wavelength))
+    if (readWavelength(wavelength) || readWavelength(wavelength)) {
         m_known = wavelength;
+        given = true;
+    }
     showKnown();
     setBusy(false);
+    if (send && !given)
+        frmMain().reportExchangeFailure(this, kCommunicationErrorText);
     endPauseIfInstrumentLost();
 }
 

@@ -79,8 +79,11 @@ void FrmMain::toggleLamp(bool deuterium)
     SamplingPause pause(*this);
     InstrumentCommands &cmd = *m_commands;
     double wavelength = 0.0;
-    if (!cmd.CmdGetWL(wavelength))
+    if (!cmd.CmdGetWL(wavelength)) {
+        wait.reset();
+        reportExchangeFailure(this, 1096);
         return;
+    }
     const auto readLamp = [&](bool &on) { return deuterium ? cmd.CmdGetDeuterium(on) : cmd.CmdGetTungsten(on); };
     const int command = deuterium ? 307 : 306;
     const int offIcon = deuterium ? 319 : 318;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <cmath>
+
 namespace halvex {
 
 namespace {
@@ -56,7 +58,7 @@ void FrmMain::ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int
 void FrmMain::ToolsBarWaveLength(double inWaveLength)
 {
     QString text;
-    if (ConnectFlag)
+    if (ConnectFlag && std::isfinite(inWaveLength)) // none while the wavelength is not known
         text = QLatin1String(inWaveLength < 1000.0 ? " " : "") + FormatPattern(inWaveLength, WaveLengthStrFormat)
                + QLatin1String("nm");
     setEditText(*m_commandBars, 701, text);

@@ -1,6 +1,8 @@
+#include "FailedMoves.h"
 #include "PhotometryFixture.h"
 
 #include "shell/CommandBars.h"
+#include "shell/MainStatusBar.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -150,7 +152,7 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
         {"no position enabled", true, {}, {}, {"getwl"}, {}, 0, true},
         {"failed wavelength query", false, {}, {"fault getwl:wrong-echo"}, {"getwl"},
          {"Communication error.Please check instrument link cable."}, 0, false},
-        {"failed wavelength move", false, {}, {"fault swl:wrong-echo"}, {"getwl", "swl  600"},
+        {"failed wavelength move", false, {}, {"fault swl:wrong-echo"}, {"getwl", "swl  600", "getwl"},
          {"Communication error.Please check instrument link cable."}, 0, false, 600.0},
     };
     for (const Case &c : cases) {
@@ -167,6 +169,37 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
         ASSERT_TRUE(sim.setControl({}));
         doc.reset();
         sim.stop();
+    }
+}
+
+// A move that fails while the instrument moves all the same, at the start or at the blank: the
+// wavelength is read back, the bars and the shared wavelength show it, and the communication
+// error is said once.
+TEST_F(PhotometryMeasurement, AFailedMoveShowsTheWavelengthReadBack)
+{
+    const struct {
+        const char *what;
+        void (FrmBasic::*action)();
+    } actions[] = {{"start", &FrmBasic::mmuStartTest}, {"blank", &FrmBasic::mmuOperationRezero}};
+    connectWithSampler(false);
+    for (const auto &action : actions) {
+        for (const test::FailedMove &move : test::kFailedMoves) {
+            SCOPED_TRACE(std::string(action.what) + " " + move.fault);
+            doc->WaveLength = 546.0;
+            blankAt(546.0);
+            doc->WaveLength = 450.0;
+            ASSERT_TRUE(sim.setControl({move.fault}));
+            main->sciPort().setLongestReplyWaitMs(move.longestWaitMs);
+            const QStringList sent = run(action.action);
+            main->sciPort().setLongestReplyWaitMs(INT_MAX);
+            ASSERT_TRUE(sim.setControl({}));
+            EXPECT_EQ(sent, (QStringList{"getwl", "swl  450", "getwl"}));
+            EXPECT_EQ(messagesTitled("Photometry 1"), QStringList{"Communication error.Please check instrument link cable."});
+            EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 450.0);
+            EXPECT_EQ(readout(701), " 450.0nm");
+            EXPECT_EQ(main->mainStatus()->panelText(4), "450.0nm");
+            EXPECT_EQ(doc->GetRecordNo(), 0);
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "FailedMoves.h"
 #include "QuaTestFixture.h"
 
 #include "RecordingPageSurface.h"
@@ -116,28 +117,46 @@ TEST_F(QuaMeasure, FailedRezeroLeavesTheDocumentUnblankedWithItsMessage)
     }
 }
 
-// A move that fails, for the blank or for a sample, leaves the wavelength box and the status
-// panel at the wavelength last reached, not at "Moving...".
-TEST_F(QuaMeasure, AFailedMoveLeavesNoMovingText)
+// A failed exchange of the blank or of a sample says the communication error once, and leaves
+// the wavelength box and the status panel, not at "Moving...", but where the instrument stands:
+// a move that fails while the instrument moves all the same is read back.
+TEST_F(QuaMeasure, AFailedExchangeIsSaidOnceAndTheBarsShowWhereTheInstrumentIs)
 {
-    const struct {
-        const char *fault;
+    struct Row {
+        std::string what;
         bool sample; // else the blank
-    } rows[] = {{"swl:wrong-echo", false}, {"swl:wrong-echo", true}, {"sa:wrong-echo", true}};
+        QString fault;
+        int longestWaitMs;
+        double shown; // also the shared wavelength
+    };
+    std::vector<Row> rows;
+    for (bool sample : {false, true}) {
+        for (const test::FailedMove &move : test::kFailedMoves)
+            rows.push_back({std::string(sample ? "sample " : "blank ") + move.fault, sample, move.fault,
+                            move.longestWaitMs, 595.0});
+    }
+    rows.push_back({"sample gain", true, "fault sa:wrong-echo", INT_MAX, 595.0});
+    rows.push_back({"sample wavelength probe", true, "fault getwl:wrong-echo", INT_MAX, 546.0});
     FrmQua &q = connected({"--no-sampler"}, 1);
     enteredCurve(q);
-    for (const auto &row : rows) {
-        SCOPED_TRACE(std::string(row.fault) + (row.sample ? " sample" : " blank"));
-        ASSERT_TRUE(sim.setControl({}));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        q.MethodWaveLength[0] = 546;
         blank(q);
-        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + row.fault}));
+        q.MethodWaveLength[0] = 595;
+        ASSERT_TRUE(sim.setControl({row.fault}));
+        main->sciPort().setLongestReplyWaitMs(row.longestWaitMs);
         if (row.sample)
             q.mmuStartTest();
         else
             q.mmuOperationRezero();
+        main->sciPort().setLongestReplyWaitMs(INT_MAX);
+        ASSERT_TRUE(sim.setControl({}));
         EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Communication error.Please check instrument link cable."});
-        EXPECT_EQ(main->commandBars().editBox(701)->text(), " 546.0nm");
-        EXPECT_EQ(main->mainStatus()->panelText(4), "546.0nm");
+        EXPECT_EQ(main->instrumentState().FrmMainWaveLength, row.shown);
+        EXPECT_EQ(main->commandBars().editBox(701)->text(), QLatin1Char(' ') + FormatPattern(row.shown, "0.0") + "nm");
+        EXPECT_EQ(main->mainStatus()->panelText(4), FormatPattern(row.shown, "0.0") + "nm");
+        EXPECT_EQ(q.QUA_RecordNo, 0);
     }
 }
 

@@ -1,6 +1,8 @@
 // Time scans against the simulator: the commands sent, the rows, the prompts and the ends.
 #include "TsWindowFixture.h"
 
+#include "FailedMoves.h"
+
 #include "../datafiles/ByteBuilder.h"
 #include "../support/PaintRecorder.h"
 #include "RecordingPageSurface.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -262,8 +265,9 @@ TEST_F(TsMeasurementTest, RefusedStartsKeepThePoints)
     };
     const Case cases[] = {
         {"no blank of its own", 546, {}, {ResString(971)}},
-        {"the move fails", 500, {"fault swl:wrong-echo"}, {}},
-        {"the blank fails", 500, {"fault rezero:wrong-echo"}, {ResString(977), ResString(978), ResString(971)}},
+        {"the move fails", 500, {"fault swl:wrong-echo"}, {ResString(1096)}},
+        {"the blank's wavelength query fails", 500, {"fault getwl:wrong-echo"}, {ResString(977), ResString(1096)}},
+        {"the blank fails", 500, {"fault rezero:wrong-echo"}, {ResString(977), ResString(1096)}},
     };
     connectTo();
     const QString path = writeScan("old.tis", {5100, 1100, 2100});
@@ -282,6 +286,58 @@ TEST_F(TsMeasurementTest, RefusedStartsKeepThePoints)
         EXPECT_FALSE(doc->DataModified());
         EXPECT_FALSE(sent().contains(QStringLiteral("ge 20")));
         ASSERT_TRUE(sim.setControl({}));
+    }
+}
+
+// A move that fails while the instrument moves all the same, at a test's start or at the blank:
+// the wavelength is read back, the bars and the shared wavelength show it, or none where that
+// read fails too, and the communication error is said once.
+TEST_F(TsMeasurementTest, AFailedMoveShowsTheWavelengthReadBack)
+{
+    struct Case {
+        std::string what;
+        bool start; // else the blank
+        QStringList faults;
+        int longestWaitMs;
+        QStringList sent;
+        QString shown; // the wavelength box; the status panel shows it without the leading blank
+    };
+    std::vector<Case> cases;
+    for (bool start : {true, false}) {
+        for (const test::FailedMove &move : test::kFailedMoves) {
+            QStringList sent{"swl  546", "getwl"};
+            if (!start)
+                sent.prepend("getwl");
+            cases.push_back({std::string(start ? "start " : "blank ") + move.fault, start, {move.fault},
+                             move.longestWaitMs, sent, " 546.0nm"});
+        }
+    }
+    cases.push_back({"read back unanswered", true, {"fault swl:wrong-echo", "fault getwl:wrong-echo"}, INT_MAX,
+                     {"swl  546", "getwl", "getwl"}, ""});
+    connectTo();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        standAt(500);
+        auto doc = makeDocument();
+        ASSERT_TRUE(sim.setControl(c.faults));
+        main->sciPort().setLongestReplyWaitMs(c.longestWaitMs);
+        if (c.start)
+            runTest(*doc);
+        else
+            doc->mmuOperationRezero();
+        main->sciPort().setLongestReplyWaitMs(INT_MAX);
+        ASSERT_TRUE(sim.setControl({}));
+        EXPECT_EQ(sent(), c.sent);
+        EXPECT_EQ(shownTexts("information"), QStringList{ResString(1096)});
+        EXPECT_EQ(main->commandBars().editBox(701)->text(), c.shown);
+        EXPECT_EQ(main->mainStatus()->panelText(4), c.shown.trimmed());
+        const double shared = main->instrumentState().FrmMainWaveLength;
+        if (c.shown.isEmpty())
+            EXPECT_TRUE(std::isnan(shared)) << shared;
+        else
+            EXPECT_EQ(shared, 546.0);
+        EXPECT_FALSE(doc->TestRunning());
+        EXPECT_EQ(doc->RecordNo(), 0);
     }
 }
 

@@ -107,7 +107,8 @@ TEST_F(LampSwitch, ANarrowInstrumentRangeSendsItsLimit)
     EXPECT_EQ(sim.commands(), QStringList({"setlampwl 350.0", "getlampwl"}));
 }
 
-// Without an answer the box never shows a value: not the one typed, nor 0.0.
+// Without an instrument the box shows no value read, never 0.0; OK refuses the entry, left as
+// typed, and says why.
 TEST_F(LampSwitch, WithoutAnInstrumentTheBoxStaysEmpty)
 {
     withoutInstrument();
@@ -117,8 +118,8 @@ TEST_F(LampSwitch, WithoutAnInstrumentTheBoxStaysEmpty)
     EXPECT_EQ(box->text(), "");
     box->setText("350");
     dialog.OKCmd_Click();
-    EXPECT_EQ(box->text(), "");
-    EXPECT_TRUE(messagesTitled(caption()).isEmpty());
+    EXPECT_EQ(box->text(), "350");
+    EXPECT_EQ(messagesTitled(caption()), QStringList{"No instrument connected."});
 }
 
 TEST_F(LampSwitch, EveryWayOfClosingRestartsTheSampling)

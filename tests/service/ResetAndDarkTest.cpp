@@ -119,7 +119,7 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
         const char *wavelengthReadout;
     } rows[] = {
         {nullptr, {}, {"No instrument connected.", "No instrument connected."}, 0, true, true, ""},
-        {"getwl:wrong-echo", {"getwl"}, {}, 0, true, true, " 500.0nm"},
+        {"getwl:wrong-echo", {"getwl"}, {kCommunicationError}, 0, true, true, " 500.0nm"},
         {"adjustwl:wrong-echo", {"getwl", "adjustwl"},
          {"  Reset wavelength error,please check instrument and link status."}, 1, true, false, "------"},
         {"getdark:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark"}, {kResetOk, kCommunicationError}, 1, false,
@@ -317,7 +317,7 @@ TEST_F(DarkEnergy, FailuresRestartTheSampling)
         {"resetdark:garbage", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}},
         {"resetdark:reply=100|100|100|-1|100|100|100|100", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}},
         {"resetdark:reply=100|100|100|100|100|100|100|65536", {"getwl", "resetdark"}, {"Set Energy( 0%T ) Error."}},
-        {"getwl:wrong-echo", {"getwl"}, {}},
+        {"getwl:wrong-echo", {"getwl"}, {kCommunicationError}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.fault);

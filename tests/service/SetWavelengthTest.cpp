@@ -1,3 +1,4 @@
+#include "FailedMoves.h"
 #include "QtMessageCheck.h"
 #include "ServiceTestFixture.h"
 
@@ -24,10 +25,11 @@ struct WavelengthDialogCase {
     const char *name;
     std::function<std::unique_ptr<WavelengthSetDialog>(DocumentHost &)> make;
     const char *entry; // within the dialog's range
+    bool answerTellsValue; // the set command's answer tells the value the instrument took
 };
 const WavelengthDialogCase kWavelengthDialogs[] = {
-    {"set wavelength", [](DocumentHost &main) { return std::make_unique<FrmSetupWL>(main); }, "700"},
-    {"lamp switch", [](DocumentHost &main) { return std::make_unique<FrmLampSwitch>(main); }, "350"},
+    {"set wavelength", [](DocumentHost &main) { return std::make_unique<FrmSetupWL>(main); }, "700", true},
+    {"lamp switch", [](DocumentHost &main) { return std::make_unique<FrmLampSwitch>(main); }, "350", false},
 };
 
 const char kCommunicationError[] = "Communication error.Please check instrument link cable.";
@@ -121,12 +123,8 @@ TEST_F(SetWavelength, OkChecksTheEntryAsTypedAndMovesToTheRoundedValue)
 // the wavelength read back; the live readings go on showing it.
 TEST_F(SetWavelength, AFailedMoveShowsTheWavelengthReadBack)
 {
-    const struct {
-        const char *fault;
-        int longestWaitMs; // the commands' wait for an answer
-    } moves[] = {{"fault swl:wrong-echo", INT32_MAX}, {"fault swl:delay=3000", 2000}};
     connectTo();
-    for (const auto &move : moves) {
+    for (const test::FailedMove &move : test::kFailedMoves) {
         SCOPED_TRACE(move.fault);
         standAt(500.0);
         FrmSetupWL dialog(*main);
@@ -137,7 +135,7 @@ TEST_F(SetWavelength, AFailedMoveShowsTheWavelengthReadBack)
         child<QLineEdit>(dialog, "WLText")->setText("546.14");
         dialog.OKCmd_Click();
         ASSERT_TRUE(sim.setControl({}));
-        main->sciPort().setLongestReplyWaitMs(INT32_MAX);
+        main->sciPort().setLongestReplyWaitMs(INT_MAX);
         EXPECT_EQ(sim.commands().value(0), "swl  546.1");
         EXPECT_TRUE(dialogs->shown.isEmpty());
         EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), "546.1");
@@ -251,8 +249,10 @@ TEST_F(SetWavelength, KeysAndClosingWhileBusy)
 }
 
 // An answer that holds no wavelength is a failed reading: the box stays empty at load, and after
-// OK it shows the value the instrument took, never a 0 that nobody read. The program keeps the
-// wavelength the instrument last gave, also through a new connection.
+// OK it shows the value the instrument took by its answer, never a 0 that nobody read; where the
+// answer tells none (the lamp switch wavelength), the box stays empty and the failure is said
+// once. The program keeps the wavelength the instrument last gave, also through a new
+// connection.
 TEST_F(SetWavelength, AWavelengthAnswerThatIsNoNumberIsNoWavelength)
 {
     connectTo({"--fault", "getwl:garbage", "--fault", "getlampwl:garbage"});
@@ -264,9 +264,10 @@ TEST_F(SetWavelength, AWavelengthAnswerThatIsNoNumberIsNoWavelength)
         auto *box = child<QLineEdit>(*dialog, "WLText");
         EXPECT_EQ(box->text(), "");
         box->setText(QLatin1String(c.entry));
+        dialogs->shown.clear();
         dialog->OKCmd_Click();
-        EXPECT_EQ(box->text(), QLatin1String(c.entry) + ".0");
-        EXPECT_TRUE(dialogs->shown.isEmpty());
+        EXPECT_EQ(box->text(), c.answerTellsValue ? QLatin1String(c.entry) + ".0" : QString());
+        EXPECT_EQ(dialogs->messages(), c.answerTellsValue ? QStringList{} : QStringList{kCommunicationError});
     }
     EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 700.0);
     main->ReleaseCommand();
@@ -313,7 +314,35 @@ TEST_F(SetWavelength, ALossDuringAMoveIsSaidAtOnceAndTheBoxKeepsTheLastReading)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
         EXPECT_EQ(main->mainStatus()->panelText(1), "No instrument connected.");
-        dialog->close();
         EXPECT_EQ(dialogs->messages().size(), 1);
+
+        // OK on the lost instrument sends nothing and says why.
+        box->setText(QLatin1String(c.entry));
+        dialog->OKCmd_Click();
+        EXPECT_EQ(messagesTitled(dialog->windowTitle()), QStringList{"No instrument connected."});
+        EXPECT_EQ(box->text(), QLatin1String(c.entry));
+        dialog->close();
+        EXPECT_EQ(dialogs->messages().size(), 2);
     }
+}
+
+// The lamp switch wavelength set while its read-backs go unanswered: the box shows no value,
+// never the one typed, and the failure is said once.
+TEST_F(SetWavelength, LampSwitchShowsOnlyTheWavelengthReadBack)
+{
+    connectTo();
+    FrmLampSwitch dialog(*main);
+    dialog.Form_Load();
+    auto *box = child<QLineEdit>(dialog, "WLText");
+    ASSERT_EQ(box->text(), "340.0");
+    ASSERT_TRUE(sim.setControl({"fault getlampwl:silent"}));
+    main->sciPort().setLongestReplyWaitMs(1000);
+    sim.clearLog();
+    box->setText("345");
+    dialog.OKCmd_Click();
+    main->sciPort().setLongestReplyWaitMs(INT_MAX);
+    EXPECT_EQ(sim.commands(), QStringList({"setlampwl 345.0", "getlampwl", "getlampwl"}));
+    EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(messagesTitled(dialog.windowTitle()), QStringList{kCommunicationError});
+    EXPECT_TRUE(dialog.isEnabled());
 }

@@ -183,8 +183,8 @@ TEST_F(Connection, LampTogglesShowTheLampsNewState)
     ASSERT_TRUE(sim.setControl({"fault getwl:wrong-echo"}));
     dialogs->shown.clear();
     sim.clearLog();
-    main->CommandBars_Execute(307);
-    EXPECT_TRUE(dialogs->shown.isEmpty());
+    main->CommandBars_Execute(307); // a switch that cannot begin says why
+    EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
     EXPECT_FALSE(sim.commands().contains("d2off"));
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(main->sampleTimerActive());

@@ -4,8 +4,20 @@ namespace halvex {
 
 class DocumentHost;
 
-// The wavelength box and status panel after a move that failed or was stopped: they show where
-// the instrument was last known to stand, in place of the move's "Moving" texts.
+// The tool bar's wavelength box and the status panel show the shared wavelength, where the
+// instrument was last known to stand (after a move that failed or was stopped, in place of the
+// move's "Moving" texts); both are empty while it is not known.
 void ShowKnownWavelength(DocumentHost &main);
+
+// Moves the instrument to `wavelength` (clamped to its range in place). A move that succeeded
+// becomes the shared wavelength and shows. A failed move (a wrong echo, an answer past its wait)
+// may have moved the instrument all the same: the wavelength is read back (ReadBackWavelength).
+// Says nothing: the caller says why its action ends.
+[[nodiscard]] bool MoveToWavelength(DocumentHost &main, double &wavelength);
+
+// Reads the instrument's wavelength, with a second try (an answer still owed to a move comes
+// first), and shows it as the shared one; when neither read answers, the shared wavelength is
+// not known and none shows.
+void ReadBackWavelength(DocumentHost &main);
 
 } // namespace halvex

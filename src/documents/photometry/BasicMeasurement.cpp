@@ -4,8 +4,8 @@
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/KnownWavelength.h"
 #include "documents/common/SamplingPause.h"
-#include "documents/common/TextExport.h"
 #include "instrument/InstrumentCommands.h"
 
 #include <optional>
@@ -36,14 +36,20 @@ void FrmBasic::mmuOperationRezero()
     const SamplingPause pause(m_main);
     InstrumentCommands &cmd = m_main.instrument();
     double current = 0.0;
-    if (!cmd.CmdGetWL(current))
+    if (!cmd.CmdGetWL(current)) {
+        m_main.reportExchangeFailure(this, kCommunicationError);
         return;
+    }
     InstrumentState &state = m_main.instrumentState();
     if (state.SamplerPresent && !cmd.CmdSetSampler(state.SamplerZeroPosition)) {
         m_main.reportExchangeFailure(this, kSamplerError);
         return;
     }
-    if (!moveToWaveLength(current) || !m_main.mmuRezeroEnergy())
+    if (!moveToWaveLength(current)) {
+        m_main.reportExchangeFailure(this, kCommunicationError);
+        return;
+    }
+    if (!m_main.mmuRezeroEnergy())
         return;
     m_blankFullEnergy = m_main.instrumentState().FrmMainFullEnergy;
     m_blankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
@@ -81,14 +87,14 @@ void FrmBasic::mmuStartTest()
 }
 
 // Moves the instrument to WaveLength (limited to the instrument's range in place) unless it
-// stands there, and shows it as the current wavelength.
+// stands there, and shows it as the current wavelength; a failed move shows the wavelength read
+// back.
 bool FrmBasic::moveToWaveLength(double current)
 {
-    if (WaveLength != current && !m_main.instrument().CmdSetWL(WaveLength))
-        return false;
+    if (WaveLength != current)
+        return MoveToWavelength(m_main, WaveLength);
     m_main.instrumentState().FrmMainWaveLength = WaveLength;
-    m_main.ToolsBarWaveLength(WaveLength);
-    m_main.StatusBarWaveLength(FormatPattern(WaveLength, m_main.numberFormats().x) + QStringLiteral("nm"));
+    ShowKnownWavelength(m_main);
     return true;
 }
 

@@ -138,6 +138,7 @@ private:
     [[nodiscard]] QStringList standardAbsCells(int j) const;
 
     // Measurements (QuaMeasure.cpp).
+    // A wavelength reading: whether the instrument answers; says the communication error when not.
     [[nodiscard]] bool probeInstrument();
     [[nodiscard]] bool BlankAt(int index);
     void MeasureStandardAt(int row);

@@ -35,7 +35,10 @@ QString WavelengthText(double wavelength, const QString &format)
 bool FrmQua::probeInstrument()
 {
     double wavelength = 0;
-    return m_main.instrument().CmdGetWL(wavelength);
+    if (m_main.instrument().CmdGetWL(wavelength))
+        return true;
+    m_main.reportExchangeFailure(this, kCommunicationError);
+    return false;
 }
 
 // --- blank ---
@@ -84,11 +87,8 @@ bool FrmQua::BlankAt(int index)
     const size_t i = size_t(index);
     const QString format = m_main.numberFormats().x;
     m_main.StatusBarWaveLength(ResString(931) + WavelengthText(MethodWaveLength[i], format));
-    if (!m_main.instrument().CmdSetWL(MethodWaveLength[i]))
+    if (!MoveToWavelength(m_main, MethodWaveLength[i]))
         return false;
-    m_main.StatusBarWaveLength(WavelengthText(MethodWaveLength[i], format));
-    m_main.ToolsBarWaveLength(MethodWaveLength[i]);
-    m_main.instrumentState().FrmMainWaveLength = MethodWaveLength[i];
     int32_t energy = 0, gain = 0;
     if (!m_main.instrument().CmdRezero(energy, gain))
         return false;
@@ -137,11 +137,10 @@ void FrmQua::MeasureStandardAt(int row)
         m_main.showSelectSampler();
     const auto read = [&](int index, int32_t count, double &absorbance) {
         const size_t i = size_t(index);
-        if (!cmd.CmdSetWL(MethodWaveLength[i]))
+        if (!MoveToWavelength(m_main, MethodWaveLength[i]) || (count == 30 && !cmd.CmdSetAmp(BlankGain[i]))) {
+            m_main.reportExchangeFailure(this, kCommunicationError);
             return false;
-        m_main.instrumentState().FrmMainWaveLength = MethodWaveLength[i];
-        if (count == 30 && !cmd.CmdSetAmp(BlankGain[i]))
-            return false;
+        }
         const std::optional<int32_t> reading = cmd.ReadEnergy(count);
         pause.reset();
         return AbsorbanceOfReading(index, reading, absorbance);
@@ -220,14 +219,10 @@ bool FrmQua::ReadAbsorbanceAt(int index, double &absorbance)
     m_main.ToolsBarClearAbsData(QString());
     m_main.ToolsBarClearTransData(QString());
     m_main.StatusBarWaveLength(ResString(931) + WavelengthText(MethodWaveLength[i], QStringLiteral("0.0")));
-    if (!cmd.CmdSetWL(MethodWaveLength[i]) || !cmd.CmdSetAmp(BlankGain[i])) {
-        ShowKnownWavelength(m_main);
+    if (!MoveToWavelength(m_main, MethodWaveLength[i]) || !cmd.CmdSetAmp(BlankGain[i])) {
         m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
     }
-    m_main.StatusBarWaveLength(WavelengthText(MethodWaveLength[i], QStringLiteral("0.0")));
-    m_main.ToolsBarWaveLength(MethodWaveLength[i]);
-    m_main.instrumentState().FrmMainWaveLength = MethodWaveLength[i];
     m_main.ToolsBarFullEnergyData(BlankEnergy[i], DarkEnergy[i], BlankGain[i]);
     m_main.sciPort().SciDelay(20);
     int32_t count = 10;

@@ -118,6 +118,9 @@ private:
     // A test that was told to stop and whose measuring has not ended yet.
     [[nodiscard]] bool StoppedTestEnding() const { return m_measuring && !m_testRunning; }
     [[nodiscard]] bool MoveToWorkWL();
+    // The blank, after a move to the work wavelength where the instrument stands elsewhere; a
+    // failure says the communication error.
+    [[nodiscard]] bool BlankAtWorkWL();
     [[nodiscard]] bool TakeBlank();
     void BeginMeasuring(const TsTestPlan &plan);
     // The schedule's next step is due: a point, or the plan's end.
@@ -130,8 +133,6 @@ private:
     // The test's measuring has ended (`planDone`: every point was read).
     void EndTest(bool planDone);
     void StopRunningTest();
-    void ShowMovingTo();
-    void ShowWorkWL();
 
     // Report blocks (TsReport.cpp).
     // Returns the y of the head's last rule.

@@ -33,6 +33,7 @@ namespace {
 constexpr int32_t kPointReadings = 20; // the 10th smallest is taken
 constexpr int32_t kBlankReadings = 30; // the 15th smallest
 constexpr int kPortBusyRetryMs = 10;   // a point due while another transaction runs
+constexpr int kCommunicationError = 1096;
 
 int32_t WholeSeconds(double seconds)
 {
@@ -99,12 +100,13 @@ bool FrmTS::BeginTest()
     const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd), m_intervalMs);
     setTestRunning(true);
     if (m_main.instrumentState().FrmMainWaveLength != WorkWL) {
-        if (!MoveToWorkWL())
+        if (!MoveToWorkWL()) {
+            m_main.reportExchangeFailure(this, kCommunicationError);
             return false;
+        }
         information(977);
-        mmuOperationRezero();
-        if (!m_testRunning || !m_main.sciPort().isOpen())
-            return false; // stopped, or the blank's reading failed: the instrument is taken as gone
+        if (!BlankAtWorkWL() || !m_testRunning)
+            return false; // the blank failed (said so), or the test was stopped
         information(978);
     }
     if (!BlankDone) {
@@ -286,19 +288,26 @@ bool FrmTS::AskToStopTest()
 // exchange, or a reference reading that fails, leaves every blank as it was.
 void FrmTS::mmuOperationRezero()
 {
+    (void)BlankAtWorkWL();
+}
+
+bool FrmTS::BlankAtWorkWL()
+{
     BusyGuard busy(m_curve.busyState());
     if (!busy.acquired())
-        return;
+        return false; // the window's blank or export runs
     SamplingPause pause(m_main);
     double wl = 0;
-    if (!m_main.instrument().CmdGetWL(wl))
-        return;
-    if (m_main.instrumentState().FrmMainWaveLength != WorkWL) {
-        if (!MoveToWorkWL())
-            return;
-        information(977);
+    bool done = m_main.instrument().CmdGetWL(wl);
+    if (done && m_main.instrumentState().FrmMainWaveLength != WorkWL) {
+        done = MoveToWorkWL();
+        if (done)
+            information(977);
     }
-    (void)TakeBlank();
+    if (done && TakeBlank())
+        return true;
+    m_main.reportExchangeFailure(this, kCommunicationError); // none after a loss: that is said once
+    return false;
 }
 
 bool FrmTS::TakeBlank()
@@ -328,29 +337,13 @@ bool FrmTS::TakeBlank()
     return true;
 }
 
-// Moves the instrument to the work wavelength, which takes the instrument's clamp.
+// Moves the instrument to the work wavelength, which takes the instrument's clamp; a failed
+// move shows the wavelength read back.
 bool FrmTS::MoveToWorkWL()
-{
-    ShowMovingTo();
-    if (!m_main.instrument().CmdSetWL(WorkWL)) {
-        ShowKnownWavelength(m_main);
-        return false;
-    }
-    m_main.instrumentState().FrmMainWaveLength = WorkWL;
-    ShowWorkWL();
-    return true;
-}
-
-void FrmTS::ShowMovingTo()
 {
     m_main.ToolsBarClearWaveLength(QStringLiteral("Moving"));
     m_main.StatusBarWaveLength(ResString(931) + FormatPattern(WorkWL, m_main.numberFormats().x) + QStringLiteral("nm"));
-}
-
-void FrmTS::ShowWorkWL()
-{
-    m_main.ToolsBarWaveLength(WorkWL);
-    m_main.StatusBarWaveLength(FormatPattern(WorkWL, m_main.numberFormats().x) + QStringLiteral("nm"));
+    return MoveToWavelength(m_main, WorkWL);
 }
 
 } // namespace halvex
