@@ -258,6 +258,9 @@ private:
     [[nodiscard]] bool closeWaits(const QMdiSubWindow *sub) const;
     [[nodiscard]] bool workRunsInALoop() const;
     [[nodiscard]] bool quitWaits() const;
+    // The user agreed to end the program, or a later answer called the end off (see FrmMainQuit.cpp).
+    void beginProgramEnd();
+    void callOffProgramEnd();
     // The program ends: what waited behind its quit is dropped.
     void dropWaitingWork();
     // The program's end (FrmMainQuit.cpp).
@@ -293,6 +296,7 @@ private:
     // with no answer taken between (only failures, or answers that hold no number) was said.
     std::optional<uint64_t> m_lossSaidAtAnswers;
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
+    bool m_programEnding = false; // the user agreed to end the program; questions may still call it off
     bool m_quitAgreed = false;  // every question of the program's end was answered to go on
     bool m_quitSilently = false; // the instrument did not answer: the port closes without commands
     bool m_popupMenuRuns = false; // a pop-up menu runs its own loop

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace halvex {
 namespace {
@@ -63,8 +64,10 @@ void FrmMain::closeEvent(QCloseEvent *event)
     if (step == DocumentWindow::QuitStep::Waiting)
         return; // closes again when the stopped tests have ended (measurementEnded)
     m_quitAgreed = false;
-    if (step == DocumentWindow::QuitStep::Refused)
+    if (step == DocumentWindow::QuitStep::Refused) {
+        callOffProgramEnd();
         return;
+    }
     releaseForQuit();
     writeWindowPlacement();
     if (m_settings.writeFailed()) // said once, as the program ends
@@ -83,12 +86,39 @@ bool FrmMain::askToQuit()
                                     CommonDialog::Icon::Information)
                != CommonDialog::Answer::Yes)
         return false;
+    beginProgramEnd();
     // Documents with a running test come last: their points can only be written once the
     // program's end is agreed, so little can refuse after their answer.
     std::vector<DocumentWindow *> docs = documents();
     std::stable_partition(docs.begin(), docs.end(), [](DocumentWindow *doc) { return !doc->isBusy(); });
-    return std::all_of(docs.begin(), docs.end(), [](DocumentWindow *doc) { return doc->askToQuit(); })
-        && instrumentLetsGo();
+    if (std::all_of(docs.begin(), docs.end(), [](DocumentWindow *doc) { return doc->askToQuit(); })
+        && instrumentLetsGo())
+        return true;
+    callOffProgramEnd();
+    return false;
+}
+
+// From the user's Yes to the program's end, whatever the end still asks (a running test's stop,
+// the save questions) and while a stopped test ends, nothing that waits opens or starts: the
+// files other programs sent wait, a new one is answered BUSY, and the live readings stay
+// stopped. The end called off, the program goes on as before: the files taken go on in order
+// and the readings start again. Carried out, it drops them (dropWaitingWork).
+void FrmMain::beginProgramEnd()
+{
+    if (std::exchange(m_programEnding, true))
+        return;
+    if (m_linkServer)
+        m_linkServer->setEnding(true);
+    beginSamplingPause(); // which may wait for a reading on its way
+}
+
+void FrmMain::callOffProgramEnd()
+{
+    if (!std::exchange(m_programEnding, false))
+        return;
+    if (m_linkServer)
+        m_linkServer->setEnding(false);
+    endSamplingPause(true);
 }
 
 // A connected instrument must answer for its wavelength. When it does not, the user may close
@@ -98,7 +128,7 @@ bool FrmMain::instrumentLetsGo()
     m_quitSilently = false;
     if (!ConnectFlag)
         return true;
-    SamplingPause pause(*this); // restarts the readings until the instrument is released
+    SamplingPause pause(*this);
     double wavelength = 0.0;
     if (m_commands->CmdGetWL(wavelength))
         return true;
@@ -140,6 +170,8 @@ void FrmMain::dropWaitingWork()
     m_gate->clear();
     if (m_linkServer)
         m_linkServer->stop();
+    if (std::exchange(m_programEnding, false))
+        endSamplingPause(false); // the instrument is released: nothing to read
 }
 
 // Called at the end of a test's measuring, which may lie under the present event: the close is

@@ -177,7 +177,7 @@ void LinkExecuteServer::readRequest(QLocalSocket *socket)
         answer(socket, "ERROR\n");
         return;
     }
-    if (m_queue.size() >= kMaxQueuedRequests) {
+    if (m_ending || m_queue.size() >= kMaxQueuedRequests) {
         answer(socket, "BUSY\n");
         return;
     }
@@ -189,6 +189,12 @@ void LinkExecuteServer::readRequest(QLocalSocket *socket)
         m_queue.push_back(QString::fromUtf8(line));
         scheduleNext();
     }
+}
+
+void LinkExecuteServer::setEnding(bool ending)
+{
+    m_ending = ending;
+    scheduleNext();
 }
 
 void LinkExecuteServer::stop()
@@ -248,7 +254,7 @@ void LinkExecuteServer::scheduleNext()
 void LinkExecuteServer::handleNext()
 {
     m_scheduled = false;
-    if (m_handling || m_queue.empty())
+    if (m_handling || m_ending || m_queue.empty())
         return;
     if (m_busy && m_busy())
         return; // until the owner wakes the queue

@@ -17,7 +17,7 @@ namespace halvex {
 // that only the same user can reach (checked again by the peer's credentials); one request is
 // one path line of at most 4096 bytes. Each connection gets one answer line before it is
 // closed: "OK" once its request is queued, "BUSY" when it cannot be queued (too many requests
-// or connections, or the server has stopped), "ERROR" for a line too long or not ended in
+// or connections, the program is ending, or the server has stopped), "ERROR" for a line too long or not ended in
 // time, also when the client closes its side before the line ends. Requests are handed out
 // one at a time, in the order they came, each only after the previous one's handling has
 // returned, and none while the program says it is busy (see holdWhile). Open connections and
@@ -54,6 +54,10 @@ public:
     void holdWhile(std::function<bool()> busy) { m_busy = std::move(busy); }
     // What held the requests may have ended: the next one is tried from the event loop.
     void wake() { scheduleNext(); }
+    // The user agreed to end the program (true), or a later answer called the end off (false).
+    // Meanwhile no request is handed out and a new one is answered "BUSY"; those queued before
+    // wait, and go on in order once the end is called off.
+    void setEnding(bool ending);
     // The program ends: no request is taken or handed out any more. The server stops listening,
     // a connection not yet answered gets "BUSY", and the requests not yet handed out are dropped.
     void stop();
@@ -89,6 +93,7 @@ private:
     std::function<bool()> m_busy;
     int m_idleMs = kDefaultIdleMs;
     int m_turnWaitMs = kTurnWaitMs;
+    bool m_ending = false;
     bool m_handling = false;
     bool m_scheduled = false;
 };

@@ -1,13 +1,20 @@
 // The program's end with two time-scan documents, one of them measuring: each answer is carried
 // out as it is given (the idle points saved at their question), the measuring document is asked
 // last, and only an end that every answer lets go stops its test, writes its points and releases.
+// From the Yes to quitting on, files sent by other programs wait (new ones are refused as BUSY)
+// and the live readings stay stopped: the end carried out drops the files, the end called off
+// opens them.
 #include "TsWindowFixture.h"
 
 #include "../datafiles/ByteBuilder.h"
 #include "resources/StringTable.h"
 
+#include <QDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <deque>
 
@@ -26,6 +33,70 @@ protected:
         doc->BlankDone = true;
         return doc;
     }
+
+    // A shown main window with a link-execute server, connected, at 546 nm, and a document whose
+    // test (30 s, a point every 0.1 s, on the real clock) has read two points.
+    FrmTS *measuringWithLinkServer()
+    {
+        linkServerName = dir.filePath("link");
+        tsWaitClock = WaitClock{};
+        connectTo();
+        standAt(546);
+        main->show();
+        plan(0, 30, 0);
+        FrmTS *doc = showDocument();
+        doc->mmuStartTest();
+        EXPECT_TRUE(WaitFor([&] { return doc->RecordNo() >= 2; }, 30000));
+        return doc;
+    }
+
+    // Sends a path as another program does and returns the answer line.
+    QByteArray send(const QString &path) const
+    {
+        QLocalSocket client;
+        client.connectToServer(linkServerName);
+        client.write(path.toUtf8() + '\n');
+        QByteArray reply;
+        EXPECT_TRUE(WaitFor([&] {
+            reply += client.readAll();
+            return reply.endsWith('\n');
+        }));
+        return reply;
+    }
+
+    // Sends a path while a modal box stands, as under the real quit question, and returns the answer.
+    QByteArray sendUnderABox(const QString &path)
+    {
+        QByteArray reply;
+        QDialog box(main.get());
+        box.setModal(true);
+        QTimer::singleShot(0, &box, [&] {
+            reply = send(path);
+            box.accept();
+        });
+        box.exec();
+        return reply;
+    }
+
+    // A file whose header no reader takes.
+    QString damagedFile()
+    {
+        const QString path = dir.filePath("damaged.tis");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(200, 'x'));
+        return path;
+    }
+
+    int windowsTitled(const QString &title) const
+    {
+        int count = 0;
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            count += sub->widget()->windowTitle() == title ? 1 : 0;
+        return count;
+    }
+
+    QStringList replies; // the answers to the files sent, in order
 };
 
 TEST_F(TsQuitTest, EachAnswerIsCarriedOutWhenGiven)
@@ -112,6 +183,68 @@ TEST_F(TsQuitTest, EachAnswerIsCarriedOutWhenGiven)
     EXPECT_FALSE(measuring->DataModified());
     EXPECT_GE(measuring->RecordNo(), 2 + int(std::size(refused)));
     EXPECT_EQ(test::ReadBytes(measuredPath).size(), 174 + 12 * measuring->RecordNo());
+}
+
+// A damaged file sent while the quit question stands is taken; Yes, then a file sent at the
+// stop question (Yes) and one at the save question (Yes, a path) are refused as BUSY. Nothing
+// opens while the stopped test ends: no error box, the points are written, "quit" is sent.
+TEST_F(TsQuitTest, AnAgreedQuitDuringATestOpensNothingSentMeanwhile)
+{
+    FrmTS *doc = measuringWithLinkServer();
+    const QString damaged = damagedFile(), valid = writeScan("sent.tis", {5000, 5100});
+    const QString measuredPath = dir.filePath("measured.tis");
+    dialogs->shown.clear();
+    dialogs->paths = {measuredPath};
+    dialogs->onQuestion = [&] {
+        const QString text = dialogs->shown.last().text;
+        replies << QString::fromUtf8(text == ResString(1103) ? sendUnderABox(damaged) : send(valid));
+        dialogs->answers = {Answer::Yes};
+    };
+    bool readingsStarted = false;
+    EventProbe readings([&] { readingsStarted = readingsStarted || main->sampleTimerActive(); });
+    EXPECT_FALSE(main->close()); // the stopped test ends first
+    EXPECT_TRUE(WaitFor([&] { return !main->isVisible(); }, 30000));
+
+    EXPECT_EQ(shownTexts("question"), QStringList({ResString(1103), ResString(1211), ResString(1210)}));
+    EXPECT_EQ(replies, QStringList({"OK\n", "BUSY\n", "BUSY\n"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(readingsStarted);
+    EXPECT_FALSE(main->ConnectFlag);
+    EXPECT_EQ(sent().last(), QStringLiteral("quit"));
+    EXPECT_EQ(test::ReadBytes(measuredPath).size(), 174 + 12 * doc->RecordNo());
+}
+
+// The same quit called off at the stop question: the test runs on, the file taken under the
+// quit question opens then, one sent at the stop question was refused as BUSY, a file sent
+// afterwards is taken and opens, and the live readings start again once the test has ended.
+TEST_F(TsQuitTest, AQuitCalledOffAtTheStopQuestionLeavesTheProgramWorking)
+{
+    FrmTS *doc = measuringWithLinkServer();
+    const QString held = writeScan("held.tis", {5000}), refused = writeScan("refused.tis", {5000}),
+                  later = writeScan("later.tis", {5000});
+    dialogs->shown.clear();
+    dialogs->onQuestion = [&] {
+        const bool quit = dialogs->shown.last().text == ResString(1103);
+        replies << QString::fromUtf8(quit ? sendUnderABox(held) : send(refused));
+        dialogs->answers = {quit ? Answer::Yes : Answer::No};
+    };
+    EXPECT_FALSE(main->close());
+    dialogs->onQuestion = nullptr;
+    EXPECT_EQ(shownTexts("question"), QStringList({ResString(1103), ResString(1211)}));
+    EXPECT_TRUE(WaitFor([&] { return windowsTitled("held.tis") == 1; }));
+    replies << QString::fromUtf8(send(later));
+    EXPECT_TRUE(WaitFor([&] { return windowsTitled("later.tis") == 1; }));
+    EXPECT_EQ(replies, QStringList({"OK\n", "BUSY\n", "OK\n"}));
+    EXPECT_EQ(windowsTitled("refused.tis"), 0);
+    EXPECT_TRUE(doc->TestRunning());
+    EXPECT_TRUE(main->ConnectFlag);
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+
+    dialogs->answers = {Answer::Yes};
+    doc->mmuStopTest();
+    EXPECT_TRUE(WaitFor([&] { return !doc->isBusy(); }));
+    EXPECT_TRUE(main->sampleTimerActive());
 }
 
 } // namespace

@@ -291,6 +291,34 @@ TEST(LinkExecuteServer, AStoppedServerHandsOutNothingMore)
     EXPECT_TRUE(handled.isEmpty());
 }
 
+// While the program ends, a request is answered "BUSY" and the one taken before is not handed
+// out, however the program's own hold changes; the end called off, it goes on, and new requests
+// are taken again.
+TEST(LinkExecuteServer, WhileTheProgramEndsRequestsAreBusyAndTheTakenOneWaits)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("link");
+    LinkExecuteServer server(name);
+    bool busy = true;
+    server.holdWhile([&] { return busy; });
+    ASSERT_TRUE(server.listen());
+    QStringList handled;
+    QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
+    EXPECT_EQ(sendHere(name, "/data/taken.wls\n"), "OK\n");
+
+    server.setEnding(true);
+    busy = false;
+    server.wake();
+    EXPECT_EQ(sendHere(name, "/data/refused.wls\n"), "BUSY\n");
+    EXPECT_TRUE(handled.isEmpty());
+
+    server.setEnding(false);
+    EXPECT_TRUE(SpinUntil([&] { return handled.size() == 1; }, 30000));
+    EXPECT_EQ(sendHere(name, "/data/later.wls\n"), "OK\n");
+    EXPECT_TRUE(SpinUntil([&] { return handled.size() == 2; }, 30000));
+    EXPECT_EQ(handled, QStringList({"/data/taken.wls", "/data/later.wls"}));
+}
+
 TEST(LinkExecuteServer, ConnectionsOverTheCapAreBusyAndUnendedOnesGetAnError)
 {
     QTemporaryDir dir;
