@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <deque>
 
@@ -86,14 +85,6 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(200, 'x'));
         return path;
-    }
-
-    int windowsTitled(const QString &title) const
-    {
-        int count = 0;
-        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
-            count += sub->widget()->windowTitle() == title ? 1 : 0;
-        return count;
     }
 
     QStringList replies; // the answers to the files sent, in order
@@ -232,11 +223,11 @@ TEST_F(TsQuitTest, AQuitCalledOffAtTheStopQuestionLeavesTheProgramWorking)
     EXPECT_FALSE(main->close());
     dialogs->onQuestion = nullptr;
     EXPECT_EQ(shownTexts("question"), QStringList({ResString(1103), ResString(1211)}));
-    EXPECT_TRUE(WaitFor([&] { return windowsTitled("held.tis") == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return windowsOf("held.tis") == 1; }));
     replies << QString::fromUtf8(send(later));
-    EXPECT_TRUE(WaitFor([&] { return windowsTitled("later.tis") == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return windowsOf("later.tis") == 1; }));
     EXPECT_EQ(replies, QStringList({"OK\n", "BUSY\n", "OK\n"}));
-    EXPECT_EQ(windowsTitled("refused.tis"), 0);
+    EXPECT_EQ(windowsOf("refused.tis"), 0);
     EXPECT_TRUE(doc->TestRunning());
     EXPECT_TRUE(main->ConnectFlag);
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();

@@ -258,27 +258,40 @@ TEST(LinkExecuteServer, RequestsWaitWhileTheProgramIsBusyThenGoInOrderOnceWoken)
     EXPECT_EQ(handled, QStringList({"/data/a.wls", "/data/b.wls"}));
 }
 
+namespace {
+
+// A server whose requests are held while `busy` says so (at first), and what it handed out.
+struct HeldServer {
+    QTemporaryDir dir;
+    QString name = dir.filePath("link");
+    LinkExecuteServer server{name};
+    bool busy = true;
+    QStringList handled;
+
+    HeldServer()
+    {
+        server.holdWhile([this] { return busy; });
+        QObject::connect(&server, &LinkExecuteServer::executeRequested, [this](const QString &path) { handled << path; });
+    }
+};
+
+} // namespace
+
 // Once stopped (the program ends), the server hands out nothing more: the request it held is
 // dropped, a connection that has not ended its line is answered "BUSY", and nobody listens.
 TEST(LinkExecuteServer, AStoppedServerHandsOutNothingMore)
 {
-    QTemporaryDir dir;
-    const QString name = dir.filePath("link");
-    LinkExecuteServer server(name);
-    bool busy = true;
-    server.holdWhile([&] { return busy; });
-    ASSERT_TRUE(server.listen());
-    QStringList handled;
-    QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
-    EXPECT_EQ(sendHere(name, "/data/held.wls\n"), "OK\n");
+    HeldServer held;
+    ASSERT_TRUE(held.server.listen());
+    EXPECT_EQ(sendHere(held.name, "/data/held.wls\n"), "OK\n");
     QLocalSocket unended;
-    unended.connectToServer(name);
+    unended.connectToServer(held.name);
     unended.write("/data/unended");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.server.openConnections() == 1; }, 10000));
 
-    server.stop();
-    busy = false;
-    server.wake();
+    held.server.stop();
+    held.busy = false;
+    held.server.wake();
     QByteArray reply;
     EXPECT_TRUE(QTest::qWaitFor([&] {
         reply += unended.readAll();
@@ -286,9 +299,9 @@ TEST(LinkExecuteServer, AStoppedServerHandsOutNothingMore)
     }, 10000));
     EXPECT_EQ(reply, "BUSY\n");
     QLocalSocket late;
-    late.connectToServer(name);
+    late.connectToServer(held.name);
     EXPECT_FALSE(late.waitForConnected(10000));
-    EXPECT_TRUE(handled.isEmpty());
+    EXPECT_TRUE(held.handled.isEmpty());
 }
 
 // While the program ends, a request is answered "BUSY" and the one taken before is not handed
@@ -296,27 +309,21 @@ TEST(LinkExecuteServer, AStoppedServerHandsOutNothingMore)
 // are taken again.
 TEST(LinkExecuteServer, WhileTheProgramEndsRequestsAreBusyAndTheTakenOneWaits)
 {
-    QTemporaryDir dir;
-    const QString name = dir.filePath("link");
-    LinkExecuteServer server(name);
-    bool busy = true;
-    server.holdWhile([&] { return busy; });
-    ASSERT_TRUE(server.listen());
-    QStringList handled;
-    QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
-    EXPECT_EQ(sendHere(name, "/data/taken.wls\n"), "OK\n");
+    HeldServer held;
+    ASSERT_TRUE(held.server.listen());
+    EXPECT_EQ(sendHere(held.name, "/data/taken.wls\n"), "OK\n");
 
-    server.setEnding(true);
-    busy = false;
-    server.wake();
-    EXPECT_EQ(sendHere(name, "/data/refused.wls\n"), "BUSY\n");
-    EXPECT_TRUE(handled.isEmpty());
+    held.server.setEnding(true);
+    held.busy = false;
+    held.server.wake();
+    EXPECT_EQ(sendHere(held.name, "/data/refused.wls\n"), "BUSY\n");
+    EXPECT_TRUE(held.handled.isEmpty());
 
-    server.setEnding(false);
-    EXPECT_TRUE(SpinUntil([&] { return handled.size() == 1; }, 30000));
-    EXPECT_EQ(sendHere(name, "/data/later.wls\n"), "OK\n");
-    EXPECT_TRUE(SpinUntil([&] { return handled.size() == 2; }, 30000));
-    EXPECT_EQ(handled, QStringList({"/data/taken.wls", "/data/later.wls"}));
+    held.server.setEnding(false);
+    EXPECT_TRUE(SpinUntil([&] { return held.handled.size() == 1; }, 30000));
+    EXPECT_EQ(sendHere(held.name, "/data/later.wls\n"), "OK\n");
+    EXPECT_TRUE(SpinUntil([&] { return held.handled.size() == 2; }, 30000));
+    EXPECT_EQ(held.handled, QStringList({"/data/taken.wls", "/data/later.wls"}));
 }
 
 TEST(LinkExecuteServer, ConnectionsOverTheCapAreBusyAndUnendedOnesGetAnError)

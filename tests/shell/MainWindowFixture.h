@@ -8,6 +8,8 @@
 #include "shell/FrmMain.h"
 
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -108,6 +110,15 @@ protected:
         setup.waitClock = waitClock;
         setup.openExportedFiles = false;
         return std::make_unique<halvex::FrmMain>(std::move(setup));
+    }
+
+    // The document windows with the title.
+    int windowsOf(const QString &title) const
+    {
+        int count = 0;
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            count += sub->widget()->windowTitle() == title ? 1 : 0;
+        return count;
     }
 
     // Registers a recording document kind for a file type and a new-document command.

@@ -69,13 +69,6 @@ protected:
                 return window;
         return nullptr;
     }
-    int windowsOf(const QString &title) const
-    {
-        int count = 0;
-        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
-            count += sub->widget()->windowTitle() == title ? 1 : 0;
-        return count;
-    }
     // A click on the kinetics window's tab.
     void clickKineticsTab()
     {
