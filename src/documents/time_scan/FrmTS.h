@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Blank.h"
 #include "documents/common/SamplingPause.h"
 #include "documents/common/ScanDocumentWindow.h"
 #include "documents/time_scan/TsPlan.h"
@@ -33,8 +34,8 @@ public:
     double WorkWL = 0;          // nm
     int32_t IntervalSecond = 0; // interval index 0..9
 
-    // The document's blank: gain index, reference (100 %T) and dark (0 %T) energies.
-    int32_t BlankAmp = 0, BlankFullEnergy = 0, BlankBaseEnergy = 0;
+    // The document's blank: its points are read at its gain and computed against it.
+    Blank DocumentBlank;
     bool BlankDone = false; // a blank of this document's own was taken
 
     // DocumentWindow
@@ -114,6 +115,7 @@ private:
     // A test that was told to stop and whose measuring has not ended yet.
     [[nodiscard]] bool StoppedTestEnding() const { return m_measuring && !m_testRunning; }
     [[nodiscard]] bool MoveToWorkWL();
+    [[nodiscard]] bool BlankAtWorkWL();
     [[nodiscard]] bool TakeBlank();
     void BeginMeasuring(const TsTestPlan &plan);
     // The schedule's next step is due: a point, or the plan's end.
