@@ -88,8 +88,8 @@ QString WriteTis(const QTemporaryDir &dir, int records)
     d.DisplayMode = 1;
     d.TS_AbsTop = 1;
     d.TS_TransTop = 100;
-    d.BlankFullEnergy = 30000;
-    d.BlankBaseEnergy = 100;
+    d.blank.referenceEnergy = 30000;
+    d.blank.darkEnergy = 100;
     for (int i = 0; i < records; ++i)
         d.points.push_back({int32_t(15000 + 5000 * std::sin(i * 0.01)), 3.0 * i});
     const QString path = PathFor(dir, "tis", records);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Blank.h"
 #include "app/ValueRange.h"
 
 #include <QString>
@@ -40,13 +41,19 @@ struct InstrumentState {
     std::array<int32_t, kBaselinePoints> SysBaselineGain{};
     std::array<int32_t, kBaselinePoints> SysBaselineEnergy{};
     QString SysBaselineFileName;
-    // The blank and wavelength the windows share: the last blank's reference (100 %T) energy,
-    // its dark energy and gain index, and the current instrument wavelength (nm; NaN while not
-    // known: a move failed and the instrument did not read its wavelength back).
-    int32_t FrmMainFullEnergy = 0;
-    int32_t FrmMainBaseEnergy = 0;
-    int32_t FrmMainAmp = 0;
+    // The blank and wavelength the windows share: the last blank, whole, and the current
+    // instrument wavelength (nm; NaN while not known: a move failed and the instrument did not
+    // read its wavelength back).
+    Blank FrmMainBlank;
     double FrmMainWaveLength = 0.0;
+
+    // The blank whose reference energy was read at the gain "rezero" chose: its dark energy is
+    // the table's at that gain; a gain outside the table keeps the dark energy of `before`.
+    [[nodiscard]] Blank blankAtGain(int32_t referenceEnergy, int32_t gain, const Blank &before) const
+    {
+        const bool inTable = gain >= 0 && gain < kDarkTableSize;
+        return {referenceEnergy, inTable ? DarkEnergyTable[size_t(gain)] : before.darkEnergy, gain};
+    }
 };
 
 } // namespace halvex

@@ -12,6 +12,7 @@ constexpr int16_t kStoredPortMax = 8;
 
 bool InstrumentCommands::probePort(int16_t port)
 {
+    m_gain.reset(); // another instrument, or one that may have been reset
     if (!m_port.SciOpenPort(port))
         return false;
     const QString command = QStringLiteral("check");
@@ -54,6 +55,7 @@ bool InstrumentCommands::CloseInstrumentPort()
 
 bool InstrumentCommands::CmdConnect()
 {
+    m_gain.reset();
     const QString command = QStringLiteral("connect");
     QString reply;
     return ask(command, 3, reply) && took(field(reply, command, 1) == QLatin1String("ok."));

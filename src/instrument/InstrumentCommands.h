@@ -80,6 +80,17 @@ public:
     [[nodiscard]] bool CmdGetWL(double &wavelength);
     // "sa " + gain level (clamped to 1..GainLevelCount).
     [[nodiscard]] bool CmdSetAmp(int32_t &level);
+    // Readies the instrument for readings against `blank`: "sa " with the blank's gain, unless
+    // the instrument is known to stand at it (see standsAtGainOf). False when "sa" failed.
+    [[nodiscard]] bool SetGainOf(const Blank &blank);
+    // "sa " with the blank's gain without waiting (for the live readings): false when the port is
+    // busy or the command could not be sent; otherwise `done` hears from the event loop whether
+    // it succeeded, unless `context` has gone by then.
+    [[nodiscard]] bool BeginSetGainOf(const Blank &blank, QObject *context, std::function<void(bool ok)> done);
+    // Whether the instrument stands at the gain of `blank`: the gain level a "rezero" answered or
+    // an "sa" set last, unless something since may have changed it (a failed "rezero" or "sa", a
+    // dark measurement, a wavelength reset, a new connection).
+    [[nodiscard]] bool standsAtGainOf(const Blank &blank) const;
 
     // --- lamps, slit, sampler, wavelength range ---
     // "setlampwl " + wavelength (clamped to the instrument range) with one decimal.
@@ -122,10 +133,13 @@ private:
     [[nodiscard]] bool readWavelength(const QString &command, int32_t timeoutSeconds, double &wavelength);
     [[nodiscard]] bool readLampState(const QString &command, bool &on);
     void clampWavelength(double &wavelength) const;
+    [[nodiscard]] int32_t gainLevel(int32_t gain) const;
 
     SciPort &m_port;
     InstrumentState &m_state;
     uint64_t m_answersTaken = 0;
+    // The gain level the instrument stands at, when known.
+    std::optional<int32_t> m_gain;
     std::function<void(double)> m_wavelengthRead;
 };
 

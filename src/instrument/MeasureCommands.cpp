@@ -23,10 +23,13 @@ bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
 {
     const QString command = QStringLiteral("rezero");
     QString reply;
+    m_gain.reset(); // the instrument chooses its gain anew
     if (!ask(command, 10, reply))
         return false;
     const std::optional<int32_t> e = EnergyField(field(reply, command, 1).value_or(QString()));
     const std::optional<int32_t> g = IntegerField(field(reply, command, 2).value_or(QString()));
+    if (g)
+        m_gain = *g;
     if (!took(e && g))
         return false; // no blank: an energy or gain that is no number, or beyond the full scale
     energy = *e;
@@ -53,6 +56,7 @@ bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table,
 
 bool InstrumentCommands::CmdResetDark(DarkTable &table)
 {
+    m_gain.reset(); // the dark measurement passes through every gain
     return readDarkTable(QStringLiteral("resetdark"), table, true);
 }
 
@@ -124,6 +128,7 @@ bool InstrumentCommands::CmdSetWL(double &wavelength)
 
 bool InstrumentCommands::CmdAdjustWL()
 {
+    m_gain.reset();
     return transact(QStringLiteral("adjustwl"), 180);
 }
 
@@ -136,10 +141,42 @@ bool InstrumentCommands::CmdGetWL(double &wavelength)
     return true;
 }
 
+int32_t InstrumentCommands::gainLevel(int32_t gain) const
+{
+    return std::clamp<int32_t>(gain, 1, std::max<int32_t>(m_state.GainLevelCount, 1));
+}
+
 bool InstrumentCommands::CmdSetAmp(int32_t &level)
 {
-    level = std::clamp<int32_t>(level, 1, std::max<int32_t>(m_state.GainLevelCount, 1));
-    return transact(QStringLiteral("sa ") + QString::number(level), 3);
+    level = gainLevel(level);
+    m_gain.reset();
+    if (!transact(QStringLiteral("sa ") + QString::number(level), 3))
+        return false;
+    m_gain = level;
+    return true;
+}
+
+bool InstrumentCommands::standsAtGainOf(const Blank &blank) const
+{
+    return m_gain == gainLevel(blank.gain);
+}
+
+bool InstrumentCommands::SetGainOf(const Blank &blank)
+{
+    int32_t level = blank.gain;
+    return standsAtGainOf(blank) || CmdSetAmp(level);
+}
+
+bool InstrumentCommands::BeginSetGainOf(const Blank &blank, QObject *context, std::function<void(bool ok)> done)
+{
+    const int32_t level = gainLevel(blank.gain);
+    m_gain.reset();
+    return m_port.SciBeginTransact(QStringLiteral("sa ") + QString::number(level), 3, context,
+                                   [this, level, done = std::move(done)](const SciPort::Reply &reply) {
+                                       if (took(reply.ok))
+                                           m_gain = level;
+                                       done(reply.ok);
+                                   });
 }
 
 } // namespace halvex

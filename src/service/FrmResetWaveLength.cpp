@@ -84,15 +84,10 @@ FrmResetWaveLength::Refresh FrmResetWaveLength::refreshAfterReset()
     if (!cmd.CmdGetDark(state.DarkEnergyTable) || !cmd.CmdRezero(energy, gain))
         return refresh;
     refresh.blank = true;
-    if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
-        main.instrumentState().FrmMainBaseEnergy = state.DarkEnergyTable[size_t(gain)];
-    main.instrumentState().FrmMainFullEnergy = energy;
-    const int32_t full = main.instrumentState().FrmMainFullEnergy;
-    const int32_t base = main.instrumentState().FrmMainBaseEnergy;
-    const double trans = CalcTrans(full, full, base);
-    const double abs = CalcAbs(full, full, base);
-    main.ToolsBarAbsData(abs);
-    main.ToolsBarTransData(trans);
+    const Blank blank = state.blankAtGain(energy, gain, state.FrmMainBlank);
+    main.ToolsBarFullEnergyData(blank);
+    main.ToolsBarAbsData(CalcAbs(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
+    main.ToolsBarTransData(CalcTrans(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
     return refresh;
 }
 

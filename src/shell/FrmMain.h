@@ -137,7 +137,7 @@ public:
     void ToolsBarClearAbsData(const QString &inString) override;
     void ToolsBarTransData(double inTrans) override;
     void ToolsBarClearTransData(const QString &inString) override;
-    void ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData) override;
+    void ToolsBarFullEnergyData(const Blank &blank) override;
     // The one road that starts the live readings: never while an action holds them paused.
     void SampleTimerStart();
     void SampleTimerStop();
@@ -274,6 +274,7 @@ private:
     void checkInstrumentLink();
     void releaseLostInstrument();
     void liveReadingFailed();
+    void readyLiveGain();
     void liveReadingDone(std::optional<int32_t> energy);
     void showWavelengthReadBack(double wavelength);
     void instrumentUiHook(int phase);

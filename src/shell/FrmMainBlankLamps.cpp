@@ -43,11 +43,8 @@ bool FrmMain::mmuRezeroEnergy()
         reportExchangeFailure(this, 1096);
         return false;
     }
-    m_instrument.FrmMainAmp = gain;
-    if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
-        m_instrument.FrmMainBaseEnergy = m_instrument.DarkEnergyTable[size_t(gain)];
-    m_instrument.FrmMainFullEnergy = *reference;
-    mmuSetEnergy(m_instrument.FrmMainFullEnergy);
+    m_instrument.FrmMainBlank = m_instrument.blankAtGain(*reference, gain, m_instrument.FrmMainBlank);
+    mmuSetEnergy(m_instrument.FrmMainBlank.referenceEnergy);
     showBlankReadouts();
     return true;
 }

@@ -92,11 +92,8 @@ void FrmMain::mmuOperationConnect()
         }
         int32_t energy = 0, gain = 0;
         if (cmd.CmdGetDark(m_instrument.DarkEnergyTable) && cmd.CmdRezero(energy, gain)) {
-            m_instrument.FrmMainAmp = gain;
-            if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
-                m_instrument.FrmMainBaseEnergy = m_instrument.DarkEnergyTable[size_t(gain)];
-            m_instrument.FrmMainFullEnergy = energy;
-            mmuSetEnergy(m_instrument.FrmMainFullEnergy);
+            m_instrument.FrmMainBlank = m_instrument.blankAtGain(energy, gain, m_instrument.FrmMainBlank);
+            mmuSetEnergy(m_instrument.FrmMainBlank.referenceEnergy);
             showBlankReadouts();
         } else {
             pause.keepStopped();
@@ -119,8 +116,9 @@ void FrmMain::mmuOperationConnect()
 
 void FrmMain::showBlankReadouts()
 {
-    ToolsBarAbsData(CalcAbs(m_instrument.FrmMainFullEnergy, m_instrument.FrmMainFullEnergy, m_instrument.FrmMainBaseEnergy));
-    ToolsBarTransData(CalcTrans(m_instrument.FrmMainFullEnergy, m_instrument.FrmMainFullEnergy, m_instrument.FrmMainBaseEnergy));
+    const Blank &blank = m_instrument.FrmMainBlank;
+    ToolsBarAbsData(CalcAbs(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
+    ToolsBarTransData(CalcTrans(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
 }
 
 void FrmMain::Disconnect()
@@ -230,9 +228,27 @@ void FrmMain::SampleTimer_Timer()
 {
     if (!m_dataDisplayToolsbarFlag || m_samplingPauses > 0 || m_liveReading || !m_port->isFree() || m_gate->pending())
         return;
+    if (!m_commands->standsAtGainOf(m_instrument.FrmMainBlank)) {
+        readyLiveGain();
+        return;
+    }
     int32_t count = 10;
     m_liveReading = m_commands->BeginReadEnergy(count, kLiveReadingWaitSeconds, this,
                                                 [this](std::optional<int32_t> energy, bool) { liveReadingDone(energy); });
+    if (!m_liveReading)
+        liveReadingFailed();
+}
+
+// The live readings read at the gain of the blank they show against: where the instrument may
+// stand at another, a tick sets that gain instead of reading. A failed "sa" counts as a failed
+// reading.
+void FrmMain::readyLiveGain()
+{
+    m_liveReading = m_commands->BeginSetGainOf(m_instrument.FrmMainBlank, this, [this](bool ok) {
+        m_liveReading = false;
+        if (!ok && m_sampleTimer->isActive())
+            liveReadingFailed();
+    });
     if (!m_liveReading)
         liveReadingFailed();
 }
@@ -254,7 +270,7 @@ void FrmMain::liveReadingDone(std::optional<int32_t> energy)
     if (EnergyIdx % 5 != 0)
         return;
     const int32_t mean = TrimmedRingMean(m_energyRing);
-    FrmMainTransValue = CalcTrans(mean, m_instrument.FrmMainFullEnergy, m_instrument.FrmMainBaseEnergy);
+    FrmMainTransValue = CalcTrans(mean, m_instrument.FrmMainBlank.referenceEnergy, m_instrument.FrmMainBlank.darkEnergy);
     FrmMainAbsValue = TransToAbs(FrmMainTransValue);
     ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
     ToolsBarAbsData(FrmMainAbsValue);

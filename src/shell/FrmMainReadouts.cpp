@@ -44,15 +44,13 @@ bool FrmMain::sampleTimerActive() const
 
 void FrmMain::mmuSetEnergy(int32_t)
 {
-    m_energyRing.fill(m_instrument.FrmMainFullEnergy);
+    m_energyRing.fill(m_instrument.FrmMainBlank.referenceEnergy);
     m_failedReadings = 0;
 }
 
-void FrmMain::ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData)
+void FrmMain::ToolsBarFullEnergyData(const Blank &blank)
 {
-    m_instrument.FrmMainFullEnergy = fullEnergy;
-    m_instrument.FrmMainBaseEnergy = baseEnergy;
-    m_instrument.FrmMainAmp = ampData;
+    m_instrument.FrmMainBlank = blank;
 }
 
 void FrmMain::ToolsBarWaveLength(double inWaveLength)

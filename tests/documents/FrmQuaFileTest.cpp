@@ -47,9 +47,7 @@ protected:
         q.QUA_Sample_Enabled = true;
         q.QUA_ConcUnit = QStringLiteral("ppm");
         q.MethodWaveLength = {546, 620.5, 700};
-        q.BlankEnergy = {30000, 28000, 0};
-        q.DarkEnergy = {120, 130, 0};
-        q.BlankGain = {3, 4, 0};
+        q.Blanks = {Blank{30000, 120, 3}, Blank{28000, 130, 4}, Blank{}};
         q.BlankDone = true;
         for (const char *name : {"one", "two"}) {
             QuaSampleRecord &r = q.recordUnderMeasurement();
@@ -130,7 +128,7 @@ TEST_F(QuaFile, SavedFieldsSitAtTheirOffsetsAndReadBack)
     EXPECT_EQ(r.QUA_Sample_R, q.QUA_Sample_R);
     EXPECT_TRUE(r.QUA_Sample_Enabled);
     EXPECT_EQ(r.MethodWaveLength, q.MethodWaveLength);
-    EXPECT_EQ(r.BlankGain, q.BlankGain);
+    EXPECT_EQ(r.Blanks, q.Blanks);
     EXPECT_TRUE(r.BlankDone);
     EXPECT_EQ(r.QUA_RecordNo, 2);
     EXPECT_EQ(r.SampleRecords[1].Name, "two");

@@ -25,9 +25,9 @@ TEST_F(FrmTSTest, NewWindowWithoutInstrument)
 {
     auto doc = makeDocument();
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("Kinetics "));
-    EXPECT_EQ(doc->BlankAmp, 1);
-    EXPECT_EQ(doc->BlankBaseEnergy, 100);
-    EXPECT_EQ(doc->BlankFullEnergy, 30000);
+    EXPECT_EQ(doc->DocumentBlank.gain, 1);
+    EXPECT_EQ(doc->DocumentBlank.darkEnergy, 100);
+    EXPECT_EQ(doc->DocumentBlank.referenceEnergy, 30000);
     EXPECT_FALSE(doc->BlankDone);
     EXPECT_EQ(doc->CheckFileType(), 2);
     EXPECT_EQ(doc->IntervalMs(), 200); // "Interval Second" 1 is an index

@@ -74,9 +74,9 @@ TEST_F(PhotometryMeasurement, BlankMovesSamplerAndWavelengthThenHandsTheEnergies
     standAt(500.0);
     EXPECT_EQ(run(&FrmBasic::mmuOperationRezero), (QStringList{"getwl", "setsampler 1", "swl  546", "rezero", "ge 30"}));
     EXPECT_TRUE(doc->BlankDone());
-    EXPECT_GT(doc->BlankFullEnergy(), 0);
-    EXPECT_EQ(doc->BlankFullEnergy(), main->instrumentState().FrmMainFullEnergy);
-    EXPECT_EQ(doc->BlankBaseEnergy(), main->instrumentState().FrmMainBaseEnergy);
+    EXPECT_GT(doc->DocumentBlank().referenceEnergy, 0);
+    EXPECT_EQ(doc->DocumentBlank().referenceEnergy, main->instrumentState().FrmMainBlank.referenceEnergy);
+    EXPECT_EQ(doc->DocumentBlank().darkEnergy, main->instrumentState().FrmMainBlank.darkEnergy);
     EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 546.0);
     EXPECT_TRUE(dialogs->shown.isEmpty());
     EXPECT_EQ(doc->GetRecordNo(), 0);
@@ -94,15 +94,15 @@ TEST_F(PhotometryMeasurement, SingleReadingAppendsOneRecordWithTheBlank)
 {
     connectWithSampler(false);
     blankAt(546.0);
-    const int32_t full = doc->BlankFullEnergy();
-    main->instrumentState().FrmMainFullEnergy = 1; // the start hands the document's blank back to the main window
+    const int32_t full = doc->DocumentBlank().referenceEnergy;
+    main->instrumentState().FrmMainBlank.referenceEnergy = 1; // the start hands the document's blank back to the main window
     EXPECT_EQ(run(&FrmBasic::mmuStartTest), (QStringList{"getwl", "ge 10"}));
-    EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, full);
+    EXPECT_EQ(main->instrumentState().FrmMainBlank.referenceEnergy, full);
     ASSERT_EQ(doc->GetRecordNo(), 1);
     const BasFileRecord &r = doc->record(0);
     EXPECT_EQ(r.WaveLength, 546.0);
     EXPECT_EQ(r.ReferenceEnergy, full);
-    EXPECT_EQ(r.DarkEnergy, doc->BlankBaseEnergy());
+    EXPECT_EQ(r.DarkEnergy, doc->DocumentBlank().darkEnergy);
     EXPECT_EQ(r.Note, "");
     EXPECT_TRUE(doc->Modified());
     EXPECT_EQ(doc->grid().rows(), 2);
@@ -232,10 +232,10 @@ TEST_F(PhotometryMeasurement, FailedRezeroLeavesTheBlankAsItWas)
 
     ASSERT_TRUE(sim.setControl({}));
     blankAt(546.0);
-    const int32_t full = doc->BlankFullEnergy();
+    const int32_t full = doc->DocumentBlank().referenceEnergy;
     ASSERT_TRUE(sim.setControl({"sample-abs 1", "fault rezero:wrong-echo"}));
     (void)run(&FrmBasic::mmuOperationRezero);
-    EXPECT_EQ(doc->BlankFullEnergy(), full);
+    EXPECT_EQ(doc->DocumentBlank().referenceEnergy, full);
 }
 
 // An instrument that goes away during a series: the reading so far stays, and the window

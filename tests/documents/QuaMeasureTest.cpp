@@ -64,14 +64,12 @@ protected:
         EXPECT_EQ(sentWithoutReadings(), sent);
         EXPECT_TRUE(q.BlankDone);
         const size_t last = size_t(wavelengths - 1);
-        EXPECT_GT(q.BlankEnergy[last], 0);
-        EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, q.BlankEnergy[last]);
-        EXPECT_EQ(main->instrumentState().FrmMainAmp, q.BlankGain[last]);
+        EXPECT_GT(q.Blanks[last].referenceEnergy, 0);
+        EXPECT_EQ(main->instrumentState().FrmMainBlank, q.Blanks[last]);
         EXPECT_EQ(main->instrumentState().FrmMainWaveLength, q.MethodWaveLength[last]);
         EXPECT_TRUE(main->sampleTimerActive());
         EXPECT_FALSE(q.DataModified);
     }
-    QString gain(FrmQua &q, int index) const { return QString::number(q.BlankGain[size_t(index)]); }
 };
 
 TEST_F(QuaMeasure, BlankAtOneWavelength)
@@ -89,29 +87,44 @@ TEST_F(QuaMeasure, BlankWithTheSamplerAtItsZeroPosition)
     checkBlank(true, 2, {"getwl", "setsampler 1", "swl  546", "rezero", "swl  620", "rezero"});
 }
 
-TEST_F(QuaMeasure, FailedSamplerMoveLeavesTheDocumentUnblanked)
+TEST_F(QuaMeasure, FailedSamplerMoveKeepsTheEarlierBlank)
 {
     FrmQua &q = connected({}, 1);
-    q.BlankDone = true;
+    blank(q);
+    const auto earlier = q.Blanks;
     ASSERT_TRUE(sim.setControl({"fault setsampler:wrong-echo"}));
     q.mmuOperationRezero();
-    EXPECT_FALSE(q.BlankDone);
+    EXPECT_TRUE(q.BlankDone);
+    EXPECT_EQ(q.Blanks, earlier);
     EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Setup Sampler Error."});
     EXPECT_TRUE(main->sampleTimerActive());
 }
 
-// A blank whose "rezero" fails or answers an energy the instrument cannot give is no blank,
-// and says so.
-TEST_F(QuaMeasure, FailedRezeroLeavesTheDocumentUnblankedWithItsMessage)
+// A blank whose "rezero" fails or answers an energy the instrument cannot give is no blank, and
+// says so: the document keeps the blank it had, with its gain, or none.
+TEST_F(QuaMeasure, FailedRezeroKeepsTheEarlierBlankAndSaysSo)
 {
-    FrmQua &q = connected({"--no-sampler"}, 1);
-    for (const char *fault : {"fault rezero:wrong-echo", "fault rezero:reply=-30000|3", "fault rezero:reply=70000|3"}) {
-        SCOPED_TRACE(fault);
-        q.BlankDone = true;
+    const struct {
+        const char *fault;
+        bool blankedBefore;
+    } rows[] = {
+        {"fault rezero:wrong-echo", false},
+        {"fault rezero:reply=-30000|3", true},
+        {"fault rezero:reply=70000|3", true},
+    };
+    connectTo({"--no-sampler"});
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fault);
+        ASSERT_TRUE(sim.setControl({}));
+        FrmQua &q = withMethod(1);
+        if (row.blankedBefore)
+            blank(q);
+        const auto earlier = q.Blanks;
         dialogs->shown.clear();
-        ASSERT_TRUE(sim.setControl({fault}));
+        ASSERT_TRUE(sim.setControl({row.fault}));
         q.mmuOperationRezero();
-        EXPECT_FALSE(q.BlankDone);
+        EXPECT_EQ(q.BlankDone, row.blankedBefore);
+        EXPECT_EQ(q.Blanks, earlier);
         EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Communication error.Please check instrument link cable."});
         EXPECT_TRUE(main->sampleTimerActive());
     }
@@ -144,6 +157,11 @@ TEST_F(QuaMeasure, AFailedExchangeIsSaidOnceAndTheBarsShowWhereTheInstrumentIs)
         q.MethodWaveLength[0] = 546;
         blank(q);
         q.MethodWaveLength[0] = 595;
+        if (row.fault.startsWith(QLatin1String("fault sa:"))) { // the instrument stands at another gain
+            main->SampleTimerStop();
+            int32_t level = 1;
+            ASSERT_TRUE(main->instrument().CmdSetAmp(level));
+        }
         ASSERT_TRUE(sim.setControl({row.fault}));
         main->sciPort().setLongestReplyWaitMs(row.longestWaitMs);
         if (row.sample)
@@ -168,7 +186,7 @@ TEST_F(QuaMeasure, StandardAtTwoWavelengths)
     ASSERT_TRUE(sim.setControl({"sample-abs 0.5"}));
     q.MeasureStandard(3, 1);
     EXPECT_EQ(sentWithoutReadings(),
-              QStringList({"getwl", "swl  546", "sa " + gain(q, 0), "ge 30", "swl  620", "sa " + gain(q, 1), "ge 30"}));
+              QStringList({"getwl", "swl  546", "ge 30", "swl  620", "ge 30"})); // both at the gain the blank left
     EXPECT_NEAR(q.StdAbs[0][0], 0.3, 0.002);
     EXPECT_NEAR(q.StdAbs[1][0], 0.3, 0.002);
     EXPECT_DOUBLE_EQ(q.StdAbs[2][0], q.StdAbs[0][0] - q.StdAbs[1][0]);
@@ -211,7 +229,7 @@ TEST_F(QuaMeasure, OneSampleWithoutSampler)
     blank(q);
     ASSERT_TRUE(sim.setControl({"sample-abs 0.25"}));
     q.mmuStartTest();
-    EXPECT_EQ(sim.commands(), QStringList({"getwl", "swl  546", "sa " + gain(q, 0), "ge 10"}));
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "swl  546", "ge 10"})); // at the gain the blank left
     ASSERT_EQ(q.QUA_RecordNo, 1);
     EXPECT_NEAR(q.SampleRecords[0].Abs[0], 0.5, 0.004); // scaled by the factor
     EXPECT_DOUBLE_EQ(q.SampleRecords[0].Conc, 10 * q.SampleRecords[0].Abs[0]);
@@ -227,9 +245,7 @@ TEST_F(QuaMeasure, SamplerSeriesOverTheEnabledPositions)
     blank(q);
     enableOnly({2, 5});
     q.mmuStartTest();
-    const QString sa = "sa " + gain(q, 0);
-    EXPECT_EQ(sim.commands(), QStringList({"getwl", "setsampler 2", "swl  546", sa, "ge 10", "setsampler 5",
-                                           "swl  546", sa, "ge 10"}));
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "setsampler 2", "swl  546", "ge 10", "setsampler 5", "swl  546", "ge 10"}));
     ASSERT_EQ(q.QUA_RecordNo, 2);
     EXPECT_EQ(q.SampleRecords[0].Note, "Sampler Position 2");
     EXPECT_EQ(q.SampleRecords[1].Note, "Sampler Position 5");

@@ -94,9 +94,9 @@ protected:
         d.DisplayMode = 1;
         d.TS_AbsTop = 3.0;
         d.TS_TransTop = 100.0;
-        d.BlankAmp = 2;
-        d.BlankFullEnergy = 10100;
-        d.BlankBaseEnergy = 100;
+        d.blank.gain = 2;
+        d.blank.referenceEnergy = 10100;
+        d.blank.darkEnergy = 100;
         for (int i = 0; i < 120; ++i)
             d.points.push_back({2000 + 40 * (i % 17), 1000.0 * i});
         const QString path = dir.filePath("kinetics.tis");

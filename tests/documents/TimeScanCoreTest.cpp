@@ -403,9 +403,9 @@ TimeScanFileData ThreePointScan()
     d.TS_AbsTop = 3.0;
     d.TS_TransBottom = 0.0;
     d.TS_TransTop = 100.0;
-    d.BlankAmp = 3;
-    d.BlankFullEnergy = 40100;
-    d.BlankBaseEnergy = 100;
+    d.blank.gain = 3;
+    d.blank.referenceEnergy = 40100;
+    d.blank.darkEnergy = 100;
     d.points = {{20100, 2.5}, {10100, 3.5}, {4100, 4.5}};
     return d;
 }
@@ -436,9 +436,9 @@ TEST(TsDocumentFile, SavedScanBytesAndReadBack)
     EXPECT_EQ(back.DisplayMode, 1);
     EXPECT_EQ(back.TS_AbsTop, 3.0);
     EXPECT_EQ(back.TS_TransTop, 100.0);
-    EXPECT_EQ(back.BlankAmp, 3);
-    EXPECT_EQ(back.BlankFullEnergy, 40100);
-    EXPECT_EQ(back.BlankBaseEnergy, 100);
+    EXPECT_EQ(back.blank.gain, 3);
+    EXPECT_EQ(back.blank.referenceEnergy, 40100);
+    EXPECT_EQ(back.blank.darkEnergy, 100);
     ASSERT_EQ(back.points.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(back.points[i].Energy, d.points[i].Energy);

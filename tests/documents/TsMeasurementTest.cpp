@@ -74,7 +74,7 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     EXPECT_TRUE(main->sampleTimerActive());
     EXPECT_TRUE(doc->BlankDone);
     EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 546.0);
-    EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, doc->BlankFullEnergy);
+    EXPECT_EQ(main->instrumentState().FrmMainBlank.referenceEnergy, doc->DocumentBlank.referenceEnergy);
 
     ASSERT_EQ(doc->RecordNo(), 3);
     DataGrid &records = doc->dataTable().grid(0);
@@ -89,7 +89,7 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
         EXPECT_EQ(records.text(i + 1, 0), QString::number(i + 1));
         EXPECT_EQ(records.text(i + 1, 1), FormatPattern(times[size_t(i)], QStringLiteral("0.0")) + QStringLiteral(" s"));
         EXPECT_EQ(records.text(i + 1, 4), QString::number(doc->TestEnergy()[size_t(i)]));
-        EXPECT_EQ(records.text(i + 1, 5), QString::number(doc->BlankFullEnergy));
+        EXPECT_EQ(records.text(i + 1, 5), QString::number(doc->DocumentBlank.referenceEnergy));
         EXPECT_EQ(records.text(i + 1, 2), QStringLiteral("0.000")); // the blank sample is still in the beam
     }
 
@@ -101,7 +101,7 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     b.Header(2);
     b.F64(546.0).Le32(0).Le32(2).Le32(3).Le16(1);
     b.F64(0.0).F64(3.0).F64(0.0).F64(100.0);
-    b.Le32(3).Le32(doc->BlankAmp).Le32(doc->BlankFullEnergy).Le32(doc->BlankBaseEnergy).At(174);
+    b.Le32(3).Le32(doc->DocumentBlank.gain).Le32(doc->DocumentBlank.referenceEnergy).Le32(doc->DocumentBlank.darkEnergy).At(174);
     for (int i = 0; i < 3; ++i)
         b.Le32(doc->TestEnergy()[size_t(i)]).F64(times[size_t(i)]);
     ASSERT_EQ(b.Size(), 210);
@@ -405,7 +405,7 @@ TEST_F(TsMeasurementTest, BusyDuringATestAndTheDocumentBlank)
     EXPECT_EQ(sent(), (QStringList{"getwl", "rezero", "ge 30"}));
     EXPECT_TRUE(dialogs->shown.isEmpty()); // no prompt at an unchanged wavelength
     EXPECT_TRUE(doc->BlankDone);
-    EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, doc->BlankFullEnergy);
+    EXPECT_EQ(main->instrumentState().FrmMainBlank.referenceEnergy, doc->DocumentBlank.referenceEnergy);
 
     plan(0, 1, 0);
     auto *running = new FrmTS(*main);

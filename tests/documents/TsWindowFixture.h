@@ -138,9 +138,9 @@ protected:
         d.DisplayMode = displayMode;
         d.TS_AbsTop = 3.0;
         d.TS_TransTop = 100.0;
-        d.BlankAmp = 2;
-        d.BlankFullEnergy = 10100;
-        d.BlankBaseEnergy = 100;
+        d.blank.gain = 2;
+        d.blank.referenceEnergy = 10100;
+        d.blank.darkEnergy = 100;
         for (size_t i = 0; i < energies.size(); ++i)
             d.points.push_back({energies[i], double(i)});
         const QString path = dir.filePath(name);

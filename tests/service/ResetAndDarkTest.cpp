@@ -45,8 +45,7 @@ TEST_F(ResetWaveLength, FullSequenceRefreshesWavelengthDarkTableAndBlank)
     connectTo({"--fault", "adjustwl:delay=200"});
     standAt(500.0);
     main->instrumentState().FrmMainWaveLength = 0.0;
-    main->instrumentState().FrmMainFullEnergy = 1;
-    const int32_t amp = main->instrumentState().FrmMainAmp;
+    main->instrumentState().FrmMainBlank = {1, 0, 1};
     main->instrumentState().DarkEnergyTable.fill(0);
     auto dialog = openDialog();
     EXPECT_TRUE(dialogs->shown.isEmpty());
@@ -67,8 +66,9 @@ TEST_F(ResetWaveLength, FullSequenceRefreshesWavelengthDarkTableAndBlank)
     const InstrumentState &state = main->instrumentState();
     for (int gain = 1; gain <= 8; ++gain)
         EXPECT_EQ(state.DarkEnergyTable[size_t(gain)], simDark(gain)) << gain;
-    EXPECT_GT(main->instrumentState().FrmMainFullEnergy, 1000);
-    EXPECT_EQ(main->instrumentState().FrmMainAmp, amp);
+    EXPECT_GT(main->instrumentState().FrmMainBlank.referenceEnergy, 1000);
+    EXPECT_EQ(main->instrumentState().FrmMainBlank.gain, 5); // the reset's blank comes with its gain
+    EXPECT_EQ(main->instrumentState().FrmMainBlank.darkEnergy, simDark(5));
     EXPECT_EQ(readout(701), " 500.0nm");
     EXPECT_EQ(readout(703), " 0.000Abs");
     EXPECT_EQ(readout(705), "100.0%T");
@@ -83,7 +83,7 @@ TEST_F(ResetWaveLength, BlankAnswersSetTheReadouts)
 {
     const struct {
         const char *rezero;
-        int32_t base; // FrmMainBaseEnergy afterwards (-1: unchanged)
+        int32_t base; // FrmMainBlank.darkEnergy afterwards (-1: unchanged)
         const char *abs;
         const char *trans;
     } rows[] = {
@@ -96,11 +96,11 @@ TEST_F(ResetWaveLength, BlankAnswersSetTheReadouts)
         sim.stop();
         connectTo();
         ASSERT_TRUE(sim.setControl({QStringLiteral("fault rezero:reply=") + row.rezero}));
-        main->instrumentState().FrmMainBaseEnergy = 7;
+        main->instrumentState().FrmMainBlank.darkEnergy = 7;
         auto dialog = openDialog();
         dialog->CmdStart_Click();
-        EXPECT_EQ(main->instrumentState().FrmMainBaseEnergy, row.base < 0 ? 7 : row.base);
-        EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, QString(row.rezero).section('|', 0, 0).toInt());
+        EXPECT_EQ(main->instrumentState().FrmMainBlank.darkEnergy, row.base < 0 ? 7 : row.base);
+        EXPECT_EQ(main->instrumentState().FrmMainBlank.referenceEnergy, QString(row.rezero).section('|', 0, 0).toInt());
         EXPECT_EQ(readout(703), row.abs);
         EXPECT_EQ(readout(705), row.trans);
         EXPECT_TRUE(main->sampleTimerActive());
@@ -138,7 +138,7 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
             withoutInstrument();
         }
         main->SampleTimerStart(); // as the main window left it
-        const int32_t full = main->instrumentState().FrmMainFullEnergy;
+        const int32_t full = main->instrumentState().FrmMainBlank.referenceEnergy;
         beeps = 0;
         auto dialog = openDialog();
         dialog->CmdStart_Click();
@@ -151,7 +151,7 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
         EXPECT_TRUE(dialog->isEnabled());
         EXPECT_EQ(main->sampleTimerActive(), row.timer);
         EXPECT_EQ(readout(701), row.wavelengthReadout);
-        EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, full);
+        EXPECT_EQ(main->instrumentState().FrmMainBlank.referenceEnergy, full);
     }
 }
 

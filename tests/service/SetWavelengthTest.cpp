@@ -154,11 +154,11 @@ TEST_F(SetWavelength, ZeroBlanksThroughTheMainWindow)
     connectTo();
     FrmSetupWL dialog(*main);
     dialog.Form_Load();
-    main->instrumentState().FrmMainFullEnergy = 1;
+    main->instrumentState().FrmMainBlank.referenceEnergy = 1;
     sim.clearLog();
     dialog.ZeroCmd_Click();
     EXPECT_EQ(sim.commands(), QStringList({"rezero", "ge 30"}));
-    EXPECT_GT(main->instrumentState().FrmMainFullEnergy, main->instrumentState().FrmMainBaseEnergy);
+    EXPECT_GT(main->instrumentState().FrmMainBlank.referenceEnergy, main->instrumentState().FrmMainBlank.darkEnergy);
     EXPECT_EQ(readout(703), " 0.000Abs");
     for (const char *name : {"OKCmd", "ZeroCmd", "CloseCmd"})
         EXPECT_TRUE(child<QPushButton>(dialog, name)->isEnabled()) << name;

@@ -68,8 +68,8 @@ TEST_F(Connection, FullConnectionTranscriptAndState)
               QStringList({"check", "connect", "getwl", "getdark", "rezero", "getsampler", "startwl", "endwl"}));
     EXPECT_TRUE(main->ConnectFlag);
     EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 546.0);
-    EXPECT_GT(main->instrumentState().FrmMainFullEnergy, main->instrumentState().FrmMainBaseEnergy);
-    EXPECT_EQ(main->instrumentState().FrmMainBaseEnergy, main->instrumentState().DarkEnergyTable[size_t(main->instrumentState().FrmMainAmp)]);
+    EXPECT_GT(main->instrumentState().FrmMainBlank.referenceEnergy, main->instrumentState().FrmMainBlank.darkEnergy);
+    EXPECT_EQ(main->instrumentState().FrmMainBlank.darkEnergy, main->instrumentState().DarkEnergyTable[size_t(main->instrumentState().FrmMainBlank.gain)]);
     EXPECT_EQ(edit(701), " 546.0nm");
     EXPECT_EQ(edit(703), " 0.000Abs");
     EXPECT_EQ(edit(705), "100.0%T");
@@ -426,9 +426,9 @@ TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
         {"ge:short=29", {"rezero", "ge 30"}},
         {"ge:reply=" + zeros, {"rezero", "ge 30"}},
     };
-    const int32_t full = main->instrumentState().FrmMainFullEnergy;
-    const int32_t base = main->instrumentState().FrmMainBaseEnergy;
-    const int32_t amp = main->instrumentState().FrmMainAmp;
+    const int32_t full = main->instrumentState().FrmMainBlank.referenceEnergy;
+    const int32_t base = main->instrumentState().FrmMainBlank.darkEnergy;
+    const int32_t amp = main->instrumentState().FrmMainBlank.gain;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.fault.toStdString());
         main->SampleTimerStop();
@@ -438,9 +438,9 @@ TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
         EXPECT_FALSE(main->mmuRezeroEnergy());
         EXPECT_EQ(sim.commands(), row.sent);
         EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
-        EXPECT_EQ(main->instrumentState().FrmMainFullEnergy, full);
-        EXPECT_EQ(main->instrumentState().FrmMainBaseEnergy, base);
-        EXPECT_EQ(main->instrumentState().FrmMainAmp, amp);
+        EXPECT_EQ(main->instrumentState().FrmMainBlank.referenceEnergy, full);
+        EXPECT_EQ(main->instrumentState().FrmMainBlank.darkEnergy, base);
+        EXPECT_EQ(main->instrumentState().FrmMainBlank.gain, amp);
         EXPECT_EQ(edit(703), " 0.000Abs");
         EXPECT_EQ(edit(705), "100.0%T");
     }

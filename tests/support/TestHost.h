@@ -92,7 +92,7 @@ public:
     void ToolsBarClearAbsData(const QString &) override {}
     void ToolsBarTransData(double) override {}
     void ToolsBarClearTransData(const QString &) override {}
-    void ToolsBarFullEnergyData(int32_t, int32_t, int32_t) override {}
+    void ToolsBarFullEnergyData(const Blank &) override {}
 
     void ShowPopupMenu(const std::vector<halvex::CommandItem> &, const QPoint &) override {}
     void showDocument(QWidget *document) override

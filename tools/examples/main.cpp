@@ -91,9 +91,7 @@ TimeScanFileData Kinetics()
     d.TS_AbsTop = 1.5;
     d.TS_TransBottom = 0;
     d.TS_TransTop = 100;
-    d.BlankAmp = 3;
-    d.BlankFullEnergy = kReference;
-    d.BlankBaseEnergy = kDark;
+    d.blank = {kReference, kDark, 3};
     for (int t = 0; t <= 120; ++t)
         d.points.push_back({EnergyOf(0.15 + 1.05 * std::exp(-t / 45.0)), double(t)});
     return d;

@@ -22,6 +22,7 @@ class InstrumentCommands;
 class SciPort;
 class Settings;
 class WaitClock;
+struct Blank;
 struct ExportFormats;
 struct InstrumentState;
 struct UiFont;
@@ -86,7 +87,8 @@ public:
     virtual void ToolsBarClearAbsData(const QString &inString) = 0;
     virtual void ToolsBarTransData(double inTrans) = 0;
     virtual void ToolsBarClearTransData(const QString &inString) = 0;
-    virtual void ToolsBarFullEnergyData(int32_t fullEnergy, int32_t baseEnergy, int32_t ampData) = 0;
+    // Makes a document's blank, whole, the main window's (the live readings show against it).
+    virtual void ToolsBarFullEnergyData(const Blank &blank) = 0;
 
     // Windows and commands.
     // A right-button menu of command entries; the choice is dispatched like the menu command.

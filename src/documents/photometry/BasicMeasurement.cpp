@@ -22,8 +22,8 @@ constexpr int kSamplerError = 1912;
 } // namespace
 
 // The blank: the sampler to its blank position, the instrument to the document's wavelength,
-// the main window's blank there; the document keeps its energies only when the blank succeeded
-// (the main window reports a failure).
+// the main window's blank there; the document keeps it, with its gain, only when the blank
+// succeeded (the main window reports a failure).
 void FrmBasic::mmuOperationRezero()
 {
     if (!m_main.connected()) {
@@ -51,14 +51,14 @@ void FrmBasic::mmuOperationRezero()
     }
     if (!m_main.mmuRezeroEnergy())
         return;
-    m_blankFullEnergy = m_main.instrumentState().FrmMainFullEnergy;
-    m_blankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
+    m_blank = m_main.instrumentState().FrmMainBlank;
     m_blankDone = true;
 }
 
-// One reading, or one per enabled sampler position, at the wavelength the start found; the
-// main window's live readings take this document's blank from here on. A start that reads
-// nothing says why: a failed wavelength query or move is a failed exchange too.
+// One reading, or one per enabled sampler position, at the wavelength the start found and the
+// gain of the document's blank; the main window's live readings take this blank from here on. A
+// start that reads nothing says why: a failed wavelength query, move or gain is a failed
+// exchange too.
 void FrmBasic::mmuStartTest()
 {
     if (!m_main.connected()) {
@@ -74,13 +74,12 @@ void FrmBasic::mmuStartTest()
         return;
     const SamplingPause pause(m_main);
     double current = 0.0;
-    if (!m_main.instrument().CmdGetWL(current) || !moveToWaveLength(current)) {
+    if (!m_main.instrument().CmdGetWL(current) || !moveToWaveLength(current) || !m_main.instrument().SetGainOf(m_blank)) {
         m_main.reportExchangeFailure(this, kCommunicationError);
         return;
     }
     const double waveLength = WaveLength;
-    m_main.instrumentState().FrmMainFullEnergy = m_blankFullEnergy;
-    m_main.instrumentState().FrmMainBaseEnergy = m_blankBaseEnergy;
+    m_main.ToolsBarFullEnergyData(m_blank);
     const bool complete = m_main.instrumentState().SamplerPresent ? runSeries(waveLength) : takeReading(waveLength, nullptr);
     if (complete)
         setModified(); // also a series with no position in use
@@ -132,8 +131,8 @@ bool FrmBasic::takeReading(double waveLength, const QString *note)
     BasFileRecord &r = appendRecord();
     r.WaveLength = waveLength;
     r.SampleEnergy = energy;
-    r.ReferenceEnergy = m_blankFullEnergy;
-    r.DarkEnergy = m_blankBaseEnergy;
+    r.ReferenceEnergy = m_blank.referenceEnergy;
+    r.DarkEnergy = m_blank.darkEnergy;
     if (note)
         r.Note = *note;
     setModified();

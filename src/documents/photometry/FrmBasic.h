@@ -39,8 +39,8 @@ public:
 
     [[nodiscard]] int GetRecordNo() const { return recordCount(); }
     [[nodiscard]] bool BlankDone() const { return m_blankDone; }
-    [[nodiscard]] int32_t BlankFullEnergy() const { return m_blankFullEnergy; }
-    [[nodiscard]] int32_t BlankBaseEnergy() const { return m_blankBaseEnergy; }
+    // The document's blank: its readings are taken at its gain.
+    [[nodiscard]] const Blank &DocumentBlank() const { return m_blank; }
     // A measurement or blank of this document is running.
     [[nodiscard]] bool Testing() const { return isBusy(); }
 
@@ -62,8 +62,7 @@ private:
     int32_t PrintHeadInfor(PageSurface &page, const QString &productName);
     void PrintDataTable(PageSurface &page, int32_t headBottom);
 
-    int32_t m_blankFullEnergy = 0;
-    int32_t m_blankBaseEnergy = 0;
+    Blank m_blank;
     bool m_blankDone = false;
 };
 

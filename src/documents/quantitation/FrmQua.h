@@ -140,7 +140,7 @@ private:
     // Measurements (QuaMeasure.cpp).
     // A wavelength reading: whether the instrument answers; says the communication error when not.
     [[nodiscard]] bool probeInstrument();
-    [[nodiscard]] bool BlankAt(int index);
+    [[nodiscard]] bool BlankAt(int index, Blank &blank);
     void MeasureStandardAt(int row);
     [[nodiscard]] bool ReadAbsorbanceAt(int index, double &absorbance);
     // The absorbance of a reading at method wavelength index against its blank, shown in the

@@ -52,9 +52,9 @@ void EachSharedField(Doc &doc, Param &p, Pair pair)
     pair(doc.QUA_WaveLength_No, p.WaveLengthNo);
     for (size_t i = 0; i < 3; ++i) {
         pair(doc.MethodWaveLength[i], p.WaveLength[i]);
-        pair(doc.BlankEnergy[i], p.BlankEnergy[i]);
-        pair(doc.DarkEnergy[i], p.DarkEnergy[i]);
-        pair(doc.BlankGain[i], p.Gain[i]);
+        pair(doc.Blanks[i].referenceEnergy, p.BlankEnergy[i]);
+        pair(doc.Blanks[i].darkEnergy, p.DarkEnergy[i]);
+        pair(doc.Blanks[i].gain, p.Gain[i]);
     }
     pair(doc.BlankDone, p.BlankDone);
     pair(doc.AxisAbsMax, p.AxisAbsMax);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Blank.h"
 #include "documents/quantitation/QuaCurve.h"
 #include "documents/quantitation/QuaMethodChange.h"
 #include "documents/quantitation/QuaStandards.h"
@@ -44,7 +45,7 @@ struct QuaDocumentState : QuaStandardTable {
     std::vector<QuaSampleRecord> SampleRecords = std::vector<QuaSampleRecord>(1);
     int16_t StdCount = 0;
     std::array<double, 3> MethodWaveLength{}; // nm; the third is never measured
-    std::array<int32_t, 3> BlankEnergy{}, DarkEnergy{}, BlankGain{};
+    std::array<Blank, 3> Blanks{}; // the blank of each method wavelength
     bool BlankDone = false;
     double AxisAbsMax = 3, AxisAbsMin = 0, AxisConcMax = 10, AxisConcMin = 0;
     bool DataModified = false;

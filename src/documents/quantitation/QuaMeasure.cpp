@@ -57,7 +57,6 @@ void FrmQua::mmuOperationRezero()
         SamplingPause pause(m_main);
         if (!probeInstrument())
             return;
-        BlankDone = false;
         m_main.ToolsBarClearWaveLength(QStringLiteral("Moving..."));
         m_main.ToolsBarClearAbsData(QString());
         m_main.ToolsBarClearTransData(QString());
@@ -65,12 +64,18 @@ void FrmQua::mmuOperationRezero()
         if (instrument.SamplerPresent && !m_main.instrument().CmdSetSampler(instrument.SamplerZeroPosition)) {
             failure = kSamplerError;
         } else {
-            bool done = BlankAt(0);
+            // The document takes the new blanks only when every one was taken; otherwise its
+            // earlier ones stay, each with its gain.
+            std::array<Blank, 3> taken = Blanks;
+            bool done = BlankAt(0, taken[0]);
             if (done && twoWavelengths())
-                done = BlankAt(1);
-            BlankDone = done;
-            if (!done)
+                done = BlankAt(1, taken[1]);
+            if (done) {
+                Blanks = taken;
+                BlankDone = true;
+            } else {
                 failure = kCommunicationError; // no blank was taken: never silently
+            }
         }
     }
     if (failure) {
@@ -81,8 +86,8 @@ void FrmQua::mmuOperationRezero()
 
 
 // Moves to method wavelength index and zeroes there; the reference, gain and dark energy become
-// this wavelength's blank and the live readout's.
-bool FrmQua::BlankAt(int index)
+// `blank` and the live readout's blank.
+bool FrmQua::BlankAt(int index, Blank &blank)
 {
     const size_t i = size_t(index);
     const QString format = m_main.numberFormats().x;
@@ -92,11 +97,8 @@ bool FrmQua::BlankAt(int index)
     int32_t energy = 0, gain = 0;
     if (!m_main.instrument().CmdRezero(energy, gain))
         return false;
-    BlankEnergy[i] = energy;
-    BlankGain[i] = gain;
-    if (gain >= 0 && gain < InstrumentState::kDarkTableSize)
-        DarkEnergy[i] = m_main.instrumentState().DarkEnergyTable[size_t(gain)];
-    m_main.ToolsBarFullEnergyData(BlankEnergy[i], DarkEnergy[i], BlankGain[i]);
+    blank = m_main.instrumentState().blankAtGain(energy, gain, blank);
+    m_main.ToolsBarFullEnergyData(blank);
     return true;
 }
 
@@ -115,8 +117,9 @@ void FrmQua::MeasureStandard(int, int row)
     MeasureStandardAt(row);
 }
 
-// Reads the standard at one or both method wavelengths against the blank; the live readout
-// runs again as soon as each reading is in. Nothing changes before the first reading.
+// Reads the standard at one or both method wavelengths against the blank, at its gain; the live
+// readout runs again, against that blank, as soon as each reading is in. Nothing changes before
+// the first reading.
 void FrmQua::MeasureStandardAt(int row)
 {
     const int j = row - 1;
@@ -137,10 +140,11 @@ void FrmQua::MeasureStandardAt(int row)
         m_main.showSelectSampler();
     const auto read = [&](int index, int32_t count, double &absorbance) {
         const size_t i = size_t(index);
-        if (!MoveToWavelength(m_main, MethodWaveLength[i]) || (count == 30 && !cmd.CmdSetAmp(BlankGain[i]))) {
+        if (!MoveToWavelength(m_main, MethodWaveLength[i]) || !cmd.SetGainOf(Blanks[i])) {
             m_main.reportExchangeFailure(this, kCommunicationError);
             return false;
         }
+        m_main.ToolsBarFullEnergyData(Blanks[i]);
         const std::optional<int32_t> reading = cmd.ReadEnergy(count);
         pause.reset();
         return AbsorbanceOfReading(index, reading, absorbance);
@@ -219,11 +223,11 @@ bool FrmQua::ReadAbsorbanceAt(int index, double &absorbance)
     m_main.ToolsBarClearAbsData(QString());
     m_main.ToolsBarClearTransData(QString());
     m_main.StatusBarWaveLength(ResString(931) + WavelengthText(MethodWaveLength[i], QStringLiteral("0.0")));
-    if (!MoveToWavelength(m_main, MethodWaveLength[i]) || !cmd.CmdSetAmp(BlankGain[i])) {
+    if (!MoveToWavelength(m_main, MethodWaveLength[i]) || !cmd.SetGainOf(Blanks[i])) {
         m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
     }
-    m_main.ToolsBarFullEnergyData(BlankEnergy[i], DarkEnergy[i], BlankGain[i]);
+    m_main.ToolsBarFullEnergyData(Blanks[i]);
     m_main.sciPort().SciDelay(20);
     int32_t count = 10;
     return AbsorbanceOfReading(index, cmd.ReadEnergy(count), absorbance);
@@ -236,9 +240,10 @@ bool FrmQua::AbsorbanceOfReading(int index, const std::optional<int32_t> &readin
         return false;
     }
     const size_t i = size_t(index);
-    absorbance = CalcAbs(*reading, BlankEnergy[i], DarkEnergy[i]);
+    const Blank &blank = Blanks[i];
+    absorbance = CalcAbs(*reading, blank.referenceEnergy, blank.darkEnergy);
     m_main.ToolsBarAbsData(absorbance);
-    m_main.ToolsBarTransData(CalcTrans(*reading, BlankEnergy[i], DarkEnergy[i]));
+    m_main.ToolsBarTransData(CalcTrans(*reading, blank.referenceEnergy, blank.darkEnergy));
     return true;
 }
 
@@ -309,7 +314,7 @@ bool FrmQua::ReadSample(int position, QuaSampleRecord &record)
         m_recordGrid->setText(row, 2 + index, FormatPattern(record.Abs[size_t(index)], absFormat));
     }
     const size_t last = size_t(two);
-    m_main.ToolsBarFullEnergyData(BlankEnergy[last], DarkEnergy[last], BlankGain[last]);
+    m_main.ToolsBarFullEnergyData(Blanks[last]);
     int col = 3 + int(two);
     if (two) {
         record.Abs[2] = twoWavelengthAbs(record.Abs[0], record.Abs[1]);

@@ -24,7 +24,7 @@ namespace halvex {
 namespace {
 
 // Blank of a window made while no instrument is connected: gain 1, dark 100, reference 30000.
-constexpr int32_t kPlaceholderAmp = 1, kPlaceholderDark = 100, kPlaceholderFull = 30000;
+constexpr Blank kPlaceholderBlank{30000, 100, 1};
 
 // The record and peak lists: eight columns, their header texts and widths in twips.
 DataPaneLayout PaneLayout()
@@ -67,15 +67,7 @@ void FrmTS::Form_Load()
 {
     LoadSettings();
     m_curve.keepDisplayedAsConfigured();
-    if (m_main.connected()) {
-        BlankFullEnergy = m_main.instrumentState().FrmMainFullEnergy;
-        BlankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
-        BlankAmp = m_main.instrumentState().FrmMainAmp;
-    } else {
-        BlankAmp = kPlaceholderAmp;
-        BlankBaseEnergy = kPlaceholderDark;
-        BlankFullEnergy = kPlaceholderFull;
-    }
+    DocumentBlank = m_main.connected() ? m_main.instrumentState().FrmMainBlank : kPlaceholderBlank;
     m_curve.attachDataPane(PaneLayout());
     SetIntervalStep();
     RedrawCurveView();
@@ -140,12 +132,12 @@ TsPointsPlan FrmTS::SettingsPlan() const
 
 double FrmTS::AbsOf(int i) const
 {
-    return CalcAbs(m_testEnergy[size_t(i)], BlankFullEnergy, BlankBaseEnergy);
+    return CalcAbs(m_testEnergy[size_t(i)], DocumentBlank.referenceEnergy, DocumentBlank.darkEnergy);
 }
 
 double FrmTS::TransOf(int i) const
 {
-    return CalcTrans(m_testEnergy[size_t(i)], BlankFullEnergy, BlankBaseEnergy);
+    return CalcTrans(m_testEnergy[size_t(i)], DocumentBlank.referenceEnergy, DocumentBlank.darkEnergy);
 }
 
 // A window inside an export, or whose stopped test is still ending, stays open. A running test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Blank.h"
 #include "documents/common/SamplingPause.h"
 #include "documents/common/ScanDocumentWindow.h"
 #include "documents/time_scan/TsPlan.h"
@@ -34,8 +35,8 @@ public:
     double WorkWL = 0;          // nm
     int32_t IntervalSecond = 0; // interval index 0..9
 
-    // The document's blank: gain index, reference (100 %T) and dark (0 %T) energies.
-    int32_t BlankAmp = 0, BlankFullEnergy = 0, BlankBaseEnergy = 0;
+    // The document's blank: its points are read at its gain and computed against it.
+    Blank DocumentBlank;
     bool BlankDone = false; // a blank of this document's own was taken
 
     // DocumentWindow
@@ -119,7 +120,7 @@ private:
     [[nodiscard]] bool StoppedTestEnding() const { return m_measuring && !m_testRunning; }
     [[nodiscard]] bool MoveToWorkWL();
     // The blank, after a move to the work wavelength where the instrument stands elsewhere; a
-    // failure says the communication error.
+    // failure is said once.
     [[nodiscard]] bool BlankAtWorkWL();
     [[nodiscard]] bool TakeBlank();
     void BeginMeasuring(const TsTestPlan &plan);

@@ -222,6 +222,8 @@ void FrmTSConfig::OKCmd_Click()
 void FrmTSConfig::WriteDocument()
 {
     FrmTS &d = m_doc;
+    if (d.WorkWL != m_w.WorkWL)
+        d.BlankDone = false; // the document's blank belongs to the wavelength it was taken at
     d.WorkWL = m_w.WorkWL;
     CurveScale &configured = d.curve().configured;
     configured.xStart = m_w.TS_StartSecond;

@@ -36,9 +36,9 @@ bool WriteTimeScanFile(const QString &path, const TimeScanFileData &data)
     p.TransBottom = data.TS_TransBottom;
     p.TransTop = data.TS_TransTop;
     p.RecordNo = int32_t(data.points.size());
-    p.Amp = data.BlankAmp;
-    p.FullEnergy = data.BlankFullEnergy;
-    p.BaseEnergy = data.BlankBaseEnergy;
+    p.Amp = data.blank.gain;
+    p.FullEnergy = data.blank.referenceEnergy;
+    p.BaseEnergy = data.blank.darkEnergy;
     out.records = data.points;
     return TsFileWriteAll(path, out, WriteMode::ReplaceExisting);
 }
@@ -59,9 +59,7 @@ bool ReadTimeScanFile(const OpenedFile &source, TimeScanFileData &data)
     read.TS_AbsTop = p.AbsTop;
     read.TS_TransBottom = p.TransBottom;
     read.TS_TransTop = p.TransTop;
-    read.BlankAmp = p.Amp;
-    read.BlankFullEnergy = p.FullEnergy;
-    read.BlankBaseEnergy = p.BaseEnergy;
+    read.blank = {p.FullEnergy, p.BaseEnergy, p.Amp};
     read.points = std::move(in.records);
     data = std::move(read);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Blank.h"
 #include "datafiles/TsFile.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ struct TimeScanFileData {
     int16_t DisplayMode = 0;
     double TS_AbsBottom = 0, TS_AbsTop = 0;
     double TS_TransBottom = 0, TS_TransTop = 0;
-    int32_t BlankAmp = 0, BlankFullEnergy = 0, BlankBaseEnergy = 0;
+    Blank blank;                                  // stored with its gain
     std::vector<TisFileRecord> points;            // energy and time read of each point
 };
 

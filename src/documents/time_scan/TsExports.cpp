@@ -55,7 +55,7 @@ void FrmTS::mmuFileOutputTXT()
             const size_t k = size_t(p);
             return JoinFields({FormatWhole(number), FormatPattern(m_testTime[k], QStringLiteral("0.0"), formats.point),
                                FormatPattern(AbsOf(p), formats.abs, formats.point), FormatPattern(TransOf(p), formats.trans, formats.point),
-                               FormatWhole(m_testEnergy[k]), FormatWhole(BlankFullEnergy), FormatWhole(BlankBaseEnergy)},
+                               FormatWhole(m_testEnergy[k]), FormatWhole(DocumentBlank.referenceEnergy), FormatWhole(DocumentBlank.darkEnergy)},
                               RowSeparators());
         };
         const QString titles = ColumnTitles().join(QLatin1Char('\t'));
@@ -88,8 +88,8 @@ bool FrmTS::writeSheet(const QString &path, const DocumentExports::Progress &pro
                  {t[6], QStringLiteral("0"), 15}};
     auto row = [this](int number, int p) {
         const size_t k = size_t(p);
-        return SheetRow{number, {m_testTime[k], AbsOf(p), TransOf(p), double(m_testEnergy[k]), double(BlankFullEnergy),
-                                 double(BlankBaseEnergy)}};
+        return SheetRow{number, {m_testTime[k], AbsOf(p), TransOf(p), double(m_testEnergy[k]), double(DocumentBlank.referenceEnergy),
+                                 double(DocumentBlank.darkEnergy)}};
     };
     AddCurveSheetRows(r, m_peakIndex, m_valleyIndex, m_recordNo, row);
     r.picturePng = SheetPicturePng(m_curve.view().image());

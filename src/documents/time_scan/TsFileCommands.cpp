@@ -31,9 +31,9 @@ QStringList FrmTS::RecordRow(int i) const
             FormatPattern(AbsOf(i), m_main.numberFormats().abs),
             FormatPattern(TransOf(i), m_main.numberFormats().trans),
             FormatWhole(m_testEnergy[k]),
-            FormatWhole(BlankFullEnergy),
-            FormatWhole(BlankBaseEnergy),
-            FormatWhole(BlankAmp)};
+            FormatWhole(DocumentBlank.referenceEnergy),
+            FormatWhole(DocumentBlank.darkEnergy),
+            FormatWhole(DocumentBlank.gain)};
 }
 
 void FrmTS::ResetRecordList()
@@ -68,7 +68,7 @@ void FrmTS::FillRecordList()
         return;
     }
     const QString absFormat = m_main.numberFormats().abs, transFormat = m_main.numberFormats().trans;
-    const int32_t full = BlankFullEnergy, dark = BlankBaseEnergy, amp = BlankAmp;
+    const int32_t full = DocumentBlank.referenceEnergy, dark = DocumentBlank.darkEnergy, amp = DocumentBlank.gain;
     grid.setRowSource(m_recordNo, [this, absFormat, transFormat, full, dark, amp](int i, int col) {
         if (i >= m_recordNo)
             return QString();
@@ -109,9 +109,7 @@ bool FrmTS::mmuOpenFile(const OpenedFile &source)
     scale.transBottom = file.TS_TransBottom;
     scale.transTop = file.TS_TransTop;
     ShowConfiguredScale();
-    BlankAmp = file.BlankAmp;
-    BlankFullEnergy = file.BlankFullEnergy;
-    BlankBaseEnergy = file.BlankBaseEnergy;
+    DocumentBlank = file.blank;
     m_recordNo = int(file.points.size());
     m_testEnergy.resize(file.points.size());
     m_testTime.resize(file.points.size());
@@ -169,9 +167,7 @@ bool FrmTS::WriteDocumentFile(const QString &path)
     file.TS_AbsTop = scale.absTop;
     file.TS_TransBottom = scale.transBottom;
     file.TS_TransTop = scale.transTop;
-    file.BlankAmp = BlankAmp;
-    file.BlankFullEnergy = BlankFullEnergy;
-    file.BlankBaseEnergy = BlankBaseEnergy;
+    file.blank = DocumentBlank;
     file.points.resize(size_t(m_recordNo));
     for (size_t i = 0; i < file.points.size(); ++i)
         file.points[i] = {m_testEnergy[i], m_testTime[i]};

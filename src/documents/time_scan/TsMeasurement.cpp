@@ -89,7 +89,8 @@ bool FrmTS::KeepUnsavedPoints()
 }
 
 // A test: move to the work wavelength and blank there when it changed, refuse without a blank
-// of this document's own, then schedule the points: the first when the start time has passed,
+// of this document's own, set the gain of that blank (it becomes the live readings' blank too),
+// then schedule the points: the first when the start time has passed,
 // each next one interval after the one before was due (TsSchedule). A refused start keeps the
 // document's points; they go when measuring begins. Without a start wait the first point is
 // read here at once, at the test's start: from the event loop it would come only after what
@@ -115,9 +116,11 @@ bool FrmTS::BeginTest()
     }
     if (!m_testRunning)
         return false; // stopped while moving or blanking: the points stay
-    BlankAmp = m_main.instrumentState().FrmMainAmp;
-    BlankFullEnergy = m_main.instrumentState().FrmMainFullEnergy;
-    BlankBaseEnergy = m_main.instrumentState().FrmMainBaseEnergy;
+    if (!m_main.instrument().SetGainOf(DocumentBlank)) {
+        m_main.reportExchangeFailure(this, kCommunicationError);
+        return false;
+    }
+    m_main.ToolsBarFullEnergyData(DocumentBlank);
     BeginMeasuring(plan);
     m_plan = plan;
     m_startMs = m_main.waitClock().elapsedMs();
@@ -284,13 +287,14 @@ bool FrmTS::AskToStopTest()
     return stop;
 }
 
-// The document's blank, at the work wavelength. It becomes the program's blank too. A failed
-// exchange, or a reference reading that fails, leaves every blank as it was.
 void FrmTS::mmuOperationRezero()
 {
     (void)BlankAtWorkWL();
 }
 
+// The document's blank, at the work wavelength, after a move there where the instrument stands
+// elsewhere. It becomes the program's blank too. A failure is said once and leaves every blank
+// as it was; false then.
 bool FrmTS::BlankAtWorkWL()
 {
     BusyGuard busy(m_curve.busyState());
@@ -304,18 +308,23 @@ bool FrmTS::BlankAtWorkWL()
         if (done)
             information(977);
     }
-    if (done && TakeBlank())
-        return true;
+    if (done)
+        return TakeBlank(); // says its own failure
     m_main.reportExchangeFailure(this, kCommunicationError); // none after a loss: that is said once
     return false;
 }
 
+// A blank that fails is said: a reading that fails takes the instrument as gone (the lost
+// instrument's one message), a refused "rezero" or an empty reference shows the communication
+// error; one that Stop Test ended is no failure.
 bool FrmTS::TakeBlank()
 {
     InstrumentCommands &cmd = m_main.instrument();
     int32_t energy = 0, gain = 0;
-    if (!cmd.CmdRezero(energy, gain))
+    if (!cmd.CmdRezero(energy, gain)) {
+        m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
+    }
     int32_t count = kBlankReadings;
     const std::optional<int32_t> reference = cmd.ReadEnergy(count);
     if (!reference) {
@@ -323,16 +332,15 @@ bool FrmTS::TakeBlank()
             m_main.instrumentFailed();
         return false;
     }
-    if (*reference == 0)
+    if (*reference == 0) {
+        m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
-    BlankAmp = gain;
-    const auto &dark = m_main.instrumentState().DarkEnergyTable;
-    if (gain >= 0 && size_t(gain) < dark.size())
-        BlankBaseEnergy = dark[size_t(gain)];
-    BlankFullEnergy = *reference;
-    m_main.ToolsBarAbsData(CalcAbs(BlankFullEnergy, BlankFullEnergy, BlankBaseEnergy));
-    m_main.ToolsBarTransData(CalcTrans(BlankFullEnergy, BlankFullEnergy, BlankBaseEnergy));
-    m_main.ToolsBarFullEnergyData(BlankFullEnergy, BlankBaseEnergy, BlankAmp);
+    }
+    DocumentBlank = m_main.instrumentState().blankAtGain(*reference, gain, DocumentBlank);
+    const Blank &blank = DocumentBlank;
+    m_main.ToolsBarAbsData(CalcAbs(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
+    m_main.ToolsBarTransData(CalcTrans(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
+    m_main.ToolsBarFullEnergyData(blank);
     BlankDone = true;
     return true;
 }
