@@ -137,7 +137,7 @@ TEST_F(QuaMeasure, AFailedMoveLeavesNoMovingText)
         SCOPED_TRACE(std::string(row.fault) + (row.sample ? " sample" : " blank"));
         ASSERT_TRUE(sim.setControl({}));
         blank(q);
-        if (QLatin1String(row.fault).startsWith("sa:")) { // the instrument stands at another gain
+        if (QLatin1String(row.fault).startsWith(QLatin1String("sa:"))) { // the instrument stands at another gain
             main->SampleTimerStop();
             int32_t level = 1;
             ASSERT_TRUE(main->instrument().CmdSetAmp(level));

@@ -263,7 +263,7 @@ TEST_F(TsMeasurementTest, RefusedStartsKeepThePoints)
     const Case cases[] = {
         {"no blank of its own", 546, {}, {ResString(971)}},
         {"the move fails", 500, {"fault swl:wrong-echo"}, {}},
-        {"the blank fails", 500, {"fault rezero:wrong-echo"}, {ResString(977), ResString(978), ResString(971)}},
+        {"the blank fails", 500, {"fault rezero:wrong-echo"}, {ResString(977), ResString(1096)}}, // said, and no test
     };
     connectTo();
     const QString path = writeScan("old.tis", {5100, 1100, 2100});
