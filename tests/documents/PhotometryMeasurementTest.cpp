@@ -75,8 +75,7 @@ TEST_F(PhotometryMeasurement, BlankMovesSamplerAndWavelengthThenHandsTheEnergies
     EXPECT_EQ(run(&FrmBasic::mmuOperationRezero), (QStringList{"getwl", "setsampler 1", "swl  546", "rezero", "ge 30"}));
     EXPECT_TRUE(doc->BlankDone());
     EXPECT_GT(doc->DocumentBlank().referenceEnergy, 0);
-    EXPECT_EQ(doc->DocumentBlank().referenceEnergy, main->instrumentState().FrmMainBlank.referenceEnergy);
-    EXPECT_EQ(doc->DocumentBlank().darkEnergy, main->instrumentState().FrmMainBlank.darkEnergy);
+    EXPECT_EQ(doc->DocumentBlank(), main->instrumentState().FrmMainBlank);
     EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 546.0);
     EXPECT_TRUE(dialogs->shown.isEmpty());
     EXPECT_EQ(doc->GetRecordNo(), 0);
@@ -138,6 +137,7 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
         int records;
         bool modified;
         double waveLength = 546.0; // the document's, after the blank
+        bool otherGain = false;    // the instrument stands at another gain than the blank's
     };
     const std::array<bool, 8> two = {false, true, false, false, true, false, false, false};
     const Case cases[] = {
@@ -154,12 +154,17 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
          {"Communication error.Please check instrument link cable."}, 0, false},
         {"failed wavelength move", false, {}, {"fault swl:wrong-echo"}, {"getwl", "swl  600", "getwl"},
          {"Communication error.Please check instrument link cable."}, 0, false, 600.0},
+        {"failed gain", false, {}, {"fault sa:wrong-echo"}, {"getwl", "sa 5"},
+         {"Communication error.Please check instrument link cable."}, 0, false, 546.0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         connectWithSampler(c.sampler, c.enabled);
         blankAt(546.0);
         doc->WaveLength = c.waveLength;
+        int32_t level = 1;
+        if (c.otherGain)
+            ASSERT_TRUE(main->instrument().CmdSetAmp(level));
         ASSERT_TRUE(sim.setControl(c.faults));
         EXPECT_EQ(run(&FrmBasic::mmuStartTest), c.sent);
         EXPECT_EQ(messagesTitled("Photometry 1"), c.messages);
@@ -232,10 +237,10 @@ TEST_F(PhotometryMeasurement, FailedRezeroLeavesTheBlankAsItWas)
 
     ASSERT_TRUE(sim.setControl({}));
     blankAt(546.0);
-    const int32_t full = doc->DocumentBlank().referenceEnergy;
+    const Blank before = doc->DocumentBlank();
     ASSERT_TRUE(sim.setControl({"sample-abs 1", "fault rezero:wrong-echo"}));
     (void)run(&FrmBasic::mmuOperationRezero);
-    EXPECT_EQ(doc->DocumentBlank().referenceEnergy, full);
+    EXPECT_EQ(doc->DocumentBlank(), before);
 }
 
 // An instrument that goes away during a series: the reading so far stays, and the window

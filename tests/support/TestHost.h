@@ -92,7 +92,7 @@ public:
     void ToolsBarClearAbsData(const QString &) override {}
     void ToolsBarTransData(double) override {}
     void ToolsBarClearTransData(const QString &) override {}
-    void ToolsBarFullEnergyData(const Blank &) override {}
+    void ToolsBarFullEnergyData(const halvex::Blank &) override {}
 
     void ShowPopupMenu(const std::vector<halvex::CommandItem> &, const QPoint &) override {}
     void showDocument(QWidget *document) override
