@@ -3,6 +3,7 @@
 
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "documents/common/BlankReadiness.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/KnownWavelength.h"
 #include "documents/common/SamplingPause.h"
@@ -74,12 +75,11 @@ void FrmBasic::mmuStartTest()
         return;
     const SamplingPause pause(m_main);
     double current = 0.0;
-    if (!m_main.instrument().CmdGetWL(current) || !moveToWaveLength(current) || !m_main.instrument().SetGainOf(m_blank)) {
+    if (!m_main.instrument().CmdGetWL(current) || !moveToWaveLength(current) || !ReadyForBlank(m_main, m_blank)) {
         m_main.reportExchangeFailure(this, kCommunicationError);
         return;
     }
     const double waveLength = WaveLength;
-    m_main.ToolsBarFullEnergyData(m_blank);
     const bool complete = m_main.instrumentState().SamplerPresent ? runSeries(waveLength) : takeReading(waveLength, nullptr);
     if (complete)
         setModified(); // also a series with no position in use

@@ -3,6 +3,7 @@
 
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "documents/common/BlankReadiness.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/KnownWavelength.h"
@@ -140,11 +141,10 @@ void FrmQua::MeasureStandardAt(int row)
         m_main.showSelectSampler();
     const auto read = [&](int index, int32_t count, double &absorbance) {
         const size_t i = size_t(index);
-        if (!MoveToWavelength(m_main, MethodWaveLength[i]) || !cmd.SetGainOf(Blanks[i])) {
+        if (!MoveToWavelength(m_main, MethodWaveLength[i]) || !ReadyForBlank(m_main, Blanks[i])) {
             m_main.reportExchangeFailure(this, kCommunicationError);
             return false;
         }
-        m_main.ToolsBarFullEnergyData(Blanks[i]);
         const std::optional<int32_t> reading = cmd.ReadEnergy(count);
         pause.reset();
         return AbsorbanceOfReading(index, reading, absorbance);
@@ -223,11 +223,10 @@ bool FrmQua::ReadAbsorbanceAt(int index, double &absorbance)
     m_main.ToolsBarClearAbsData(QString());
     m_main.ToolsBarClearTransData(QString());
     m_main.StatusBarWaveLength(ResString(931) + WavelengthText(MethodWaveLength[i], QStringLiteral("0.0")));
-    if (!MoveToWavelength(m_main, MethodWaveLength[i]) || !cmd.SetGainOf(Blanks[i])) {
+    if (!MoveToWavelength(m_main, MethodWaveLength[i]) || !ReadyForBlank(m_main, Blanks[i])) {
         m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
     }
-    m_main.ToolsBarFullEnergyData(Blanks[i]);
     m_main.sciPort().SciDelay(20);
     int32_t count = 10;
     return AbsorbanceOfReading(index, cmd.ReadEnergy(count), absorbance);

@@ -37,12 +37,6 @@ constexpr int kDefaultInterval = 3; // " 1 Second"
 const QString kWavelengthFormat = QStringLiteral("0.0");
 const QString kSecondsFormat = QStringLiteral("0");
 
-int32_t WholeSeconds(double seconds)
-{
-    return int32_t(std::clamp<int64_t>(RoundHalfEven(seconds), std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-}
-
 } // namespace
 
 FrmTSConfig::FrmTSConfig(DocumentHost &main, FrmTS &doc)
@@ -135,8 +129,8 @@ void FrmTSConfig::Form_Load()
 {
     m_interval->setCurrentIndex(kDefaultInterval);
     m_w.WorkWL = m_doc.WorkWL;
-    m_w.TS_StartSecond = WholeSeconds(m_doc.curve().configured.xStart);
-    m_w.TS_EndSecond = WholeSeconds(m_doc.curve().configured.xEnd);
+    m_w.TS_StartSecond = WholeSecond(m_doc.curve().configured.xStart);
+    m_w.TS_EndSecond = WholeSecond(m_doc.curve().configured.xEnd);
     m_w.IntervalSecond = m_doc.IntervalSecond;
     m_w.scale = m_doc.curve().configured;
     loadMarks(m_doc.marks);

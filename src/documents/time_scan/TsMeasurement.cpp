@@ -5,6 +5,7 @@
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/WaitClock.h"
+#include "documents/common/BlankReadiness.h"
 #include "documents/common/ClosingQuestions.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
@@ -34,12 +35,6 @@ constexpr int32_t kPointReadings = 20; // the 10th smallest is taken
 constexpr int32_t kBlankReadings = 30; // the 15th smallest
 constexpr int kPortBusyRetryMs = 10;   // a point due while another transaction runs
 constexpr int kCommunicationError = 1096;
-
-int32_t WholeSeconds(double seconds)
-{
-    return int32_t(std::clamp<int64_t>(RoundHalfEven(seconds), std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-}
 
 } // namespace
 
@@ -98,7 +93,7 @@ bool FrmTS::KeepUnsavedPoints()
 // prompt uncovered), stored late by that.
 bool FrmTS::BeginTest()
 {
-    const TsTestPlan plan = PlanTest(WholeSeconds(m_curve.displayed.xStart), WholeSeconds(m_curve.displayed.xEnd), m_intervalMs);
+    const TsTestPlan plan = PlanTest(WholeSecond(m_curve.displayed.xStart), WholeSecond(m_curve.displayed.xEnd), m_intervalMs);
     setTestRunning(true);
     if (m_main.instrumentState().FrmMainWaveLength != WorkWL) {
         if (!MoveToWorkWL()) {
@@ -116,11 +111,10 @@ bool FrmTS::BeginTest()
     }
     if (!m_testRunning)
         return false; // stopped while moving or blanking: the points stay
-    if (!m_main.instrument().SetGainOf(DocumentBlank)) {
+    if (!ReadyForBlank(m_main, DocumentBlank)) {
         m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
     }
-    m_main.ToolsBarFullEnergyData(DocumentBlank);
     BeginMeasuring(plan);
     m_plan = plan;
     m_startMs = m_main.waitClock().elapsedMs();
