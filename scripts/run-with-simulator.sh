@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 sim=build/tools/instrument_sim/halvex-instrument-sim
 program=build/src/halvex
 for f in "$sim" "$program"; do
-  [ -x "$f" ] || { echo "$f is missing: build first (scripts/bootstrap.sh)" >&2; exit 1; }
+  [ -x "$f" ] || { echo "$f is missing: build first (./run --simulator builds both)" >&2; exit 1; }
 done
 
 # shellcheck disable=SC2086  # the options are meant to be split into words
