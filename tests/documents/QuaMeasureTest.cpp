@@ -58,6 +58,24 @@ protected:
         ASSERT_TRUE(sim.setControl({"sample-abs 0"}));
         blank(q);
     }
+    // A method fitted to its first `standards` standards (1, 2 and 3 mg/ml entered for the first
+    // three entries), blanked with nothing in the beam.
+    FrmQua &standardsMethod(int wavelengths, int fittingLine, int standards, double factor1, double factor2)
+    {
+        FrmQua &q = withMethod(wavelengths);
+        q.QUA_Curve_Item = 1;
+        q.QUA_FittingLine = fittingLine;
+        q.QUA_WavelengthPara1 = factor1;
+        q.QUA_WavelengthPara2 = factor2;
+        q.QUA_SampleNO = q.StdCount = int16_t(standards);
+        for (size_t j = 0; j < 3; ++j) {
+            q.StdConc[j] = double(j + 1);
+            q.StdConcEntered[j] = true;
+        }
+        q.SetupStandardGrid();
+        blankEmpty(q);
+        return q;
+    }
     // The method dialog shown, changed by `edit` and closed with OK.
     void changeMethod(FrmQua &q, const std::function<void(QWidget &)> &edit)
     {
@@ -513,18 +531,7 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
     connectTo({"--no-sampler"});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        FrmQua &q = withMethod(c.wavelengths);
-        q.QUA_Curve_Item = 1;
-        q.QUA_FittingLine = 0;
-        q.QUA_WavelengthPara1 = 1;
-        q.QUA_WavelengthPara2 = 0.5;
-        q.QUA_SampleNO = q.StdCount = 2;
-        for (size_t j = 0; j < 3; ++j) {
-            q.StdConc[j] = double(j + 1);
-            q.StdConcEntered[j] = true;
-        }
-        q.SetupStandardGrid();
-        blankEmpty(q);
+        FrmQua &q = standardsMethod(c.wavelengths, 0, 2, 1, 0.5);
         readStandard(q, 1, 0.2);
         readStandard(q, 2, 0.4);
         ASSERT_TRUE(q.QUA_Sample_Enabled);
@@ -594,17 +601,7 @@ TEST_F(QuaMeasure, IncompleteStandardsLeaveNoCurve)
     connectTo({"--no-sampler"});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        FrmQua &q = withMethod(1);
-        q.QUA_Curve_Item = 1;
-        q.QUA_FittingLine = 0;
-        q.QUA_WavelengthPara1 = 1;
-        q.QUA_SampleNO = q.StdCount = 2;
-        for (size_t j = 0; j < 2; ++j) {
-            q.StdConc[j] = double(j + 1);
-            q.StdConcEntered[j] = true;
-        }
-        q.SetupStandardGrid();
-        blankEmpty(q);
+        FrmQua &q = standardsMethod(1, 0, 2, 1, 0.5);
         readStandard(q, 1, 0.1);
         readStandard(q, 2, 0.2);
         ASSERT_TRUE(q.QUA_Sample_Enabled);
@@ -647,18 +644,7 @@ TEST_F(QuaMeasure, TheFactorsTravelWithTheFile)
     connectTo({"--no-sampler"});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.wavelengths);
-        FrmQua &q = withMethod(c.wavelengths);
-        q.QUA_Curve_Item = 1;
-        q.QUA_FittingLine = 1;
-        q.QUA_WavelengthPara1 = 2;
-        q.QUA_WavelengthPara2 = 0.5;
-        q.QUA_SampleNO = q.StdCount = 3;
-        for (size_t j = 0; j < 3; ++j) {
-            q.StdConc[j] = double(j + 1);
-            q.StdConcEntered[j] = true;
-        }
-        q.SetupStandardGrid();
-        blankEmpty(q);
+        FrmQua &q = standardsMethod(c.wavelengths, 1, 3, 2, 0.5);
         readStandard(q, 1, 0.1);
         readStandard(q, 2, 0.2);
         readStandard(q, 3, 0.31);

@@ -107,15 +107,16 @@ std::optional<QuaFactors> FactorsOfReadings(const std::vector<Reading> &readings
 
 } // namespace
 
+// A file holds finite numbers only: what is not is stored as 0, which tells nothing.
 void StampFactors(QuaFileParam &p, const QuaFactors &factors)
 {
+    const auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
     const bool two = p.WaveLengthNo == 2;
     for (size_t j = 0; j < size_t(QuaFileParam::kStandards); ++j) {
-        Slot(p, kFactor1Slot, j) = factors.factor1;
-        Slot(p, kFactor2Slot, j) = factors.factor2;
+        Slot(p, kFactor1Slot, j) = finite(factors.factor1);
+        Slot(p, kFactor2Slot, j) = finite(factors.factor2);
         const double value = Slot(p, 0, j);
-        const double reading = two ? value : value / factors.factor1;
-        Slot(p, kReadingSlot, j) = std::isfinite(reading) ? reading : 0.0;
+        Slot(p, kReadingSlot, j) = finite(two ? value : value / factors.factor1);
     }
 }
 
