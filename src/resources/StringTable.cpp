@@ -395,6 +395,7 @@ constexpr Entry kStrings[] = {
     {3452, "%1, record %2"},
     {3453, "line %1"},
     {3454, "column %1"},
+    {3511, "Samples were measured with this curve: its standards can be measured again once no sample is left."},
 };
 
 const QHash<int, QString> &table()

@@ -2,18 +2,23 @@
 
 #include "RecordingPageSurface.h"
 #include "TestLocale.h"
+#include "documents/quantitation/QuaSettings.h"
 #include "shell/MainStatusBar.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <cmath>
 #include <cstring>
 
@@ -37,7 +42,6 @@ protected:
         q.StdName[0] = QStringLiteral("low");
         q.StdNote[20] = QStringLiteral("last entry");
         q.StdAbs[2][1] = 0.125;
-        q.StdAbs[5][20] = -1.5;
         q.StdAbsMeasured[1] = true;
         q.StdConc[1] = 2.75;
         q.StdConcEntered[1] = true;
@@ -102,7 +106,10 @@ TEST_F(QuaFile, SavedFieldsSitAtTheirOffsetsAndReadBack)
     EXPECT_EQ(at<int32_t>(b, 0), 1);
     EXPECT_EQ(b.mid(kParam, 3), "low");
     EXPECT_EQ(at<double>(b, kParam + 5376 + 8 * (2 + 6 * 1)), 0.125);
-    EXPECT_EQ(at<double>(b, kParam + 5376 + 8 * (5 + 6 * 20)), -1.5);
+    // Slots 3 and 4 of every standard hold the factors, slot 5 the reading at wavelength 1.
+    EXPECT_EQ(at<double>(b, kParam + 5376 + 8 * (3 + 6 * 20)), q.QUA_WavelengthPara1);
+    EXPECT_EQ(at<double>(b, kParam + 5376 + 8 * (4 + 6 * 20)), q.QUA_WavelengthPara2);
+    EXPECT_EQ(at<double>(b, kParam + 5376 + 8 * (5 + 6 * 1)), q.StdAbs[0][1]);
     EXPECT_EQ(at<int16_t>(b, kParam + 6384 + 2), -1);
     EXPECT_EQ(at<int16_t>(b, kParam + 12012), 2);
     EXPECT_EQ(at<double>(b, kParam + 12030), 1.0 / 3);
@@ -121,7 +128,8 @@ TEST_F(QuaFile, SavedFieldsSitAtTheirOffsetsAndReadBack)
     EXPECT_EQ(r.OpenFileName(), path);
     EXPECT_EQ(r.StdName[0], "low");
     EXPECT_EQ(r.StdNote[20], "last entry");
-    EXPECT_EQ(r.StdAbs, q.StdAbs);
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(r.StdAbs[k], q.StdAbs[k]) << k;
     EXPECT_EQ(r.StdAbsMeasured, q.StdAbsMeasured);
     EXPECT_EQ(r.StdConc, q.StdConc);
     EXPECT_EQ(r.QUA_Sample_K1, q.QUA_Sample_K1);
@@ -237,6 +245,58 @@ TEST_F(QuaFile, CloseQuestionYesSavesAndCloses)
     dialogs->paths = {dir.filePath("closing")};
     EXPECT_TRUE(q.close());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("closing.qua")));
+}
+
+// An OK in the method dialog that changes what the file holds is a change to save: Close asks,
+// and the file saved then holds it (a factor comes back where the settings say otherwise), with
+// the curve fitted to its standards. OK without a change, or Cancel, leaves nothing to save.
+TEST_F(QuaFile, AMethodChangeIsAChangeToSave)
+{
+    const struct {
+        const char *name;
+        std::function<void(QWidget &)> edit;
+        bool ok, changed;
+        double factor; // as the file reopened tells it
+    } cases[] = {
+        {"OK without a change", [](QWidget &) {}, true, false, 1},
+        {"Cancel after a change", [](QWidget &w) { child<QLineEdit>(w, "TextPara1")->setText("2"); }, false, false, 1},
+        {"factor 1", [](QWidget &w) { child<QLineEdit>(w, "TextPara1")->setText("2"); }, true, true, 2},
+        {"fitting method", [](QWidget &w) { child<QComboBox>(w, "FormularCombo")->setCurrentIndex(1); }, true, true, 1},
+        {"unit", [](QWidget &w) { child<QComboBox>(w, "ConcUnitCombo")->setEditText("ppb"); }, true, true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        main->settings().write(QuaSettingKeys::WaveLengthPara1, 1.0);
+        FrmQua &q = open();
+        q.QUA_Curve_Item = 1;
+        q.QUA_WaveLength_No = 1;
+        q.QUA_FittingLine = 0;
+        q.QUA_SampleNO = q.StdCount = 2;
+        for (size_t j = 0; j < 2; ++j) {
+            q.StdAbs[0][j] = 0.1 * double(2 * j + 1); // 0.1 and 0.3 for 1 and 3 mg/ml
+            q.StdConc[j] = double(2 * j + 1);
+            q.StdAbsMeasured[j] = q.StdConcEntered[j] = true;
+        }
+        q.CreateCurve();
+        const QString path = saveAs(q, QLatin1String(c.name));
+        ASSERT_FALSE(q.DataModified);
+        WhenModal([](QWidget &) { return true; }, [&c](QWidget &w) {
+            c.edit(w);
+            child<QPushButton>(w, c.ok ? "OKCmd" : "CancelCmd")->click();
+        });
+        q.ShowConfigWindow();
+        EXPECT_EQ(q.DataModified, c.changed);
+        dialogs->shown.clear();
+        dialogs->answers = {CommonDialog::Answer::Yes};
+        EXPECT_TRUE(q.close());
+        EXPECT_EQ(questions(), c.changed ? QStringList{"Are you sure to save the Record?"} : QStringList());
+        main->settings().write(QuaSettingKeys::WaveLengthPara1, 1.0);
+        FrmQua &r = open();
+        ASSERT_TRUE(r.mmuOpenFile(path));
+        EXPECT_EQ(r.QUA_WavelengthPara1, c.factor);
+        EXPECT_TRUE(r.QUA_Sample_Enabled);
+        EXPECT_DOUBLE_EQ(r.ConcFromAbs(r.StdAbs[0][1]), 3.0);
+    }
 }
 
 // At the program's end each changed document is asked in turn, in front while it is asked, and

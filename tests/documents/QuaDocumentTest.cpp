@@ -74,12 +74,19 @@ TEST(QuaDocumentCurve, StoringAnOutcome)
     d.QUA_Sample_Enabled = true;
     d.QUA_Sample_K1 = 2.5;
     d.QUA_Sample_R = 0.99;
-    CurveOutcome incomplete;
-    // The curve stays whole: no valid curve with the coefficients of no fit.
-    EXPECT_FALSE(d.storeCurve(incomplete));
+    CurveOutcome unknown;
+    unknown.status = CurveStatus::UnknownMethod;
+    // No fit ran: the curve stays whole, no valid curve with the coefficients of no fit.
+    EXPECT_FALSE(d.storeCurve(unknown));
     EXPECT_TRUE(d.QUA_Sample_Enabled);
     EXPECT_EQ(d.QUA_Sample_K1, 2.5);
     EXPECT_EQ(d.QUA_Sample_R, 0.99);
+    // Incomplete standards give no curve: none is kept that is not theirs.
+    EXPECT_FALSE(d.storeCurve(CurveOutcome{}));
+    EXPECT_FALSE(d.QUA_Sample_Enabled);
+    EXPECT_EQ(d.QUA_Sample_K1, 0.0);
+    EXPECT_EQ(d.QUA_Sample_R, 1.0);
+    d.QUA_Sample_Enabled = true;
     CurveOutcome rejected;
     rejected.status = CurveStatus::Rejected;
     rejected.fit.k.K1 = 3;

@@ -3,14 +3,18 @@
 
 #include "RecordingPageSurface.h"
 #include "app/NumberText.h"
+#include "documents/quantitation/FrmQuaConfig.h"
 #include "documents/quantitation/QuaExportText.h"
+#include "documents/quantitation/QuaSettings.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -41,6 +45,45 @@ protected:
         ASSERT_TRUE(q.BlankDone);
         sim.clearLog();
         dialogs->shown.clear();
+    }
+    // Standard `row` read with the sample at `abs` in the beam.
+    void readStandard(FrmQua &q, int row, double abs)
+    {
+        ASSERT_TRUE(sim.setControl({QStringLiteral("sample-abs %1").arg(abs)}));
+        q.MeasureStandard(2, row);
+    }
+    // A blank with nothing in the beam.
+    void blankEmpty(FrmQua &q)
+    {
+        ASSERT_TRUE(sim.setControl({"sample-abs 0"}));
+        blank(q);
+    }
+    // A method fitted to its first `standards` standards (1, 2 and 3 mg/ml entered for the first
+    // three entries), blanked with nothing in the beam.
+    FrmQua &standardsMethod(int wavelengths, int fittingLine, int standards, double factor1, double factor2)
+    {
+        FrmQua &q = withMethod(wavelengths);
+        q.QUA_Curve_Item = 1;
+        q.QUA_FittingLine = fittingLine;
+        q.QUA_WavelengthPara1 = factor1;
+        q.QUA_WavelengthPara2 = factor2;
+        q.QUA_SampleNO = q.StdCount = int16_t(standards);
+        for (size_t j = 0; j < 3; ++j) {
+            q.StdConc[j] = double(j + 1);
+            q.StdConcEntered[j] = true;
+        }
+        q.SetupStandardGrid();
+        blankEmpty(q);
+        return q;
+    }
+    // The method dialog shown, changed by `edit` and closed with OK.
+    void changeMethod(FrmQua &q, const std::function<void(QWidget &)> &edit)
+    {
+        WhenModal([](QWidget &) { return true; }, [&edit](QWidget &w) {
+            edit(w);
+            child<QPushButton>(w, "OKCmd")->click();
+        });
+        q.ShowConfigWindow();
     }
     // The curve from entered coefficients: concentration = 10 × A.
     static void enteredCurve(FrmQua &q)
@@ -411,7 +454,7 @@ TEST_F(QuaMeasure, WhatWasTypedIntoTheFirstRowShowsWithTheNextReading)
 
 // Samples keep the concentration the curve gave them: once they exist, a standard is not
 // measured again (its concentration is not edited either), so the curve shown and the samples
-// (and the file, report and exports made from them) agree.
+// (and the file, report and exports made from them) agree. The refusal says why.
 TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
 {
     FrmQua &q = connected({"--no-sampler"}, 1);
@@ -435,10 +478,13 @@ TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
     const double k0 = q.QUA_Sample_K0, k1 = q.QUA_Sample_K1, std1 = q.StdAbs[0][0];
     const QString shown = q.standardGrid().text(1, 2);
     sim.clearLog();
+    dialogs->shown.clear();
     ASSERT_TRUE(sim.setControl({"sample-abs 0.33"}));
     q.QuaConfigGrid_DblClick(1, 2);
     QCoreApplication::processEvents();
     EXPECT_TRUE(sentWithoutReadings().isEmpty());
+    EXPECT_EQ(messagesTitled("Quantitation 1"),
+              QStringList{"Samples were measured with this curve: its standards can be measured again once no sample is left."});
     EXPECT_EQ(q.StdAbs[0][0], std1);
     EXPECT_EQ(q.standardGrid().text(1, 2), shown);
     EXPECT_EQ(q.QUA_Sample_K0, k0);
@@ -449,7 +495,7 @@ TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
 // A method changed after its standards were read: the curve and every concentration come only
 // from standard values of the present set-up. A standard's value is worked out again where its
 // readings hold it, else it counts as not measured until it is read again; standards only
-// incomplete are no curve error, and a curve that is no longer theirs goes with them. Standards
+// incomplete are no curve error, and leave no curve. A blank holds at a wavelength still read. Standards
 // read at 0.2 (1 mg/ml) and 0.4 (2 mg/ml) give a sample read at 0.3 the concentration 1.5 under
 // every set-up, once the curve is theirs; a third standard (3 mg/ml) is read at 0.6 if in use.
 TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
@@ -472,51 +518,29 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
         {"WL. 2", 2, {{box("WavelengthText1", "650")}}, false, false, false},
         {"WL. 2 of a one-wavelength method", 1, {{box("WavelengthText1", "650")}}, true, true, true},
         {"one wavelength to two", 1, {{list("WaveLengthNoCombo", 1)}}, false, false, false},
-        {"two wavelengths to one", 2, {{list("WaveLengthNoCombo", 0)}}, true, true, false},
+        {"two wavelengths to one", 2, {{list("WaveLengthNoCombo", 0)}}, true, true, true},
         {"factor of WL. 1", 1, {{box("TextPara1", "2")}}, true, true, true},
         {"factor of WL. 1, two wavelengths", 2, {{box("TextPara1", "2")}}, true, true, true},
         {"factor of WL. 2", 2, {{box("TextPara2", "-0.5")}}, true, true, true},
         {"factor and a third standard", 1, {{box("TextPara1", "2"), threeStandards}}, false, true, true},
-        {"a third standard", 1, {{threeStandards}}, true, true, true},
+        {"a third standard", 1, {{threeStandards}}, false, true, true},
         {"fitting method, standards complete", 1, {{firstOrder}}, true, true, true},
         {"fitting method after a third standard", 1, {{threeStandards}, {firstOrder}}, false, true, true},
         {"fitting method and a third standard in one OK", 1, {{threeStandards, firstOrder}}, false, true, true},
     };
     connectTo({"--no-sampler"});
-    const auto read = [&](FrmQua &q, int row, double abs) {
-        ASSERT_TRUE(sim.setControl({QStringLiteral("sample-abs %1").arg(abs)}));
-        q.MeasureStandard(2, row);
-    };
-    const auto blankEmpty = [&](FrmQua &q) {
-        ASSERT_TRUE(sim.setControl({"sample-abs 0"}));
-        blank(q);
-    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        FrmQua &q = withMethod(c.wavelengths);
-        q.QUA_Curve_Item = 1;
-        q.QUA_FittingLine = 0;
-        q.QUA_WavelengthPara1 = 1;
-        q.QUA_WavelengthPara2 = 0.5;
-        q.QUA_SampleNO = q.StdCount = 2;
-        for (size_t j = 0; j < 3; ++j) {
-            q.StdConc[j] = double(j + 1);
-            q.StdConcEntered[j] = true;
-        }
-        q.SetupStandardGrid();
-        blankEmpty(q);
-        read(q, 1, 0.2);
-        read(q, 2, 0.4);
+        FrmQua &q = standardsMethod(c.wavelengths, 0, 2, 1, 0.5);
+        readStandard(q, 1, 0.2);
+        readStandard(q, 2, 0.4);
         ASSERT_TRUE(q.QUA_Sample_Enabled);
         dialogs->shown.clear();
-        for (const std::vector<Edit> &edits : c.showings) {
-            WhenModal([](QWidget &) { return true; }, [&edits](QWidget &w) {
+        for (const std::vector<Edit> &edits : c.showings)
+            changeMethod(q, [&edits](QWidget &w) {
                 for (const Edit &edit : edits)
                     edit(w);
-                child<QPushButton>(w, "OKCmd")->click();
             });
-            q.ShowConfigWindow();
-        }
         EXPECT_TRUE(dialogs->messages().isEmpty());
         EXPECT_EQ(q.QUA_Sample_Enabled, c.curve);
         EXPECT_EQ(q.StdAbsMeasured[0], c.measured);
@@ -542,7 +566,7 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
             const double abs[] = {0.2, 0.4, 0.6};
             for (int j = 0; j < q.StdCount; ++j)
                 if (!q.StdAbsMeasured[size_t(j)])
-                    read(q, j + 1, abs[j]);
+                    readStandard(q, j + 1, abs[j]);
             EXPECT_TRUE(q.QUA_Sample_Enabled);
             ASSERT_TRUE(sim.setControl({"sample-abs 0.3"}));
         }
@@ -550,6 +574,129 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
         EXPECT_EQ(q.QUA_RecordNo, 1);
         EXPECT_NEAR(q.SampleRecords[0].Conc, 1.5, 0.01);
         EXPECT_TRUE(dialogs->messages().isEmpty());
+    }
+}
+
+// The curve is the fit of the standards in use as the table shows them, or none. Standards read
+// at 0.1 (1 mg/ml) and 0.2 (2 mg/ml), fitted through the origin; a third standard taken into use
+// leaves no curve, and so does a change to standard 2 while the third is missing: Start says
+// there is none. Back to two standards, the curve is the fit of the table as it now is: through
+// (0.1, 1) and (0.3, 2) K1 = 0.7 / 0.1 = 7, a sample at 0.3 gets 2.1; through (0.1, 1) and
+// (0.2, 4) K1 = 0.9 / 0.05 = 18, a sample at 0.2 gets 3.6.
+TEST_F(QuaMeasure, IncompleteStandardsLeaveNoCurve)
+{
+    const struct {
+        const char *name;
+        std::function<void(FrmQua &)> change;
+        double sampleAbs, conc;
+    } cases[] = {
+        {"standard 2 read again at 0.3", [this](FrmQua &q) { readStandard(q, 2, 0.3); }, 0.3, 2.1},
+        {"standard 2's concentration to 4", [](FrmQua &q) { Q_EMIT q.standardGrid().cellEdited(2, 3, QStringLiteral("4")); },
+         0.2, 3.6},
+    };
+    const auto standards = [](int count) {
+        return [count](QWidget &w) { child<QComboBox>(w, "SampleNoCombo")->setCurrentIndex(count - 1); };
+    };
+    const auto equation = [](FrmQua &q) { return QuaExportHeadLines(q, q.windowTitle(), QDateTime(), {}).value(3); };
+    connectTo({"--no-sampler"});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmQua &q = standardsMethod(1, 0, 2, 1, 0.5);
+        readStandard(q, 1, 0.1);
+        readStandard(q, 2, 0.2);
+        ASSERT_TRUE(q.QUA_Sample_Enabled);
+        changeMethod(q, standards(3));
+        EXPECT_FALSE(q.QUA_Sample_Enabled);
+        c.change(q);
+        EXPECT_FALSE(q.QUA_Sample_Enabled);
+        EXPECT_FALSE(equation(q).startsWith("Conc.=")) << equation(q).toStdString();
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+        ASSERT_TRUE(sim.setControl({QStringLiteral("sample-abs %1").arg(c.sampleAbs)}));
+        q.mmuStartTest();
+        EXPECT_EQ(dialogs->messages(), QStringList{"Curve Create Error!"});
+        EXPECT_EQ(q.QUA_RecordNo, 0);
+        dialogs->shown.clear();
+
+        changeMethod(q, standards(2));
+        ASSERT_TRUE(q.QUA_Sample_Enabled);
+        q.mmuStartTest();
+        ASSERT_EQ(q.QUA_RecordNo, 1);
+        EXPECT_NEAR(q.SampleRecords[0].Conc, c.conc, 0.005);
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+    }
+}
+
+// A document keeps the factors its values were weighted with. Three standards (1, 2, 3 mg/ml) read
+// at 0.1, 0.2 and 0.31 with factor 2 (two wavelengths: 2 and 0.5, the simulator reading alike at
+// both) fit a line; a sample read at 0.25 then gets 2.444 (one wavelength: the line through
+// (0.2, 1), (0.4, 2), (0.62, 3) is 4.758·A + 0.065, at 0.5). Saved, and reopened where the settings
+// say 1 (and 1), the document computes as before, its dialog shows its factors and the settings
+// stay. With its spare slots empty, as files written elsewhere hold them, a one-wavelength file
+// cannot tell its factor and takes the settings' one: the sample weighed 0.25 gets 1.2546. Two
+// wavelengths still tell theirs from the readings, which the blanks at 546 and 620 nm leave in
+// proportions apart by a few digits.
+TEST_F(QuaMeasure, TheFactorsTravelWithTheFile)
+{
+    const struct {
+        int wavelengths;
+        double factor, conc; // from the file without its slots
+    } cases[] = {{1, 1, 1.2546}, {2, 2, 2.444}};
+    connectTo({"--no-sampler"});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.wavelengths);
+        FrmQua &q = standardsMethod(c.wavelengths, 1, 3, 2, 0.5);
+        readStandard(q, 1, 0.1);
+        readStandard(q, 2, 0.2);
+        readStandard(q, 3, 0.31);
+        ASSERT_TRUE(sim.setControl({"sample-abs 0.25"}));
+        q.mmuStartTest();
+        ASSERT_EQ(q.QUA_RecordNo, 1);
+        EXPECT_NEAR(q.SampleRecords[0].Conc, 2.444, 0.002);
+        dialogs->paths = {dir.filePath(QStringLiteral("factors %1").arg(c.wavelengths))};
+        q.mmuSaveAsFile();
+        const QString path = q.OpenFileName();
+        ASSERT_FALSE(path.isEmpty());
+        main->settings().write(QuaSettingKeys::WaveLengthPara1, 1.0);
+        main->settings().write(QuaSettingKeys::WaveLengthPara2, 1.0);
+        const auto standardValues = q.StdAbs;
+
+        // Opened in a new document (the one before goes), blanked, a sample read at 0.25.
+        const auto reopen = [&]() -> FrmQua & {
+            FrmQua &r = open();
+            EXPECT_TRUE(r.mmuOpenFile(path));
+            blankEmpty(r);
+            EXPECT_TRUE(sim.setControl({"sample-abs 0.25"}));
+            r.mmuStartTest();
+            return r;
+        };
+        {
+            FrmQua &r = reopen();
+            EXPECT_EQ(r.QUA_WavelengthPara1, 2.0);
+            EXPECT_EQ(r.QUA_WavelengthPara2, 0.5);
+            FrmQuaConfig dialog(*main, r);
+            EXPECT_EQ(child<QLineEdit>(dialog, "TextPara1")->text(), FormatAutoPrecision(2.0));
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_EQ(r.StdAbs[k], standardValues[k]) << k;
+            ASSERT_EQ(r.QUA_RecordNo, 2);
+            EXPECT_DOUBLE_EQ(r.SampleRecords[1].Conc, r.SampleRecords[0].Conc);
+            EXPECT_EQ(Settings(dir.filePath("config.ini"))
+                          .ReadSetting(QStringLiteral("Quantitative Measurement"), QStringLiteral("WaveLength Para 1")),
+                      "1");
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        constexpr qint64 kStdAbs = 104 + 21 * 256; // the standards' absorbance slots, 6 per standard
+        for (qint64 j = 0; j < 21; ++j)
+            for (qint64 k = 3; k < 6; ++k)
+                std::fill_n(bytes.data() + kStdAbs + 8 * (k + 6 * j), 8, '\0');
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        FrmQua &elsewhere = reopen();
+        EXPECT_EQ(elsewhere.QUA_WavelengthPara1, c.factor);
+        ASSERT_EQ(elsewhere.QUA_RecordNo, 2);
+        EXPECT_NEAR(elsewhere.SampleRecords[1].Conc, c.conc, 0.002);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "documents/quantitation/QuaCurveAxes.h"
+#include "documents/quantitation/QuaFileFactors.h"
 #include "documents/quantitation/QuaMethodChange.h"
 #include "documents/quantitation/QuaNumberText.h"
 #include "documents/quantitation/QuaSettings.h"
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace halvex {
 namespace {
@@ -177,6 +180,79 @@ TEST(QuaMethodChange, StandardValuesFollowTheSetUp)
         }
         EXPECT_FALSE(t.StdAbsMeasured[1]);
         EXPECT_EQ(t.StdAbs[0][1], 7.0);
+    }
+}
+
+// Three standards read at wavelengths 1 and 2 as given, weighted as a document weighs them: with
+// one wavelength the first reading times factor 1, with two both readings kept beside
+// factor 1 × A1 + factor 2 × A2.
+QuaFileContents ReadFile(bool two, const QuaFactors &f, const std::vector<std::pair<double, double>> &readings)
+{
+    QuaFileContents file;
+    QuaFileParam &p = file.param;
+    p.WaveLengthNo = two ? 2 : 1;
+    for (size_t j = 0; j < readings.size(); ++j) {
+        const auto [a1, a2] = readings[j];
+        p.StdAbs[6 * j] = two ? a1 : a1 * f.factor1;
+        p.StdAbs[1 + 6 * j] = two ? a2 : 0;
+        p.StdAbs[2 + 6 * j] = two ? a1 * f.factor1 + a2 * f.factor2 : 0;
+        p.StdAbsMeasured[j] = true;
+    }
+    return file;
+}
+
+// The factors a file tells: from its stamp where every entry carries it and the measured values
+// follow from it, else (two wavelengths) from readings in other proportions, else none.
+TEST(QuaFileFactors, WhatAFileTells)
+{
+    const QuaFactors f{2, -0.5};
+    const std::vector<std::pair<double, double>> alike{{0.1, 0.1}, {0.2, 0.2}, {0.31, 0.31}},
+        apart{{0.1, 0.3}, {0.2, 0.1}, {0.3, 0.3}};
+    const auto stamped = [](QuaFileContents file, const QuaFactors &by) {
+        StampFactors(file.param, by);
+        return file;
+    };
+    const struct {
+        const char *name;
+        QuaFileContents file;
+        std::optional<QuaFactors> told;
+    } cases[] = {
+        {"stamped, one wavelength", stamped(ReadFile(false, f, apart), f), f},
+        {"stamped, two wavelengths read alike", stamped(ReadFile(true, f, alike), f), f},
+        {"not stamped, one wavelength", ReadFile(false, f, apart), std::nullopt},
+        {"not stamped, two wavelengths read alike", ReadFile(true, f, alike), std::nullopt},
+        {"not stamped, two wavelengths read apart", ReadFile(true, f, apart), f},
+        {"stamped with factor 1 at 0", stamped(ReadFile(false, {0, 1}, apart), {0, 1}), std::nullopt},
+        {"stamped, a standard read again under factor 3",
+         [&] {
+             QuaFileContents file = stamped(ReadFile(false, f, apart), f);
+             file.param.StdAbs[6] = 0.2 * 3;
+             return file;
+         }(),
+         std::nullopt},
+        {"stamped, an entry stamped otherwise",
+         [&] {
+             QuaFileContents file = stamped(ReadFile(false, f, apart), f);
+             file.param.StdAbs[3 + 6 * 20] = 1;
+             return file;
+         }(),
+         std::nullopt},
+        {"two wavelengths read apart, a sample weighted otherwise",
+         [&] {
+             QuaFileContents file = ReadFile(true, f, apart);
+             file.records.push_back({QString(), {0.2, 0.2, 0.2 * 3, 0}, 0, QString()});
+             return file;
+         }(),
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QuaFactors> told = FactorsOfFile(c.file);
+        ASSERT_EQ(told.has_value(), c.told.has_value());
+        if (told) {
+            EXPECT_EQ(told->factor1, c.told->factor1);
+            EXPECT_EQ(told->factor2, c.told->factor2);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "documents/common/TextExport.h"
 #include "documents/quantitation/FrmQuaConfig.h"
 #include "documents/quantitation/QuaCurvePicture.h"
+#include "documents/quantitation/QuaDocumentFile.h"
 #include "documents/quantitation/QuaNumberText.h"
 #include "documents/quantitation/QuaSettings.h"
 #include "resources/StringTable.h"
@@ -96,23 +97,29 @@ QString FrmQua::Get5BitString(double inData) const
     return halvex::Get5BitString(inData, m_main.numberFormats().abs);
 }
 
-// The method dialog, then the standards in use, the picture and both grids again. New
-// wavelengths drop the blank; the standards and the fitted curve follow the method as it now is
-// (incomplete standards are no curve error).
+// The method dialog, then the standards in use, the picture and both grids again. A wavelength
+// now read without a blank drops the blank; the standards and the fitted curve follow the method
+// as it now is (incomplete standards are no curve error). A change to what the document's file
+// holds is a change to save (a new document holds nothing the settings do not keep until its
+// standards are read or typed, which are changes of their own).
 void FrmQua::ShowConfigWindow()
 {
     if (isBusy())
         return;
     const QuaCurveBasis before = curveBasis();
+    QuaDocumentState unchanged = *this;
+    unchanged.StdCount = standardsOfMethod();
     {
         FrmQuaConfig dialog(m_main, *this);
         dialog.exec();
     }
-    StdCount = int16_t(std::clamp(QUA_SampleNO, 0, QuaStandardTable::kMaxInUse));
-    if (!before.reading.sameWavelengths(curveBasis().reading))
+    StdCount = standardsOfMethod();
+    if (!curveBasis().reading.wavelengthsReadUnder(before.reading))
         BlankDone = false;
     if (followMethodChange(before) && QUA_Curve_Item == 1)
         CurveError();
+    if (!OpenFileName().isEmpty() && !SameFile(unchanged, *this))
+        DataModified = true;
     RefreshPicture();
     SetupRecordGrid();
     FillRecordGrid();
@@ -292,12 +299,15 @@ void FrmQua::CopyPicture()
     m_exports.copyPicture(picture());
 }
 
+// Standards in use not yet complete leave no curve, without a message.
 void FrmQua::CreateCurve()
 {
     const CurveOutcome outcome = halvex::CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No);
     const bool fitRan = storeCurve(outcome);
-    if (outcome.status == CurveStatus::Incomplete)
+    if (outcome.status == CurveStatus::Incomplete) {
+        RefreshPicture();
         return;
+    }
     if (fitRan)
         paintPicture([this](QuaCurvePicture &p) { p.DrawEquation(equationInUse()); }, false);
     if (!QUA_Sample_Enabled)

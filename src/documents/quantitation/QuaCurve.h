@@ -28,7 +28,7 @@ struct FitResult {
 [[nodiscard]] FitResult FitStandards(const QuaStandardTable &t, int n, int32_t fittingLine, int32_t waveLengthNo);
 
 enum class CurveStatus {
-    Incomplete,    // a standard in use lacks its absorbance or concentration: the valid flag stays
+    Incomplete,    // a standard in use lacks its absorbance or concentration: no curve
     Accepted,      // the fit is the new valid curve
     Rejected,      // the fit failed: the curve is invalid ("Curve Create Error!")
     UnknownMethod, // a fitting method outside 0 to 3: no fit ran, the valid flag stays

@@ -1,8 +1,12 @@
 #include "documents/quantitation/QuaDocumentFile.h"
 
 #include "documents/quantitation/QuaDocumentState.h"
+#include "documents/quantitation/QuaFileFactors.h"
+
+#include <QByteArray>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace halvex {
 namespace {
@@ -63,6 +67,49 @@ void EachSharedField(Doc &doc, Param &p, Pair pair)
     pair(doc.AxisConcMin, p.AxisConcMin);
 }
 
+// Gathers every field of a block as it is held, numbers bit for bit and texts whole: equal
+// gatherings make the same file.
+class FieldGatherer {
+public:
+    template <class T>
+    void Field(const T &value)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        m_bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+    }
+    template <class T, std::size_t N>
+    void Field(const std::array<T, N> &values)
+    {
+        for (const T &value : values)
+            Field(value);
+    }
+    void Text(const QString &text, int, const char *)
+    {
+        Field(text.size());
+        m_bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+    }
+    void TextToZero(const QString &text, int width, const char *name) { Text(text, width, name); }
+    template <std::size_t N>
+    void Text(const std::array<QString, N> &texts, int width, const char *name)
+    {
+        for (const QString &text : texts)
+            Text(text, width, name);
+    }
+    [[nodiscard]] const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+QByteArray Gathered(const QuaFileContents &file)
+{
+    FieldGatherer gatherer;
+    FieldLayout<QuaFileParam>::Fields(gatherer, file.param);
+    for (const QuaFileRecord &r : file.records)
+        FieldLayout<QuaFileRecord>::Fields(gatherer, r);
+    return gatherer.bytes();
+}
+
 } // namespace
 
 QuaFileContents QuaFileFromDocument(const QuaDocumentState &doc)
@@ -70,6 +117,7 @@ QuaFileContents QuaFileFromDocument(const QuaDocumentState &doc)
     QuaFileContents file;
     QuaFileParam &p = file.param;
     EachSharedField(doc, p, [](const auto &from, auto &to) { to = from; });
+    StampFactors(p, {doc.QUA_WavelengthPara1, doc.QUA_WavelengthPara2});
     const int count = std::max(0, std::min<int>(doc.QUA_RecordNo, int(doc.SampleRecords.size())));
     p.RecordNo = count;
     file.records.resize(size_t(count));
@@ -86,6 +134,10 @@ bool QuaDocumentFromFile(const QuaFileContents &file, QuaDocumentState &doc)
         return false;
     const QuaFileParam &p = file.param;
     EachSharedField(doc, p, [](auto &to, const auto &from) { to = from; });
+    if (const std::optional<QuaFactors> factors = FactorsOfFile(file)) {
+        doc.QUA_WavelengthPara1 = factors->factor1;
+        doc.QUA_WavelengthPara2 = factors->factor2;
+    }
     doc.QUA_RecordNo = p.RecordNo;
     if (doc.SampleRecords.size() < file.records.size() + 1)
         doc.SampleRecords.resize(file.records.size() + 1);
@@ -99,6 +151,11 @@ bool QuaDocumentFromFile(const QuaFileContents &file, QuaDocumentState &doc)
         to.Note = r.Note;
     }
     return true;
+}
+
+bool SameFile(const QuaDocumentState &a, const QuaDocumentState &b)
+{
+    return Gathered(QuaFileFromDocument(a)) == Gathered(QuaFileFromDocument(b));
 }
 
 } // namespace halvex

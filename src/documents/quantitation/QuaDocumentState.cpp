@@ -29,6 +29,11 @@ int QuaDocumentState::standardsInUse() const
     return std::clamp(int(StdCount), 0, QuaStandardTable::kMaxInUse);
 }
 
+int16_t QuaDocumentState::standardsOfMethod() const
+{
+    return int16_t(std::clamp(QUA_SampleNO, 0, QuaStandardTable::kMaxInUse));
+}
+
 double QuaDocumentState::ConcFromAbs(double absorbance) const
 {
     return halvex::ConcFromAbs(absorbance, QUA_FittingLine, QUA_Curve_Item, fitted(), entered());
@@ -36,15 +41,10 @@ double QuaDocumentState::ConcFromAbs(double absorbance) const
 
 bool QuaDocumentState::storeCurve(const CurveOutcome &outcome)
 {
-    if (outcome.status != CurveStatus::Accepted && outcome.status != CurveStatus::Rejected)
+    if (outcome.status == CurveStatus::UnknownMethod)
         return false;
     setFittedCurve(outcome.fit, outcome.status == CurveStatus::Accepted);
-    return true;
-}
-
-void QuaDocumentState::dropFittedCurve()
-{
-    setFittedCurve(FitResult{}, false);
+    return outcome.status != CurveStatus::Incomplete;
 }
 
 void QuaDocumentState::setFittedCurve(const FitResult &fit, bool valid)

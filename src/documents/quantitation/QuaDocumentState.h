@@ -56,6 +56,8 @@ struct QuaDocumentState : QuaStandardTable {
     [[nodiscard]] bool twoWavelengths() const { return QUA_WaveLength_No != 1; }
     // The standards a loop may visit: StdCount limited to the table.
     [[nodiscard]] int standardsInUse() const;
+    // The number of standards of the method (QUA_SampleNO), as StdCount takes it.
+    [[nodiscard]] int16_t standardsOfMethod() const;
     [[nodiscard]] CurveCoefficients fitted() const { return {QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3}; }
     [[nodiscard]] CurveCoefficients entered() const { return {QUA_Curve_K0, QUA_Curve_K1, QUA_Curve_K2, QUA_Curve_K3}; }
     [[nodiscard]] double ConcFromAbs(double absorbance) const;
@@ -67,21 +69,18 @@ struct QuaDocumentState : QuaStandardTable {
     // The value of standard j that the curve uses (wavelength-1 or two-wavelength value).
     [[nodiscard]] double curveAbs(int j) const { return StdAbs[size_t(CurveAbsIndex(QUA_WaveLength_No))][size_t(j)]; }
 
-    // Stores what CreateCurve found when a fit ran: its values and whether it is valid. Standards
-    // not yet complete leave the curve as it was, so that the equation shown and the
-    // concentrations keep to one curve. True when a fit ran (the equation and picture are then
-    // redrawn).
+    // Stores what CreateCurve found: the fit and whether it is valid, or no curve while a
+    // standard in use is incomplete, so that the curve is always the fit of the standards in use
+    // as they are. A fitting method outside 0 to 3 runs no fit and leaves the curve. True when a
+    // fit ran (the equation and picture are then redrawn).
     bool storeCurve(const CurveOutcome &outcome);
-    // Forgets the fitted curve (coefficients as an empty fit leaves them, not valid): a curve
-    // fitted under another method or at other wavelengths never computes a concentration.
-    void dropFittedCurve();
 
     [[nodiscard]] QuaCurveBasis curveBasis() const;
     // Brings the standards and the fitted curve to the method as it now is, after a change from
     // before. A standard read under another set-up gets its value worked out again where its
     // readings allow, else counts as not measured (its concentration stays). The standards in use
-    // are then fitted again; where they are not complete the curve stays only when nothing it was
-    // made from changed, else it goes. True when the fit of complete standards was rejected.
+    // are then fitted again, or leave no curve while one of them is incomplete. True when the fit
+    // of complete standards was rejected.
     bool followMethodChange(const QuaCurveBasis &before);
 
     // New axis maxima for the curve (both minima 0): from the entered curve up to absorbance 3,

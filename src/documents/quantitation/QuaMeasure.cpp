@@ -25,6 +25,7 @@ constexpr int kNoInstrument = 1044;
 constexpr int kCommunicationError = 1045;
 constexpr int kNoBlank = 1048;
 constexpr int kSamplerError = 1912;
+constexpr int kStandardsHoldSamples = 3511;
 
 QString WavelengthText(double wavelength, const QString &format)
 {
@@ -106,12 +107,16 @@ bool FrmQua::BlankAt(int index, Blank &blank)
 // --- standards ---
 
 // Once samples exist the calibration they were computed with stays, as their concentrations
-// do: a standard is then not measured again (a double click answered once the port was free may
-// come after a series).
+// do: a standard is then not measured again, and the user is told why (a double click answered
+// once the port was free may come after a series).
 void FrmQua::MeasureStandard(int, int row)
 {
-    if (m_main.anyDocumentBusy() || QUA_RecordNo != 0)
+    if (m_main.anyDocumentBusy())
         return;
+    if (QUA_RecordNo != 0) {
+        information(kStandardsHoldSamples);
+        return;
+    }
     BusyGuard busy(m_busy);
     if (!busy.acquired())
         return;

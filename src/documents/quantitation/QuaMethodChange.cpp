@@ -10,7 +10,7 @@ namespace {
 // The value of standard j, read under before, under now; false when its readings do not give it.
 bool RemakeValue(QuaStandardTable &t, size_t j, const QuaReadingSetup &before, const QuaReadingSetup &now)
 {
-    if (!before.sameWavelengths(now) && !(before.two && !now.two && before.waveLength1 == now.waveLength1))
+    if (!now.wavelengthsReadUnder(before))
         return false;
     if (now.two) {
         t.StdAbs[2][j] = t.StdAbs[0][j] * now.factor1 + t.StdAbs[1][j] * now.factor2;
@@ -38,6 +38,11 @@ bool QuaReadingSetup::sameWavelengths(const QuaReadingSetup &other) const
     return two == other.two && waveLength1 == other.waveLength1 && (!two || waveLength2 == other.waveLength2);
 }
 
+bool QuaReadingSetup::wavelengthsReadUnder(const QuaReadingSetup &before) const
+{
+    return waveLength1 == before.waveLength1 && (!two || (before.two && waveLength2 == before.waveLength2));
+}
+
 bool QuaReadingSetup::sameValues(const QuaReadingSetup &other) const
 {
     return sameWavelengths(other) && factor1 == other.factor1 && (!two || factor2 == other.factor2);
@@ -62,15 +67,11 @@ QuaCurveBasis QuaDocumentState::curveBasis() const
 bool QuaDocumentState::followMethodChange(const QuaCurveBasis &before)
 {
     const QuaCurveBasis now = curveBasis();
-    const bool valuesChanged = !before.reading.sameValues(now.reading);
-    const bool methodChanged = before.fittingLine != now.fittingLine;
-    if (!valuesChanged && !methodChanged && before.stdCount == now.stdCount)
+    if (before.reading.sameValues(now.reading) && before.fittingLine == now.fittingLine && before.stdCount == now.stdCount)
         return false;
     RemakeStandardValues(*this, before.reading, now.reading);
     const CurveOutcome outcome = CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No);
-    // Standards not yet complete keep the curve only when it still is theirs, by their method.
-    if (!storeCurve(outcome) && (valuesChanged || methodChanged))
-        dropFittedCurve();
+    storeCurve(outcome);
     return outcome.status == CurveStatus::Rejected;
 }
 

@@ -18,6 +18,9 @@ struct QuaReadingSetup {
     [[nodiscard]] bool sameWavelengths(const QuaReadingSetup &other) const;
     // The same wavelengths read and weighted alike: stored values stay what they are.
     [[nodiscard]] bool sameValues(const QuaReadingSetup &other) const;
+    // Every wavelength read here was read under before as well, in the same place: its blank and
+    // readings hold.
+    [[nodiscard]] bool wavelengthsReadUnder(const QuaReadingSetup &before) const;
 };
 
 // What the fitted curve is made from: the standards' set-up, the fitting method and the number
