@@ -3,6 +3,7 @@
 
 #include "RecordingPageSurface.h"
 #include "app/NumberText.h"
+#include "documents/common/KnownWavelength.h"
 #include "documents/quantitation/QuaExportText.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
@@ -156,7 +157,8 @@ TEST_F(QuaMeasure, AFailedExchangeIsSaidOnceAndTheBarsShowWhereTheInstrumentIs)
         SCOPED_TRACE(row.what);
         q.MethodWaveLength[0] = 595;
         blank(q);
-        standAt(546);
+        double elsewhere = 546; // moved as the set-wavelength dialog moves, without a blank
+        ASSERT_TRUE(MoveToWavelength(*main, elsewhere));
         ASSERT_TRUE(sim.setControl({row.fault}));
         main->sciPort().setLongestReplyWaitMs(row.longestWaitMs);
         if (row.sample)
@@ -181,7 +183,7 @@ TEST_F(QuaMeasure, StandardAtTwoWavelengths)
     ASSERT_TRUE(sim.setControl({"sample-abs 0.5"}));
     q.MeasureStandard(3, 1);
     EXPECT_EQ(sentWithoutReadings(),
-              QStringList({"getwl", "swl  546", "sa 5", "ge 30", "swl  620", "sa 5", "ge 30"})); // each at its blank's gain
+              QStringList({"getwl", "swl  546", "sa 6", "ge 30", "swl  620", "sa 6", "ge 30"})); // each at its blank's gain
     EXPECT_NEAR(q.StdAbs[0][0], 0.3, 0.002);
     EXPECT_NEAR(q.StdAbs[1][0], 0.3, 0.002);
     EXPECT_DOUBLE_EQ(q.StdAbs[2][0], q.StdAbs[0][0] - q.StdAbs[1][0]);
@@ -555,7 +557,8 @@ TEST_F(QuaMeasure, StartRefusals)
     q.mmuStartTest();
     main->ConnectFlag = true; // no instrument is asked: every refusal comes first
     q.mmuStartTest();
-    q.BlankDone = true;
+    q.BlankDone = true; // as a blank at the method wavelength leaves it
+    q.Blanks[0].waveLength = q.MethodWaveLength[0];
     q.mmuStartTest();
     EXPECT_EQ(messagesTitled("Quantitation 1"),
               QStringList({"No instrument connected.", "Please input blank sample and set 0.000ABS/100%T.",

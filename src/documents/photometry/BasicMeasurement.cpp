@@ -65,6 +65,8 @@ void FrmBasic::mmuStartTest()
         information(kNotConnected);
         return;
     }
+    if (Testing())
+        return; // a start while a series runs: the series goes on, whatever wavelength is set meanwhile
     if (!BlankDone()) {
         information(kNoBlank);
         return;
