@@ -47,12 +47,13 @@ struct InstrumentState {
     Blank FrmMainBlank;
     double FrmMainWaveLength = 0.0;
 
-    // The blank whose reference energy was read at the gain "rezero" chose: its dark energy is
-    // the table's at that gain; a gain outside the table keeps the dark energy of `before`.
+    // The blank whose reference energy was read at the gain "rezero" chose, where the instrument
+    // stands: its dark energy is the table's at that gain (a gain outside the table keeps the dark
+    // energy of `before`), its wavelength the shared one.
     [[nodiscard]] Blank blankAtGain(int32_t referenceEnergy, int32_t gain, const Blank &before) const
     {
         const bool inTable = gain >= 0 && gain < kDarkTableSize;
-        return {referenceEnergy, inTable ? DarkEnergyTable[size_t(gain)] : before.darkEnergy, gain};
+        return {referenceEnergy, inTable ? DarkEnergyTable[size_t(gain)] : before.darkEnergy, gain, FrmMainWaveLength};
     }
 };
 

@@ -62,6 +62,11 @@ public:
     // "ge " + count (clamped to 1..200): the reduced energy of `count` readings; 0 on failure or
     // when a reading lies outside the full scale.
     [[nodiscard]] int32_t CmdGetEnergy(int32_t &count);
+    // A blank where the instrument stands: "rezero" chooses the gain, then, after `pauseMs`, the
+    // reference energy is the one of 30 fresh readings (the energy "rezero" answers is not used).
+    // Empty when "rezero" or the reading failed, or the reading was 0 (it would show as a
+    // measured 3 Abs); the dark energy is the table's (see InstrumentState::blankAtGain).
+    [[nodiscard]] std::optional<Blank> ReadBlank(const Blank &before, int32_t pauseMs);
     // "ge " + count as CmdGetEnergy, for a value that is shown as measured: empty when the
     // exchange failed or the answer does not hold `count` energies within the full scale.
     // `timeoutSeconds`: the wait for the answer (a live readout waits less than a measurement).
@@ -80,8 +85,8 @@ public:
     [[nodiscard]] bool CmdGetWL(double &wavelength);
     // "sa " + gain level (clamped to 1..GainLevelCount).
     [[nodiscard]] bool CmdSetAmp(int32_t &level);
-    // Readies the instrument for readings against `blank`: "sa " with the blank's gain, unless
-    // the instrument is known to stand at it (see standsAtGainOf). False when "sa" failed.
+    // Readies the instrument for readings against `blank`: "sa " with the blank's gain, sent
+    // whatever gain the instrument is believed to stand at. False when "sa" failed.
     [[nodiscard]] bool SetGainOf(const Blank &blank);
     // "sa " with the blank's gain without waiting (for the live readings): false when the port is
     // busy or the command could not be sent; otherwise `done` hears from the event loop whether

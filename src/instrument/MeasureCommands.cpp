@@ -37,6 +37,20 @@ bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
     return true;
 }
 
+std::optional<Blank> InstrumentCommands::ReadBlank(const Blank &before, int32_t pauseMs)
+{
+    int32_t energy = 0, gain = 0;
+    if (!CmdRezero(energy, gain))
+        return std::nullopt;
+    if (pauseMs > 0)
+        m_port.SciDelay(pauseMs);
+    int32_t count = 30;
+    const std::optional<int32_t> reference = ReadEnergy(count);
+    if (!reference || *reference == 0)
+        return std::nullopt;
+    return m_state.blankAtGain(*reference, gain, before);
+}
+
 bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table, bool complete)
 {
     QString reply;
@@ -164,7 +178,7 @@ bool InstrumentCommands::standsAtGainOf(const Blank &blank) const
 bool InstrumentCommands::SetGainOf(const Blank &blank)
 {
     int32_t level = blank.gain;
-    return standsAtGainOf(blank) || CmdSetAmp(level);
+    return CmdSetAmp(level);
 }
 
 bool InstrumentCommands::BeginSetGainOf(const Blank &blank, QObject *context, std::function<void(bool ok)> done)

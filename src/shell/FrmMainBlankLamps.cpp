@@ -4,7 +4,6 @@
 #include "documents/common/DocumentWindow.h"
 #include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
-#include "instrument/SciPort.h"
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
 #include "shell/FrmWait.h"
@@ -28,22 +27,16 @@ void FrmMain::mmuOperationRezero(DocumentWindow *doc)
     (void)mmuRezeroEnergy();
 }
 
-// The blank takes its reference from 30 fresh readings; the energy that "rezero" answers is not
-// used. A failed reading keeps the previous blank: 0 would show as a measured 3 Abs.
+// The blank at the current wavelength, its reference from 30 fresh readings 40 ms after
+// "rezero". A failed blank keeps the previous one.
 bool FrmMain::mmuRezeroEnergy()
 {
-    int32_t energy = 0, gain = 0;
-    std::optional<int32_t> reference;
-    if (m_commands->CmdRezero(energy, gain)) {
-        m_port->SciDelay(40);
-        int32_t count = 30;
-        reference = m_commands->ReadEnergy(count);
-    }
-    if (!reference || *reference == 0) {
+    const std::optional<Blank> blank = m_commands->ReadBlank(m_instrument.FrmMainBlank, 40);
+    if (!blank) {
         reportExchangeFailure(this, 1096);
         return false;
     }
-    m_instrument.FrmMainBlank = m_instrument.blankAtGain(*reference, gain, m_instrument.FrmMainBlank);
+    m_instrument.FrmMainBlank = *blank;
     mmuSetEnergy(m_instrument.FrmMainBlank.referenceEnergy);
     showBlankReadouts();
     return true;

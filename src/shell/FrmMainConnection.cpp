@@ -254,6 +254,8 @@ void FrmMain::readyLiveGain()
 }
 
 // A reading that arrives after the readings stopped (a pause, a release) counts for nothing.
+// Absorbance and %T show only against a blank taken at the wavelength the instrument stands at;
+// elsewhere their boxes stay empty.
 void FrmMain::liveReadingDone(std::optional<int32_t> energy)
 {
     m_liveReading = false;
@@ -269,10 +271,15 @@ void FrmMain::liveReadingDone(std::optional<int32_t> energy)
     EnergyIdx = slot + 1 >= int(m_energyRing.size()) ? 0 : slot + 1;
     if (EnergyIdx % 5 != 0)
         return;
-    const int32_t mean = TrimmedRingMean(m_energyRing);
-    FrmMainTransValue = CalcTrans(mean, m_instrument.FrmMainBlank.referenceEnergy, m_instrument.FrmMainBlank.darkEnergy);
-    FrmMainAbsValue = TransToAbs(FrmMainTransValue);
     ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
+    const Blank &blank = m_instrument.FrmMainBlank;
+    if (!blank.serves(m_instrument.FrmMainWaveLength)) {
+        ToolsBarClearAbsData(QString());
+        ToolsBarClearTransData(QString());
+        return;
+    }
+    FrmMainTransValue = CalcTrans(TrimmedRingMean(m_energyRing), blank.referenceEnergy, blank.darkEnergy);
+    FrmMainAbsValue = TransToAbs(FrmMainTransValue);
     ToolsBarAbsData(FrmMainAbsValue);
     ToolsBarTransData(FrmMainTransValue);
 }

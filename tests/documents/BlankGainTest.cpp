@@ -1,7 +1,7 @@
-// Readings taken against a blank are read at the gain that blank was read with, whichever blank
-// the instrument last took. The simulator, without noise and with nothing in the beam, blanks at
-// gain 6 from 340 to 450 nm and at gain 5 from 500 to 700 nm; a reading at the wrong gain is off
-// by about 0.30 Abs.
+// Readings taken against a blank are read at the gain and the wavelength that blank was read
+// at, whichever blank the instrument last took, and a blank that fails hands nothing on. The
+// simulator, without noise and with nothing in the beam, blanks at gain 6 from 340 to 450 nm and
+// at gain 5 from 500 to 700 nm; a reading at the wrong gain is off by about 0.30 Abs.
 #include "TsWindowFixture.h"
 
 #include "documents/photometry/FrmBasic.h"
@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kTolerance = 0.002; // Abs, from whole energies
 const char kCommunicationError[] = "Communication error.Please check instrument link cable.";
+const char kNoBlank[] = "Please input blank sample and set 0.000ABS/100%T.";
 
 class BlankGainTest : public TsWindowFixture {
 protected:
@@ -72,6 +73,40 @@ protected:
     {
         QLineEdit *abs = main->commandBars().editBox(703);
         EXPECT_TRUE(QTest::qWaitFor([&] { return abs->text() == QLatin1String(shown); }, 20000)) << abs->text().toStdString();
+    }
+
+    // The live readings at a wavelength whose blank the main window does not hold: the
+    // wavelength shows, absorbance and %T do not.
+    void expectNoLiveAbsorbanceAt(const char *wavelength)
+    {
+        CommandBars &bars = main->commandBars();
+        const auto shown = [&](int id) { return bars.editBox(id)->text(); };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return shown(701) == QLatin1String(wavelength) && shown(703).isEmpty() && shown(705).isEmpty(); }, 20000))
+            << (shown(701) + QLatin1Char('|') + shown(703) + QLatin1Char('|') + shown(705)).toStdString();
+    }
+
+    // The instrument moves as the set-wavelength dialog moves it, without a blank.
+    void moveWithoutBlank(double wavelength)
+    {
+        main->SampleTimerStop();
+        standAt(wavelength);
+        main->SampleTimerStart();
+    }
+
+    std::unique_ptr<FrmQua> quantitation(std::array<double, 2> wavelengths, int count)
+    {
+        RegisterQuantitation(main->windowFactories());
+        auto q = std::make_unique<FrmQua>(*main);
+        q->setWindowTitle(QStringLiteral("Quantitation 1"));
+        q->QUA_WaveLength_No = count;
+        q->QUA_WavelengthPara1 = 1;
+        q->MethodWaveLength[0] = wavelengths[0];
+        q->MethodWaveLength[1] = wavelengths[1];
+        q->SetupRecordGrid();
+        q->SetupStandardGrid();
+        q->show();
+        return q;
     }
 };
 
@@ -133,15 +168,8 @@ TEST_F(BlankGainTest, LiveReadingsSetTheGainOfTheirBlank)
 TEST_F(BlankGainTest, QuantitationStandardReadsAtTheGainOfItsBlank)
 {
     connect();
-    RegisterQuantitation(main->windowFactories());
-    FrmQua q(*main);
-    q.setWindowTitle(QStringLiteral("Quantitation 1"));
-    q.QUA_WaveLength_No = 1;
-    q.QUA_WavelengthPara1 = 1;
-    q.MethodWaveLength[0] = 400;
-    q.SetupRecordGrid();
-    q.SetupStandardGrid();
-    q.show();
+    auto doc = quantitation({400, 0}, 1);
+    FrmQua &q = *doc;
     q.mmuOperationRezero();
     ASSERT_TRUE(q.BlankDone);
     auto other = blankedPhotometry(500);
@@ -181,36 +209,166 @@ TEST_F(BlankGainTest, TimeScanAtTheCurrentWavelengthReadsAtItsOwnBlanksGain)
     EXPECT_EQ(main->instrumentState().FrmMainBlank, own);
 }
 
-// A time scan whose blank fails ("rezero" answered with garbage) says so and ends its start; it
-// keeps the blank it had, and its next start reads against that at its gain, or says that it has
-// none. It never reads against the blank of another wavelength.
-TEST_F(BlankGainTest, AFailedTimeScanBlankIsSaidAndKeepsTheEarlierBlank)
+// A photometry blank serves only the wavelength it was taken at: a start at another asks for a
+// blank and sends nothing; back at the blank's wavelength, or blanked at the new one, the start
+// reads the absorbance in the beam at that blank's gain. The live readings show absorbance and
+// %T only where the instrument stands at their blank's wavelength.
+TEST_F(BlankGainTest, APhotometryBlankServesOnlyItsOwnWavelength)
 {
-    for (const bool blankedBefore : {true, false}) {
-        SCOPED_TRACE(blankedBefore ? "blanked before" : "never blanked");
+    const struct {
+        double blanked, other;
+        QString gainBlanked, gainOther;
+        const char *blankedShown;
+    } rows[] = {{400, 700, "sa 6", "sa 5", " 400.0nm"}, {700, 400, "sa 5", "sa 6", " 700.0nm"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.blanked);
+        connect();
+        auto doc = blankedPhotometry(row.blanked);
+        sampleInTheBeam(0.3);
+        doc->WaveLength = row.other;
+        EXPECT_FALSE(doc->BlankDone());
+        main->SampleTimerStop();
+        doc->mmuStartTest();
+        EXPECT_TRUE(sim.commands().isEmpty());
+        EXPECT_EQ(dialogs->messages(), QStringList{kNoBlank});
+        EXPECT_EQ(doc->GetRecordNo(), 0);
+        main->SampleTimerStart();
+
+        doc->WaveLength = row.blanked; // its wavelength again: the blank serves again
+        doc->mmuStartTest();
+        EXPECT_EQ(sent(), (QStringList{"getwl", row.gainBlanked}));
+        ASSERT_EQ(doc->GetRecordNo(), 1);
+        EXPECT_NEAR(lastAbsorbance(*doc), 0.3, kTolerance);
+
+        doc->WaveLength = row.other;
+        sampleInTheBeam(0);
+        doc->mmuOperationRezero();
+        ASSERT_TRUE(doc->BlankDone());
+        sampleInTheBeam(0.3);
+        doc->mmuStartTest();
+        EXPECT_EQ(sent(), (QStringList{"getwl", row.gainOther}));
+        ASSERT_EQ(doc->GetRecordNo(), 2);
+        EXPECT_NEAR(lastAbsorbance(*doc), 0.3, kTolerance);
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+
+        expectLiveAbsorbance(" 0.300Abs");
+        moveWithoutBlank(row.blanked);
+        expectNoLiveAbsorbanceAt(row.blankedShown);
+        moveWithoutBlank(row.other);
+        expectLiveAbsorbance(" 0.300Abs");
+        doc.reset();
+        sim.stop();
+    }
+}
+
+// A two-wavelength quantitation blank that fails at its second wavelength (the move there, or
+// the "rezero" there) says so once and hands nothing on: the document keeps its blanks, the live
+// readings keep theirs and set its gain again, and so read the absorbance in the beam at the
+// second wavelength.
+TEST_F(BlankGainTest, ATwoWavelengthBlankFailingAtItsSecondHandsNothingOn)
+{
+    const struct {
+        const char *what;
+        QString fault;
+        QString garbageRezeroAfter; // the "rezero" answers garbage once this command was sent
+        QStringList sent;
+    } rows[] = {
+        {"second move", "fault swl  700:wrong-echo", {}, {"getwl", "swl  400", "rezero", "swl  700", "getwl"}},
+        {"second rezero", "fault swl  700:delay=1000", "swl  700", {"getwl", "swl  400", "rezero", "swl  700", "rezero"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        connect();
+        auto q = quantitation({400, 700}, 2);
+        q->mmuOperationRezero();
+        ASSERT_TRUE(q->BlankDone);
+        const auto earlier = q->Blanks;
+        ASSERT_EQ(main->instrumentState().FrmMainBlank, earlier[1]);
+        ASSERT_NE(earlier[0].gain, earlier[1].gain);
+        main->SampleTimerStop();
+        ASSERT_TRUE(sim.setControl({row.fault}));
+        sim.clearLog();
+        dialogs->shown.clear();
+        bool faulted = row.garbageRezeroAfter.isEmpty();
+        {
+            EventProbe probe([&] {
+                if (!faulted && sim.commands().contains(row.garbageRezeroAfter))
+                    faulted = sim.setControl({"fault rezero:garbage"});
+            });
+            q->mmuOperationRezero();
+        }
+        ASSERT_TRUE(faulted);
+        EXPECT_EQ(sim.commands(), row.sent);
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+        EXPECT_EQ(q->Blanks, earlier);
+        EXPECT_EQ(main->instrumentState().FrmMainBlank, earlier[1]);
+        EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 700.0);
+
+        sampleInTheBeam(0.3);
+        expectLiveAbsorbance(" 0.300Abs");
+        const QStringList live = sim.commands();
+        ASSERT_FALSE(live.isEmpty());
+        EXPECT_EQ(live.first(), "sa 5");
+        q.reset();
+        sim.stop();
+    }
+}
+
+// A time-scan blank that fails ("rezero" answered with garbage, or its 30 readings answered
+// short), at a start that moved or by the blank command where the instrument stands, says the
+// communication error once and ends its start; the instrument stays connected, the document keeps
+// the blank it had and the main window the blank it had. The next start reads against the
+// document's blank at its gain, or says that it has none: never against the blank of another
+// wavelength.
+TEST_F(BlankGainTest, AFailedTimeScanBlankIsSaidAndKeepsTheEarlierBlanks)
+{
+    const struct {
+        const char *fault;
+        bool blankedBefore;
+        bool atStart; // else the blank command, where the instrument stands
+        QStringList sent;
+    } rows[] = {
+        {"fault rezero:garbage", true, true, {"swl  400", "getwl", "rezero"}},
+        {"fault rezero:garbage", false, true, {"swl  400", "getwl", "rezero"}},
+        {"fault ge 30:short=5", true, true, {"swl  400", "getwl", "rezero", "ge 30"}},
+        {"fault ge 30:short=5", true, false, {"getwl", "rezero", "ge 30"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.fault) + (row.blankedBefore ? ", blanked before" : ", never blanked")
+                     + (row.atStart ? ", at the start" : ", blank command"));
         connect();
         auto ts = timeScanAt(400);
-        if (blankedBefore) {
+        if (row.blankedBefore) {
             ts->mmuOperationRezero();
             ASSERT_TRUE(ts->BlankDone);
         }
         const Blank earlier = ts->DocumentBlank;
         auto other = blankedPhotometry(500);
-        ASSERT_TRUE(sim.setControl({"fault rezero:garbage"}));
+        const Blank mainBlank = main->instrumentState().FrmMainBlank;
+        if (!row.atStart)
+            standAt(400);
+        ASSERT_TRUE(sim.setControl({row.fault}));
         sim.clearLog();
         dialogs->shown.clear();
 
-        runTest(*ts);
-        EXPECT_EQ(sent(), (QStringList{"swl  400", "getwl", "rezero"}));
-        EXPECT_EQ(shownTexts("information"), (QStringList{ResString(977), kCommunicationError}));
+        if (row.atStart)
+            runTest(*ts);
+        else
+            ts->mmuOperationRezero();
+        QCoreApplication::processEvents(); // a lost instrument would be released here
+        EXPECT_EQ(sent(), row.sent);
+        const QStringList said = row.atStart ? QStringList{ResString(977), kCommunicationError} : QStringList{kCommunicationError};
+        EXPECT_EQ(shownTexts("information"), said);
+        EXPECT_TRUE(main->ConnectFlag);
         EXPECT_EQ(ts->RecordNo(), 0);
-        EXPECT_EQ(ts->BlankDone, blankedBefore);
+        EXPECT_EQ(ts->BlankDone, row.blankedBefore);
         EXPECT_EQ(ts->DocumentBlank, earlier);
+        EXPECT_EQ(main->instrumentState().FrmMainBlank, mainBlank);
 
         sampleInTheBeam(0.3);
         dialogs->answers = {CommonDialog::Answer::No};
         runTest(*ts);
-        if (blankedBefore) {
+        if (row.blankedBefore) {
             EXPECT_EQ(sent(), (QStringList{"sa 6", "ge 20", "ge 20", "ge 20"}));
             ASSERT_EQ(ts->RecordNo(), 3);
             for (int i = 0; i < 3; ++i)
@@ -222,6 +380,49 @@ TEST_F(BlankGainTest, AFailedTimeScanBlankIsSaidAndKeepsTheEarlierBlank)
         }
         ts.reset();
         other.reset();
+        sim.stop();
+    }
+}
+
+// Every sample is read, at every method wavelength, after the move there and the gain of that
+// wavelength's blank ("swl", "sa", "ge 10"), whatever gain the instrument was last set to.
+TEST_F(BlankGainTest, QuantitationSamplesSetTheGainOfEachWavelengthsBlankEveryTime)
+{
+    const struct {
+        int wavelengths;
+        std::vector<int> positions;
+    } rows[] = {{1, {1, 2, 3, 4, 5, 6, 7, 8}}, {2, {2, 5}}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.wavelengths);
+        ASSERT_TRUE(sim.setControl({}));
+        connectTo({}); // with the sampler: position k holds 0.1 x (k - 1)
+        InstrumentState &state = main->instrumentState();
+        state.SamplerPositionEnabled.fill(false);
+        for (int p : row.positions)
+            state.SamplerPositionEnabled[size_t(p - 1)] = true;
+        auto q = quantitation({400, 700}, row.wavelengths);
+        q->QUA_Curve_Item = 2; // entered coefficients: samples need no standards
+        q->QUA_Curve_K1 = 10;
+        q->mmuOperationRezero();
+        ASSERT_TRUE(q->BlankDone);
+        sampleInTheBeam(0.25);
+
+        q->mmuStartTest();
+        QStringList expected{"getwl"};
+        for (int p : row.positions) {
+            expected << QStringLiteral("setsampler %1").arg(p) << "swl  400" << "sa 6" << "ge 10";
+            if (row.wavelengths == 2)
+                expected << "swl  700" << "sa 5" << "ge 10";
+        }
+        EXPECT_EQ(sim.commands(), expected);
+        ASSERT_EQ(q->QUA_RecordNo, int(row.positions.size()));
+        for (size_t i = 0; i < row.positions.size(); ++i) {
+            const double inBeam = 0.25 + 0.1 * (row.positions[i] - 1);
+            for (int w = 0; w < row.wavelengths; ++w)
+                EXPECT_NEAR(q->SampleRecords[i].Abs[size_t(w)], inBeam, kTolerance) << row.positions[i] << " " << w;
+        }
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+        q.reset();
         sim.stop();
     }
 }

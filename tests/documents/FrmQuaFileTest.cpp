@@ -51,7 +51,7 @@ protected:
         q.QUA_Sample_Enabled = true;
         q.QUA_ConcUnit = QStringLiteral("ppm");
         q.MethodWaveLength = {546, 620.5, 700};
-        q.Blanks = {Blank{30000, 120, 3}, Blank{28000, 130, 4}, Blank{}};
+        q.Blanks = {Blank{30000, 120, 3, 546}, Blank{28000, 130, 4, 620.5}, Blank{}}; // read back at the method's wavelengths
         q.BlankDone = true;
         for (const char *name : {"one", "two"}) {
             QuaSampleRecord &r = q.recordUnderMeasurement();

@@ -429,7 +429,9 @@ TEST_F(FrmQuaWindow, AChangedMethodFitsTheStandardsAgain)
         EXPECT_EQ(q.QUA_Sample_K3, 0.0);
 
         main->ConnectFlag = true; // every refusal comes before the instrument is asked
-        q.BlankDone = true;
+        q.BlankDone = true; // as a blank at the method wavelengths leaves it
+        q.Blanks[0].waveLength = q.MethodWaveLength[0];
+        q.Blanks[1].waveLength = q.MethodWaveLength[1];
         q.QUA_Curve_Item = 1;
         dialogs->shown.clear();
         if (!c.valid) {

@@ -95,7 +95,7 @@ TEST_F(PhotometryMeasurement, SingleReadingAppendsOneRecordWithTheBlank)
     blankAt(546.0);
     const int32_t full = doc->DocumentBlank().referenceEnergy;
     main->instrumentState().FrmMainBlank.referenceEnergy = 1; // the start hands the document's blank back to the main window
-    EXPECT_EQ(run(&FrmBasic::mmuStartTest), (QStringList{"getwl", "ge 10"}));
+    EXPECT_EQ(run(&FrmBasic::mmuStartTest), (QStringList{"getwl", "sa 5", "ge 10"}));
     EXPECT_EQ(main->instrumentState().FrmMainBlank.referenceEnergy, full);
     ASSERT_EQ(doc->GetRecordNo(), 1);
     const BasFileRecord &r = doc->record(0);
@@ -114,7 +114,7 @@ TEST_F(PhotometryMeasurement, SeriesReadsEveryEnabledPositionInOrder)
 {
     connectWithSampler(true, {false, true, false, false, true, false, false, false});
     blankAt(546.0);
-    EXPECT_EQ(run(&FrmBasic::mmuStartTest), (QStringList{"getwl", "setsampler 2", "ge 10", "setsampler 5", "ge 10"}));
+    EXPECT_EQ(run(&FrmBasic::mmuStartTest), (QStringList{"getwl", "sa 5", "setsampler 2", "ge 10", "setsampler 5", "ge 10"}));
     ASSERT_EQ(doc->GetRecordNo(), 2);
     EXPECT_EQ(doc->record(0).Note, "Sampler Position 2");
     EXPECT_EQ(doc->record(1).Note, "Sampler Position 5");
@@ -136,35 +136,32 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
         QStringList messages;
         int records;
         bool modified;
-        double waveLength = 546.0; // the document's, after the blank
-        bool otherGain = false;    // the instrument stands at another gain than the blank's
+        double waveLength = 546.0; // the document's and its blank's; the start finds the instrument at 546 nm
     };
     const std::array<bool, 8> two = {false, true, false, false, true, false, false, false};
     const Case cases[] = {
-        {"failed sampler move", true, two, {"fault setsampler:wrong-echo"}, {"getwl", "setsampler 2"},
+        {"failed sampler move", true, two, {"fault setsampler:wrong-echo"}, {"getwl", "sa 5", "setsampler 2"},
          {"Setup Sampler Error."}, 0, false},
-        {"ten zero readings", false, {}, {"fault ge:reply=0|0|0|0|0|0|0|0|0|0"}, {"getwl", "ge 10"},
+        {"ten zero readings", false, {}, {"fault ge:reply=0|0|0|0|0|0|0|0|0|0"}, {"getwl", "sa 5", "ge 10"},
          {"Communication error.Please check instrument link cable."}, 0, false},
-        {"negative energy", false, {}, {"fault ge:reply=-30000|1|1|1|1|1|1|1|1|1"}, {"getwl", "ge 10"},
+        {"negative energy", false, {}, {"fault ge:reply=-30000|1|1|1|1|1|1|1|1|1"}, {"getwl", "sa 5", "ge 10"},
          {"Communication error.Please check instrument link cable."}, 0, false},
-        {"energy beyond full scale", false, {}, {"fault ge:reply=2147483647|1|1|1|1|1|1|1|1|1"}, {"getwl", "ge 10"},
+        {"energy beyond full scale", false, {}, {"fault ge:reply=2147483647|1|1|1|1|1|1|1|1|1"}, {"getwl", "sa 5", "ge 10"},
          {"Communication error.Please check instrument link cable."}, 0, false},
-        {"no position enabled", true, {}, {}, {"getwl"}, {}, 0, true},
+        {"no position enabled", true, {}, {}, {"getwl", "sa 5"}, {}, 0, true},
         {"failed wavelength query", false, {}, {"fault getwl:wrong-echo"}, {"getwl"},
          {"Communication error.Please check instrument link cable."}, 0, false},
         {"failed wavelength move", false, {}, {"fault swl:wrong-echo"}, {"getwl", "swl  600", "getwl"},
          {"Communication error.Please check instrument link cable."}, 0, false, 600.0},
         {"failed gain", false, {}, {"fault sa:wrong-echo"}, {"getwl", "sa 5"},
-         {"Communication error.Please check instrument link cable."}, 0, false, 546.0, true},
+         {"Communication error.Please check instrument link cable."}, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         connectWithSampler(c.sampler, c.enabled);
-        blankAt(546.0);
         doc->WaveLength = c.waveLength;
-        int32_t level = 1;
-        if (c.otherGain)
-            ASSERT_TRUE(main->instrument().CmdSetAmp(level));
+        blankAt(c.waveLength);
+        standAt(546.0);
         ASSERT_TRUE(sim.setControl(c.faults));
         EXPECT_EQ(run(&FrmBasic::mmuStartTest), c.sent);
         EXPECT_EQ(messagesTitled("Photometry 1"), c.messages);
@@ -177,9 +174,9 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
     }
 }
 
-// A move that fails while the instrument moves all the same, at the start or at the blank: the
-// wavelength is read back, the bars and the shared wavelength show it, and the communication
-// error is said once.
+// A move that fails while the instrument moves all the same, at the start (the document blanked
+// at its wavelength, the instrument moved away since) or at the blank: the wavelength is read
+// back, the bars and the shared wavelength show it, and the communication error is said once.
 TEST_F(PhotometryMeasurement, AFailedMoveShowsTheWavelengthReadBack)
 {
     const struct {
@@ -190,9 +187,9 @@ TEST_F(PhotometryMeasurement, AFailedMoveShowsTheWavelengthReadBack)
     for (const auto &action : actions) {
         for (const test::FailedMove &move : test::kFailedMoves) {
             SCOPED_TRACE(std::string(action.what) + " " + move.fault);
-            doc->WaveLength = 546.0;
-            blankAt(546.0);
             doc->WaveLength = 450.0;
+            blankAt(450.0);
+            standAt(546.0);
             ASSERT_TRUE(sim.setControl({move.fault}));
             main->sciPort().setLongestReplyWaitMs(move.longestWaitMs);
             const QStringList sent = run(action.action);
@@ -319,7 +316,7 @@ TEST_F(PhotometryMeasurement, RunningSeriesRefusesReentryAndKeepsWhatItRead)
     main->showDocument(doc.get()); // the active document of the main window's commands
     const QStringList sent = run(&FrmBasic::mmuStartTest);
     ASSERT_TRUE(probed);
-    EXPECT_EQ(sent, (QStringList{"getwl", "setsampler 2", "ge 10", "setsampler 5"}));
+    EXPECT_EQ(sent, (QStringList{"getwl", "sa 5", "setsampler 2", "ge 10", "setsampler 5"}));
     EXPECT_EQ(messagesTitled("Photometry 1"), QStringList{"Setup Sampler Error."});
     ASSERT_EQ(doc->GetRecordNo(), 1);
     EXPECT_EQ(doc->record(0).WaveLength, 546.0);

@@ -3,6 +3,7 @@
 
 #include "RecordingPageSurface.h"
 #include "app/NumberText.h"
+#include "documents/common/KnownWavelength.h"
 #include "documents/quantitation/FrmQuaConfig.h"
 #include "documents/quantitation/QuaExportText.h"
 #include "documents/quantitation/QuaSettings.h"
@@ -197,14 +198,10 @@ TEST_F(QuaMeasure, AFailedExchangeIsSaidOnceAndTheBarsShowWhereTheInstrumentIs)
     enteredCurve(q);
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
-        q.MethodWaveLength[0] = 546;
-        blank(q);
         q.MethodWaveLength[0] = 595;
-        if (row.fault.startsWith(QLatin1String("fault sa:"))) { // the instrument stands at another gain
-            main->SampleTimerStop();
-            int32_t level = 1;
-            ASSERT_TRUE(main->instrument().CmdSetAmp(level));
-        }
+        blank(q);
+        double elsewhere = 546; // moved as the set-wavelength dialog moves, without a blank
+        ASSERT_TRUE(MoveToWavelength(*main, elsewhere));
         ASSERT_TRUE(sim.setControl({row.fault}));
         main->sciPort().setLongestReplyWaitMs(row.longestWaitMs);
         if (row.sample)
@@ -229,7 +226,7 @@ TEST_F(QuaMeasure, StandardAtTwoWavelengths)
     ASSERT_TRUE(sim.setControl({"sample-abs 0.5"}));
     q.MeasureStandard(3, 1);
     EXPECT_EQ(sentWithoutReadings(),
-              QStringList({"getwl", "swl  546", "ge 30", "swl  620", "ge 30"})); // both at the gain the blank left
+              QStringList({"getwl", "swl  546", "sa 6", "ge 30", "swl  620", "sa 6", "ge 30"})); // each at its blank's gain
     EXPECT_NEAR(q.StdAbs[0][0], 0.3, 0.002);
     EXPECT_NEAR(q.StdAbs[1][0], 0.3, 0.002);
     EXPECT_DOUBLE_EQ(q.StdAbs[2][0], q.StdAbs[0][0] - q.StdAbs[1][0]);
@@ -251,7 +248,7 @@ TEST_F(QuaMeasure, StandardWithSamplerAsksForThePositionFirst)
     main->windowFactories().selectSampler = [&](DocumentHost &) { sentWhenAsked << sentWithoutReadings(); };
     q.MeasureStandard(2, 1);
     EXPECT_EQ(sentWhenAsked, (QList<QStringList>{{"getwl"}}));
-    EXPECT_EQ(sim.commands(), QStringList({"getwl", "swl  546", "ge 10"}));
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "swl  546", "sa 5", "ge 10"}));
     EXPECT_TRUE(q.StdAbsMeasured[0]);
 }
 
@@ -272,7 +269,7 @@ TEST_F(QuaMeasure, OneSampleWithoutSampler)
     blank(q);
     ASSERT_TRUE(sim.setControl({"sample-abs 0.25"}));
     q.mmuStartTest();
-    EXPECT_EQ(sim.commands(), QStringList({"getwl", "swl  546", "ge 10"})); // at the gain the blank left
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "swl  546", "sa 5", "ge 10"})); // at the blank's gain
     ASSERT_EQ(q.QUA_RecordNo, 1);
     EXPECT_NEAR(q.SampleRecords[0].Abs[0], 0.5, 0.004); // scaled by the factor
     EXPECT_DOUBLE_EQ(q.SampleRecords[0].Conc, 10 * q.SampleRecords[0].Abs[0]);
@@ -288,7 +285,8 @@ TEST_F(QuaMeasure, SamplerSeriesOverTheEnabledPositions)
     blank(q);
     enableOnly({2, 5});
     q.mmuStartTest();
-    EXPECT_EQ(sim.commands(), QStringList({"getwl", "setsampler 2", "swl  546", "ge 10", "setsampler 5", "swl  546", "ge 10"}));
+    EXPECT_EQ(sim.commands(),
+              QStringList({"getwl", "setsampler 2", "swl  546", "sa 5", "ge 10", "setsampler 5", "swl  546", "sa 5", "ge 10"}));
     ASSERT_EQ(q.QUA_RecordNo, 2);
     EXPECT_EQ(q.SampleRecords[0].Note, "Sampler Position 2");
     EXPECT_EQ(q.SampleRecords[1].Note, "Sampler Position 5");
@@ -706,7 +704,8 @@ TEST_F(QuaMeasure, StartRefusals)
     q.mmuStartTest();
     main->ConnectFlag = true; // no instrument is asked: every refusal comes first
     q.mmuStartTest();
-    q.BlankDone = true;
+    q.BlankDone = true; // as a blank at the method wavelength leaves it
+    q.Blanks[0].waveLength = q.MethodWaveLength[0];
     q.mmuStartTest();
     EXPECT_EQ(messagesTitled("Quantitation 1"),
               QStringList({"No instrument connected.", "Please input blank sample and set 0.000ABS/100%T.",

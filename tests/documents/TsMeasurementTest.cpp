@@ -67,7 +67,7 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     dialogs->paths = {dir.filePath("run")};
     runTest(*doc);
 
-    EXPECT_EQ(sent(), (QStringList{"swl  546", "getwl", "rezero", "ge 30", "ge 20", "ge 20", "ge 20"}));
+    EXPECT_EQ(sent(), (QStringList{"swl  546", "getwl", "rezero", "ge 30", "sa 5", "ge 20", "ge 20", "ge 20"}));
     EXPECT_EQ(shownTexts("information"), (QStringList{ResString(977), ResString(978)}));
     EXPECT_EQ(shownTexts("question"), QStringList{ResString(926)});
     EXPECT_FALSE(doc->TestRunning());

@@ -83,7 +83,7 @@ TEST_F(TsWhileRunningTest, ABaselineDialogOpenedDuringATestLeavesTheLiveReadings
     runTest(*doc);
     EXPECT_TRUE(shown);
     EXPECT_EQ(doc->RecordNo(), 3);
-    EXPECT_EQ(sim.commands(), QStringList(3, QStringLiteral("ge 20")));
+    EXPECT_EQ(sim.commands(), QStringList{"sa 5"} + QStringList(3, QStringLiteral("ge 20")));
     EXPECT_TRUE(main->ConnectFlag);
     EXPECT_TRUE(dialogs->messages().isEmpty());
     EXPECT_TRUE(main->sampleTimerActive()); // the test's end restarts them
@@ -288,8 +288,8 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
     EXPECT_TRUE(dialogs->messages().isEmpty());
     EXPECT_TRUE(main->ConnectFlag);
     // The stopped reading went out: the simulator logs it once it has taken it in.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().size() >= 2; }, 30000));
-    EXPECT_EQ(sim.commands(), QStringList(2, QStringLiteral("ge 20")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().size() >= 3; }, 30000));
+    EXPECT_EQ(sim.commands(), QStringList{"sa 5"} + QStringList(2, QStringLiteral("ge 20")));
 
     ASSERT_TRUE(sim.setControl({}));
     QString reply;

@@ -38,11 +38,12 @@ bool ParseFault(const std::string &text, Fault &fault, std::string &error)
     return true;
 }
 
-std::vector<Fault> FaultsFor(const std::vector<Fault> &faults, const std::string &word)
+std::vector<Fault> FaultsFor(const std::vector<Fault> &faults, const std::string &command)
 {
+    const std::string word = command.substr(0, command.find(' '));
     std::vector<Fault> out;
     for (const Fault &f : faults) {
-        if (f.command == "*" || f.command == word)
+        if (f.command == "*" || f.command == word || f.command == command)
             out.push_back(f);
     }
     return out;

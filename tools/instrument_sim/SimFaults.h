@@ -5,7 +5,8 @@
 
 namespace halvex::sim {
 
-// One injected fault: for the commands whose word is `command` ("*" for every command).
+// One injected fault: for the commands whose word is `command`, for the one command that is
+// `command` whole ("swl  700"), or for every command ("*").
 struct Fault {
     enum class Kind { Silent, LatePrompt, Delay, WrongEcho, NoCr, Short, Garbage, Split, Reply, Raw };
     std::string command;
@@ -16,8 +17,8 @@ struct Fault {
 // Parses "CMD:KIND[=VALUE]"; false with `error` set when the text is not a fault.
 [[nodiscard]] bool ParseFault(const std::string &text, Fault &fault, std::string &error);
 
-// The faults that apply to a command word.
-[[nodiscard]] std::vector<Fault> FaultsFor(const std::vector<Fault> &faults, const std::string &word);
+// The faults that apply to a command (as received, without its CR).
+[[nodiscard]] std::vector<Fault> FaultsFor(const std::vector<Fault> &faults, const std::string &command);
 
 // Replaces \r, \n, \t and \\ in a fault text by the characters they stand for.
 [[nodiscard]] std::string Unescape(const std::string &text);

@@ -28,6 +28,7 @@ Options:
   --instant           answer every command at once instead of in the instrument's time
   --fault CMD:KIND[=VALUE]
                       inject a fault for command word CMD ("ge", "getwl", "check", ...;
+                      a whole command such as "swl  700" for that command only;
                       "*" = every command); repeatable, faults of one command combine:
         silent          no answer at all (no echo, no prompt)
         late-prompt=MS  the prompt comes MS milliseconds after the answer lines

@@ -111,10 +111,9 @@ void handleCommand(const std::string &command, SimInstrument &instrument, const 
     std::vector<Fault> faults = options.faults;
     faults.insert(faults.end(), control.faults.begin(), control.faults.end());
 
-    const std::string word = command.substr(0, command.find(' '));
     std::vector<std::string> lines = instrument.answer(command);
     const int workMs = options.instant ? 0 : WorkTimeMs(instrument.lastWork());
-    sendPlan(master, PlanReply(command, std::move(lines), FaultsFor(faults, word), workMs));
+    sendPlan(master, PlanReply(command, std::move(lines), FaultsFor(faults, command), workMs));
 }
 
 } // namespace

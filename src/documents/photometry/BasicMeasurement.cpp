@@ -23,8 +23,8 @@ constexpr int kSamplerError = 1912;
 } // namespace
 
 // The blank: the sampler to its blank position, the instrument to the document's wavelength,
-// the main window's blank there; the document keeps it, with its gain, only when the blank
-// succeeded (the main window reports a failure).
+// the main window's blank there; the document keeps it, with its gain and wavelength, only when
+// the blank succeeded (the main window reports a failure).
 void FrmBasic::mmuOperationRezero()
 {
     if (!m_main.connected()) {
@@ -53,20 +53,21 @@ void FrmBasic::mmuOperationRezero()
     if (!m_main.mmuRezeroEnergy())
         return;
     m_blank = m_main.instrumentState().FrmMainBlank;
-    m_blankDone = true;
 }
 
-// One reading, or one per enabled sampler position, at the wavelength the start found and the
-// gain of the document's blank; the main window's live readings take this blank from here on. A
-// start that reads nothing says why: a failed wavelength query, move or gain is a failed
-// exchange too.
+// One reading, or one per enabled sampler position, at the document's wavelength and the gain of
+// its blank; the main window's live readings take this blank from here on. Without a blank of
+// that wavelength the start asks for one and sends nothing. A start that reads nothing says why:
+// a failed wavelength query, move or gain is a failed exchange too.
 void FrmBasic::mmuStartTest()
 {
     if (!m_main.connected()) {
         information(kNotConnected);
         return;
     }
-    if (!m_blankDone) {
+    if (Testing())
+        return; // a start while a series runs: the series goes on, whatever wavelength is set meanwhile
+    if (!BlankDone()) {
         information(kNoBlank);
         return;
     }

@@ -38,8 +38,9 @@ public:
     void PrintReportOn(PageSurface &page, const QString &productName) override;
 
     [[nodiscard]] int GetRecordNo() const { return recordCount(); }
-    [[nodiscard]] bool BlankDone() const { return m_blankDone; }
-    // The document's blank: its readings are taken at its gain.
+    // The document holds a blank taken at its measuring wavelength.
+    [[nodiscard]] bool BlankDone() const { return m_blank.serves(WaveLength); }
+    // The document's blank: its readings are taken at its gain, and only at its wavelength.
     [[nodiscard]] const Blank &DocumentBlank() const { return m_blank; }
     // A measurement or blank of this document is running.
     [[nodiscard]] bool Testing() const { return isBusy(); }
@@ -62,8 +63,7 @@ private:
     int32_t PrintHeadInfor(PageSurface &page, const QString &productName);
     void PrintDataTable(PageSurface &page, int32_t headBottom);
 
-    Blank m_blank;
-    bool m_blankDone = false;
+    Blank m_blank; // none until the first blank: its wavelength is not known
 };
 
 } // namespace halvex

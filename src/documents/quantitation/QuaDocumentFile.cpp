@@ -138,6 +138,11 @@ bool QuaDocumentFromFile(const QuaFileContents &file, QuaDocumentState &doc)
         doc.QUA_WavelengthPara1 = factors->factor1;
         doc.QUA_WavelengthPara2 = factors->factor2;
     }
+    // The file keeps no blank's wavelength: a complete blank was taken at the method wavelengths.
+    for (size_t i = 0; i < 2; ++i) {
+        const bool taken = doc.BlankDone && (i == 0 || doc.twoWavelengths());
+        doc.Blanks[i].waveLength = taken ? doc.MethodWaveLength[i] : Blank().waveLength;
+    }
     doc.QUA_RecordNo = p.RecordNo;
     if (doc.SampleRecords.size() < file.records.size() + 1)
         doc.SampleRecords.resize(file.records.size() + 1);

@@ -54,6 +54,11 @@ struct QuaDocumentState : QuaStandardTable {
     void applySettings(const QuaSettings &s);
 
     [[nodiscard]] bool twoWavelengths() const { return QUA_WaveLength_No != 1; }
+    // The document holds a blank for every method wavelength in use, each taken at it.
+    [[nodiscard]] bool blankServesMethod() const
+    {
+        return BlankDone && Blanks[0].serves(MethodWaveLength[0]) && (!twoWavelengths() || Blanks[1].serves(MethodWaveLength[1]));
+    }
     // The standards a loop may visit: StdCount limited to the table.
     [[nodiscard]] int standardsInUse() const;
     // The number of standards of the method (QUA_SampleNO), as StdCount takes it.

@@ -66,8 +66,9 @@ void FrmQua::mmuOperationRezero()
         if (instrument.SamplerPresent && !m_main.instrument().CmdSetSampler(instrument.SamplerZeroPosition)) {
             failure = kSamplerError;
         } else {
-            // The document takes the new blanks only when every one was taken; otherwise its
-            // earlier ones stay, each with its gain.
+            // The document takes the new blanks only when every one was taken, and the last
+            // becomes the live readout's blank; otherwise its earlier ones stay, each with its gain
+            // and wavelength, and so does the live readout's.
             std::array<Blank, 3> taken = Blanks;
             bool done = BlankAt(0, taken[0]);
             if (done && twoWavelengths())
@@ -75,6 +76,7 @@ void FrmQua::mmuOperationRezero()
             if (done) {
                 Blanks = taken;
                 BlankDone = true;
+                m_main.ToolsBarFullEnergyData(Blanks[size_t(twoWavelengths())]);
             } else {
                 failure = kCommunicationError; // no blank was taken: never silently
             }
@@ -87,8 +89,8 @@ void FrmQua::mmuOperationRezero()
 }
 
 
-// Moves to method wavelength index and zeroes there; the reference, gain and dark energy become
-// `blank` and the live readout's blank.
+// Moves to method wavelength index and zeroes there; the reference, gain, dark energy and
+// wavelength become `blank`.
 bool FrmQua::BlankAt(int index, Blank &blank)
 {
     const size_t i = size_t(index);
@@ -100,7 +102,6 @@ bool FrmQua::BlankAt(int index, Blank &blank)
     if (!m_main.instrument().CmdRezero(energy, gain))
         return false;
     blank = m_main.instrumentState().blankAtGain(energy, gain, blank);
-    m_main.ToolsBarFullEnergyData(blank);
     return true;
 }
 
@@ -135,7 +136,7 @@ void FrmQua::MeasureStandardAt(int row)
     InstrumentCommands &cmd = m_main.instrument();
     const QString absFormat = m_main.numberFormats().abs;
     std::optional<SamplingPause> pause(std::in_place, m_main);
-    if (!BlankDone) {
+    if (!blankServesMethod()) {
         pause.reset();
         information(kNoBlank);
         return;
@@ -183,7 +184,7 @@ void FrmQua::mmuStartTest()
         information(kNoInstrument);
         return;
     }
-    if (!BlankDone) {
+    if (!blankServesMethod()) {
         information(kNoBlank);
         return;
     }

@@ -216,9 +216,7 @@ void FrmTSConfig::OKCmd_Click()
 void FrmTSConfig::WriteDocument()
 {
     FrmTS &d = m_doc;
-    if (d.WorkWL != m_w.WorkWL)
-        d.BlankDone = false; // the document's blank belongs to the wavelength it was taken at
-    d.WorkWL = m_w.WorkWL;
+    d.WorkWL = m_w.WorkWL; // the document's blank serves only the wavelength it was taken at
     CurveScale &configured = d.curve().configured;
     configured.xStart = m_w.TS_StartSecond;
     configured.xEnd = m_w.TS_EndSecond;

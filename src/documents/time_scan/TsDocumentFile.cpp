@@ -59,7 +59,7 @@ bool ReadTimeScanFile(const OpenedFile &source, TimeScanFileData &data)
     read.TS_AbsTop = p.AbsTop;
     read.TS_TransBottom = p.TransBottom;
     read.TS_TransTop = p.TransTop;
-    read.blank = {p.FullEnergy, p.BaseEnergy, p.Amp};
+    read.blank = {p.FullEnergy, p.BaseEnergy, p.Amp, p.WorkWL}; // the points' blank, at their wavelength
     read.points = std::move(in.records);
     data = std::move(read);
     return true;

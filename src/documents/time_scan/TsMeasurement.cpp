@@ -32,7 +32,6 @@ namespace halvex {
 namespace {
 
 constexpr int32_t kPointReadings = 20; // the 10th smallest is taken
-constexpr int32_t kBlankReadings = 30; // the 15th smallest
 constexpr int kPortBusyRetryMs = 10;   // a point due while another transaction runs
 constexpr int kCommunicationError = 1096;
 
@@ -84,8 +83,8 @@ bool FrmTS::KeepUnsavedPoints()
 }
 
 // A test: move to the work wavelength and blank there when it changed, refuse without a blank
-// of this document's own, set the gain of that blank (it becomes the live readings' blank too),
-// then schedule the points: the first when the start time has passed,
+// of this document's own taken at the work wavelength, set the gain of that blank (it becomes the
+// live readings' blank too), then schedule the points: the first when the start time has passed,
 // each next one interval after the one before was due (TsSchedule). A refused start keeps the
 // document's points; they go when measuring begins. Without a start wait the first point is
 // read here at once, at the test's start: from the event loop it would come only after what
@@ -105,7 +104,7 @@ bool FrmTS::BeginTest()
             return false; // the blank failed (said so), or the test was stopped
         information(978);
     }
-    if (!BlankDone) {
+    if (!BlankDone || !DocumentBlank.serves(WorkWL)) {
         information(971);
         return false;
     }
@@ -308,29 +307,18 @@ bool FrmTS::BlankAtWorkWL()
     return false;
 }
 
-// A blank that fails is said: a reading that fails takes the instrument as gone (the lost
-// instrument's one message), a refused "rezero" or an empty reference shows the communication
-// error; one that Stop Test ended is no failure.
+// A blank that fails (a refused "rezero", a reading that fails or reads nothing) says the
+// communication error once and keeps every blank as it was; one that Stop Test ended is no
+// failure. A port that went away is taken as a lost instrument when the blank's pause ends.
 bool FrmTS::TakeBlank()
 {
-    InstrumentCommands &cmd = m_main.instrument();
-    int32_t energy = 0, gain = 0;
-    if (!cmd.CmdRezero(energy, gain)) {
-        m_main.reportExchangeFailure(this, kCommunicationError);
-        return false;
-    }
-    int32_t count = kBlankReadings;
-    const std::optional<int32_t> reference = cmd.ReadEnergy(count);
-    if (!reference) {
+    const std::optional<Blank> taken = m_main.instrument().ReadBlank(DocumentBlank, 0);
+    if (!taken) {
         if (!m_main.sciPort().aborted())
-            m_main.instrumentFailed();
+            m_main.reportExchangeFailure(this, kCommunicationError);
         return false;
     }
-    if (*reference == 0) {
-        m_main.reportExchangeFailure(this, kCommunicationError);
-        return false;
-    }
-    DocumentBlank = m_main.instrumentState().blankAtGain(*reference, gain, DocumentBlank);
+    DocumentBlank = *taken;
     const Blank &blank = DocumentBlank;
     m_main.ToolsBarAbsData(CalcAbs(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
     m_main.ToolsBarTransData(CalcTrans(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
