@@ -158,7 +158,7 @@ bool FrmMain::commandWaits(int command) const
 {
     if (command == kStopTestCommand || Contains(kCloseCommands, command) || !m_gate->mustWait())
         return false;
-    return m_gate->pending() || m_port->callerWaits() || workRunning() || IsInstrumentCommand(command);
+    return m_gate->pending() || m_port->callerWaits() || IsInstrumentCommand(command);
 }
 
 void FrmMain::CommandBars_Execute(int command)
