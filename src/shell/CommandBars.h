@@ -31,6 +31,8 @@ public:
     void build();
     // The action of a command number (menu, toolbar and pop-up entries share it).
     [[nodiscard]] QAction *action(int command) const { return m_actions.value(command); }
+    // Every command number that has an action.
+    [[nodiscard]] QList<int> commands() const { return m_actions.keys(); }
     [[nodiscard]] QToolBar *bar(int index) const;
     // The Data View bar's edit boxes: 701 wavelength, 703 absorbance, 705 transmittance.
     [[nodiscard]] QLineEdit *editBox(int id) const { return m_edits.value(id); }

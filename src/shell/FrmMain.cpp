@@ -105,7 +105,9 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     connect(m_timerConnect, &QTimer::timeout, this, &FrmMain::TimerConnect_Timer);
 
     MDIForm_Load();
-    m_gate = std::make_unique<InstrumentGate>([this] { return !m_port->isFree(); });
+    // Work that waited starts neither inside a transaction nor inside a document's work that runs
+    // in its own loop (between two readings of a series the port is free): it would halt it.
+    m_gate = std::make_unique<InstrumentGate>([this] { return !m_port->isFree() || workRunning(); });
     m_gate->setEmptiedHook([this] { wakeWaitingWork(); });
     m_port->setFreeHook([this] {
         m_gate->portFreed();

@@ -213,6 +213,12 @@ private:
     void updateCommandStates();
     // Whether a document's action (a test, an export) holds the instrument commands back.
     [[nodiscard]] bool instrumentHeld() const { return anyDocumentBusy(); }
+    // Whether work runs in a loop of its own (a document's series of readings, blank or
+    // export): only the commands that act at once without opening anything stay enabled, and
+    // work that waits for the port waits for its end.
+    [[nodiscard]] bool workRunning() const;
+    // Whether a command is greyed by the work that runs (see updateCommandStates).
+    [[nodiscard]] bool commandHeldBack(int command) const;
     void newProcessingWindow(int command);
     void spectrumProcess(int command, DocumentWindow *doc);
     void printerSetup();

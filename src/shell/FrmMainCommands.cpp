@@ -62,6 +62,11 @@ constexpr int kDocumentCommands[] = {110, 111, 116, 118, 119, 120, 304, 305, 313
 constexpr int kSetBlank = 315;
 constexpr int kHelpBook = 602;
 
+// Commands that act at once and open, ask and write nothing: they stay while work runs in its
+// loop (Stop Test, the closes, which wait in line, the view switches and the window arrangement).
+constexpr int kActsWhileWorkRuns[] = {FrmMain::kStopTestCommand, FrmMain::kCloseCommand, 114, 117, 202, 203, 204,
+                                      205, 206, 207, CmdToggleBigIcon, 209, 502, 503, 504, kHelpBook};
+
 // Commands that act on the active document window (Set Blank without one is the main
 // window's own): a command that waits for the port stays bound to the window it was asked for.
 bool ActsOnDocument(int command)
@@ -103,7 +108,8 @@ void FrmMain::BuildCommandBars()
 }
 
 // Menu, toolbar and pop-up entries of a command share one action, greyed where choosing it
-// would do nothing. The blank without a document is the main window's own.
+// would do nothing, or would open, ask or write inside work that runs. The blank without a
+// document is the main window's own.
 void FrmMain::updateCommandStates()
 {
     DocumentWindow *doc = ActiveForm();
@@ -113,23 +119,27 @@ void FrmMain::updateCommandStates()
         const std::vector<int> &idle = doc->commandsNotCarriedOut();
         return std::find(idle.begin(), idle.end(), command) == idle.end();
     };
-    // While a document's action runs, no instrument action may start; its own Stop Test stays.
-    const bool held = instrumentHeld();
-    const auto enable = [this, held](int command, bool on) {
-        if (QAction *a = m_commandBars->action(command))
-            a->setEnabled(on && !(held && IsInstrumentCommand(command)));
-    };
-    // The instrument commands that no document or blank state greys (each action is set once).
-    for (const int command : kInstrumentCommands)
-        if (command != kSetBlank && !Contains(kDocumentCommands, command))
-            enable(command, true);
-    for (const int command : kDocumentCommands)
-        enable(command, carried(command));
     const bool spectrum = doc && (doc->CheckFileType() == KindWavelengthScan || doc->CheckFileType() == KindProcessedSpectrum);
-    enable(405, spectrum && carried(405));
-    enable(410, spectrum && carried(410));
-    enable(kSetBlank, !doc || carried(kSetBlank));
-    enable(kHelpBook, QFileInfo::exists(HelpFile()));
+    const auto offered = [&](int command) {
+        if (Contains(kDocumentCommands, command))
+            return carried(command);
+        if (command == 405 || command == 410)
+            return spectrum && carried(command);
+        if (command == kSetBlank)
+            return !doc || carried(kSetBlank);
+        if (command == kHelpBook)
+            return QFileInfo::exists(HelpFile());
+        return true;
+    };
+    for (const int command : m_commandBars->commands())
+        m_commandBars->action(command)->setEnabled(offered(command) && !commandHeldBack(command));
+}
+
+// While a document's action runs, no instrument action may start (its own Stop Test stays);
+// while work runs in its loop, only what acts at once without opening anything goes.
+bool FrmMain::commandHeldBack(int command) const
+{
+    return (IsInstrumentCommand(command) && instrumentHeld()) || (!Contains(kActsWhileWorkRuns, command) && workRunning());
 }
 
 void FrmMain::ToggleBigIcon()
@@ -143,8 +153,7 @@ void FrmMain::ToggleBigIcon()
 // that action: it waits for the port, as an instrument command does during any transaction, and
 // every command behind the work that waits already. Stop Test acts at once, and the close
 // commands go to the line of closes at once, which keeps them in the order asked (see
-// closeWaitsInLine). An instrument command while a document's action runs is greyed; reached
-// anyway (a key, a pop-up menu shown before), it says why it does not run.
+// closeWaitsInLine).
 bool FrmMain::commandWaits(int command) const
 {
     if (command == kStopTestCommand || Contains(kCloseCommands, command) || !m_gate->mustWait())
@@ -162,16 +171,19 @@ void FrmMain::CommandBars_Execute(int command)
 // when the window has closed meanwhile.
 void FrmMain::executeFor(int command, QMdiSubWindow *target)
 {
+    // A command greyed when it is asked (reached anyway: a key, a pop-up menu shown before) never
+    // runs later; an instrument command says why it does not run.
+    if (commandHeldBack(command)) {
+        if (IsInstrumentCommand(command) && instrumentHeld())
+            m_commonDialog->information(this, windowTitle(), ResString(kHeldByActionText));
+        return;
+    }
     if (commandWaits(command)) {
         const bool bound = ActsOnDocument(command) && target;
         QObject *context = bound ? static_cast<QObject *>(target) : this;
         m_gate->defer(context, [this, command, window = QPointer<QMdiSubWindow>(bound ? target : nullptr)] {
             executeFor(command, window);
         });
-        return;
-    }
-    if (IsInstrumentCommand(command) && instrumentHeld()) {
-        m_commonDialog->information(this, windowTitle(), ResString(kHeldByActionText));
         return;
     }
     DocumentWindow *doc = target ? dynamic_cast<DocumentWindow *>(target->widget()) : nullptr;
@@ -392,8 +404,11 @@ void FrmMain::openExportedFile(const QString &path)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+// No menu opens while work runs in its loop: it would stand inside that loop and halt it.
 void FrmMain::ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos)
 {
+    if (workRunning())
+        return;
     updateCommandStates();
     {
         const QScopedValueRollback running(m_popupMenuRuns, true);

@@ -158,6 +158,12 @@ bool FrmMain::anyDocumentBusy() const
     return false;
 }
 
+bool FrmMain::workRunning() const
+{
+    const std::vector<DocumentWindow *> docs = documents();
+    return std::any_of(docs.begin(), docs.end(), [](const DocumentWindow *doc) { return doc->workRunning(); });
+}
+
 void FrmMain::newDocument(int command)
 {
     const DocumentFactory *kind = m_factories.kindForCommand(command);
@@ -384,6 +390,7 @@ bool FrmMain::closeBehindCommands(const QWidget *closer) const
 void FrmMain::commandsChanged()
 {
     updateCommandStates();
+    m_gate->portFreed();
     wakeWaitingWork();
 }
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -294,6 +295,37 @@ TEST_F(QuaMeasure, SamplerSeriesOverTheEnabledPositions)
     EXPECT_EQ(row(q.recordGrid(), 2).mid(0, 3), QStringList({"2", "", "0.400"}));
     EXPECT_EQ(q.recordGrid().text(2, 4), "Sampler Position 5");
     EXPECT_TRUE(q.DataModified);
+}
+
+// Option and Delete Record while a sampler series reads: greyed, and reached anyway (a key, a
+// menu shown before) they open, ask and change nothing, then or after the series; both are back
+// once it has ended.
+TEST_F(QuaMeasure, OptionAndDeleteRecordAreGreyedWhileASeriesReads)
+{
+    FrmQua &q = connected({}, 1);
+    enteredCurve(q);
+    blank(q);
+    enableOnly({2, 5});
+    main->showDocument(doc.release());
+    const auto enabled = [this](int command) { return main->commandBars().action(command)->isEnabled(); };
+    bool asked = false;
+    EventProbe probe([&] {
+        if (asked || !q.isBusy())
+            return;
+        asked = true;
+        for (const int command : {316, 313}) {
+            EXPECT_FALSE(enabled(command)) << command;
+            main->CommandBars_Execute(command);
+        }
+    });
+    main->CommandBars_Execute(304);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 20000));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(q.QUA_RecordNo, 2);
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(enabled(316));
+    EXPECT_TRUE(enabled(313));
 }
 
 // A name and a note typed into the empty first row before a sampler series are the first

@@ -45,6 +45,11 @@ public:
     // Whether the window is inside one long action (a measurement, an export, a printed
     // report); it refuses to close and to start another, and no instrument command starts.
     [[nodiscard]] virtual bool isBusy() const { return false; }
+    // Whether the window's work runs in a loop of its own now (a series of readings, a blank,
+    // an export): a dialog, question or menu opened meanwhile would stand inside that loop and
+    // halt the work, and a save would write what is half read. Every command that could open,
+    // ask or write is greyed for that time.
+    [[nodiscard]] virtual bool workRunning() const { return isBusy(); }
 
     // The program's end asks every document in turn. askToQuit asks this window's closing
     // questions (stop a running test? save the changes?) and carries out a Yes to saving at

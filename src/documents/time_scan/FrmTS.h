@@ -47,6 +47,8 @@ public:
     // A test counts as busy until its measuring has ended: no other instrument action starts
     // meanwhile.
     [[nodiscard]] bool isBusy() const override { return m_curve.isBusy() || m_measuring; }
+    // A test's points are read from the event loop: its dialogs and saves go on beside them.
+    [[nodiscard]] bool workRunning() const override { return m_curve.isBusy(); }
     // Changed points without a running test are saved at the question. A running test goes on
     // until the program's end is agreed, and its points are written once it has stopped; a Yes
     // to saving them chooses the file at once, so that nothing is asked once the test has stopped.

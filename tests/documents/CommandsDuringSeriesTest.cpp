@@ -1,0 +1,198 @@
+// Commands asked while a photometry series reads its sampler positions: greyed, and whatever
+// they would open, ask or write happens neither between the readings nor after the series.
+#include "PhotometryFixture.h"
+
+#include "documents/photometry/FrmDNA.h"
+#include "documents/photometry/FrmMulti.h"
+#include "documents/quantitation/FrmQua.h"
+#include "documents/time_scan/FrmTS.h"
+#include "documents/wavelength_scan/FrmWLS.h"
+#include "shell/CommandBars.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+
+#include <array>
+#include <set>
+
+using namespace halvex;
+
+namespace {
+
+class CommandsDuringSeries : public PhotometryTest {
+protected:
+    FrmBasic *window = nullptr;
+
+    // A photometry document in the workspace of the active main window, its blank taken at the
+    // sampler's zero position; the series reads the enabled positions, each move taking 0.1 s.
+    void blankedWindow(const std::array<bool, 8> &enabled)
+    {
+        connectTo();
+        InstrumentState &state = main->instrumentState();
+        for (size_t p = 0; p < enabled.size(); ++p)
+            state.SamplerPositionEnabled[p] = enabled[p];
+        state.SamplerZeroPosition = 1;
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        window = new FrmBasic(*main);
+        main->showDocument(window);
+        main->SampleTimerStop();
+        window->mmuOperationRezero();
+        ASSERT_TRUE(window->BlankDone());
+        ASSERT_TRUE(sim.setControl({"fault setsampler:delay=100"}));
+        sim.clearLog();
+        dialogs->shown.clear();
+    }
+
+    [[nodiscard]] bool enabled(int command) const { return main->commandBars().action(command)->isEnabled(); }
+
+    [[nodiscard]] QToolButton *toolButton(int command) const
+    {
+        for (QToolButton *button : main->findChildren<QToolButton *>())
+            if (button->defaultAction() == main->commandBars().action(command))
+                return button;
+        return nullptr;
+    }
+
+    // Start Test from the menu, then the event loop until the series and all that waited for
+    // it has ended.
+    void startAndWaitForTheEnd()
+    {
+        main->CommandBars_Execute(304);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 30000));
+    }
+};
+
+// Counts and closes every dialog or menu that opens: none blocks the test, whatever the code does.
+class OpenedWindows {
+public:
+    OpenedWindows()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget *open : {QApplication::activePopupWidget(), QApplication::activeModalWidget()})
+                if (open) {
+                    ++count;
+                    open->close();
+                }
+        });
+        m_timer.start(10);
+    }
+    int count = 0;
+
+private:
+    QTimer m_timer;
+};
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Start Test asked again while the sampler moves to the last position: the tool-bar button is
+// greyed, and the command reached anyway (a key, a menu shown before) says once why it does not
+// run. The series reads its eight positions once; no second series follows it.
+TEST_F(CommandsDuringSeries, ASecondStartAtTheLastPositionRunsNoSecondSeries)
+{
+    blankedWindow({true, true, true, true, true, true, true, true});
+    QToolButton *start = toolButton(304);
+    ASSERT_NE(start, nullptr);
+    int asked = 0;
+    EventProbe again([&] {
+        if (asked > 0 || window->GetRecordNo() != 7 || !main->sciPort().exchanging())
+            return;
+        ++asked;
+        EXPECT_FALSE(start->isEnabled());
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, start->mapTo(main.get(), start->rect().center()));
+        main->CommandBars_Execute(304);
+    });
+    startAndWaitForTheEnd();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window->GetRecordNo(), 8);
+    EXPECT_EQ(sim.commands().filter(QStringLiteral("setsampler")).size(), 8);
+    EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
+    EXPECT_TRUE(start->isEnabled());
+}
+
+// Option, Delete Record, Save, Save As, Print, the exports and the right-button menu of a
+// document with a file, asked between two readings: all greyed, nothing opens, asks or writes,
+// then or after the series; the file keeps what it held and the four new readings wait unsaved.
+TEST_F(CommandsDuringSeries, NothingOpensAsksOrWritesBetweenTheReadings)
+{
+    blankedWindow({true, true, true, true, false, false, false, false});
+    const QString path = writeBas("named.bas", {});
+    ASSERT_TRUE(window->mmuOpenFile(path));
+    const QByteArray stored = Contents(path);
+    ASSERT_FALSE(stored.isEmpty());
+    const int commands[] = {316, 313, 110, 111, 116, 118, 119, 120};
+    OpenedWindows opened;
+    bool asked = false;
+    EventProbe between([&] {
+        if (asked || window->GetRecordNo() != 1 || !window->Testing())
+            return;
+        asked = true;
+        for (const int command : commands) {
+            EXPECT_FALSE(enabled(command)) << command;
+            main->CommandBars_Execute(command);
+        }
+        QTest::mouseClick(window->grid().viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    });
+    startAndWaitForTheEnd();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(opened.count, 0);
+    EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->shown.first().text.toStdString();
+    EXPECT_EQ(Contents(path), stored);
+    EXPECT_EQ(window->GetRecordNo(), 4);
+    EXPECT_TRUE(window->Modified());
+    for (const int command : commands)
+        EXPECT_TRUE(enabled(command)) << command;
+}
+
+// Whichever kind of document is active while a series runs in another, only the commands that
+// act at once without opening anything stay: the closes, the view switches and the window
+// arrangement. Everything else is greyed, and comes back once the series has ended.
+TEST_F(CommandsDuringSeries, EveryDocumentKindGreysWhatCouldOpenAskOrWrite)
+{
+    blankedWindow({true, true, false, false, false, false, false, false});
+    for (QWidget *other : std::initializer_list<QWidget *>{new FrmQua(*main), new FrmTS(*main), new FrmWLS(*main),
+                                                           new FrmMulti(*main), new FrmDNA(*main)})
+        main->showDocument(other);
+    std::set<int> stay;
+    for (const int command : {113, 114, 117, 202, 203, 204, 205, 206, 207, 208, 209, 502, 503, 504})
+        if (main->commandBars().action(command))
+            stay.insert(command);
+    QMdiArea &area = *main->mdiArea();
+    QMdiSubWindow *running = nullptr;
+    for (QMdiSubWindow *sub : area.subWindowList())
+        if (sub->widget() == window)
+            running = sub;
+    ASSERT_NE(running, nullptr);
+    area.setActiveSubWindow(running);
+    int kinds = 0;
+    EventProbe during([&] {
+        if (kinds > 0 || !window->Testing())
+            return;
+        for (QMdiSubWindow *sub : area.subWindowList()) {
+            area.setActiveSubWindow(sub);
+            std::set<int> on;
+            for (const int command : main->commandBars().commands())
+                if (enabled(command))
+                    on.insert(command);
+            EXPECT_EQ(on, stay) << sub->widget()->metaObject()->className();
+            ++kinds;
+        }
+        area.setActiveSubWindow(running);
+    });
+    startAndWaitForTheEnd();
+    EXPECT_EQ(kinds, 6);
+    EXPECT_EQ(window->GetRecordNo(), 2);
+    for (const int command : {304, 313, 316, 110, 116})
+        EXPECT_TRUE(enabled(command)) << command;
+}
