@@ -15,6 +15,7 @@
 #include "shell/LinkExecuteServer.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
+#include "shell/QuitKeysInDialogs.h"
 #include "shell/WidgetCommonDialog.h"
 
 #include <QApplication>
@@ -95,6 +96,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     setCentralWidget(m_mdiArea);
     m_mdiArea->viewport()->installEventFilter(this);
     m_commandBars = new CommandBars(*this, *m_mdiArea);
+    new QuitKeysInDialogs(*this, m_commandBars->action(kExitCommand)); // owned by this window
     m_port->setUiHook([this](SciPort::UiPhase phase) { instrumentUiHook(int(phase)); });
     m_port->setLostHook([this] { checkInstrumentLink(); });
     m_commands->setWavelengthReadHook([this](double wavelength) { showWavelengthReadBack(wavelength); });

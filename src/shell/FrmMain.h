@@ -123,6 +123,7 @@ public:
     static constexpr int kStopTestCommand = 305;
     static constexpr int kOpenFileCommand = 109;
     static constexpr int kCloseCommand = 113;
+    static constexpr int kExitCommand = 117;
     // Runs a command as if its menu entry had been chosen.
     void CommandBars_Execute(int command);
     // A right-button menu of command entries for a document window; the choice is

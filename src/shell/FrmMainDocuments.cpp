@@ -11,7 +11,6 @@
 #include "instrument/InstrumentGate.h"
 #include "instrument/SciPort.h"
 #include "shell/LinkExecuteServer.h"
-#include "shell/QuitKeysInMessages.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,7 +30,6 @@ namespace halvex {
 namespace {
 
 constexpr PlainKey kOpenFilePath{"File", "Open File Path"};
-constexpr int kExitCommand = 117;
 
 // A child window's first size: three quarters of the workspace, at least 640 x 440 where the
 // workspace has room for it (a document's own hint is far too small for its curve and list).
@@ -204,13 +202,12 @@ QWidget *FrmMain::openDialogWindow() const
     return nullptr;
 }
 
-// Only a path that opened is remembered. A quit asked while the road's messages stand (they
-// hold the window's own close and keys back) is carried out once the road has ended.
+// Only a path that opened is remembered. A quit asked while the road's messages stand is
+// carried out once the road has ended.
 void FrmMain::OpenFileByName(const QString &path)
 {
     {
         const QScopedValueRollback<bool> onRoad(m_onOpenRoad, true);
-        const QuitKeysInMessages quitKeys(*this, m_commandBars->action(kExitCommand));
         if (openFileOnRoad(path))
             m_settings.write(kOpenFilePath, path);
     }

@@ -43,11 +43,11 @@ QString SettingsLostText(const Settings &settings)
 } // namespace
 
 // Closing, whatever started it: the quit question, then every document's own questions, each
-// carried out as it is answered (Yes saves then), then the instrument's answer. A No or Cancel
-// anywhere leaves the windows, a running test and the connection as they were, and what was
-// saved stays saved. Only when every answer lets the program go do the running tests stop;
-// once they have ended and their points are written, the instrument is released and the
-// window closes.
+// carried out as it is answered (Yes saves then, or stops a running test), then the
+// instrument's answer. A No or Cancel anywhere leaves the windows and the connection as they
+// were, and what was saved or stopped stays so. Only when every answer lets the program go are
+// the stopped tests' points written, once the tests have ended; then the instrument is
+// released and the window closes.
 void FrmMain::closeEvent(QCloseEvent *event)
 {
     event->ignore();
@@ -87,8 +87,9 @@ bool FrmMain::askToQuit()
                != CommonDialog::Answer::Yes)
         return false;
     beginProgramEnd();
-    // Documents with a running test come last: their points can only be written once the
-    // program's end is agreed, so little can refuse after their answer.
+    // Documents with a running test come last: a Yes to its stop stops it at once, and its
+    // points can only be written once the program's end is agreed, so little can refuse after
+    // their answer.
     std::vector<DocumentWindow *> docs = documents();
     std::stable_partition(docs.begin(), docs.end(), [](DocumentWindow *doc) { return !doc->isBusy(); });
     if (std::all_of(docs.begin(), docs.end(), [](DocumentWindow *doc) { return doc->askToQuit(); })
@@ -138,7 +139,7 @@ bool FrmMain::instrumentLetsGo()
     return m_quitSilently;
 }
 
-// The running tests stop, and their points are written once they have ended.
+// The stopped tests' points are written once the tests have ended.
 DocumentWindow::QuitStep FrmMain::carryOutQuit()
 {
     bool waiting = false;

@@ -1,6 +1,7 @@
 // The program's end with two time-scan documents, one of them measuring: each answer is carried
-// out as it is given (the idle points saved at their question), the measuring document is asked
-// last, and only an end that every answer lets go stops its test, writes its points and releases.
+// out as it is given (the idle points saved at their question, the test stopped at its Yes), the
+// measuring document is asked last, and only an end that every answer lets go writes the
+// stopped test's points and releases.
 // From the Yes to quitting on, files sent by other programs wait (new ones are refused as BUSY)
 // and the live readings stay stopped: the end carried out drops the files, the end called off
 // opens them.
@@ -8,8 +9,10 @@
 
 #include "../datafiles/ByteBuilder.h"
 #include "resources/StringTable.h"
+#include "shell/CommandBars.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -92,7 +95,7 @@ protected:
 
 TEST_F(TsQuitTest, EachAnswerIsCarriedOutWhenGiven)
 {
-    const QString quit = ResString(1103), save = ResString(1210), stop = ResString(1211), anyway = ResString(3101);
+    const QString quit = ResString(1103), save = ResString(1210), stop = ResString(1211);
     const QString idlePath = dir.filePath("idle.tis"), measuredPath = dir.filePath("measured.tis");
     struct Attempt {
         const char *name;
@@ -100,7 +103,6 @@ TEST_F(TsQuitTest, EachAnswerIsCarriedOutWhenGiven)
         std::deque<QString> paths;
         QStringList questions;
         bool idleSaved; // after the attempt
-        const char *fault = nullptr;
     };
     // The idle document is asked first although it was opened second: the measuring one comes last.
     const Attempt refused[] = {
@@ -109,11 +111,6 @@ TEST_F(TsQuitTest, EachAnswerIsCarriedOutWhenGiven)
         {"the idle document's save dialog cancelled", {Answer::Yes, Answer::Yes}, {}, {quit, save}, false},
         {"no to the stop after the idle points were saved", {Answer::Yes, Answer::Yes, Answer::No}, {idlePath},
          {quit, save, stop}, true},
-        {"cancel at the measured points", {Answer::Yes, Answer::Yes, Answer::Cancel}, {}, {quit, stop, save}, true},
-        {"the save dialog of the measured points cancelled", {Answer::Yes, Answer::Yes, Answer::Yes}, {},
-         {quit, stop, save}, true},
-        {"no to closing without the instrument's answer", {Answer::Yes, Answer::Yes, Answer::No, Answer::No}, {},
-         {quit, stop, save, anyway}, true, "fault getwl:wrong-echo"},
     };
     const Attempt agreed = {"yes to everything", {Answer::Yes, Answer::Yes, Answer::Yes}, {measuredPath},
                             {quit, stop, save}, true};
@@ -143,17 +140,13 @@ TEST_F(TsQuitTest, EachAnswerIsCarriedOutWhenGiven)
         dialogs->shown.clear();
         dialogs->answers = a.answers;
         dialogs->paths = a.paths;
-        if (a.fault) {
-            EXPECT_TRUE(sim.setControl({a.fault}));
-        }
         sim.clearLog();
         const bool closed = main->close();
-        EXPECT_TRUE(sim.setControl({}));
         EXPECT_EQ(shownTexts("question"), a.questions);
         EXPECT_TRUE(dialogs->answers.empty() && dialogs->paths.empty());
         EXPECT_FALSE(closed); // the agreed end waits for the test to end
         // The instrument is asked only once every document has let the program go.
-        EXPECT_EQ(sent().contains(QStringLiteral("getwl")), a.fault != nullptr || &a == &agreed);
+        EXPECT_EQ(sent().contains(QStringLiteral("getwl")), &a == &agreed);
         EXPECT_EQ(idle->DataModified(), !a.idleSaved);
         EXPECT_EQ(QFileInfo::exists(idlePath), a.idleSaved);
         if (&a != &agreed) {
@@ -236,6 +229,65 @@ TEST_F(TsQuitTest, AQuitCalledOffAtTheStopQuestionLeavesTheProgramWorking)
     doc->mmuStopTest();
     EXPECT_TRUE(WaitFor([&] { return !doc->isBusy(); }));
     EXPECT_TRUE(main->sampleTimerActive());
+}
+
+// A quit called off after the Yes to the stop question (Cancel at the save question, the save
+// dialog cancelled, No to closing without the instrument's answer) ends the test as Stop Test
+// ends it: its points kept and unsaved, the live readings running again, Start offered, and the
+// next Start measures afresh from 0 s.
+TEST_F(TsQuitTest, AQuitCalledOffAfterTheStopQuestionEndsTheTest)
+{
+    const QString quit = ResString(1103), stop = ResString(1211), save = ResString(1210), anyway = ResString(3101);
+    const struct {
+        const char *name;
+        std::deque<Answer> answers;
+        QStringList questions;
+        const char *fault;
+    } rows[] = {
+        {"cancel at the save question", {Answer::Yes, Answer::Yes, Answer::Cancel}, {quit, stop, save}, nullptr},
+        {"the save dialog cancelled", {Answer::Yes, Answer::Yes, Answer::Yes}, {quit, stop, save}, nullptr},
+        {"no to closing without the instrument's answer", {Answer::Yes, Answer::Yes, Answer::No, Answer::No},
+         {quit, stop, save, anyway}, "fault getwl:wrong-echo"},
+    };
+    FrmTS *doc = measuringWithLinkServer();
+    const auto enabled = [&](int command) { return main->commandBars().action(command)->isEnabled(); };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        dialogs->shown.clear();
+        dialogs->answers = row.answers;
+        int pointsAtSave = -1;
+        dialogs->onQuestion = [&] {
+            if (dialogs->shown.last().text == save)
+                pointsAtSave = doc->RecordNo();
+        };
+        if (row.fault) {
+            EXPECT_TRUE(sim.setControl({row.fault}));
+        }
+        EXPECT_FALSE(main->close());
+        EXPECT_TRUE(sim.setControl({}));
+        dialogs->onQuestion = nullptr;
+        EXPECT_EQ(shownTexts("question"), row.questions);
+        EXPECT_TRUE(WaitFor([&] { return !doc->isBusy() && main->sampleTimerActive(); }));
+        EXPECT_FALSE(doc->TestRunning());
+        EXPECT_GE(pointsAtSave, 2);
+        EXPECT_EQ(doc->RecordNo(), pointsAtSave);
+        EXPECT_TRUE(doc->DataModified());
+        EXPECT_TRUE(main->ConnectFlag);
+        EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+        EXPECT_TRUE(enabled(304) && enabled(315));
+        EXPECT_FALSE(enabled(FrmMain::kStopTestCommand));
+        EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+
+        dialogs->answers = {Answer::No}; // the unsaved points go
+        doc->mmuStartTest();
+        EXPECT_TRUE(WaitFor([&] { return doc->RecordNo() >= 2; }, 30000));
+        EXPECT_TRUE(doc->TestRunning());
+        EXPECT_LT(doc->TestTime().at(0), 1.0);
+    }
+    dialogs->answers = {Answer::Yes};
+    doc->mmuStopTest();
+    EXPECT_TRUE(WaitFor([&] { return !doc->isBusy(); }));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.tis")}), QStringList()); // nothing was written
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 #include "../datafiles/ByteBuilder.h"
 
 #include "documents/photometry/MultiDnaRegistration.h"
+#include "service/FrmResetWaveLength.h"
 #include "service/ServiceDialogs.h"
+#include "shell/WidgetCommonDialog.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 
 using namespace halvex;
 
@@ -57,5 +61,82 @@ TEST_F(ServiceDialogTest, QuittingWithADialogOpenEndsItWhileTheMainWindowIsWhole
         EXPECT_TRUE(shown.isNull());
         EXPECT_EQ(ended, 1);
         EXPECT_EQ(endedWhole, 1);
+    }
+}
+
+namespace {
+
+// The quit keys as the user presses them in a window: to the widget that has the focus there.
+void PressQuitKeysIn(QWidget &window)
+{
+    QWidget *focus = window.focusWidget();
+    QTest::keyClick(focus ? focus : &window, Qt::Key_Q, Qt::ControlModifier);
+}
+
+} // namespace
+
+// The quit keys pressed in a message box, or in the wavelength-reset dialog while its reset runs,
+// are not lost: the quit question comes once the box or the dialog has ended, and its No leaves
+// the program running.
+TEST_F(ServiceDialogTest, TheQuitKeysInABoxOrADialogAskOnceItHasEnded)
+{
+    const struct {
+        const char *name;
+        std::function<void()> makeMain;
+        std::function<void()> show; // shows the box or the dialog, where the keys are pressed
+        int message;                // said before the quit question
+    } rows[] = {
+        {"message box", [this] { withoutInstrument(); },
+         [this] {
+             // The message stands as the program's own box, and the keys are pressed in it.
+             dialogs->onInformation = [this] {
+                 WhenModal([](QWidget &w) { return qobject_cast<QMessageBox *>(&w) != nullptr; },
+                           [](QWidget &w) {
+                               PressQuitKeysIn(w);
+                               static_cast<QMessageBox &>(w).button(QMessageBox::Ok)->click();
+                           });
+                 WidgetCommonDialog().information(main.get(), main->windowTitle(), dialogs->shown.last().text,
+                                                  CommonDialog::Icon::Information);
+             };
+             main->mmuOperationRezero(nullptr); // a blank asked without an instrument
+         },
+         1090},
+        {"wavelength reset", [this] { connectTo({"--fault", "adjustwl:delay=1500"}); },
+         [this] {
+             WhenModal([](QWidget &w) { return qobject_cast<FrmResetWaveLength *>(&w) != nullptr; },
+                       [this](QWidget &w) {
+                           auto &dialog = static_cast<FrmResetWaveLength &>(w);
+                           dialog.setBeep([] {});
+                           bool pressed = false;
+                           EventProbe pressDuringReset([&] {
+                               if (!pressed && !dialog.isEnabled() && sim.commands().contains("adjustwl")) {
+                                   pressed = true;
+                                   PressQuitKeysIn(dialog);
+                               }
+                           });
+                           dialog.CmdStart_Click();
+                           EXPECT_TRUE(pressed);
+                       });
+             main->CommandBars_Execute(311);
+         },
+         1126},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.makeMain();
+        RegisterServiceDialogs(main->windowFactories());
+        main->show();
+        main->showDocument(new RecordingDocument(KindTimeScan, &log)); // the quit question is asked
+        dialogs->shown.clear();
+        bool askedUnderAWindow = false;
+        dialogs->onQuestion = [&] { askedUnderAWindow = QApplication::activeModalWidget() != nullptr; };
+        row.show();
+        dialogs->onInformation = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->shown.isEmpty() && dialogs->shown.last().kind == "question"; }));
+        EXPECT_EQ(dialogs->shown.size(), 2);
+        EXPECT_EQ(dialogs->shown.first().text, ResString(row.message));
+        EXPECT_EQ(dialogs->shown.last().text, ResString(1103));
+        EXPECT_FALSE(askedUnderAWindow);
+        EXPECT_TRUE(main->isVisible()); // No to quitting
     }
 }

@@ -52,11 +52,13 @@ public:
     [[nodiscard]] virtual bool workRunning() const { return isBusy(); }
 
     // The program's end asks every document in turn. askToQuit asks this window's closing
-    // questions (stop a running test? save the changes?) and carries out a Yes to saving at
-    // once (a document without a file chooses it then), except for the points of a running
-    // test, which are written once the test has stopped. False when an answer, or a save that
-    // was cancelled or failed, keeps the program running: what was saved stays saved, and a
-    // running test goes on. A window inside an action it cannot stop refuses without a question.
+    // questions (stop a running test? save the changes?) and carries out each Yes at once: the
+    // test stops as Stop Test stops it, and a save is written (a document without a file
+    // chooses it then), except for the points of a stopped test, which are written once the
+    // program's end is agreed and the test has ended. False when an answer, or a save that was
+    // cancelled or failed, keeps the program running: what was saved stays saved, a running
+    // test whose stop was not agreed goes on, and a stopped one ends with its points unsaved.
+    // A window inside an action it cannot stop refuses without a question.
     [[nodiscard]] virtual bool askToQuit() { return !waitsBeforeClosing(); }
     // Whether the window is inside an action that closing it, or the program's end, cannot stop
     // (a series of readings, an export): the close waits for it and asks its questions after.

@@ -164,9 +164,10 @@ bool FrmTS::askToSave()
     return SaveQuestionLetsClose(m_main.commonDialog(), this, m_dataModified, [this] { return SaveDocument(false); });
 }
 
+// A Yes to stopping the running test is carried out at once, as Stop Test does: whatever is
+// answered after it, the test ends and keeps its points.
 bool FrmTS::askToQuit()
 {
-    m_quitStopsTest = false;
     m_quitSavePath.clear();
     if (waitsBeforeClosing())
         return false;
@@ -174,6 +175,7 @@ bool FrmTS::askToQuit()
         return askToSave();
     if (!AskToStopTest())
         return false;
+    StopRunningTest();
     if (m_dataModified || m_recordNo > 0) {
         switch (AskToSaveChanges(m_main.commonDialog(), this)) {
         case SaveAnswer::KeepOpen: return false;
@@ -185,15 +187,12 @@ bool FrmTS::askToQuit()
             break;
         }
     }
-    m_quitStopsTest = true;
     return true;
 }
 
 // The points are written once the stopped test's measuring has ended.
 DocumentWindow::QuitStep FrmTS::carryOutQuit()
 {
-    if (std::exchange(m_quitStopsTest, false))
-        StopRunningTest();
     if (m_measuring)
         return QuitStep::Waiting;
     const QString path = std::exchange(m_quitSavePath, QString());

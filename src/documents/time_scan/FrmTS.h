@@ -170,8 +170,7 @@ private:
     bool m_testRunning = false; // false again once a test is told to stop
     bool m_measuring = false;   // from a test's start until its measuring has returned
     bool m_dataModified = false;
-    bool m_quitStopsTest = false; // the answers a running test keeps until the program's end
-    QString m_quitSavePath;
+    QString m_quitSavePath; // where the program's end writes the stopped test's points
 
     // The running test: its plan, when it started on the wait clock (its start wait began
     // there, and its points' times count from there), when its steps fall due, and its timer.

@@ -275,7 +275,7 @@ bool FrmTS::AskToStopTest()
                                               CommonDialog::Icon::Information)
             == CommonDialog::Answer::Yes;
     }
-    if (!stop && std::exchange(m_dueWhileAsking, false))
+    if (std::exchange(m_dueWhileAsking, false) && !stop)
         m_pointTimer.start(0); // the step that fell due meanwhile runs now
     return stop;
 }

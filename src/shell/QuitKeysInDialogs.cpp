@@ -1,29 +1,32 @@
-#include "shell/QuitKeysInMessages.h"
+#include "shell/QuitKeysInDialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
+#include <QWidget>
 
 namespace halvex {
 
-QuitKeysInMessages::QuitKeysInMessages(QWidget &window, const QAction *quit)
-    : m_window(window)
+QuitKeysInDialogs::QuitKeysInDialogs(QWidget &window, const QAction *quit)
+    : QObject(&window)
+    , m_window(window)
     , m_quit(quit)
 {
     qApp->installEventFilter(this);
 }
 
-QuitKeysInMessages::~QuitKeysInMessages()
+QuitKeysInDialogs::~QuitKeysInDialogs()
 {
     qApp->removeEventFilter(this);
 }
 
-bool QuitKeysInMessages::eventFilter(QObject *watched, QEvent *event)
+// A key that a shortcut took never arrives as a key press: only the keys the window they were
+// pressed in left to its widgets come here.
+bool QuitKeysInDialogs::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_quit || event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
-    if (!qobject_cast<const QMessageBox *>(static_cast<const QWidget *>(watched)->window()))
+    if (static_cast<const QWidget *>(watched)->window() == &m_window)
         return false;
     const QKeySequence pressed(static_cast<const QKeyEvent *>(event)->keyCombination());
     if (!m_quit->shortcuts().contains(pressed))
