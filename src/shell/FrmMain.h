@@ -211,8 +211,10 @@ private:
     void executeFor(int command, QMdiSubWindow *target);
     void documentCommand(int command, DocumentWindow *doc);
     void updateCommandStates();
-    // Whether a document's action (a test, an export) holds the instrument commands back.
-    [[nodiscard]] bool instrumentHeld() const { return anyDocumentBusy(); }
+    // Whether an action holds the instrument commands back: a document's action (a test, an
+    // export), or instrument work that holds the live readings paused (a lamp switch, the main
+    // window's blank, a service dialog's action, a connection).
+    [[nodiscard]] bool instrumentHeld() const { return anyDocumentBusy() || m_samplingPauses > 0; }
     void newProcessingWindow(int command);
     void spectrumProcess(int command, DocumentWindow *doc);
     void printerSetup();
