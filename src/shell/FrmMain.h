@@ -110,7 +110,7 @@ public:
     [[nodiscard]] QWidget *createCommandWindow(int command) override;
     void newDocumentLater(int command) override;
     void showPeakHeightDialog(DocumentWindow &document) override;
-    void showSelectSampler() override;
+    [[nodiscard]] bool showSelectSampler() override;
 
     // Opens a finished export (a spreadsheet) with the desktop's default application.
     void openExportedFile(const QString &path) override;
