@@ -58,11 +58,15 @@ void FrmResetWaveLength::CmdStart_Click()
             const Refresh refresh = refreshAfterReset();
             if (!refresh.blank)
                 pause.keepStopped();
-            information(1126);
             setBusy(false);
-            if (!refresh.wavelength || !refresh.blank)
+            // A reset is whole only with its wavelength and blank: one that lacks either says
+            // the failure alone and stays open to be tried again.
+            if (refresh.wavelength && refresh.blank) {
+                information(1126);
+                accept();
+            } else {
                 frmMain().reportExchangeFailure(this, kCommunicationErrorText);
-            accept();
+            }
         }
         m_beep();
     });

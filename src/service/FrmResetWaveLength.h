@@ -10,7 +10,7 @@ namespace halvex {
 // wavelength, the dark table, the blank and the live readouts up to date. The sampling timer is
 // stopped only while the reset runs, and started again only after a fresh blank. A failure is
 // said once, as every failed exchange is: not where the instrument went away, whose release
-// says so.
+// says so. Only a reset whose wavelength and blank followed says that it is OK and closes.
 class FrmResetWaveLength final : public InstrumentActionDialog {
     Q_OBJECT
 public:

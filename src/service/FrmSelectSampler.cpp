@@ -1,6 +1,7 @@
 #include "service/FrmSelectSampler.h"
 
 #include "app/InstrumentState.h"
+#include "documents/common/DocumentHost.h"
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr int kFrameWidth = 4320; // twips
 constexpr int kFrameHeight = 1170;
 constexpr int kButtonTop = 120 + kFrameHeight + 150;
+constexpr int kCommunicationErrorText = 1096;
 
 } // namespace
 
@@ -30,6 +32,14 @@ FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
                                                        "CommandCancel", {kFrameWidth + 120 - 1335, kButtonTop, 1335, 405});
     onInstrumentClick(buttons.action, [this] { CommandOK_Click(); });
     connect(buttons.close, &QPushButton::clicked, this, &FrmSelectSampler::CommandCancel_Click);
+    // Without a chosen position there is nothing to move to.
+    connect(m_positions, &QComboBox::currentIndexChanged, buttons.action,
+            [move = buttons.action](int index) { move->setEnabled(index >= 0); });
+}
+
+bool FrmSelectSampler::positionKnown() const
+{
+    return m_positions->currentIndex() >= 0;
 }
 
 // An answer of 0 (no sampler), a failed reading or a position the list does not hold shows
@@ -47,13 +57,17 @@ void FrmSelectSampler::Form_Load()
 
 void FrmSelectSampler::CommandOK_Click()
 {
+    if (!positionKnown())
+        return;
     Busy busy(*this);
     setEnabled(false);
     int32_t position = m_positions->currentIndex() + 1;
     const bool moved = commands().CmdSetSampler(position);
     setEnabled(true);
-    if (!moved)
-        m_positions->setCurrentIndex(0);
+    if (!moved) {
+        m_positions->setCurrentIndex(-1);
+        frmMain().reportExchangeFailure(this, kCommunicationErrorText);
+    }
 }
 
 void FrmSelectSampler::CommandCancel_Click()

@@ -7,14 +7,18 @@ class QComboBox;
 namespace halvex {
 
 // Moves the automatic sampler to a chosen position before a standard is measured. It shows the
-// sampler's position at opening and stays open after each move until Close. Its caller has
-// stopped the sampling timer and starts it again itself.
+// sampler's position at opening and stays open after each move until Close. A move that fails
+// is said, and the list then shows no position, for the sampler may stand anywhere; a position
+// must be chosen and moved to again. Its caller has stopped the sampling timer and starts it
+// again itself.
 class FrmSelectSampler final : public ServiceDialog {
     Q_OBJECT
 public:
     explicit FrmSelectSampler(DocumentHost &main);
 
     void Form_Load() override;
+    // Whether the list shows where the sampler stands: false after a move that failed.
+    [[nodiscard]] bool positionKnown() const;
 
 public Q_SLOTS:
     void CommandOK_Click();

@@ -48,9 +48,11 @@ void RegisterServiceDialogs(WindowFactories &factories)
     };
 }
 
-void ShowSelectSampler(DocumentHost &main)
+bool ShowSelectSampler(DocumentHost &main)
 {
-    showNew<FrmSelectSampler>(main);
+    FrmSelectSampler dialog(main);
+    dialog.showModal();
+    return dialog.positionKnown();
 }
 
 } // namespace halvex

@@ -11,8 +11,9 @@ class WindowFactories;
 // system-baseline file opened by the main window goes to one shared baseline dialog.
 void RegisterServiceDialogs(WindowFactories &factories);
 
-// Shows a new sampler selection dialog modally; returns when the user has closed it. The caller
+// Shows a new sampler selection dialog modally; returns when the user has closed it, with whether
+// the sampler stands at a position the dialog knows (false after a move that failed). The caller
 // stops the sampling timer before and starts it again after.
-void ShowSelectSampler(DocumentHost &main);
+[[nodiscard]] bool ShowSelectSampler(DocumentHost &main);
 
 } // namespace halvex

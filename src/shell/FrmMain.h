@@ -110,7 +110,7 @@ public:
     [[nodiscard]] QWidget *createCommandWindow(int command) override;
     void newDocumentLater(int command) override;
     void showPeakHeightDialog(DocumentWindow &document) override;
-    void showSelectSampler() override;
+    [[nodiscard]] bool showSelectSampler() override;
 
     // Opens a finished export (a spreadsheet) with the desktop's default application.
     void openExportedFile(const QString &path) override;
@@ -212,8 +212,10 @@ private:
     void executeFor(int command, QMdiSubWindow *target);
     void documentCommand(int command, DocumentWindow *doc);
     void updateCommandStates();
-    // Whether a document's action (a test, an export) holds the instrument commands back.
-    [[nodiscard]] bool instrumentHeld() const { return anyDocumentBusy(); }
+    // Whether an action holds the instrument commands back: a document's action (a test, an
+    // export), or instrument work that holds the live readings paused (a lamp switch, the main
+    // window's blank, a service dialog's action, a connection).
+    [[nodiscard]] bool instrumentHeld() const { return anyDocumentBusy() || m_samplingPauses > 0; }
     // Whether work runs in a loop of its own (a document's series of readings, blank or
     // export): only the commands that act at once without opening anything stay enabled, and
     // work that waits for the port waits for its end.

@@ -55,17 +55,16 @@ void FrmMain::DeuteriumLampCommand()
 // Reads the lamp's state and switches it the other way. The command's icon shows the new state
 // when the switch succeeded; a switch that failed is said as every failed exchange is, and the
 // icon then shows the state the lamp reports afterwards (a late switch may still have been made).
+// Both lamps show the wait box while they switch: the window takes no input meanwhile, so a
+// click given then is lost, never carried out after the switch.
 void FrmMain::toggleLamp(bool deuterium)
 {
     if (!ConnectFlag) {
         m_commonDialog->information(this, windowTitle(), ResString(1090));
         return;
     }
-    std::unique_ptr<FrmWait> wait;
-    if (deuterium) {
-        wait = std::make_unique<FrmWait>(*this, m_uiFont);
-        wait->show();
-    }
+    auto wait = std::make_unique<FrmWait>(*this, m_uiFont);
+    wait->show();
     SamplingPause pause(*this);
     InstrumentCommands &cmd = *m_commands;
     double wavelength = 0.0;

@@ -142,9 +142,12 @@ void FrmMain::enterReleasedState()
     m_status->ResetStatusBarTexts();
 }
 
+// The first pause greys the instrument commands and the end of the last gives them back, at
+// once: a click given while the action waits for the instrument finds them grey.
 void FrmMain::beginSamplingPause()
 {
-    ++m_samplingPauses;
+    if (++m_samplingPauses == 1)
+        updateCommandStates();
     SampleTimerStop();
 }
 
@@ -152,6 +155,7 @@ void FrmMain::endSamplingPause(bool restart)
 {
     if (--m_samplingPauses > 0)
         return;
+    updateCommandStates();
     checkInstrumentLink();
     if (restart && ConnectFlag && m_port->isOpen())
         SampleTimerStart();

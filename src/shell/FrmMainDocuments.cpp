@@ -125,10 +125,9 @@ void FrmMain::newDocumentLater(int command)
     m_gate->defer(this, [this, command] { newDocument(command); });
 }
 
-void FrmMain::showSelectSampler()
+bool FrmMain::showSelectSampler()
 {
-    if (m_factories.selectSampler)
-        m_factories.selectSampler(*this);
+    return !m_factories.selectSampler || m_factories.selectSampler(*this);
 }
 
 ExportFormats FrmMain::numberFormats() const

@@ -49,8 +49,9 @@ public:
     // read whole `mayReplace` is asked; on its yes the file is loaded into the baseline dialog,
     // shown modally. True for a file read whole, whatever the answer.
     std::function<bool(DocumentHost &, const OpenedFile &, const std::function<bool()> &mayReplace)> baselineFile;
-    // Shows the sampler selection dialog modally.
-    std::function<void(DocumentHost &)> selectSampler;
+    // Shows the sampler selection dialog modally; true when the sampler then stands at a known
+    // position.
+    std::function<bool(DocumentHost &)> selectSampler;
 
 private:
     std::vector<DocumentFactory> m_kinds;

@@ -7,6 +7,8 @@
 #include "documents/quantitation/FrmQuaConfig.h"
 #include "documents/quantitation/QuaExportText.h"
 #include "documents/quantitation/QuaSettings.h"
+#include "service/FrmSelectSampler.h"
+#include "service/ServiceDialogs.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
 
@@ -246,11 +248,43 @@ TEST_F(QuaMeasure, StandardWithSamplerAsksForThePositionFirst)
     FrmQua &q = connected({}, 1);
     blank(q);
     QList<QStringList> sentWhenAsked;
-    main->windowFactories().selectSampler = [&](DocumentHost &) { sentWhenAsked << sentWithoutReadings(); };
+    main->windowFactories().selectSampler = [&](DocumentHost &) {
+        sentWhenAsked << sentWithoutReadings();
+        return true;
+    };
     q.MeasureStandard(2, 1);
     EXPECT_EQ(sentWhenAsked, (QList<QStringList>{{"getwl"}}));
     EXPECT_EQ(sim.commands(), QStringList({"getwl", "swl  546", "sa 5", "ge 10"}));
     EXPECT_TRUE(q.StdAbsMeasured[0]);
+}
+
+// The chooser's move fails (a wrong echo: the sampler went to position 6 all the same). The
+// failure is said once, the chooser shows no position, and the standard is not read where
+// nobody knows what stands in the beam.
+TEST_F(QuaMeasure, AStandardIsNotReadAfterTheChoosersMoveFailed)
+{
+    FrmQua &q = connected({}, 1);
+    blank(q);
+    main->windowFactories().selectSampler = ShowSelectSampler;
+    QString shownAfterTheMove = QStringLiteral("unset");
+    WhenModal([](QWidget &w) { return w.inherits("halvex::FrmSelectSampler") && w.isEnabled(); },
+              [&](QWidget &w) {
+                  auto &chooser = static_cast<FrmSelectSampler &>(w);
+                  auto *list = chooser.findChild<QComboBox *>(QStringLiteral("ComboSelectSampler"));
+                  list->setCurrentIndex(5);
+                  EXPECT_TRUE(sim.setControl({"fault setsampler:wrong-echo"}));
+                  chooser.CommandOK_Click();
+                  shownAfterTheMove = list->currentText();
+                  chooser.CommandCancel_Click();
+              });
+    q.MeasureStandard(2, 1);
+    EXPECT_EQ(shownAfterTheMove, QString());
+    EXPECT_EQ(sentWithoutReadings(), QStringList({"getwl", "getsampler", "setsampler 6"}));
+    EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
+    EXPECT_FALSE(q.StdAbsMeasured[0]);
+    EXPECT_EQ(q.standardGrid().text(1, 2), QString());
+    EXPECT_FALSE(q.DataModified);
+    EXPECT_TRUE(main->sampleTimerActive());
 }
 
 TEST_F(QuaMeasure, StandardNeedsABlank)

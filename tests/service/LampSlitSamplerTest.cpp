@@ -280,12 +280,27 @@ TEST_F(SelectSampler, EachConfirmedPositionMovesTheSamplerAndTheDialogStaysOpen)
     EXPECT_EQ(combo->currentIndex(), 3);
     EXPECT_TRUE(dialog.isVisible());
 
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_TRUE(dialog.positionKnown());
+
+    // A move that fails (the sampler may have moved all the same) is said once, and the list
+    // shows no position; nothing can be moved to until one is chosen.
     ASSERT_TRUE(sim.setControl({"fault setsampler:wrong-echo"}));
     combo->setCurrentIndex(5);
     dialog.CommandOK_Click();
-    EXPECT_EQ(combo->currentIndex(), 0); // a failed move shows position 1
-    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->currentText(), QString());
+    EXPECT_FALSE(dialog.positionKnown());
+    EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
+    auto *move = child<QPushButton>(dialog, "CommandOK");
+    EXPECT_FALSE(move->isEnabled());
     EXPECT_FALSE(main->sampleTimerActive());
+    ASSERT_TRUE(sim.setControl({}));
+    combo->setCurrentIndex(5);
+    EXPECT_TRUE(move->isEnabled());
+    dialog.CommandOK_Click();
+    EXPECT_TRUE(dialog.positionKnown());
+    EXPECT_EQ(dialogs->messages().size(), 1);
 
     sim.clearLog();
     dialog.CommandCancel_Click();
@@ -328,7 +343,7 @@ TEST_F(ServiceDialogTest, CommandsOpenTheirDialogs)
         if (row.command != 0)
             main->CommandBars_Execute(row.command);
         else
-            ShowSelectSampler(*main);
+            (void)ShowSelectSampler(*main);
         ASSERT_TRUE(QTest::qWaitFor([&] { return opened && !QApplication::activeModalWidget(); }, 30000));
     }
 }

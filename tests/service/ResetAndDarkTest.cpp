@@ -72,7 +72,7 @@ TEST_F(ResetWaveLength, FullSequenceRefreshesWavelengthDarkTableAndBlank)
     EXPECT_EQ(readout(701), " 500.0nm");
     EXPECT_EQ(readout(703), " 0.000Abs");
     EXPECT_EQ(readout(705), "100.0%T");
-    EXPECT_EQ(messagesTitled(caption()), QStringList{"  Reset wavelength is OK!"});
+    EXPECT_EQ(messagesTitled(caption()), QStringList{kResetOk});
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(main->sampleTimerActive());
@@ -122,10 +122,11 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
         {"getwl:wrong-echo", {"getwl"}, {kCommunicationError}, 0, true, true, " 500.0nm"},
         {"adjustwl:wrong-echo", {"getwl", "adjustwl"},
          {"  Reset wavelength error,please check instrument and link status."}, 1, true, false, "------"},
-        {"getdark:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark"}, {kResetOk, kCommunicationError}, 1, false,
+        // A reset without its dark table or blank failed: said once, never as OK, and open again.
+        {"getdark:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark"}, {kCommunicationError}, 1, true, false,
+         " 500.0nm"},
+        {"rezero:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark", "rezero"}, {kCommunicationError}, 1, true,
          false, " 500.0nm"},
-        {"rezero:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark", "rezero"}, {kResetOk, kCommunicationError}, 1,
-         false, false, " 500.0nm"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.fault ? row.fault : "not connected");
@@ -156,7 +157,8 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
 }
 
 // "adjustwl" succeeds but the wavelength cannot be read back: the dark table and blank are
-// still made, the wavelength readout keeps its hyphens, and the failed reading is said.
+// still made, the wavelength readout keeps its hyphens, and the failed reading is said alone:
+// the reset is not OK, and the dialog stays open.
 TEST_F(ResetWaveLength, AFailedReadBackSkipsOnlyTheWavelength)
 {
     connectTo();
@@ -175,7 +177,9 @@ TEST_F(ResetWaveLength, AFailedReadBackSkipsOnlyTheWavelength)
     EXPECT_EQ(readout(701), "------");
     EXPECT_EQ(readout(703), " 0.000Abs");
     EXPECT_TRUE(main->sampleTimerActive());
-    EXPECT_EQ(messagesTitled(caption()), QStringList({kResetOk, kCommunicationError}));
+    EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isEnabled());
 }
 
 // A reset whose dark table or blank then fails (no answer, or one that is no number) says so
@@ -192,7 +196,8 @@ TEST_F(ResetWaveLength, AFailedFollowUpIsSaidAndTheReadoutsWaitForABlank)
         ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + fault}));
         auto dialog = openDialog();
         dialog->CmdStart_Click();
-        EXPECT_EQ(messagesTitled(caption()), QStringList({kResetOk, kCommunicationError}));
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+        EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(readout(701), " 500.0nm");
         EXPECT_EQ(readout(703), "------");
         EXPECT_EQ(readout(705), "------");
@@ -204,7 +209,7 @@ TEST_F(ResetWaveLength, AFailedFollowUpIsSaidAndTheReadoutsWaitForABlank)
         EXPECT_EQ(readout(703), " 0.000Abs");
         EXPECT_EQ(readout(705), "100.0%T");
         EXPECT_TRUE(main->sampleTimerActive());
-        EXPECT_EQ(dialogs->messages().size(), 2);
+        EXPECT_EQ(dialogs->messages().size(), 1);
     }
 }
 
@@ -243,6 +248,59 @@ TEST_F(ServiceDialogTest, ALossDuringAResetOrADarkTestIsSaidOnce)
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 30000));
         EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+    }
+}
+
+// While a reset or a dark-current test works, the main window's instrument commands are grey
+// (a click on them would do nothing); the others keep their state, and all come back after.
+TEST_F(ServiceDialogTest, InstrumentCommandsAreGreyWhileAResetOrADarkTestWorks)
+{
+    const int instrumentCommands[] = {302, 303, 306, 307, 308, 309, 310, 311, 314, 315, CmdSlitWidth, CmdAutoSampler};
+    const struct {
+        const char *command; // the simulator takes its time over this one
+        std::function<void()> run;
+    } rows[] = {
+        {"adjustwl",
+         [this] {
+             FrmResetWaveLength dialog(*main);
+             dialog.setBeep([] {});
+             dialog.show();
+             dialog.CmdStart_Click();
+         }},
+        {"resetdark",
+         [this] {
+             FrmDarkEnergy dialog(*main);
+             dialog.show();
+             dialog.CmdTest_Click();
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        sim.stop();
+        connectTo({"--fault", QStringLiteral("%1:delay=1000").arg(QLatin1String(row.command))});
+        const CommandBars &bars = main->commandBars();
+        const auto enabled = [&](int command) { return bars.action(command)->isEnabled(); };
+        for (int command : instrumentCommands)
+            ASSERT_TRUE(enabled(command)) << command;
+        QList<int> enabledDuringWork;
+        bool probed = false;
+        {
+            EventProbe probe([&] {
+                if (probed || !sim.commands().contains(QLatin1String(row.command)))
+                    return;
+                probed = true;
+                for (int command : instrumentCommands)
+                    if (enabled(command))
+                        enabledDuringWork << command;
+                EXPECT_TRUE(enabled(102)) << "File > New needs no instrument";
+            });
+            row.run();
+        }
+        EXPECT_TRUE(probed);
+        EXPECT_TRUE(enabledDuringWork.isEmpty()) << enabledDuringWork.size() << " enabled, the first "
+                                                 << enabledDuringWork.value(0);
+        for (int command : instrumentCommands)
+            EXPECT_TRUE(enabled(command)) << command;
     }
 }
 

@@ -103,7 +103,7 @@ public:
     QWidget *createCommandWindow(int) override { return nullptr; }
     void newDocumentLater(int) override {}
     void showPeakHeightDialog(halvex::DocumentWindow &) override {}
-    void showSelectSampler() override {}
+    bool showSelectSampler() override { return true; }
     void openExportedFile(const QString &) override {}
     QString lastUsedFolder() const override { return m_lastUsedFolder.isEmpty() ? m_folder : m_lastUsedFolder; }
     void setLastUsedFolder(const QString &folder) override { m_lastUsedFolder = folder; }

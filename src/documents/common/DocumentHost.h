@@ -103,8 +103,9 @@ public:
     virtual void newDocumentLater(int command) = 0;
     // Edits the least peak height of a document window in a modal dialog.
     virtual void showPeakHeightDialog(DocumentWindow &document) = 0;
-    // Shows the sampler selection modally; returns when the user has closed it.
-    virtual void showSelectSampler() = 0;
+    // Shows the sampler selection modally; returns when the user has closed it, with whether the
+    // sampler stands at a known position (a move that failed leaves it unknown, and said).
+    [[nodiscard]] virtual bool showSelectSampler() = 0;
     // Opens a finished export (a spreadsheet) with the desktop's default application.
     virtual void openExportedFile(const QString &path) = 0;
     // The folder a save or export dialog starts in when its document has no folder of its own:

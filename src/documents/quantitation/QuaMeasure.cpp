@@ -143,8 +143,9 @@ void FrmQua::MeasureStandardAt(int row)
     }
     if (!probeInstrument())
         return;
-    if (m_main.instrumentState().SamplerPresent)
-        m_main.showSelectSampler();
+    // A sampler left where nobody knows (its move failed, and was said) reads nothing.
+    if (m_main.instrumentState().SamplerPresent && !m_main.showSelectSampler())
+        return;
     const auto read = [&](int index, int32_t count, double &absorbance) {
         const size_t i = size_t(index);
         if (!MoveToWavelength(m_main, MethodWaveLength[i]) || !ReadyForBlank(m_main, Blanks[i])) {
