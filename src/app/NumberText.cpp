@@ -50,6 +50,10 @@ QString cFormOf(const QString &text, const QLocale &locale)
     return t.trimmed();
 }
 
+// From this magnitude on a number is shown with an exponent: no decimal form carries more than
+// 15 significant digits.
+constexpr double kPlainMagnitude = 1e15;
+
 // Decimal digits of |value| rounded half away from zero to `decimals` places, as an integer
 // text without a point, from the value's 15-significant-digit form.
 std::string roundedDigits(double value, int decimals)
@@ -124,7 +128,7 @@ QString FormatReal(double value, QChar point)
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+    if (value == std::trunc(value) && std::fabs(value) < kPlainMagnitude)
         return FormatWhole(int64_t(value));
     QString text = FormatStoredReal(value);
     text.replace(QLatin1Char('e'), QLatin1Char('E'));
@@ -285,8 +289,15 @@ QString FormatFinitePattern(double value, const QString &pattern, QChar point)
     return std::isfinite(value) ? FormatPattern(value, pattern, point) : QString();
 }
 
+bool ShownWithExponent(double value)
+{
+    return std::isfinite(value) && std::fabs(value) >= kPlainMagnitude;
+}
+
 QString FormatAutoPrecision(double value, QChar point)
 {
+    if (ShownWithExponent(value))
+        return FormatReal(value, point);
     const char *pattern = value > 999.95      ? " 0.0"
                           : value > 99.995    ? " 0.00"
                           : value > 9.9995    ? " 0.000"

@@ -72,7 +72,13 @@ namespace halvex {
 // text, the one form every list, grid and export shows it in.
 [[nodiscard]] QString FormatFinitePattern(double value, const QString &pattern, QChar point = SystemDecimalPoint());
 
-// Five significant digits by the size of the value (reports and grids of result values).
+// Whether a value is too large for a pattern of decimals: from a magnitude of 1e15 on, fixed
+// decimals would only pad the 15 significant digits a number carries with zeros. Such a value
+// is shown as FormatReal shows it (1.7E+308, not 309 digits).
+[[nodiscard]] bool ShownWithExponent(double value);
+
+// Five significant digits by the size of the value (reports and grids of result values); a
+// value ShownWithExponent as FormatReal shows it.
 [[nodiscard]] QString FormatAutoPrecision(double value, QChar point = SystemDecimalPoint());
 
 // Rounds to the nearest whole number, halves to even. Values beyond 64 bits give the nearest

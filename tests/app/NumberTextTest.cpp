@@ -29,6 +29,10 @@ TEST(FormatAutoPrecision, PicksPatternByStrictThresholds)
         {-12.3456, "-12.346"},
         {-1000.0, "-1000.0"},
         {-0.00001, "0.0000"},   // never "-0.0000"
+        {999999999999999.0, " 999999999999999.0"},
+        {1e15, "1E+15"},        // from here on with an exponent, not padded with zeros
+        {1.7e308, "1.7E+308"},
+        {-2.5e20, "-2.5E+20"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);

@@ -190,6 +190,37 @@ TEST_F(FrmTSTest, ZoomInAndZoomWindow)
     EXPECT_EQ(doc->curve().displayed.absTop, doc->curve().configured.absTop);
 }
 
+// Zoom In never hides a point that Zoom Window shows: points read before 0 s, a plan wholly
+// below 0 s; a plan that starts later still widens back to 0 s.
+TEST_F(FrmTSTest, ZoomInKeepsThePointsZoomWindowShows)
+{
+    const struct {
+        const char *name;
+        int32_t start, end;
+        int32_t zoomedStart, zoomedEnd;
+    } files[] = {
+        {"before0.tis", -10, 100, -10, 100},
+        {"below0.tis", -20, -5, -20, -5},
+        {"late.tis", 5, 100, 0, 100},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        auto doc = makeDocument();
+        const std::vector<int32_t> energies(size_t(f.end - f.start + 1), 5100);
+        ASSERT_TRUE(doc->mmuOpenFile(writeScan(f.name, energies, f.end, 1, f.start)));
+        doc->mmuZoomWindow();
+        const PlotMapping window = doc->curveView().scene().mapping;
+        EXPECT_EQ(window.xStart, f.start);
+        EXPECT_EQ(window.xEnd, f.end);
+        doc->mmuZoomIn();
+        const PlotMapping zoomed = doc->curveView().scene().mapping;
+        EXPECT_EQ(zoomed.xStart, f.zoomedStart);
+        EXPECT_EQ(zoomed.xEnd, f.zoomedEnd);
+        for (double t : doc->TestTime())
+            EXPECT_TRUE(t >= zoomed.xStart && t <= zoomed.xEnd) << t;
+    }
+}
+
 // The cursor readout shows whole seconds between blanks, and nothing left of the frame.
 TEST_F(FrmTSTest, CursorReadout)
 {

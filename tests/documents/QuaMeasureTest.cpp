@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -360,6 +361,47 @@ TEST_F(QuaMeasure, OptionAndDeleteRecordAreGreyedWhileASeriesReads)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(enabled(316));
     EXPECT_TRUE(enabled(313));
+}
+
+// Coefficients so large that a concentration overflows: the reading that gets none is said once
+// and leaves no record, and the series stops there. The one read before, a concentration of 309
+// digits, shows with an exponent; the grid, the text export and the file hold only numbers, and
+// the saved file opens again.
+TEST_F(QuaMeasure, AConcentrationThatOverflowsIsSaidOnceAndNeverKept)
+{
+    FrmQua &q = connected({}, 1);
+    q.QUA_Curve_Item = 2;
+    q.QUA_FittingLine = 1;
+    q.QUA_Curve_K0 = q.QUA_Curve_K1 = 1.7e308;
+    blank(q);
+    enableOnly({1, 3, 5}); // 0.0, 0.2 and 0.4 Abs: 1.7e308, then beyond a double
+    q.mmuStartTest();
+    EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Curve Create Error!"});
+    EXPECT_FALSE(sim.commands().contains(QStringLiteral("setsampler 5")));
+    ASSERT_EQ(q.QUA_RecordNo, 1);
+    EXPECT_DOUBLE_EQ(q.SampleRecords[0].Conc, 1.7e308);
+    EXPECT_TRUE(q.DataModified);
+    const QStringList shown = row(q.recordGrid(), 1);
+    EXPECT_EQ(shown, QStringList({"1", "", "0.000", "1.7E+308", "Sampler Position 1"}));
+    EXPECT_EQ(q.recordGrid().rows(), 2);
+
+    const QRegularExpression notANumber(QStringLiteral("inf|nan"), QRegularExpression::CaseInsensitiveOption);
+    dialogs->paths = {dir.filePath("samples"), dir.filePath("samples")};
+    q.mmuFileOutputTXT();
+    QFile text(dir.filePath("samples.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString exported = QString::fromLatin1(text.readAll());
+    EXPECT_TRUE(exported.contains(QStringLiteral("1.7E+308")));
+    EXPECT_FALSE(exported.contains(notANumber));
+    q.mmuSaveAsFile();
+    ASSERT_EQ(q.OpenFileName(), dir.filePath("samples.qua"));
+    dialogs->shown.clear();
+    FrmQua reopened(*main);
+    ASSERT_TRUE(reopened.mmuOpenFile(q.OpenFileName()));
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    ASSERT_EQ(reopened.QUA_RecordNo, 1);
+    EXPECT_EQ(reopened.SampleRecords[0].Conc, q.SampleRecords[0].Conc);
+    EXPECT_EQ(row(reopened.recordGrid(), 1), shown);
 }
 
 // A name and a note typed into the empty first row before a sampler series are the first

@@ -84,6 +84,7 @@ TEST(QuaNumberText, Get5BitStringPatternsByValue)
         {-99.9995, "0.0000", "-100.00"},
         {-999.995, "0.0000", "-1000.0"},
         {-123.456, "0.0000", "-123.46"},
+        {1.7e308, "0.0000", "1.7E+308"}, // not 309 digits
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.value);

@@ -178,19 +178,22 @@ TEST(TsAxes, StepsAtTheRungBoundaries)
 
 TEST(TsAxes, ZoomInWidensTheRanges)
 {
-    struct Case { int32_t start, end; double configuredEnd; int32_t newStart, newEnd; };
+    struct Case { int32_t start, end; double windowStart, windowEnd; int32_t newStart, newEnd; };
     const Case cases[] = {
-        {95, 437, 1000, 0, 480},
-        {0, 1000, 1000, 0, 1000},         // 1200 is cut back to the configured end
-        {7, 9, 1000, 7, 9},               // 6.6 and 9.3 round back
-        {12, 17, 1000, 11, 17},
-        {13000, 50000, 1e6, 6000, 54000}, // a span between 30000 and 60000 s: 6000 s steps
-        {150000, 350000, 1e6, 120000, 360000},
-        {0, 1000, 999.5, 0, 1000},        // the configured end rounded, halves to even
+        {95, 437, 0, 1000, 0, 480},
+        {0, 1000, 0, 1000, 0, 1000},         // 1200 is cut back to the window's end
+        {7, 9, 0, 1000, 7, 9},               // 6.6 and 9.3 round back
+        {12, 17, 0, 1000, 11, 17},
+        {13000, 50000, 0, 1e6, 6000, 54000}, // a span between 30000 and 60000 s: 6000 s steps
+        {150000, 350000, 0, 1e6, 120000, 360000},
+        {0, 1000, 0, 999.5, 0, 1000},        // the window's end rounded, halves to even
+        {95, 437, 50, 1000, 0, 480},         // a window starting later: still back to 0 s
+        {-3, 437, -3, 1000, -3, 480},        // points before 0 s stay in
+        {-20, -5, -20, -5, -20, -5},         // a window wholly below 0 s is kept, not turned round
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
-        const TimeRange r = WidenTimeRange({c.start, c.end}, c.configuredEnd);
+        const TimeRange r = WidenTimeRange({c.start, c.end}, {c.windowStart, c.windowEnd});
         EXPECT_EQ(r.start, c.newStart);
         EXPECT_EQ(r.end, c.newEnd);
     }

@@ -289,6 +289,41 @@ TEST_F(TsMeasurementTest, RefusedStartsKeepThePoints)
     }
 }
 
+// A file may hold a plan that the settings dialog refuses, an end not above its start: Start
+// refuses it with the dialog's reason, before it moves, blanks or waits, and the points, their
+// list and their picture stay as they were.
+TEST_F(TsMeasurementTest, StartRefusesAPlanTheSettingsRefuse)
+{
+    const struct {
+        int32_t start, end;
+    } plans[] = {{100, 0}, {5, 0}, {7, 7}};
+    connectTo();
+    standAt(500); // a test would move to 546 nm first
+    for (const auto &p : plans) {
+        SCOPED_TRACE(testing::Message() << p.start << " to " << p.end << " s");
+        const QString name = QStringLiteral("plan%1-%2.tis").arg(p.start).arg(p.end);
+        auto doc = makeDocument();
+        ASSERT_TRUE(doc->mmuOpenFile(writeScan(name, {5100, 1100, 2100}, p.end, 1, p.start)));
+        doc->BlankDone = true;
+        const std::vector<int32_t> energies = doc->TestEnergy();
+        sim.clearLog();
+        dialogs->shown.clear();
+        runTest(*doc);
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].kind, QStringLiteral("information"));
+        EXPECT_EQ(dialogs->shown[0].title, doc->windowTitle());
+        EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("End Time Error."));
+        EXPECT_TRUE(sent().isEmpty());
+        EXPECT_FALSE(doc->TestRunning());
+        EXPECT_TRUE(main->sampleTimerActive());
+        EXPECT_EQ(doc->RecordNo(), 3);
+        EXPECT_EQ(doc->TestEnergy(), energies);
+        EXPECT_EQ(doc->dataTable().grid(0).rows(), 4);
+        EXPECT_EQ(doc->curveView().scene().series.at(0).count(), 3);
+        EXPECT_FALSE(doc->DataModified());
+    }
+}
+
 // A move that fails while the instrument moves all the same, at a test's start or at the blank:
 // the wavelength is read back, the bars and the shared wavelength show it, or none where that
 // read fails too, and the communication error is said once.
@@ -509,7 +544,7 @@ TEST_F(TsMeasurementTest, StartAsksToSaveUnsavedPointsFirst)
     };
     connectTo();
     standAt(546);
-    plan(0, 0, 0); // one point
+    plan(0, 1, 9); // one point: the interval is a minute
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = documentWithUnsavedPoints();
@@ -559,7 +594,7 @@ TEST_F(TsMeasurementTest, CloseQuestionsOnChangedPoints)
     };
     connectTo();
     standAt(546);
-    plan(0, 0, 0); // one point
+    plan(0, 1, 9); // one point: the interval is a minute
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = documentWithUnsavedPoints();

@@ -120,7 +120,7 @@ TEST_F(TsQuitTest, EachAnswerIsCarriedOutWhenGiven)
     main->show();
     plan(0, 100, 0); // 1001 points at 100 ms
     FrmTS *measuring = showDocument();
-    plan(0, 0, 0); // one point, left unsaved
+    plan(0, 1, 9); // one point (the interval is a minute), left unsaved
     FrmTS *idle = showDocument();
     dialogs->answers = {Answer::No};
     runTest(*idle);

@@ -126,13 +126,14 @@ protected:
         return Settings(dir.filePath("config.ini")).ReadSetting(QString::fromLatin1(kTsSection), QLatin1String(key));
     }
 
-    // A time-scan file of points with the given energies at 0, 1, 2 ... s, blank 10100 / 100.
+    // A time-scan file of points with the given energies at 0, 1, 2 ... s after its start,
+    // blank 10100 / 100.
     QString writeScan(const QString &name, const std::vector<int32_t> &energies, int32_t endSecond = 1000,
-                      int16_t displayMode = 1)
+                      int16_t displayMode = 1, int32_t startSecond = 0)
     {
         TimeScanFileData d;
         d.WorkWL = 546.0;
-        d.TS_StartSecond = 0;
+        d.TS_StartSecond = startSecond;
         d.TS_EndSecond = endSecond;
         d.IntervalSecond = 3;
         d.DisplayMode = displayMode;
@@ -142,7 +143,7 @@ protected:
         d.blank.referenceEnergy = 10100;
         d.blank.darkEnergy = 100;
         for (size_t i = 0; i < energies.size(); ++i)
-            d.points.push_back({energies[i], double(i)});
+            d.points.push_back({energies[i], double(startSecond) + double(i)});
         const QString path = dir.filePath(name);
         EXPECT_TRUE(WriteTimeScanFile(path, d));
         return path;

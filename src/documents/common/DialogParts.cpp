@@ -96,12 +96,17 @@ bool CheckRisingPairs(DocumentHost &main, QWidget *dialog, std::initializer_list
     for (const RisingPair &p : pairs) {
         if (p.upper > p.lower) // also false for a NaN end
             continue;
-        main.commonDialog().information(dialog, dialog->windowTitle(), ResString(p.message));
-        p.upperBox->setFocus();
-        p.upperBox->selectAll();
+        RefuseBox(main, dialog, p.upperBox, p.message);
         return false;
     }
     return true;
+}
+
+void RefuseBox(DocumentHost &main, QWidget *dialog, QLineEdit *box, int message)
+{
+    main.commonDialog().information(dialog, dialog->windowTitle(), ResString(message));
+    box->setFocus();
+    box->selectAll();
 }
 
 } // namespace halvex

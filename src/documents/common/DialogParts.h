@@ -88,13 +88,15 @@ struct RisingPair {
     QLineEdit *upperBox = nullptr;
     int message = 0;
 };
-// The messages of the upper boxes: "Wavelength Error.", "End Time Error.", "Scale Top Error.".
+// The messages of the upper boxes: "Wavelength Error.", "Scale Top Error.".
 constexpr int kWavelengthErrorText = 1006;
-constexpr int kEndTimeErrorText = 1004;
 constexpr int kScaleTopErrorText = 3201;
 // OK's check of a dialog's ranges and scales: an upper end at or below its lower end cannot be
-// drawn or planned. The first such pair shows its message titled with the dialog's caption and
-// takes the focus; false then, and the dialog writes nothing.
+// drawn or planned. The first such pair is refused (RefuseBox); false then, and the dialog
+// writes nothing.
 [[nodiscard]] bool CheckRisingPairs(DocumentHost &main, QWidget *dialog, std::initializer_list<RisingPair> pairs);
+// OK's refusal of a box: its message titled with the dialog's caption, then the focus on the
+// box with its text selected.
+void RefuseBox(DocumentHost &main, QWidget *dialog, QLineEdit *box, int message);
 
 } // namespace halvex

@@ -16,6 +16,7 @@
 
 #include <QScrollBar>
 
+#include <cmath>
 #include <optional>
 
 namespace halvex {
@@ -287,7 +288,8 @@ bool FrmQua::MeasureSample(int position)
 }
 
 // The readings of the sample at a position (moved there already) into the record under
-// measurement and its new grid row; the record counts once every value is in.
+// measurement and its new grid row; the record counts once every value is in, its
+// concentration too (a curve whose value overflows gives none: "Curve Create Error!").
 bool FrmQua::ReadSample(int position, QuaSampleRecord &record)
 {
     const int32_t n = QUA_RecordNo;
@@ -328,6 +330,10 @@ bool FrmQua::ReadSample(int position, QuaSampleRecord &record)
         m_main.processMessages();
     }
     record.Conc = ConcFromAbs(record.Abs[size_t(CurveAbsIndex(QUA_WaveLength_No))]);
+    if (!std::isfinite(record.Conc)) {
+        CurveError(); // the curve gives no concentration for this value: no record to show or keep
+        return false;
+    }
     m_recordGrid->setText(row, col, FormatAutoPrecision(record.Conc));
     QUA_RecordNo = n + 1;
     return true;

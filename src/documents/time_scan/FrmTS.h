@@ -116,7 +116,7 @@ private:
     // Offers unsaved points for saving before a new test empties them; false: no test.
     [[nodiscard]] bool KeepUnsavedPoints();
     // Moves, blanks and plans; true when the points are scheduled.
-    [[nodiscard]] bool BeginTest();
+    [[nodiscard]] bool BeginTest(const TsTestPlan &plan);
     [[nodiscard]] bool AskToStopTest();
     // A test that was told to stop and whose measuring has not ended yet.
     [[nodiscard]] bool StoppedTestEnding() const { return m_measuring && !m_testRunning; }

@@ -202,9 +202,10 @@ void FrmTSConfig::OKCmd_Click()
     const DisplayMode &m = DisplayModeOrFirst(TsDisplayModes(), w.DisplayMode);
     w.scale.*m.bottom = ReadRealBox(NumberBoxText(m_scale.bottom));
     w.scale.*m.top = ReadRealBox(NumberBoxText(m_scale.top));
-    if (!m_planFixed
-        && !CheckRisingPairs(m_main, this, {{double(w.TS_StartSecond), double(w.TS_EndSecond), m_endTime, kEndTimeErrorText}}))
+    if (const int planError = m_planFixed ? 0 : TimePlanError(w.TS_StartSecond, w.TS_EndSecond)) {
+        RefuseBox(m_main, this, m_endTime, planError);
         return;
+    }
     if (!CheckRisingPairs(m_main, this, {{w.scale.*m.bottom, w.scale.*m.top, m_scale.top, kScaleTopErrorText}}))
         return;
     m_w = w;

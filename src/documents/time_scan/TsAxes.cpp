@@ -53,9 +53,9 @@ double TimeOnAxis(double time, double end)
     return time > end && !TimePastEnd(time, end) ? end : time;
 }
 
-TimeRange WidenTimeRange(TimeRange range, double endLimit)
+TimeRange WidenTimeRange(TimeRange range, AxisRange limits)
 {
-    const AxisRange wide = WidenToTicks(TimeLadder(), {double(range.start), double(range.end)}, 0.0, endLimit);
+    const AxisRange wide = WidenToTicks(TimeLadder(), {double(range.start), double(range.end)}, std::min(0.0, limits.low), limits.high);
     return {WholeSecond(wide.low), WholeSecond(wide.high)};
 }
 

@@ -40,8 +40,9 @@ struct TimeRange {
 [[nodiscard]] double TimeOnAxis(double time, double end);
 
 // "Zoom In" on the time axis: both ends widened to the time ladder's step, then rounded to
-// whole seconds (halves to even); never below 0 s nor past `endLimit`.
-[[nodiscard]] TimeRange WidenTimeRange(TimeRange range, double endLimit);
+// whole seconds (halves to even); never past `limits` (what Zoom Window shows, which holds
+// every point), whose start counts as 0 s where it lies later.
+[[nodiscard]] TimeRange WidenTimeRange(TimeRange range, AxisRange limits);
 
 // The time scan's display modes: absorbance and transmittance as in a spectrum, but a rubber
 // band may narrow them to 0.0001 Abs and 0.01 %T.

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int32_t kLatestStart = 10000;
 constexpr double kDefaultWorkWL = 546.0;
+constexpr int kEndTimeError = 1004;
 
 std::optional<int64_t> WholeSeconds(const QString &text)
 {
@@ -19,11 +20,16 @@ std::optional<int64_t> WholeSeconds(const QString &text)
 
 } // namespace
 
+int TimePlanError(double startSecond, double endSecond)
+{
+    return endSecond > startSecond ? 0 : kEndTimeError; // also refused: a NaN end
+}
+
 TsBoxCheck CheckStartTime(const QString &startText, const QString &endText)
 {
     const std::optional<int64_t> start = WholeSeconds(startText);
     const std::optional<int64_t> end = WholeSeconds(endText);
-    if (!start || *start > kLatestStart || (end && *start >= *end))
+    if (!start || *start > kLatestStart || (end && TimePlanError(double(*start), double(*end))))
         return {0, true};
     return {double(*start), false};
 }
@@ -32,7 +38,7 @@ TsBoxCheck CheckEndTime(const QString &startText, const QString &endText)
 {
     const std::optional<int64_t> start = WholeSeconds(startText);
     const std::optional<int64_t> end = WholeSeconds(endText);
-    if (!end || *end == 0 || (start && *end <= *start))
+    if (!end || *end == 0 || (start && TimePlanError(double(*start), double(*end))))
         return {0, true};
     return {double(*end), false};
 }

@@ -14,6 +14,11 @@ struct TsBoxCheck {
     bool error = false;
 };
 
+// The time plan as OK takes it and as a test's start runs it: an end that does not lie above
+// the start holds no range to read over (a file may still carry such a plan). The message
+// number that refuses it, 1004 "End Time Error."; 0 for a plan that rises.
+[[nodiscard]] int TimePlanError(double startSecond, double endSecond);
+
 // Start time (message 1005): a start that is not a number, not below the end or above 10000
 // becomes 0. An end box that holds no whole number is left to its own check.
 [[nodiscard]] TsBoxCheck CheckStartTime(const QString &startText, const QString &endText);

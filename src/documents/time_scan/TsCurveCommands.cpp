@@ -74,15 +74,16 @@ void FrmTS::FitCurveToPoints()
         RedrawCurveView();
 }
 
-// Widens the value range, then the time range the curve shows to whole seconds within 0 and
-// the end that Zoom Window shows (never narrowing it). A time range that comes out as shown
-// keeps what chose it.
+// Widens the value range, then the time range the curve shows to whole seconds within 0 (or
+// the earlier start) and the end that Zoom Window shows (never narrowing it, so that every
+// point it shows stays). A time range that comes out as shown keeps what chose it.
 void FrmTS::mmuZoomIn()
 {
     m_curve.widenValues();
     const CurveScale shown = ShownScale();
-    const double endLimit = std::max(double(WindowTimeRange().end), shown.xEnd);
-    const TimeRange t = WidenTimeRange({int32_t(shown.xStart), int32_t(shown.xEnd)}, endLimit);
+    const TimeRange window = WindowTimeRange();
+    const AxisRange limits{std::min(double(window.start), shown.xStart), std::max(double(window.end), shown.xEnd)};
+    const TimeRange t = WidenTimeRange({int32_t(shown.xStart), int32_t(shown.xEnd)}, limits);
     if (t.start != shown.xStart || t.end != shown.xEnd)
         m_curve.zoomX(t.start, t.end);
     RedrawCurveView();

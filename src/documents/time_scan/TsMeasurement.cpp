@@ -14,6 +14,7 @@
 #include "documents/common/SamplingPause.h"
 #include "documents/common/TextExport.h"
 #include "documents/time_scan/TsAxes.h"
+#include "documents/time_scan/TsConfigRules.h"
 #include "documents/time_scan/TsPlan.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/PhotometricConversion.h"
@@ -53,20 +54,29 @@ void FrmTS::setTestRunning(bool running)
 }
 
 // The window stays busy until the test's measuring has ended; only then does the host hear
-// that the test has ended (a program end may be waiting for it). The move and the blank run
-// here; the points are read later, each from the event loop when it falls due.
+// that the test has ended (a program end may be waiting for it). A plan that the settings
+// dialog would refuse (a file may hold one) is refused as the dialog refuses it, before
+// anything else. The move and the blank run here; the points are read later, each from the
+// event loop when it falls due.
 void FrmTS::mmuStartTest()
 {
     if (!m_main.connected()) {
         information(976);
         return;
     }
-    if (isBusy() || !KeepUnsavedPoints())
-        return; // a test or an export of this window runs, or the user kept the points
+    if (isBusy())
+        return; // a test or an export of this window runs
+    const TsTestPlan plan = PlanTest(WholeSecond(m_curve.displayed.xStart), WholeSecond(m_curve.displayed.xEnd), m_intervalMs);
+    if (const int planError = TimePlanError(plan.startSecond, plan.endSecond)) {
+        information(planError);
+        return;
+    }
+    if (!KeepUnsavedPoints())
+        return;
     m_measuring = true;
     m_startWaitOver = false;
     m_testPause.emplace(m_main);
-    if (!BeginTest())
+    if (!BeginTest(plan))
         EndTest(false);
 }
 
@@ -90,9 +100,8 @@ bool FrmTS::KeepUnsavedPoints()
 // read here at once, at the test's start: from the event loop it would come only after what
 // the loop holds by then (the repaint of the emptied picture and list, or of what a closed
 // prompt uncovered), stored late by that.
-bool FrmTS::BeginTest()
+bool FrmTS::BeginTest(const TsTestPlan &plan)
 {
-    const TsTestPlan plan = PlanTest(WholeSecond(m_curve.displayed.xStart), WholeSecond(m_curve.displayed.xEnd), m_intervalMs);
     setTestRunning(true);
     if (m_main.instrumentState().FrmMainWaveLength != WorkWL) {
         if (!MoveToWorkWL()) {
