@@ -96,7 +96,6 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     setCentralWidget(m_mdiArea);
     m_mdiArea->viewport()->installEventFilter(this);
     m_commandBars = new CommandBars(*this, *m_mdiArea);
-    new QuitKeysInDialogs(*this, m_commandBars->action(kExitCommand)); // owned by this window
     m_port->setUiHook([this](SciPort::UiPhase phase) { instrumentUiHook(int(phase)); });
     m_port->setLostHook([this] { checkInstrumentLink(); });
     m_commands->setWavelengthReadHook([this](double wavelength) { showWavelengthReadBack(wavelength); });
@@ -107,6 +106,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     connect(m_timerConnect, &QTimer::timeout, this, &FrmMain::TimerConnect_Timer);
 
     MDIForm_Load();
+    new QuitKeysInDialogs(*this, m_commandBars->action(kExitCommand)); // owned by this window
     // Work that waited starts neither inside a transaction nor inside a document's work that runs
     // in its own loop (between two readings of a series the port is free): it would halt it.
     m_gate = std::make_unique<InstrumentGate>([this] { return !m_port->isFree() || workRunning(); });

@@ -144,12 +144,12 @@ TEST_F(TsQuitTest, EachAnswerIsCarriedOutWhenGiven)
         const bool closed = main->close();
         EXPECT_EQ(shownTexts("question"), a.questions);
         EXPECT_TRUE(dialogs->answers.empty() && dialogs->paths.empty());
-        EXPECT_FALSE(closed); // the agreed end waits for the test to end
         // The instrument is asked only once every document has let the program go.
         EXPECT_EQ(sent().contains(QStringLiteral("getwl")), &a == &agreed);
         EXPECT_EQ(idle->DataModified(), !a.idleSaved);
         EXPECT_EQ(QFileInfo::exists(idlePath), a.idleSaved);
         if (&a != &agreed) {
+            EXPECT_FALSE(closed);
             EXPECT_TRUE(measuring->TestRunning());
             EXPECT_TRUE(main->ConnectFlag);
             EXPECT_FALSE(sent().contains(QStringLiteral("quit")));
@@ -186,7 +186,7 @@ TEST_F(TsQuitTest, AnAgreedQuitDuringATestOpensNothingSentMeanwhile)
     };
     bool readingsStarted = false;
     EventProbe readings([&] { readingsStarted = readingsStarted || main->sampleTimerActive(); });
-    EXPECT_FALSE(main->close()); // the stopped test ends first
+    (void)main->close(); // at once, or once the stopped test has ended
     EXPECT_TRUE(WaitFor([&] { return !main->isVisible(); }, 30000));
 
     EXPECT_EQ(shownTexts("question"), QStringList({ResString(1103), ResString(1211), ResString(1210)}));

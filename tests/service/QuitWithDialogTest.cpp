@@ -8,6 +8,7 @@
 #include "shell/WidgetCommonDialog.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -66,11 +67,13 @@ TEST_F(ServiceDialogTest, QuittingWithADialogOpenEndsItWhileTheMainWindowIsWhole
 
 namespace {
 
-// The quit keys as the user presses them in a window: to the widget that has the focus there.
+// The quit keys as the user presses them in a window: to the widget that has the focus there
+// (the window itself while it is disabled).
 void PressQuitKeysIn(QWidget &window)
 {
     QWidget *focus = window.focusWidget();
-    QTest::keyClick(focus ? focus : &window, Qt::Key_Q, Qt::ControlModifier);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"));
+    QApplication::sendEvent(focus && focus->isEnabled() ? focus : &window, &press);
 }
 
 } // namespace
