@@ -32,6 +32,25 @@ protected:
     }
 };
 
+// The service actions that keep the instrument at work for a while, by the command they send.
+struct ServiceAction {
+    const char *command;
+    void (*run)(DocumentHost &main);
+};
+const ServiceAction kLongServiceActions[] = {
+    {"adjustwl",
+     [](DocumentHost &main) {
+         FrmResetWaveLength dialog(main);
+         dialog.setBeep([] {});
+         dialog.CmdStart_Click();
+     }},
+    {"resetdark",
+     [](DocumentHost &main) {
+         FrmDarkEnergy dialog(main);
+         dialog.CmdTest_Click();
+     }},
+};
+
 class DarkEnergy : public ServiceDialogTest {
 protected:
     QString caption() const { return ResString(1117); }
@@ -216,23 +235,7 @@ TEST_F(ResetWaveLength, AFailedFollowUpIsSaidAndTheReadoutsWaitForABlank)
 // The instrument lost during a reset or a dark-current test is said once, by its release.
 TEST_F(ServiceDialogTest, ALossDuringAResetOrADarkTestIsSaidOnce)
 {
-    const struct {
-        const char *command; // the simulator goes away while it works on this
-        std::function<void()> run;
-    } rows[] = {
-        {"adjustwl",
-         [this] {
-             FrmResetWaveLength dialog(*main);
-             dialog.setBeep([] {});
-             dialog.CmdStart_Click();
-         }},
-        {"resetdark",
-         [this] {
-             FrmDarkEnergy dialog(*main);
-             dialog.CmdTest_Click();
-         }},
-    };
-    for (const auto &row : rows) {
+    for (const ServiceAction &row : kLongServiceActions) { // the simulator goes away while it works on its command
         SCOPED_TRACE(row.command);
         sim.stop();
         connectTo({"--fault", QStringLiteral("%1:delay=5000").arg(QLatin1String(row.command))});
@@ -244,7 +247,7 @@ TEST_F(ServiceDialogTest, ALossDuringAResetOrADarkTestIsSaidOnce)
                     sim.stop();
                 }
             });
-            row.run();
+            row.run(*main);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 30000));
         EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
@@ -256,25 +259,7 @@ TEST_F(ServiceDialogTest, ALossDuringAResetOrADarkTestIsSaidOnce)
 TEST_F(ServiceDialogTest, InstrumentCommandsAreGreyWhileAResetOrADarkTestWorks)
 {
     const int instrumentCommands[] = {302, 303, 306, 307, 308, 309, 310, 311, 314, 315, CmdSlitWidth, CmdAutoSampler};
-    const struct {
-        const char *command; // the simulator takes its time over this one
-        std::function<void()> run;
-    } rows[] = {
-        {"adjustwl",
-         [this] {
-             FrmResetWaveLength dialog(*main);
-             dialog.setBeep([] {});
-             dialog.show();
-             dialog.CmdStart_Click();
-         }},
-        {"resetdark",
-         [this] {
-             FrmDarkEnergy dialog(*main);
-             dialog.show();
-             dialog.CmdTest_Click();
-         }},
-    };
-    for (const auto &row : rows) {
+    for (const ServiceAction &row : kLongServiceActions) { // the simulator takes its time over its command
         SCOPED_TRACE(row.command);
         sim.stop();
         connectTo({"--fault", QStringLiteral("%1:delay=1000").arg(QLatin1String(row.command))});
@@ -294,7 +279,7 @@ TEST_F(ServiceDialogTest, InstrumentCommandsAreGreyWhileAResetOrADarkTestWorks)
                         enabledDuringWork << command;
                 EXPECT_TRUE(enabled(102)) << "File > New needs no instrument";
             });
-            row.run();
+            row.run(*main);
         }
         EXPECT_TRUE(probed);
         EXPECT_TRUE(enabledDuringWork.isEmpty()) << enabledDuringWork.size() << " enabled, the first "

@@ -8,6 +8,7 @@
 #include "documents/photometry/FrmBasic.h"
 #include "documents/quantitation/FrmQua.h"
 #include "shell/CommandBars.h"
+#include "shell/FrmWait.h"
 
 #include <QAction>
 #include <QCursor>
@@ -21,6 +22,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -474,6 +476,71 @@ TEST_F(InputDuringWait, InstrumentWorkAskedDuringAReadingStartsAfterItInOrder)
     EXPECT_TRUE(commands.at(lamp + 1).startsWith(QStringLiteral("wuo")));
     EXPECT_EQ(commands.value(lamp + 2), QStringLiteral("getwl"));
     EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+// Either lamp, switched off by a click on its button (the switch takes 1.5 s): while it switches
+// the "Please wait." box stands and the window is grey; a second click on the lamp, a Set Blank
+// and a Start given meanwhile are lost. The instrument sees one switch, the document neither a
+// blank nor a start, and the icon shows the lamp off.
+TEST_F(InputDuringWait, ClicksDuringALampSwitchAreLostNotRunAfterIt)
+{
+    const struct {
+        int command;
+        const char *read;
+        const char *off;
+        int offIcon;
+    } rows[] = {
+        {306, "getwu", "wuoff", 318},
+        {307, "getd2", "d2off", 319},
+    };
+    const auto operateButton = [this](int command) {
+        const CommandBars &bars = main->commandBars();
+        return bars.bar(CommandBars::OperateBar)->widgetForAction(bars.action(command));
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.off);
+        sim.stop();
+        ASSERT_NO_FATAL_FAILURE(connectToInstrument());
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault %1:delay=1500").arg(QLatin1String(row.off))}));
+        main->CommandBars_Execute(105); // a document that records the Start and the blank it is given
+        ASSERT_NE(main->ActiveForm(), nullptr);
+        log.clear();
+        dialogs->shown.clear();
+        sim.clearLog();
+
+        bool clicked = false;
+        bool waitBoxShown = false;
+        QList<int> takingInput;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (clicked || !sim.commands().contains(QLatin1String(row.off)))
+                return;
+            clicked = true;
+            const FrmWait *wait = main->findChild<FrmWait *>();
+            waitBoxShown = wait && wait->isVisible();
+            for (int command : {row.command, 315, 304}) {
+                if (operateButton(command)->isEnabled())
+                    takingInput << command;
+                ClickOn(operateButton(command));
+            }
+        });
+        probe.start(10);
+        ClickOn(operateButton(row.command));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clicked && !main->actionInProgress(); }, 20000));
+        probe.stop();
+
+        EXPECT_TRUE(waitBoxShown);
+        EXPECT_TRUE(takingInput.isEmpty()) << "enabled: " << takingInput.value(0);
+        QStringList sent = sim.commands();
+        sent.removeAll(QStringLiteral("ge 10"));
+        EXPECT_EQ(sent, QStringList({"getwl", row.read, row.off})) << sent.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(main->commandBars().iconNumber(row.command), row.offIcon);
+        EXPECT_TRUE(dialogs->shown.isEmpty());
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_TRUE(operateButton(row.command)->isEnabled());
+        EXPECT_TRUE(main->sampleTimerActive());
+    }
 }
 
 // The program's end asked while a live reading waits for its answer: it is asked once the answer
