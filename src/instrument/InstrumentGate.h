@@ -15,8 +15,8 @@ namespace halvex {
 // work it asked for.
 class InstrumentGate final : public QObject {
 public:
-    // `busy`: whether the port is not free for new work now (a transaction runs, or a caller
-    // that waited for one has not yet returned).
+    // `busy`: whether the port is not free for new work now (a transaction runs, a caller that
+    // waited for one has not yet returned, or work holds it between its exchanges).
     explicit InstrumentGate(std::function<bool()> busy);
 
     // Runs `work` now when the port is free and nothing waits, else puts it in line.
@@ -31,7 +31,8 @@ public:
     [[nodiscard]] bool pending() const { return !m_line.empty(); }
     // Drops the work that waits in line: none of it runs.
     void clear() { m_line.clear(); }
-    // The port may have become free: what waits starts from the event loop.
+    // The port, or the work that held it, may have become free: what waits starts from the
+    // event loop.
     void portFreed();
     // Runs each time the line has emptied: its last item has run or was dropped.
     void setEmptiedHook(std::function<void()> hook) { m_emptied = std::move(hook); }

@@ -1,12 +1,12 @@
 #include "documents/quantitation/QuaDocumentFile.h"
 
+#include "datafiles/CodePage.h"
 #include "documents/quantitation/QuaDocumentState.h"
 #include "documents/quantitation/QuaFileFactors.h"
 
 #include <QByteArray>
 
 #include <algorithm>
-#include <type_traits>
 
 namespace halvex {
 namespace {
@@ -67,47 +67,14 @@ void EachSharedField(Doc &doc, Param &p, Pair pair)
     pair(doc.AxisConcMin, p.AxisConcMin);
 }
 
-// Gathers every field of a block as it is held, numbers bit for bit and texts whole: equal
-// gatherings make the same file.
-class FieldGatherer {
-public:
-    template <class T>
-    void Field(const T &value)
-    {
-        static_assert(std::is_arithmetic_v<T>);
-        m_bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
-    }
-    template <class T, std::size_t N>
-    void Field(const std::array<T, N> &values)
-    {
-        for (const T &value : values)
-            Field(value);
-    }
-    void Text(const QString &text, int, const char *)
-    {
-        Field(text.size());
-        m_bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
-    }
-    void TextToZero(const QString &text, int width, const char *name) { Text(text, width, name); }
-    template <std::size_t N>
-    void Text(const std::array<QString, N> &texts, int width, const char *name)
-    {
-        for (const QString &text : texts)
-            Text(text, width, name);
-    }
-    [[nodiscard]] const QByteArray &bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-};
-
-QByteArray Gathered(const QuaFileContents &file)
+// The bytes the file's parameter block and records are written as.
+QByteArray FileBytes(const QuaFileContents &file)
 {
-    FieldGatherer gatherer;
-    FieldLayout<QuaFileParam>::Fields(gatherer, file.param);
+    CodePageText codePage(UserCodePage());
+    QByteArray bytes = EncodeBlock(file.param, codePage);
     for (const QuaFileRecord &r : file.records)
-        FieldLayout<QuaFileRecord>::Fields(gatherer, r);
-    return gatherer.bytes();
+        bytes += EncodeBlock(r, codePage);
+    return bytes;
 }
 
 } // namespace
@@ -160,7 +127,7 @@ bool QuaDocumentFromFile(const QuaFileContents &file, QuaDocumentState &doc)
 
 bool SameFile(const QuaDocumentState &a, const QuaDocumentState &b)
 {
-    return Gathered(QuaFileFromDocument(a)) == Gathered(QuaFileFromDocument(b));
+    return FileBytes(QuaFileFromDocument(a)) == FileBytes(QuaFileFromDocument(b));
 }
 
 } // namespace halvex
