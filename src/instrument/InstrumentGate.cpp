@@ -4,13 +4,16 @@
 #include <QEvent>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace halvex {
 namespace {
 const QEvent::Type kRunNextEvent = QEvent::Type(QEvent::registerEventType());
 } // namespace
 
-InstrumentGate::InstrumentGate(std::function<bool()> busy)
-    : m_busy(std::move(busy))
+InstrumentGate::InstrumentGate(std::function<bool()> portBusy, std::function<bool()> workHolds)
+    : m_portBusy(std::move(portBusy))
+    , m_workHolds(std::move(workHolds))
 {
 }
 
@@ -23,6 +26,19 @@ void InstrumentGate::run(QObject *context, std::function<void()> work)
     work();
 }
 
+void InstrumentGate::runWithinWork(QObject *context, std::function<void()> work)
+{
+    if (!m_portBusy()) {
+        const QScopedValueRollback running(m_running, true);
+        work();
+        return;
+    }
+    // Behind what the running work asked before, ahead of everything else.
+    const auto after = std::find_if(m_line.begin(), m_line.end(), [](const Work &item) { return !item.withinWork; });
+    m_line.insert(after, {context, std::move(work), true});
+    portFreed();
+}
+
 void InstrumentGate::defer(QObject *context, std::function<void()> work)
 {
     m_line.push_back({context, std::move(work)});
@@ -31,7 +47,7 @@ void InstrumentGate::defer(QObject *context, std::function<void()> work)
 
 bool InstrumentGate::mustWait() const
 {
-    return m_busy() || (!m_line.empty() && !m_running);
+    return busy() || (!m_line.empty() && !m_running);
 }
 
 void InstrumentGate::portFreed()
@@ -55,7 +71,7 @@ void InstrumentGate::customEvent(QEvent *event)
 // runs the rest in its own loop. While the port is busy nothing starts; its end posts again.
 void InstrumentGate::runNext()
 {
-    if (m_line.empty() || m_busy())
+    if (m_line.empty() || !mayStart(m_line.front()))
         return;
     Work item = std::move(m_line.front());
     m_line.pop_front();

@@ -15,12 +15,16 @@ namespace halvex {
 // work it asked for.
 class InstrumentGate final : public QObject {
 public:
-    // `busy`: whether the port is not free for new work now (a transaction runs, a caller that
-    // waited for one has not yet returned, or work holds it between its exchanges).
-    explicit InstrumentGate(std::function<bool()> busy);
+    // `portBusy`: whether a transaction runs, or a caller that waited for one has not yet
+    // returned. `workHolds`: whether work holds the port between its exchanges (a series of
+    // readings, a blank, an export in its own loop).
+    InstrumentGate(std::function<bool()> portBusy, std::function<bool()> workHolds);
 
     // Runs `work` now when the port is free and nothing waits, else puts it in line.
     void run(QObject *context, std::function<void()> work);
+    // Work that the running work asks for itself, from a dialog it opened and waits on: it is
+    // part of that work, so it waits only for the port, ahead of the line.
+    void runWithinWork(QObject *context, std::function<void()> work);
     // Puts `work` in line: it starts from the event loop once the port is free. Work whose
     // `context` is gone by then is dropped.
     void defer(QObject *context, std::function<void()> work);
@@ -44,11 +48,15 @@ private:
     struct Work {
         QPointer<QObject> context;
         std::function<void()> work;
+        bool withinWork = false; // asked by the running work itself
     };
 
+    [[nodiscard]] bool busy() const { return m_portBusy() || m_workHolds(); }
+    [[nodiscard]] bool mayStart(const Work &item) const { return item.withinWork ? !m_portBusy() : !busy(); }
     void runNext();
 
-    std::function<bool()> m_busy;
+    std::function<bool()> m_portBusy;
+    std::function<bool()> m_workHolds;
     std::function<void()> m_emptied;
     std::deque<Work> m_line;
     bool m_posted = false;

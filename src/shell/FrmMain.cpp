@@ -109,7 +109,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     new QuitKeysInDialogs(*this, m_commandBars->action(kExitCommand)); // owned by this window
     // Work that waited starts neither inside a transaction nor inside a document's work that runs
     // in its own loop (between two readings of a series the port is free): it would halt it.
-    m_gate = std::make_unique<InstrumentGate>([this] { return !m_port->isFree() || workRunning(); });
+    m_gate = std::make_unique<InstrumentGate>([this] { return !m_port->isFree(); }, [this] { return workRunning(); });
     m_gate->setEmptiedHook([this] { wakeWaitingWork(); });
     m_port->setFreeHook([this] {
         m_gate->portFreed();

@@ -53,17 +53,15 @@ constexpr int kHeldByActionText = 3401;
 
 bool IsInstrumentCommand(int command) { return Contains(kInstrumentCommands, command); }
 
-// File > Close, Close All and Exit: their closes take their place in the line of closes at once.
-constexpr int kCloseCommands[] = {FrmMain::kCloseCommand, 114, 117};
-
 // Commands carried out by the active document window: greyed without one, and greyed for a
 // window that does not carry them out.
 constexpr int kDocumentCommands[] = {110, 111, 116, 118, 119, 120, 304, 305, 313, 316, 317, 330, 331, 332, 402, 403, 412};
 constexpr int kSetBlank = 315;
 constexpr int kHelpBook = 602;
 
-// Commands that act at once and open, ask and write nothing: they stay while work runs in its
-// loop (Stop Test, the closes, which wait in line, the view switches and the window arrangement).
+// Commands that act at once, use no instrument and open or ask nothing: they stay while work runs
+// in its loop and never wait for the port (Stop Test, the closes, which take their place in the
+// line of closes at once, the view switches, the window arrangement and the help book).
 constexpr int kActsWhileWorkRuns[] = {FrmMain::kStopTestCommand, FrmMain::kCloseCommand, 114, 117, 202, 203, 204,
                                       205, 206, 207, CmdToggleBigIcon, 209, 502, 503, 504, kHelpBook};
 
@@ -151,12 +149,12 @@ void FrmMain::ToggleBigIcon()
 
 // A command chosen while an action waits for the instrument in its own loop would run inside
 // that action: it waits for the port, as an instrument command does during any transaction, and
-// every command behind the work that waits already. Stop Test acts at once, and the close
-// commands go to the line of closes at once, which keeps them in the order asked (see
+// every command behind the work that waits already. What acts at once whatever runs does so now:
+// the close commands go to the line of closes, which keeps them in the order asked (see
 // closeWaitsInLine).
 bool FrmMain::commandWaits(int command) const
 {
-    if (command == kStopTestCommand || Contains(kCloseCommands, command) || !m_gate->mustWait())
+    if (Contains(kActsWhileWorkRuns, command) || !m_gate->mustWait())
         return false;
     return m_gate->pending() || m_port->callerWaits() || IsInstrumentCommand(command);
 }

@@ -410,4 +410,9 @@ void FrmMain::runInstrumentWork(QObject *context, std::function<void()> work)
     m_gate->run(context, std::move(work));
 }
 
+void FrmMain::runWithinWork(QObject *context, std::function<void()> work)
+{
+    m_gate->runWithinWork(context, std::move(work));
+}
+
 } // namespace halvex

@@ -155,6 +155,41 @@ TEST_F(CommandsDuringSeries, NothingOpensAsksOrWritesBetweenTheReadings)
         EXPECT_TRUE(enabled(command)) << command;
 }
 
+// In separate windows, Window > Tile Vertically, Cascade and View > Label Window, each chosen while a
+// reading of the series waits for its answer: the windows are arranged at once, not after the
+// series, which reads on.
+TEST_F(CommandsDuringSeries, TheWindowArrangementActsAtOnce)
+{
+    blankedWindow({true, true, true, true, false, false, false, false});
+    main->showDocument(new FrmWLS(*main));
+    QMdiArea &area = *main->mdiArea();
+    if (area.viewMode() == QMdiArea::TabbedView)
+        main->commandBars().action(207)->trigger(); // separate windows
+    area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget())); // the series' window
+    const auto arrangement = [&area] {
+        QStringList out{QString::number(area.viewMode())};
+        for (const QMdiSubWindow *sub : area.subWindowList())
+            out << QStringLiteral("%1,%2 %3x%4").arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height());
+        return out;
+    };
+    const int commands[] = {503, 502, 207};
+    QList<int> arrangedAtOnce;
+    size_t asked = 0;
+    EventProbe arrange([&] {
+        if (asked == std::size(commands) || !window->Testing() || !main->sciPort().exchanging())
+            return;
+        const int command = commands[asked++];
+        const QStringList before = arrangement();
+        main->commandBars().action(command)->trigger();
+        if (arrangement() != before)
+            arrangedAtOnce << command;
+    });
+    startAndWaitForTheEnd();
+    EXPECT_EQ(arrangedAtOnce, QList<int>({503, 502, 207}));
+    EXPECT_EQ(window->GetRecordNo(), 4);
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+}
+
 // Whichever kind of document is active while a series runs in another, only the commands that
 // act at once without opening anything stay: the closes, the view switches and the window
 // arrangement. Everything else is greyed, and comes back once the series has ended.

@@ -4,6 +4,9 @@
 
 #include "../datafiles/ByteBuilder.h"
 #include "../shell/ModalDriver.h"
+#include "documents/common/DataGrid.h"
+#include "documents/quantitation/FrmQua.h"
+#include "documents/quantitation/QuaRegistration.h"
 #include "resources/StringTable.h"
 #include "service/FrmBaseLine.h"
 #include "service/ServiceDialogs.h"
@@ -343,6 +346,37 @@ TEST_F(TsWhileRunningTest, OtherInstrumentCommandsAreGreyedAndTypingArrivesWhile
     for (const int command : held)
         after << enabled(command);
     EXPECT_EQ(after, before);
+}
+
+// A double click on a quantitation standard's absorbance while a test runs in another window says
+// once why it does not read, and nothing is read then or after the test.
+TEST_F(TsWhileRunningTest, AStandardAskedForDuringATestSaysWhyAndIsNotReadLater)
+{
+    slowInstrument();
+    RegisterQuantitation(main->windowFactories());
+    main->show();
+    auto *standards = new FrmQua(*main);
+    main->showDocument(standards);
+    standards->QUA_Curve_Item = 1;
+    standards->SetupStandardGrid();
+    auto *doc = new FrmTS(*main);
+    main->showDocument(doc);
+    doc->BlankDone = true;
+    dialogs->answers = {Answer::No}; // not saved at the end
+    bool asked = false;
+    EventProbe act([&] {
+        if (asked || doc->RecordNo() != 1 || !doc->TestRunning())
+            return;
+        asked = true;
+        Q_EMIT standards->standardGrid().cellDoubleClicked(1, 2);
+    });
+    runTest(*doc);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(WaitFor([&] { return !main->actionInProgress(); }));
+    EXPECT_EQ(doc->RecordNo(), 3);
+    EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
+    EXPECT_FALSE(standards->StdAbsMeasured[0]);
+    EXPECT_FALSE(sent().contains(QStringLiteral("getsampler")));
 }
 
 } // namespace

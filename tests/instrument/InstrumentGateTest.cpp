@@ -15,7 +15,7 @@ using namespace halvex;
 TEST(InstrumentGateTest, WorkWaitsForAFreePortInTheOrderAsked)
 {
     bool busy = false;
-    InstrumentGate gate([&] { return busy; });
+    InstrumentGate gate([&] { return busy; }, [] { return false; });
     QObject context;
     QStringList done;
     int emptied = 0;
@@ -52,4 +52,39 @@ TEST(InstrumentGateTest, WorkWaitsForAFreePortInTheOrderAsked)
     QCoreApplication::processEvents();
     EXPECT_EQ(done.last(), QStringLiteral("later"));
     EXPECT_EQ(emptied, 2);
+}
+
+// Work that the running work asks for itself, from a dialog it waits on, is part of it: while that
+// work holds the port between its exchanges it runs at once; while a transaction runs it waits
+// for the port alone, ahead of what the user asked before, in the order asked.
+TEST(InstrumentGateTest, WorkWithinTheRunningWorkWaitsOnlyForThePort)
+{
+    bool portBusy = false;
+    bool workHolds = true;
+    InstrumentGate gate([&] { return portBusy; }, [&] { return workHolds; });
+    QObject context;
+    QStringList done;
+    const auto drain = [&] {
+        gate.portFreed();
+        for (int i = 0; i < 10; ++i) // each item from an event of its own
+            QCoreApplication::processEvents();
+    };
+
+    gate.run(&context, [&] { done << "asked by the user"; });
+    gate.runWithinWork(&context, [&] { done << "first move"; });
+    EXPECT_EQ(done, QStringList{"first move"});
+
+    portBusy = true;
+    gate.runWithinWork(&context, [&] { done << "second move"; });
+    gate.runWithinWork(&context, [&] { done << "third move"; });
+    drain();
+    EXPECT_EQ(done.size(), 1);
+    portBusy = false;
+    drain();
+    EXPECT_EQ(done, (QStringList{"first move", "second move", "third move"}));
+
+    workHolds = false;
+    drain();
+    EXPECT_EQ(done.last(), QStringLiteral("asked by the user"));
+    EXPECT_FALSE(gate.pending());
 }

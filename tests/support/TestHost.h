@@ -34,7 +34,7 @@ public:
         , m_settings(QDir(folder).filePath(QStringLiteral("config.ini")))
         , m_port(nullptr, QStringList{}, QDir(folder).filePath(QStringLiteral("sci.lock")))
         , m_commands(m_port, m_state)
-        , m_gate([this] { return !m_port.isFree(); })
+        , m_gate([this] { return !m_port.isFree(); }, [] { return false; })
     {
         m_port.setFreeHook([this] { m_gate.portFreed(); });
     }
@@ -114,6 +114,10 @@ public:
     void runInstrumentWork(QObject *context, std::function<void()> work) override
     {
         m_gate.run(context, std::move(work));
+    }
+    void runWithinWork(QObject *context, std::function<void()> work) override
+    {
+        m_gate.runWithinWork(context, std::move(work));
     }
 
 private:

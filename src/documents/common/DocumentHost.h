@@ -128,6 +128,10 @@ public:
     // transaction has ended, in the order asked and never inside it. Dropped when `context` has
     // gone by then.
     virtual void runInstrumentWork(QObject *context, std::function<void()> work) = 0;
+    // Instrument work asked from a dialog that running work opened and waits on (the sampler
+    // chooser of a standard's reading): it is part of that work and starts as soon as the port is
+    // free, never behind the work that waits for the running work's end.
+    virtual void runWithinWork(QObject *context, std::function<void()> work) = 0;
 };
 
 } // namespace halvex
