@@ -5,11 +5,13 @@
 #   HALVEX_SIM_OPTIONS   extra simulator options, e.g. "--sample-abs 0.5 --fault ge:split", or
 #                        "--instant" for answers at once
 #                        (see build/tools/instrument_sim/halvex-instrument-sim --help)
+# The program starts in the folder this was started from, so a file named by a relative path
+# is found there.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
 
-sim=build/tools/instrument_sim/halvex-instrument-sim
-program=build/src/halvex
+sim=$root/build/tools/instrument_sim/halvex-instrument-sim
+program=$root/build/src/halvex
 for f in "$sim" "$program"; do
   [ -x "$f" ] || { echo "$f is missing: build first (./run --simulator builds both)" >&2; exit 1; }
 done

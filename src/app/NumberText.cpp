@@ -276,6 +276,8 @@ QString LatinDigits(const QString &text)
 
 QString FormatPattern(double value, const QString &pattern, QChar point)
 {
+    if (ShownWithExponent(value))
+        return FormatReal(value, point);
     int blanks = 0;
     while (blanks < pattern.size() && pattern.at(blanks) == QLatin1Char(' '))
         ++blanks;
@@ -296,8 +298,6 @@ bool ShownWithExponent(double value)
 
 QString FormatAutoPrecision(double value, QChar point)
 {
-    if (ShownWithExponent(value))
-        return FormatReal(value, point);
     const char *pattern = value > 999.95      ? " 0.0"
                           : value > 99.995    ? " 0.00"
                           : value > 9.9995    ? " 0.000"

@@ -66,7 +66,9 @@ namespace halvex {
 
 // Formats with a display pattern such as "0.000", " 0.0" or "0": optional leading blanks,
 // then "0", then optionally the decimal point and as many "0" as decimals. Latin digits, with
-// `point` (data files and text exports pass the one their code page holds).
+// `point` (data files and text exports pass the one their code page holds). The one form of
+// every number shown by a pattern (grids, lists, reports, exports, axis labels): a value
+// ShownWithExponent is written as FormatReal writes it, without the pattern's blanks.
 [[nodiscard]] QString FormatPattern(double value, const QString &pattern, QChar point = SystemDecimalPoint());
 // The same for a value that may not be a number: an infinite or NaN value gives an empty
 // text, the one form every list, grid and export shows it in.
@@ -78,7 +80,7 @@ namespace halvex {
 [[nodiscard]] bool ShownWithExponent(double value);
 
 // Five significant digits by the size of the value (reports and grids of result values); a
-// value ShownWithExponent as FormatReal shows it.
+// value ShownWithExponent as every pattern shows it (FormatPattern).
 [[nodiscard]] QString FormatAutoPrecision(double value, QChar point = SystemDecimalPoint());
 
 // Rounds to the nearest whole number, halves to even. Values beyond 64 bits give the nearest

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
@@ -288,7 +289,10 @@ void FrmMain::TimerFileOpen_Timer()
         m_commonDialog->information(this, windowTitle(), ResString(3203) + QLatin1String("\r\n") + m_settings.path());
     if (!m_commandLine.isEmpty()) {
         m_timerConnect->stop(); // a file to open: no automatic connection
-        OpenFileByName(CommandLinePath(m_commandLine));
+        // A relative path names a file of the folder the program was started in; the path
+        // opened (and remembered) is the whole one.
+        const QString path = CommandLinePath(m_commandLine);
+        OpenFileByName(path.isEmpty() ? path : QDir::current().absoluteFilePath(path));
     }
     Q_EMIT startupFileHandled();
 }

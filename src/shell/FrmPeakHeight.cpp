@@ -22,7 +22,9 @@ QString FormatPeakHeight(double value)
     if (!std::isfinite(value))
         return {};
     const QChar point = SystemDecimalPoint();
-    QString text = FormatFixed(value, 5, point);
+    QString text = FormatPattern(value, QStringLiteral("0.00000"), point);
+    if (ShownWithExponent(value))
+        return text;
     const int minimumLength = int(text.indexOf(point)) + 4; // three decimals stay
     while (text.size() > minimumLength && text.endsWith(QLatin1Char('0')))
         text.chop(1);

@@ -10,7 +10,7 @@ class DocumentWindow;
 class FrmMain;
 
 // A peak height's display form "0.000##" (three to five decimals, the system's decimal
-// separator).
+// separator); a value ShownWithExponent as every pattern shows it.
 [[nodiscard]] QString FormatPeakHeight(double value);
 
 // Edits PeakHeight of one document window (the one its command was asked for, which need no

@@ -40,6 +40,39 @@ TEST(FormatAutoPrecision, PicksPatternByStrictThresholds)
     }
 }
 
+// Every number shown by a pattern (grids, exports, reports, axis labels) takes one form: the
+// fixed one while it can show the number, the exponent from a magnitude of 1e15 on (309 digits
+// of 1e308 once widened a grid column past the others' values).
+TEST(FormatPattern, FixedFormUpToTheLimitThenTheExponent)
+{
+    struct Case {
+        double value;
+        const char *pattern, *text;
+        char point;
+    };
+    const Case cases[] = {
+        {1.25, "0.000", "1.250", '.'},
+        {2147483647, "0", "2147483647", '.'}, // the longest time of a time scan
+        {999999999999999.0, "0.0", "999999999999999.0", '.'}, // just below the limit
+        {-999999999999999.0, "0.0", "-999999999999999.0", '.'},
+        {1e15, "0.000", "1E+15", '.'},
+        {1234567890123456.0, " 0.0", "1.23456789012346E+15", '.'}, // without the pattern's blank
+        {-2.5e20, "0.000", "-2.5E+20", '.'},
+        {1e308, "0", "1E+308", '.'},
+        {-1e308, "0.0000", "-1E+308", '.'},
+        {1.7976931348623157e308, "0.000", "1.79769313486232E+308", '.'},
+        {1.7e308, "0.000", "1,7E+308", ','},
+        {1e-300, "0.000", "0.000", '.'}, // tiny values keep the fixed form
+        {-1e-300, "0.0000", "0.0000", '.'},
+        {0.0005, "0.000", "0.001", '.'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " as " << c.pattern);
+        EXPECT_EQ(FormatPattern(c.value, QLatin1String(c.pattern), QLatin1Char(c.point)), QLatin1String(c.text));
+        EXPECT_EQ(FormatFinitePattern(c.value, QLatin1String(c.pattern), QLatin1Char(c.point)), QLatin1String(c.text));
+    }
+}
+
 TEST(FormatFixed, RoundsHalvesAwayFromZeroOnTheDecimalForm)
 {
     EXPECT_EQ(FormatFixed(2.675, 2), "2.68");

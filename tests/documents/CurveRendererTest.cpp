@@ -275,6 +275,34 @@ TEST(CurveRenderer, TitlesOfANarrowPictureStayInsideIt)
     EXPECT_GT(titleInk, 0);
 }
 
+// A number longer than the margin beside the frame lies whole inside the picture: the end of a
+// time axis at 2147483647 s (once cut to "214748364" at the right edge) and edge values of an
+// absorbance axis too long for the left margin.
+TEST(CurveRenderer, LongAxisLabelsLieWholeInsideThePicture)
+{
+    CurveScene s = Scene(9000, 6000);
+    s.fontFamily = QStringLiteral("DejaVu Sans");
+    s.xAxis = {&TimeLadder(), true, "0", "0", 0, 2147483647};
+    s.mapping.xStart = 0;
+    s.mapping.xEnd = 2147483647;
+    s.valueAxis = {&AbsorbanceLadder(), false, "0.000", "0.000", -1234567.125, 1234567.125};
+    s.mapping.valueBottom = -1234567.125;
+    s.mapping.valueTop = 1234567.125;
+    test::PaintRecorder device;
+    {
+        QPainter p(&device);
+        RenderCurveScene(p, s);
+    }
+    const QRectF picture(0, 0, s.mapping.width, s.mapping.height);
+    for (const char *label : {"2147483647", "-1234567.125", "1234567.125"}) {
+        SCOPED_TRACE(label);
+        const auto it = std::find_if(device.texts.begin(), device.texts.end(),
+                                     [&](const test::PaintRecorder::Text &t) { return t.text == QLatin1String(label); });
+        ASSERT_NE(it, device.texts.end()) << device.textsOnly().join(QLatin1String(", ")).toStdString();
+        EXPECT_TRUE(picture.contains(it->ink)) << it->ink.left() << " .. " << it->ink.right();
+    }
+}
+
 TEST(CurveRenderer, SeriesBreaksAtValuesThatAreNotFinite)
 {
     const double inf = std::numeric_limits<double>::infinity();

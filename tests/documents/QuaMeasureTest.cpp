@@ -806,6 +806,49 @@ TEST_F(QuaMeasure, TheFactorsTravelWithTheFile)
     }
 }
 
+// A two-wavelength method that weighs the second wavelength alone (factors 0 and 1), its standards
+// read in one proportion at both wavelengths as one substance reads (0.1 and 0.3 for 1 and
+// 3 mg/ml), saved and reopened where the settings say 1 and 1, gives a sample read at 0.25 what
+// it gives before: 2.5, not the 5 of the settings' factors.
+TEST_F(QuaMeasure, AFactorOf0TravelsWithTheFile)
+{
+    connectTo({"--no-sampler"});
+    FrmQua &q = withMethod(2);
+    q.QUA_Curve_Item = 1;
+    q.QUA_FittingLine = 0;
+    q.QUA_WavelengthPara1 = 0;
+    q.QUA_WavelengthPara2 = 1;
+    q.QUA_SampleNO = q.StdCount = 2;
+    for (size_t j = 0; j < 2; ++j) {
+        const double a = 0.1 * double(2 * j + 1);
+        q.StdAbs[0][j] = q.StdAbs[1][j] = q.StdAbs[2][j] = a;
+        q.StdConc[j] = double(2 * j + 1);
+        q.StdAbsMeasured[j] = q.StdConcEntered[j] = true;
+    }
+    q.CreateCurve();
+    dialogs->paths = {dir.filePath(QStringLiteral("second wavelength alone"))};
+    q.mmuSaveAsFile();
+    const QString path = q.OpenFileName();
+    ASSERT_FALSE(path.isEmpty());
+    main->settings().write(QuaSettingKeys::WaveLengthPara1, 1.0);
+    main->settings().write(QuaSettingKeys::WaveLengthPara2, 1.0);
+    const auto sampleConc = [&](FrmQua &d) {
+        blankEmpty(d);
+        EXPECT_TRUE(sim.setControl({"sample-abs 0.25"}));
+        d.mmuStartTest();
+        EXPECT_EQ(d.QUA_RecordNo, 1);
+        return d.SampleRecords[0].Conc;
+    };
+    const double before = sampleConc(q);
+    EXPECT_NEAR(before, 2.5, 0.02);
+
+    FrmQua &r = open(); // the one before goes
+    ASSERT_TRUE(r.mmuOpenFile(path));
+    EXPECT_EQ(r.QUA_WavelengthPara1, 0.0);
+    EXPECT_EQ(r.QUA_WavelengthPara2, 1.0);
+    EXPECT_DOUBLE_EQ(sampleConc(r), before);
+}
+
 TEST_F(QuaMeasure, StartRefusals)
 {
     FrmQua &q = open();

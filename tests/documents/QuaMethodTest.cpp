@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -203,7 +204,8 @@ QuaFileContents ReadFile(bool two, const QuaFactors &f, const std::vector<std::p
 }
 
 // The factors a file tells: from its stamp where every entry carries it and the measured values
-// follow from it, else (two wavelengths) from readings in other proportions, else none.
+// follow from it, else (two wavelengths) from readings in other proportions, else none. Slots
+// that hold nothing (+0) are no stamp; a stamped factor of 0 is.
 TEST(QuaFileFactors, WhatAFileTells)
 {
     const QuaFactors f{2, -0.5};
@@ -223,7 +225,18 @@ TEST(QuaFileFactors, WhatAFileTells)
         {"not stamped, one wavelength", ReadFile(false, f, apart), std::nullopt},
         {"not stamped, two wavelengths read alike", ReadFile(true, f, alike), std::nullopt},
         {"not stamped, two wavelengths read apart", ReadFile(true, f, apart), f},
-        {"stamped with factor 1 at 0", stamped(ReadFile(false, {0, 1}, apart), {0, 1}), std::nullopt},
+        // A factor of 0 travels as every other: the second wavelength alone, or no weight at all.
+        {"stamped (0, 1), two wavelengths read alike", stamped(ReadFile(true, {0, 1}, alike), {0, 1}), QuaFactors{0, 1}},
+        {"stamped (0, 0), two wavelengths read alike", stamped(ReadFile(true, {0, 0}, alike), {0, 0}), QuaFactors{0, 0}},
+        {"stamped with factor 1 at 0", stamped(ReadFile(false, {0, 1}, apart), {0, 1}), QuaFactors{0, 1}},
+        {"factor 1 stamped as +0 by an earlier writer",
+         [&] {
+             QuaFileContents file = stamped(ReadFile(true, {0, 1}, alike), {0, 1});
+             for (size_t j = 0; j < 21; ++j)
+                 file.param.StdAbs[3 + 6 * j] = 0.0;
+             return file;
+         }(),
+         QuaFactors{0, 1}},
         {"stamped, a standard read again under factor 3",
          [&] {
              QuaFileContents file = stamped(ReadFile(false, f, apart), f);
@@ -253,6 +266,7 @@ TEST(QuaFileFactors, WhatAFileTells)
         if (told) {
             EXPECT_EQ(told->factor1, c.told->factor1);
             EXPECT_EQ(told->factor2, c.told->factor2);
+            EXPECT_EQ(std::signbit(told->factor1), std::signbit(c.told->factor1)); // a 0 told is no -0
         }
     }
 }

@@ -168,6 +168,24 @@ TEST(SheetExport, SheetNamesAreMadeValid)
     EXPECT_EQ(PointRowProgress(4, 5), "82%");
 }
 
+// A number too long for its column's decimals takes the general format, which shows it with an
+// exponent as the program does; the others keep the column's decimals.
+TEST(SheetExport, NumbersBeyondTheFixedFormTakeTheGeneralFormat)
+{
+    CellFormat decimals;
+    decimals.numberFormat = "0.000";
+    const std::pair<double, const char *> cases[] = {
+        {1.5, "0.000"}, {999999999999999.0, "0.000"}, {1e15, ""}, {-1e308, ""}, {1e-300, "0.000"}};
+    Sheet sheet;
+    for (const auto &[value, format] : cases) {
+        SCOPED_TRACE(value);
+        sheet.setNumber(0, 0, value, decimals);
+        const SheetCell &cell = sheet.cells().at({0, 0});
+        EXPECT_EQ(cell.number, value);
+        EXPECT_EQ(cell.format.numberFormat, QLatin1String(format));
+    }
+}
+
 TEST_F(WlsExportTest, SpreadsheetReadBack)
 {
     auto doc = openFivePoints(true);

@@ -60,7 +60,7 @@ TEST(PeakHeightText, ThreeToFiveDecimals)
         const char *text;
     } rows[] = {{0.001, "0.001"},     {1.5, "1.500"},     {0.0001234, "0.00012"}, {3.0, "3.000"},
                 {0.000125, "0.00013"}, {0.12345678, "0.12346"}, {0.0001, "0.0001"}, {2.25, "2.250"},
-                {0.0, "0.000"},       {std::numeric_limits<double>::quiet_NaN(), ""}};
+                {0.0, "0.000"},       {std::numeric_limits<double>::quiet_NaN(), ""}, {2.5e20, "2.5E+20"}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(FormatPeakHeight(row.value), row.text);

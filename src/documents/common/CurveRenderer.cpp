@@ -92,6 +92,19 @@ QRectF TextRect(double x, double y, const QString &text, const QFontMetricsF &fm
     return QRectF(x, y, fm.horizontalAdvance(text), fm.height());
 }
 
+// `value` moved into [low, high]; `low` when the range is empty.
+double Clamped(double value, double low, double high) { return std::max(low, std::min(value, high)); }
+
+// The gap a text moved inside the picture keeps to its edge, twips.
+constexpr double kEdgeGap = 60;
+
+// The left end of a label `w` twips wide placed at `x`, moved where needed to lie whole inside
+// the picture (a long number beside the frame would run past its edge).
+double InsidePicture(const PlotMapping &m, double x, double w)
+{
+    return Clamped(x, kEdgeGap, m.width - kEdgeGap - w);
+}
+
 // Tick labels are collected in `labels`, so that an edge value can keep clear of them. A plot
 // too short or narrow for a label at every tick labels every 2nd, 5th, 10th… one instead.
 void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::vector<QRectF> &labels)
@@ -111,8 +124,9 @@ void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, st
         p.drawLine(QPointF(left, y), QPointF(right, y));
         const QString text = c == 0 ? QStringLiteral("0") : FormatPattern(v, axis.tickFormat);
         if (frameTop + th < y && y < frameBottom - th && std::binary_search(labelled.begin(), labelled.end(), c)) {
-            DrawTextAt(p, left - fm.horizontalAdvance(text) - 50, y - th / 2, text);
-            labels.push_back(TextRect(left - fm.horizontalAdvance(text) - 50, y - th / 2, text, fm));
+            const double tw = fm.horizontalAdvance(text), x = InsidePicture(m, left - tw - 50, tw);
+            DrawTextAt(p, x, y - th / 2, text);
+            labels.push_back(TextRect(x, y - th / 2, text, fm));
         }
     }
 }
@@ -147,12 +161,14 @@ void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::v
 
 // An edge value that would touch a tick label or the other edge value of its axis (closer than
 // a quarter of a text height, or than the width of a "0" beside it) is left out: the value
-// already written tells the scale there. The low values come first.
+// already written tells the scale there. The low values come first; each lies whole inside the
+// picture.
 void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, const std::vector<QRectF> &tickLabels)
 {
     const PlotMapping &m = s.mapping;
     const double gapX = fm.horizontalAdvance(QStringLiteral("0")), gapY = fm.height() / 4;
-    const auto drawClear = [&](double x, double y, const QString &text, std::vector<QRectF> &labels) {
+    const auto drawClear = [&](double at, double y, const QString &text, std::vector<QRectF> &labels) {
+        const double x = InsidePicture(m, at, fm.horizontalAdvance(text));
         const QRectF room = TextRect(x, y, text, fm).adjusted(-gapX, -gapY, gapX, gapY);
         for (const QRectF &label : labels)
             if (room.intersects(label))
@@ -173,9 +189,6 @@ void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, c
     drawClear(m.frameLeft() - double(RoundHalfEven(fm.horizontalAdvance(start)) / 2), below, start, xLabels);
     drawClear(m.frameRight() - double(RoundHalfEven(fm.horizontalAdvance(end)) / 2), below, end, xLabels);
 }
-
-// `value` moved into [low, high]; `low` when the range is empty.
-double Clamped(double value, double low, double high) { return std::max(low, std::min(value, high)); }
 
 // `font` made smaller, down to 7 points, so that a text `natural` twips wide in it takes no
 // more than `room`; as it is when the text fits.
@@ -199,7 +212,6 @@ void DrawTitleInside(QPainter &p, const CurveScene &s, const QFont &font, const 
         DrawTextAt(p, vertical ? across : start, vertical ? start : across, text, vertical ? 90 : 0);
         return;
     }
-    constexpr double kEdgeGap = 60;
     const double room = std::max(0.0, to - from - 2 * kEdgeGap);
     const double natural = QFontMetricsF(font).horizontalAdvance(text);
     p.setFont(ShrunkToFit(s, font, natural, room));

@@ -17,7 +17,10 @@ void Sheet::setNumber(int row, int column, double value, const CellFormat &forma
         setText(row, column, FormatFixed(value, 0), format);
         return;
     }
-    m_cells[{row, column}] = SheetCell{SheetCell::Kind::Number, {}, value == 0.0 ? 0.0 : value, format};
+    SheetCell cell{SheetCell::Kind::Number, {}, value == 0.0 ? 0.0 : value, format};
+    if (ShownWithExponent(value)) // the general format shows it with an exponent, as the program does
+        cell.format.numberFormat.clear();
+    m_cells[{row, column}] = cell;
 }
 
 void Sheet::setBlank(int row, int column, const CellFormat &format)

@@ -68,8 +68,9 @@ public:
     std::vector<std::pair<int, QString>> progress;
 
     void setText(int row, int column, const QString &text, const CellFormat &format);
-    // A number; -0 is written as 0, and a value that is not finite as the text "NaN", "Inf"
-    // or "-Inf" (a spreadsheet has no such number).
+    // A number; -0 is written as 0, a value ShownWithExponent in the general number format (a
+    // format of decimals would show all its digits), and a value that is not finite as the text
+    // "NaN", "Inf" or "-Inf" (a spreadsheet has no such number).
     void setNumber(int row, int column, double value, const CellFormat &format);
     void setBlank(int row, int column, const CellFormat &format);
     // Merges the row's cells; a bordered format borders them up to lastBorderedColumn (-1: all).

@@ -49,11 +49,18 @@ bool WeighsAll(const std::vector<Reading> &readings, const QuaFactors &f)
            && std::all_of(readings.begin(), readings.end(), [&](const Reading &r) { return Weighs(r, f); });
 }
 
+// Zero with its sign bit clear: what a slot holds that nothing was written to.
+bool PlainZero(double v)
+{
+    return v == 0 && !std::signbit(v);
+}
+
 std::optional<QuaFactors> StampedFactors(const QuaFileParam &p)
 {
-    const QuaFactors f{Slot(p, kFactor1Slot, 0), Slot(p, kFactor2Slot, 0)};
-    if (f.factor1 == 0 || !std::isfinite(f.factor1) || !std::isfinite(f.factor2))
+    const double slot1 = Slot(p, kFactor1Slot, 0), slot2 = Slot(p, kFactor2Slot, 0);
+    if ((PlainZero(slot1) && PlainZero(slot2)) || !std::isfinite(slot1) || !std::isfinite(slot2))
         return std::nullopt;
+    const QuaFactors f{slot1 == 0 ? 0.0 : slot1, slot2 == 0 ? 0.0 : slot2}; // a stamped -0 is 0
     const bool two = p.WaveLengthNo == 2;
     for (size_t j = 0; j < size_t(QuaFileParam::kStandards); ++j) {
         if (Slot(p, kFactor1Slot, j) != f.factor1 || Slot(p, kFactor2Slot, j) != f.factor2)
@@ -107,14 +114,17 @@ std::optional<QuaFactors> FactorsOfReadings(const std::vector<Reading> &readings
 
 } // namespace
 
-// A file holds finite numbers only: what is not is stored as 0, which tells nothing.
+// A file holds finite numbers only: factors that are not are stored as two +0, which tell
+// nothing, as a reading that is not is stored as 0.
 void StampFactors(QuaFileParam &p, const QuaFactors &factors)
 {
     const auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+    const bool told = std::isfinite(factors.factor1) && std::isfinite(factors.factor2);
+    const auto stamp = [told](double factor) { return !told ? 0.0 : factor == 0 ? -0.0 : factor; };
     const bool two = p.WaveLengthNo == 2;
     for (size_t j = 0; j < size_t(QuaFileParam::kStandards); ++j) {
-        Slot(p, kFactor1Slot, j) = finite(factors.factor1);
-        Slot(p, kFactor2Slot, j) = finite(factors.factor2);
+        Slot(p, kFactor1Slot, j) = stamp(factors.factor1);
+        Slot(p, kFactor2Slot, j) = stamp(factors.factor2);
         const double value = Slot(p, 0, j);
         Slot(p, kReadingSlot, j) = finite(two ? value : value / factors.factor1);
     }

@@ -6,8 +6,6 @@ namespace halvex {
 
 QString Get5BitString(double value, const QString &absStrFormat, QChar point)
 {
-    if (ShownWithExponent(value))
-        return FormatReal(value, point);
     const QString pattern = value > 999.95      ? QStringLiteral("0.0")
                             : value > 99.995    ? QStringLiteral("0.00")
                             : value > 9.9995    ? QStringLiteral("0.000")

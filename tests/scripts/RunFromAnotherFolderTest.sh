@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# `run` and `run --simulator`, started from another folder, open the file named there by a
+# relative path. The scripts run from a copy of the repository's layout that holds the built
+# program and simulator and a bootstrap that builds nothing; the program runs offscreen with
+# private settings and desktop folders, and has opened the file once it remembers its path.
+#   RunFromAnotherFolderTest.sh SOURCE_DIR PROGRAM SIMULATOR DATA_FILE
+set -euo pipefail
+source_dir=$1 program=$2 simulator=$3 data_file=$4
+limit_s=60
+
+work=$(mktemp -d)
+started=""
+stop_started() {
+  if [ -n "$started" ]; then
+    kill -TERM -- "-$started" 2>/dev/null || true
+    wait "$started" 2>/dev/null || true
+    started=""
+  fi
+}
+trap 'stop_started; rm -rf "$work"' EXIT
+
+repo=$work/repo
+mkdir -p "$repo/scripts" "$repo/build/src" "$repo/build/tools/instrument_sim" "$work/data/samples"
+cp "$source_dir/run" "$repo/"
+cp "$source_dir/scripts/run-with-simulator.sh" "$repo/scripts/"
+printf '#!/bin/sh\n' >"$repo/scripts/bootstrap.sh"
+chmod +x "$repo/scripts/bootstrap.sh"
+ln -s "$(readlink -f "$program")" "$repo/build/src/halvex"
+ln -s "$(readlink -f "$simulator")" "$repo/build/tools/instrument_sim/halvex-instrument-sim"
+name=$(basename "$data_file")
+cp "$data_file" "$work/data/samples/$name"
+
+failures=0
+for mode in "" "--simulator"; do
+  home=$work/home${mode}
+  mkdir -p "$home/config" "$home/data" "$home/runtime"
+  chmod 700 "$home/runtime"
+  # In a session of its own, so that the scripts, the simulator and the program stop together.
+  (
+    cd "$work/data"
+    export QT_QPA_PLATFORM=offscreen HALVEX_CONFIG_DIR=$home/config HALVEX_SIM_OPTIONS=--instant
+    export HALVEX_SERIAL_PORTS=$home/no-port XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config
+    export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
+    exec setsid "$repo/run" $mode "samples/$name"
+  ) >"$home/output.log" 2>&1 &
+  started=$!
+  wanted="Open File Path=$work/data/samples/$name"
+  opened=false
+  for ((tenth = 0; tenth < limit_s * 10; ++tenth)); do
+    if grep -qF "$wanted" "$home/config/config.ini" 2>/dev/null; then
+      opened=true
+      break
+    fi
+    kill -0 "$started" 2>/dev/null || break
+    sleep 0.1
+  done
+  stop_started
+  if ! $opened; then
+    echo "run ${mode:-(no option)}: the program did not open samples/$name from $work/data" >&2
+    cat "$home/output.log" "$home/config/config.ini" >&2 2>/dev/null || true
+    failures=$((failures + 1))
+  fi
+done
+exit $((failures > 0))
