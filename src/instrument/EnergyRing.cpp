@@ -1,21 +1,40 @@
 #include "instrument/EnergyRing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace halvex {
 
-int32_t TrimmedRingMean(const EnergyRingArray &ring)
+void EnergyRing::restart()
 {
-    int64_t largest = 0, smallest = 70000, sum = 0;
-    for (const int32_t value : ring) {
-        if (value > largest)
-            largest = value;
-        if (value < smallest)
-            smallest = value;
-        sum += value;
+    m_next = 0;
+    m_held = 0;
+}
+
+bool EnergyRing::add(int32_t energy)
+{
+    m_slots[size_t(m_next)] = energy;
+    m_next = (m_next + 1) % kSlots;
+    m_held = std::min(m_held + 1, kSlots);
+    return m_held == 1 || m_next % 5 == 0;
+}
+
+std::optional<int32_t> EnergyRing::mean() const
+{
+    if (m_held == 0)
+        return std::nullopt;
+    const auto first = m_slots.begin();
+    const auto last = first + m_held;
+    int64_t sum = 0;
+    for (auto it = first; it != last; ++it)
+        sum += *it;
+    int count = m_held;
+    if (m_held >= 3) {
+        const auto [smallest, largest] = std::minmax_element(first, last);
+        sum -= int64_t(*smallest) + int64_t(*largest);
+        count -= 2;
     }
-    const double mean = double(sum - largest - smallest) / double(ring.size() - 2);
-    return int32_t(std::nearbyint(mean));
+    return int32_t(std::nearbyint(double(sum) / double(count)));
 }
 
 } // namespace halvex

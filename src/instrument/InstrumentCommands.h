@@ -36,6 +36,9 @@ public:
     [[nodiscard]] uint64_t answersTaken() const { return m_answersTaken; }
     // Runs with every wavelength that "getwl" reads back.
     void setWavelengthReadHook(std::function<void(double)> hook) { m_wavelengthRead = std::move(hook); }
+    // Runs before every "swl": the instrument leaves the wavelength it stood at, whether or not
+    // the move then succeeds.
+    void setMoveHook(std::function<void()> hook) { m_moving = std::move(hook); }
 
     // --- port discovery and connection ---
     // Finds the instrument ("check"): autoSearch 0 tries ports 1..16, else [Option] "Port ID" (1..8); leaves it open.
@@ -146,6 +149,7 @@ private:
     // The gain level the instrument stands at, when known.
     std::optional<int32_t> m_gain;
     std::function<void(double)> m_wavelengthRead;
+    std::function<void()> m_moving;
 };
 
 // One energy from several readings: 1 the reading; 2 their mean (halves to even); 3 or more the

@@ -137,6 +137,8 @@ std::optional<int32_t> InstrumentCommands::ReadEnergy(int32_t &count, int32_t ti
 bool InstrumentCommands::CmdSetWL(double &wavelength)
 {
     clampWavelength(wavelength);
+    if (m_moving)
+        m_moving();
     return transact(QStringLiteral("swl ") + SwlNumberText(wavelength), 80);
 }
 

@@ -100,6 +100,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     m_port->setUiHook([this](SciPort::UiPhase phase) { instrumentUiHook(int(phase)); });
     m_port->setLostHook([this] { checkInstrumentLink(); });
     m_commands->setWavelengthReadHook([this](double wavelength) { showWavelengthReadBack(wavelength); });
+    m_commands->setMoveHook([this] { instrumentMoves(); });
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::SampleTimer_Timer);
     resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
 
@@ -175,7 +176,6 @@ void FrmMain::MDIForm_Load()
 {
     m_instrument.InstrumentMinWL = kWavelengthRange.lowest;
     m_instrument.InstrumentMaxWL = kWavelengthRange.highest;
-    EnergyIdx = 0;
     m_status = new MainStatusBar(this);
     setStatusBar(m_status);
     setWindowTitle(QLatin1String(kCaption));

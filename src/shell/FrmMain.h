@@ -132,7 +132,6 @@ public:
     void ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint &globalPos) override;
 
     // Live readouts.
-    void mmuSetEnergy(int32_t newEnergy);
     void ToolsBarWaveLength(double inWaveLength) override;
     void ToolsBarClearWaveLength(const QString &inString) override;
     void ToolsBarAbsData(double inAbs) override;
@@ -287,6 +286,8 @@ private:
     void readyLiveGain();
     void liveReadingDone(std::optional<int32_t> energy);
     void showWavelengthReadBack(double wavelength);
+    void instrumentMoves();
+    void clearLiveValues();
     void instrumentUiHook(int phase);
     [[nodiscard]] bool commandWaits(int command) const;
     void MDIForm_LinkExecute(const QString &path);
@@ -339,7 +340,7 @@ private:
     Clock m_clock;
     WaitClock m_waitClock;
     QHash<int, int> m_documentCounters; // per new-document command
-    EnergyRingArray m_energyRing{};     // the sampling timer's last energies
+    EnergyRing m_energyRing;            // the sampling timer's last energies
 
     // View flags from the settings.
     bool m_mainToolsbarFlag = false;

@@ -36,8 +36,7 @@ bool FrmMain::mmuRezeroEnergy()
         reportExchangeFailure(this, 1096);
         return false;
     }
-    m_instrument.FrmMainBlank = *blank;
-    mmuSetEnergy(m_instrument.FrmMainBlank.referenceEnergy);
+    ToolsBarFullEnergyData(*blank);
     showBlankReadouts();
     return true;
 }

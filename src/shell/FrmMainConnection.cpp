@@ -1,7 +1,6 @@
 // Connecting to the instrument and releasing it.
 #include "shell/FrmMain.h"
 
-#include "instrument/EnergyRing.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/PhotometricConversion.h"
 #include "instrument/SciPort.h"
@@ -92,8 +91,7 @@ void FrmMain::mmuOperationConnect()
         }
         int32_t energy = 0, gain = 0;
         if (cmd.CmdGetDark(m_instrument.DarkEnergyTable) && cmd.CmdRezero(energy, gain)) {
-            m_instrument.FrmMainBlank = m_instrument.blankAtGain(energy, gain, m_instrument.FrmMainBlank);
-            mmuSetEnergy(m_instrument.FrmMainBlank.referenceEnergy);
+            ToolsBarFullEnergyData(m_instrument.blankAtGain(energy, gain, m_instrument.FrmMainBlank));
             showBlankReadouts();
         } else {
             pause.keepStopped();
@@ -244,10 +242,11 @@ void FrmMain::SampleTimer_Timer()
 }
 
 // The live readings read at the gain of the blank they show against: where the instrument may
-// stand at another, a tick sets that gain instead of reading. A failed "sa" counts as a failed
-// reading.
+// stand at another, a tick sets that gain instead of reading, and the ring starts again. A
+// failed "sa" counts as a failed reading.
 void FrmMain::readyLiveGain()
 {
+    m_energyRing.restart();
     m_liveReading = m_commands->BeginSetGainOf(m_instrument.FrmMainBlank, this, [this](bool ok) {
         m_liveReading = false;
         if (!ok && m_sampleTimer->isActive())
@@ -259,7 +258,8 @@ void FrmMain::readyLiveGain()
 
 // A reading that arrives after the readings stopped (a pause, a release) counts for nothing.
 // Absorbance and %T show only against a blank taken at the wavelength the instrument stands at;
-// elsewhere their boxes stay empty.
+// elsewhere their boxes stay empty. The ring holds only readings taken since it last started
+// again (see EnergyRing), so what shows was read at that wavelength and gain.
 void FrmMain::liveReadingDone(std::optional<int32_t> energy)
 {
     m_liveReading = false;
@@ -270,19 +270,15 @@ void FrmMain::liveReadingDone(std::optional<int32_t> energy)
         return;
     }
     m_failedReadings = 0;
-    const int slot = EnergyIdx;
-    m_energyRing[size_t(slot)] = *energy;
-    EnergyIdx = slot + 1 >= int(m_energyRing.size()) ? 0 : slot + 1;
-    if (EnergyIdx % 5 != 0)
+    if (!m_energyRing.add(*energy))
         return;
     ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
     const Blank &blank = m_instrument.FrmMainBlank;
     if (!blank.serves(m_instrument.FrmMainWaveLength)) {
-        ToolsBarClearAbsData(QString());
-        ToolsBarClearTransData(QString());
+        clearLiveValues();
         return;
     }
-    FrmMainTransValue = CalcTrans(TrimmedRingMean(m_energyRing), blank.referenceEnergy, blank.darkEnergy);
+    FrmMainTransValue = CalcTrans(*m_energyRing.mean(), blank.referenceEnergy, blank.darkEnergy);
     FrmMainAbsValue = TransToAbs(FrmMainTransValue);
     ToolsBarAbsData(FrmMainAbsValue);
     ToolsBarTransData(FrmMainTransValue);

@@ -31,10 +31,12 @@ void FrmMain::SampleTimerStart()
 }
 
 // Once stopped, no reading is on its way: one that was is waited for, and its result dropped.
+// What stops the readings may change what is in the beam: they start again with an empty ring.
 void FrmMain::SampleTimerStop()
 {
     m_sampleTimer->stop();
     m_port->waitForBackgroundExchange();
+    m_energyRing.restart();
 }
 
 bool FrmMain::sampleTimerActive() const
@@ -42,15 +44,28 @@ bool FrmMain::sampleTimerActive() const
     return m_sampleTimer->isActive();
 }
 
-void FrmMain::mmuSetEnergy(int32_t)
-{
-    m_energyRing.fill(m_instrument.FrmMainBlank.referenceEnergy);
-    m_failedReadings = 0;
-}
-
+// The live readings show against this blank from here on, with readings taken after it only.
+// It was just read or set on the instrument: no failed reading before it counts any longer.
 void FrmMain::ToolsBarFullEnergyData(const Blank &blank)
 {
     m_instrument.FrmMainBlank = blank;
+    m_energyRing.restart();
+    m_failedReadings = 0;
+}
+
+// The instrument leaves the wavelength the live readings were taken at: they start again, and
+// absorbance and %T show nothing until a reading at the new wavelength can be computed against a
+// blank of that wavelength (at once, also while the action that moves keeps the readings paused).
+void FrmMain::instrumentMoves()
+{
+    m_energyRing.restart();
+    clearLiveValues();
+}
+
+void FrmMain::clearLiveValues()
+{
+    ToolsBarClearAbsData(QString());
+    ToolsBarClearTransData(QString());
 }
 
 void FrmMain::ToolsBarWaveLength(double inWaveLength)
@@ -64,11 +79,15 @@ void FrmMain::ToolsBarWaveLength(double inWaveLength)
 
 // Wherever the instrument reads its wavelength back, the toolbar shows it, and the live readings
 // keep showing it. A wavelength a move set is kept while it shows as the one read back: it is
-// the more exact, and a document compares its own wavelength with it.
+// the more exact, and a document compares its own wavelength with it. Another wavelength read
+// back starts the live readings again: those held were taken where the instrument was believed
+// to stand.
 void FrmMain::showWavelengthReadBack(double wavelength)
 {
-    if (FormatPattern(wavelength, WaveLengthStrFormat) != FormatPattern(m_instrument.FrmMainWaveLength, WaveLengthStrFormat))
+    if (FormatPattern(wavelength, WaveLengthStrFormat) != FormatPattern(m_instrument.FrmMainWaveLength, WaveLengthStrFormat)) {
         m_instrument.FrmMainWaveLength = wavelength;
+        m_energyRing.restart();
+    }
     ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
 }
 

@@ -17,7 +17,6 @@ struct FrmMainState {
     QString RParaFormat;
     int32_t PreciseValue = 0; // 0 standard precision, other values high precision
     int32_t AutoSearch = 0;   // 0 search the serial ports, other values the stored port only
-    int32_t EnergyIdx = 0;    // next slot of the energy ring
     int32_t MenuStyle = 2;    // theme 0..6 of the command bars
 
     // The display formats of a precision: standard "0.0", "0.000", "0.0"; high "0.0",

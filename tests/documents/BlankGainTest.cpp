@@ -7,12 +7,16 @@
 #include "documents/photometry/FrmBasic.h"
 #include "documents/quantitation/FrmQua.h"
 #include "documents/quantitation/QuaRegistration.h"
+#include "instrument/EnergyRing.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
+#include "service/FrmSetupWL.h"
 #include "shell/CommandBars.h"
 
 #include <QLineEdit>
 #include <QTest>
+
+#include <set>
 
 namespace halvex {
 namespace {
@@ -94,6 +98,35 @@ protected:
         main->SampleTimerStart();
     }
 
+    // The Data View bar's wavelength, absorbance and %T boxes.
+    QString liveBoxes() const
+    {
+        CommandBars &bars = main->commandBars();
+        return bars.editBox(701)->text() + QLatin1Char('|') + bars.editBox(703)->text() + QLatin1Char('|')
+               + bars.editBox(705)->text();
+    }
+
+    // The set-wavelength dialog moves to `entry` and is closed; what the bar showed while it
+    // stood after the move.
+    QString setWavelength(const char *entry)
+    {
+        FrmSetupWL dialog(*main);
+        dialog.show();
+        dialog.Form_Load();
+        dialog.findChild<QLineEdit *>(QStringLiteral("WLText"))->setText(QLatin1String(entry));
+        dialog.OKCmd_Click();
+        const QString standing = liveBoxes();
+        dialog.CloseCmd_Click();
+        return standing;
+    }
+
+    // Runs the event loop until the live readings have read `count` times since the log was
+    // last cleared.
+    void waitForLiveReadings(int count)
+    {
+        EXPECT_TRUE(WaitFor([&] { return sim.commands().count(QStringLiteral("ge 10")) >= count; }, 60000));
+    }
+
     std::unique_ptr<FrmQua> quantitation(std::array<double, 2> wavelengths, int count)
     {
         RegisterQuantitation(main->windowFactories());
@@ -171,7 +204,7 @@ TEST_F(BlankGainTest, QuantitationStandardReadsAtTheGainOfItsBlank)
     auto doc = quantitation({400, 0}, 1);
     FrmQua &q = *doc;
     q.mmuOperationRezero();
-    ASSERT_TRUE(q.BlankDone);
+    ASSERT_TRUE(q.blankServesMethod());
     auto other = blankedPhotometry(500);
     ASSERT_NE(other->DocumentBlank().gain, q.Blanks[0].gain);
     sampleInTheBeam(0.2);
@@ -261,6 +294,113 @@ TEST_F(BlankGainTest, APhotometryBlankServesOnlyItsOwnWavelength)
     }
 }
 
+// A move empties absorbance and %T at once, while what the move left stands before the user:
+// the set-wavelength dialog, a time scan's call for a blank after its move, the message of a
+// photometry blank whose move failed. The live readings then show only against a blank of the
+// wavelength the instrument stands at. The connection blanked at 546 nm with nothing in the beam;
+// 0.8 Abs is in the beam throughout.
+TEST_F(BlankGainTest, AMoveEmptiesTheLiveValuesAtOnce)
+{
+    const struct {
+        const char *what;
+        std::function<QString()> move; // the bar while the move's dialog or message stands
+        const char *standing;
+        const char *after; // the live absorbance once the readings run again
+    } rows[] = {
+        {"set wavelength", [&] { return setWavelength("600"); }, " 600.0nm||", ""},
+        {"time-scan start that moves",
+         [&] {
+             QString standing;
+             dialogs->onInformation = [&] {
+                 if (standing.isEmpty())
+                     standing = liveBoxes();
+             };
+             auto ts = timeScanAt(400);
+             runTest(*ts);
+             dialogs->onInformation = nullptr;
+             EXPECT_EQ(shownTexts("information").value(0), ResString(977));
+             return standing;
+         },
+         " 400.0nm||", " 0.000Abs"},
+        {"photometry blank whose move fails",
+         [&] {
+             QString standing;
+             dialogs->onInformation = [&] { standing = liveBoxes(); };
+             EXPECT_TRUE(sim.setControl({"sample-abs 0.8", "fault swl:wrong-echo"}));
+             auto doc = photometry(600);
+             doc->mmuOperationRezero();
+             dialogs->onInformation = nullptr;
+             EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+             EXPECT_TRUE(sim.setControl({"sample-abs 0.8"}));
+             return standing;
+         },
+         " 600.0nm||", ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        connect();
+        sampleInTheBeam(0.8);
+        expectLiveAbsorbance(" 0.800Abs");
+        EXPECT_EQ(row.move(), QLatin1String(row.standing));
+        sim.clearLog();
+        waitForLiveReadings(10);
+        expectLiveAbsorbance(row.after);
+        sim.stop();
+    }
+}
+
+// Back at a blank's wavelength, or after a blank, the live values come only from readings taken
+// since: each value shown is the absorbance in the beam, or none shows, from the first moment
+// until the ring of readings has come round. With 0.8 Abs in the beam against the connection's
+// blank at 546 nm: the set-wavelength dialog away to 250 nm, where the readings run on, and back;
+// a two-wavelength quantitation blank at 450 and 600 nm with the sample taken out.
+TEST_F(BlankGainTest, LiveValuesComeOnlyFromReadingsTakenSinceAMoveOrABlank)
+{
+    const struct {
+        const char *what;
+        std::function<void()> action;
+        const char *abs, *trans;
+    } rows[] = {
+        {"away and back",
+         [&] {
+             EXPECT_EQ(setWavelength("250"), QLatin1String(" 250.0nm||"));
+             sim.clearLog();
+             waitForLiveReadings(EnergyRing::kSlots);
+             EXPECT_EQ(setWavelength("546"), QLatin1String(" 546.0nm||"));
+         },
+         " 0.800Abs", " 15.8%T"},
+        {"two-wavelength quantitation blank",
+         [&] {
+             auto q = quantitation({450, 600}, 2);
+             sampleInTheBeam(0);
+             q->mmuOperationRezero();
+             EXPECT_TRUE(q->blankServesMethod());
+         },
+         " 0.000Abs", "100.0%T"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        connect();
+        sampleInTheBeam(0.8);
+        waitForLiveReadings(EnergyRing::kSlots);
+        expectLiveAbsorbance(" 0.800Abs");
+        row.action();
+        sim.clearLog();
+        CommandBars &bars = main->commandBars();
+        std::set<QString> shown{bars.editBox(703)->text(), bars.editBox(705)->text()};
+        QObject recorder;
+        for (int id : {703, 705})
+            QObject::connect(bars.editBox(id), &QLineEdit::textChanged, &recorder,
+                             [&](const QString &text) { shown.insert(text); });
+        waitForLiveReadings(EnergyRing::kSlots + 5);
+        expectLiveAbsorbance(row.abs);
+        EXPECT_EQ(bars.editBox(705)->text(), QLatin1String(row.trans));
+        shown.erase(QString());
+        EXPECT_EQ(shown, (std::set<QString>{row.abs, row.trans}));
+        sim.stop();
+    }
+}
+
 // A two-wavelength quantitation blank that fails at its second wavelength (the move there, or
 // the "rezero" there) says so once and hands nothing on: the document keeps its blanks, the live
 // readings keep theirs and set its gain again, and so read the absorbance in the beam at the
@@ -281,7 +421,7 @@ TEST_F(BlankGainTest, ATwoWavelengthBlankFailingAtItsSecondHandsNothingOn)
         connect();
         auto q = quantitation({400, 700}, 2);
         q->mmuOperationRezero();
-        ASSERT_TRUE(q->BlankDone);
+        ASSERT_TRUE(q->blankServesMethod());
         const auto earlier = q->Blanks;
         ASSERT_EQ(main->instrumentState().FrmMainBlank, earlier[1]);
         ASSERT_NE(earlier[0].gain, earlier[1].gain);
@@ -404,7 +544,7 @@ TEST_F(BlankGainTest, QuantitationSamplesSetTheGainOfEachWavelengthsBlankEveryTi
         q->QUA_Curve_Item = 2; // entered coefficients: samples need no standards
         q->QUA_Curve_K1 = 10;
         q->mmuOperationRezero();
-        ASSERT_TRUE(q->BlankDone);
+        ASSERT_TRUE(q->blankServesMethod());
         sampleInTheBeam(0.25);
 
         q->mmuStartTest();

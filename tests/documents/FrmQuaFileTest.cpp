@@ -52,7 +52,6 @@ protected:
         q.QUA_ConcUnit = QStringLiteral("ppm");
         q.MethodWaveLength = {546, 620.5, 700};
         q.Blanks = {Blank{30000, 120, 3, 546}, Blank{28000, 130, 4, 620.5}, Blank{}}; // read back at the method's wavelengths
-        q.BlankDone = true;
         for (const char *name : {"one", "two"}) {
             QuaSampleRecord &r = q.recordUnderMeasurement();
             r.Name = QLatin1String(name);
@@ -137,7 +136,7 @@ TEST_F(QuaFile, SavedFieldsSitAtTheirOffsetsAndReadBack)
     EXPECT_TRUE(r.QUA_Sample_Enabled);
     EXPECT_EQ(r.MethodWaveLength, q.MethodWaveLength);
     EXPECT_EQ(r.Blanks, q.Blanks);
-    EXPECT_TRUE(r.BlankDone);
+    EXPECT_TRUE(r.blankServesMethod());
     EXPECT_EQ(r.QUA_RecordNo, 2);
     EXPECT_EQ(r.SampleRecords[1].Name, "two");
     EXPECT_EQ(r.SampleRecords[1].Abs, (std::array<double, 6>{0.2, 0.1, 0.3, 7, 0, 0})); // slots 4 and 5 are not stored
@@ -207,7 +206,7 @@ TEST_F(QuaFile, OpenRefusesFilesThatDoNotFitTheDocument)
         EXPECT_EQ(messagesTitled("bad.qua"), QStringList{" Open File Error!"});
         EXPECT_EQ(fresh.QUA_RecordNo, 0);
         EXPECT_EQ(fresh.QUA_WaveLength_No, 1);
-        EXPECT_FALSE(fresh.BlankDone);
+        EXPECT_FALSE(fresh.blankServesMethod());
         EXPECT_TRUE(fresh.OpenFileName().isEmpty());
     }
 }

@@ -335,25 +335,29 @@ TEST_F(FrmQuaWindow, CancelledMethodDialogStillRebuilds)
 {
     FrmQua &q = open();
     q.QUA_SampleNO = 4;
-    q.BlankDone = true;
+    q.Blanks[0].waveLength = q.MethodWaveLength[0]; // as a blank at the method wavelength leaves it
     WhenModal([](QWidget &) { return true; }, [](QWidget &w) { w.close(); });
     q.ShowConfigWindow();
     EXPECT_EQ(q.StdCount, 4);
     EXPECT_EQ(q.standardGrid().rows(), 5);
-    EXPECT_TRUE(q.BlankDone); // same wavelengths
+    EXPECT_TRUE(q.blankServesMethod()); // same wavelengths
 }
 
-TEST_F(FrmQuaWindow, ChangedWavelengthsDropTheBlank)
+// A second wavelength asks for a blank of its own; the first wavelength's stays.
+TEST_F(FrmQuaWindow, ASecondWavelengthNeedsItsOwnBlank)
 {
     FrmQua &q = open();
-    q.BlankDone = true;
+    q.MethodWaveLength = {546, 620, 0};
+    q.Blanks[0].waveLength = 546;
+    const Blank first = q.Blanks[0];
     WhenModal([](QWidget &) { return true; }, [](QWidget &w) {
         child<QComboBox>(w, "WaveLengthNoCombo")->setCurrentIndex(1);
         child<QPushButton>(w, "OKCmd")->click();
     });
     q.ShowConfigWindow();
     EXPECT_EQ(q.QUA_WaveLength_No, 2);
-    EXPECT_FALSE(q.BlankDone);
+    EXPECT_FALSE(q.blankServesMethod());
+    EXPECT_EQ(q.Blanks[0], first);
     EXPECT_EQ(q.recordGrid().cols(), 7);
 }
 
@@ -429,7 +433,6 @@ TEST_F(FrmQuaWindow, AChangedMethodFitsTheStandardsAgain)
         EXPECT_EQ(q.QUA_Sample_K3, 0.0);
 
         main->ConnectFlag = true; // every refusal comes before the instrument is asked
-        q.BlankDone = true; // as a blank at the method wavelengths leaves it
         q.Blanks[0].waveLength = q.MethodWaveLength[0];
         q.Blanks[1].waveLength = q.MethodWaveLength[1];
         q.QUA_Curve_Item = 1;

@@ -47,7 +47,7 @@ protected:
     void blank(FrmQua &q)
     {
         q.mmuOperationRezero();
-        ASSERT_TRUE(q.BlankDone);
+        ASSERT_TRUE(q.blankServesMethod());
         sim.clearLog();
         dialogs->shown.clear();
     }
@@ -110,7 +110,7 @@ protected:
         FrmQua &q = connected(sampler ? QStringList() : QStringList{"--no-sampler"}, wavelengths);
         q.mmuOperationRezero();
         EXPECT_EQ(sentWithoutReadings(), sent);
-        EXPECT_TRUE(q.BlankDone);
+        EXPECT_TRUE(q.blankServesMethod());
         const size_t last = size_t(wavelengths - 1);
         EXPECT_GT(q.Blanks[last].referenceEnergy, 0);
         EXPECT_EQ(main->instrumentState().FrmMainBlank, q.Blanks[last]);
@@ -142,7 +142,7 @@ TEST_F(QuaMeasure, FailedSamplerMoveKeepsTheEarlierBlank)
     const auto earlier = q.Blanks;
     ASSERT_TRUE(sim.setControl({"fault setsampler:wrong-echo"}));
     q.mmuOperationRezero();
-    EXPECT_TRUE(q.BlankDone);
+    EXPECT_TRUE(q.blankServesMethod());
     EXPECT_EQ(q.Blanks, earlier);
     EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Setup Sampler Error."});
     EXPECT_TRUE(main->sampleTimerActive());
@@ -171,7 +171,7 @@ TEST_F(QuaMeasure, FailedRezeroKeepsTheEarlierBlankAndSaysSo)
         dialogs->shown.clear();
         ASSERT_TRUE(sim.setControl({row.fault}));
         q.mmuOperationRezero();
-        EXPECT_EQ(q.BlankDone, row.blankedBefore);
+        EXPECT_EQ(q.blankServesMethod(), row.blankedBefore);
         EXPECT_EQ(q.Blanks, earlier);
         EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Communication error.Please check instrument link cable."});
         EXPECT_TRUE(main->sampleTimerActive());
@@ -601,7 +601,8 @@ TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
 // A method changed after its standards were read: the curve and every concentration come only
 // from standard values of the present set-up. A standard's value is worked out again where its
 // readings hold it, else it counts as not measured until it is read again; standards only
-// incomplete are no curve error, and leave no curve. A blank holds at a wavelength still read. Standards
+// incomplete are no curve error, and leave no curve. A blank holds wherever a method wavelength
+// is one it was taken at, also after a change away and back without a reading. Standards
 // read at 0.2 (1 mg/ml) and 0.4 (2 mg/ml) give a sample read at 0.3 the concentration 1.5 under
 // every set-up, once the curve is theirs; a third standard (3 mg/ml) is read at 0.6 if in use.
 TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
@@ -614,6 +615,13 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
         return [=](QWidget &w) { child<QComboBox>(w, name)->setCurrentIndex(index); };
     };
     const Edit threeStandards = list("SampleNoCombo", 2), firstOrder = list("FormularCombo", 1);
+    const Edit swapWavelengths = [](QWidget &w) {
+        QLineEdit *first = child<QLineEdit>(w, "WavelengthText0");
+        QLineEdit *second = child<QLineEdit>(w, "WavelengthText1");
+        const QString text = first->text();
+        first->setText(second->text());
+        second->setText(text);
+    };
     const struct {
         const char *name;
         int wavelengths;
@@ -625,6 +633,9 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
         {"WL. 2 of a one-wavelength method", 1, {{box("WavelengthText1", "650")}}, true, true, true},
         {"one wavelength to two", 1, {{list("WaveLengthNoCombo", 1)}}, false, false, false},
         {"two wavelengths to one", 2, {{list("WaveLengthNoCombo", 0)}}, true, true, true},
+        {"one wavelength to two and back", 1, {{list("WaveLengthNoCombo", 1)}, {list("WaveLengthNoCombo", 0)}}, false, false, true},
+        {"WL. 2 away and back", 2, {{box("WavelengthText1", "650")}, {box("WavelengthText1", "620")}}, false, false, true},
+        {"the two wavelengths swapped", 2, {{swapWavelengths}}, false, false, true},
         {"factor of WL. 1", 1, {{box("TextPara1", "2")}}, true, true, true},
         {"factor of WL. 1, two wavelengths", 2, {{box("TextPara1", "2")}}, true, true, true},
         {"factor of WL. 2", 2, {{box("TextPara2", "-0.5")}}, true, true, true},
@@ -652,7 +663,7 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
         EXPECT_EQ(q.StdAbsMeasured[0], c.measured);
         EXPECT_EQ(q.standardGrid().text(1, 2).isEmpty(), !c.measured);
         EXPECT_TRUE(q.StdConcEntered[0] && q.StdConcEntered[1]);
-        EXPECT_EQ(q.BlankDone, c.blankKept);
+        EXPECT_EQ(q.blankServesMethod(), c.blankKept);
         // The exports and the report say what the picture does: no curve, no coefficients.
         const QString equation = QuaExportHeadLines(q, q.windowTitle(), QDateTime(), {}).value(3);
         EXPECT_EQ(equation.startsWith("Conc.="), c.curve) << equation.toStdString();
@@ -660,7 +671,7 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
         q.PrintReportOn(page, "Halvex");
         EXPECT_EQ(page.find("Coefficients") != nullptr, !c.curve);
 
-        if (!q.BlankDone)
+        if (!q.blankServesMethod())
             blankEmpty(q);
         ASSERT_TRUE(sim.setControl({"sample-abs 0.3"}));
         if (!c.curve) {
@@ -855,7 +866,6 @@ TEST_F(QuaMeasure, StartRefusals)
     q.mmuStartTest();
     main->ConnectFlag = true; // no instrument is asked: every refusal comes first
     q.mmuStartTest();
-    q.BlankDone = true; // as a blank at the method wavelength leaves it
     q.Blanks[0].waveLength = q.MethodWaveLength[0];
     q.mmuStartTest();
     EXPECT_EQ(messagesTitled("Quantitation 1"),

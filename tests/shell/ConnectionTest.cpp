@@ -1,7 +1,6 @@
 #include "MainWindowFixture.h"
 
 #include "SimulatorProcess.h"
-#include "instrument/EnergyRing.h"
 #include "instrument/InstrumentCommands.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
@@ -502,19 +501,6 @@ TEST_F(Connection, AutomaticConnectionSkipsAnEarlierManualOne)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->connectTimerActive(); }, 10000)); // it has fired
     EXPECT_FALSE(sim.commands().contains("connect"));
     EXPECT_TRUE(main->ConnectFlag);
-}
-
-TEST(EnergyRing, TrimmedMeanOfTheRing)
-{
-    const auto ringOf = [](auto fill) {
-        EnergyRingArray ring{};
-        for (size_t i = 0; i < ring.size(); ++i)
-            ring[i] = fill(i);
-        return ring;
-    };
-    EXPECT_EQ(TrimmedRingMean(ringOf([](size_t i) { return i == 7 ? 0 : 1000; })), 1000);
-    EXPECT_EQ(TrimmedRingMean(ringOf([](size_t i) { return i % 2 ? 101 : 100; })), 100); // 100.5 to even
-    EXPECT_EQ(TrimmedRingMean(ringOf([](size_t) { return 80000; })), 80556);
 }
 
 TEST_F(MainWindowFixture, ReadoutTextsInBothPrecisions)

@@ -407,7 +407,7 @@ TEST_F(InputDuringWait, NamesAndNotesDuringAQuantitationSeriesAreKept)
     doc->QUA_FittingLine = 0;
     doc->QUA_Curve_K1 = 10;
     doc->mmuOperationRezero();
-    ASSERT_TRUE(doc->BlankDone);
+    ASSERT_TRUE(doc->blankServesMethod());
     dialogs->answers = {CommonDialog::Answer::Cancel};
     dialogs->shown.clear();
 

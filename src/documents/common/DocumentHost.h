@@ -87,7 +87,8 @@ public:
     virtual void ToolsBarClearAbsData(const QString &inString) = 0;
     virtual void ToolsBarTransData(double inTrans) = 0;
     virtual void ToolsBarClearTransData(const QString &inString) = 0;
-    // Makes a document's blank, whole, the main window's (the live readings show against it).
+    // Makes a document's blank, whole, the main window's: the live readings show against it,
+    // with readings taken from then on.
     virtual void ToolsBarFullEnergyData(const Blank &blank) = 0;
 
     // Windows and commands.

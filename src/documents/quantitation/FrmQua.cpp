@@ -97,8 +97,8 @@ QString FrmQua::Get5BitString(double inData) const
     return halvex::Get5BitString(inData, m_main.numberFormats().abs);
 }
 
-// The method dialog, then the standards in use, the picture and both grids again. A wavelength
-// now read without a blank drops the blank; the standards and the fitted curve follow the method
+// The method dialog, then the standards in use, the picture and both grids again. Each method
+// wavelength takes a blank held for it; the standards and the fitted curve follow the method
 // as it now is (incomplete standards are no curve error). A change to what the document's file
 // holds is a change to save (a new document holds nothing the settings do not keep until its
 // standards are read or typed, which are changes of their own).
@@ -114,8 +114,7 @@ void FrmQua::ShowConfigWindow()
         dialog.exec();
     }
     StdCount = standardsOfMethod();
-    if (!curveBasis().reading.wavelengthsReadUnder(before.reading))
-        BlankDone = false;
+    keepBlanksForMethod();
     if (followMethodChange(before) && QUA_Curve_Item == 1)
         CurveError();
     if (!OpenFileName().isEmpty() && !SameFile(unchanged, *this))

@@ -60,7 +60,6 @@ void EachSharedField(Doc &doc, Param &p, Pair pair)
         pair(doc.Blanks[i].darkEnergy, p.DarkEnergy[i]);
         pair(doc.Blanks[i].gain, p.Gain[i]);
     }
-    pair(doc.BlankDone, p.BlankDone);
     pair(doc.AxisAbsMax, p.AxisAbsMax);
     pair(doc.AxisAbsMin, p.AxisAbsMin);
     pair(doc.AxisConcMax, p.AxisConcMax);
@@ -84,6 +83,7 @@ QuaFileContents QuaFileFromDocument(const QuaDocumentState &doc)
     QuaFileContents file;
     QuaFileParam &p = file.param;
     EachSharedField(doc, p, [](const auto &from, auto &to) { to = from; });
+    p.BlankDone = doc.blankServesMethod();
     StampFactors(p, {doc.QUA_WavelengthPara1, doc.QUA_WavelengthPara2});
     const int count = std::max(0, std::min<int>(doc.QUA_RecordNo, int(doc.SampleRecords.size())));
     p.RecordNo = count;
@@ -107,7 +107,7 @@ bool QuaDocumentFromFile(const QuaFileContents &file, QuaDocumentState &doc)
     }
     // The file keeps no blank's wavelength: a complete blank was taken at the method wavelengths.
     for (size_t i = 0; i < 2; ++i) {
-        const bool taken = doc.BlankDone && (i == 0 || doc.twoWavelengths());
+        const bool taken = p.BlankDone && (i == 0 || doc.twoWavelengths());
         doc.Blanks[i].waveLength = taken ? doc.MethodWaveLength[i] : Blank().waveLength;
     }
     doc.QUA_RecordNo = p.RecordNo;

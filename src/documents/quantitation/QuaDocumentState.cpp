@@ -24,6 +24,17 @@ void QuaDocumentState::applySettings(const QuaSettings &s)
     QUA_WavelengthPara3 = s.QUA_WavelengthPara3;
 }
 
+void QuaDocumentState::keepBlanksForMethod()
+{
+    const std::array<Blank, 2> held{Blanks[0], Blanks[1]};
+    for (size_t i = 0; i < held.size(); ++i) {
+        const auto serving = std::find_if(held.begin(), held.end(),
+                                          [&](const Blank &blank) { return blank.serves(MethodWaveLength[i]); });
+        if (serving != held.end())
+            Blanks[i] = *serving;
+    }
+}
+
 int QuaDocumentState::standardsInUse() const
 {
     return std::clamp(int(StdCount), 0, QuaStandardTable::kMaxInUse);

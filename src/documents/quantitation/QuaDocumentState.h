@@ -45,8 +45,9 @@ struct QuaDocumentState : QuaStandardTable {
     std::vector<QuaSampleRecord> SampleRecords = std::vector<QuaSampleRecord>(1);
     int16_t StdCount = 0;
     std::array<double, 3> MethodWaveLength{}; // nm; the third is never measured
-    std::array<Blank, 3> Blanks{}; // the blank of each method wavelength
-    bool BlankDone = false;
+    // The blank of each method wavelength: one that no method wavelength uses is kept for when
+    // its wavelength is set back; the third is never taken.
+    std::array<Blank, 3> Blanks{};
     double AxisAbsMax = 3, AxisAbsMin = 0, AxisConcMax = 10, AxisConcMin = 0;
     bool DataModified = false;
 
@@ -57,8 +58,11 @@ struct QuaDocumentState : QuaStandardTable {
     // The document holds a blank for every method wavelength in use, each taken at it.
     [[nodiscard]] bool blankServesMethod() const
     {
-        return BlankDone && Blanks[0].serves(MethodWaveLength[0]) && (!twoWavelengths() || Blanks[1].serves(MethodWaveLength[1]));
+        return Blanks[0].serves(MethodWaveLength[0]) && (!twoWavelengths() || Blanks[1].serves(MethodWaveLength[1]));
     }
+    // After a method change: each method wavelength takes a blank the document holds for it,
+    // where it holds one; the others keep theirs.
+    void keepBlanksForMethod();
     // The standards a loop may visit: StdCount limited to the table.
     [[nodiscard]] int standardsInUse() const;
     // The number of standards of the method (QUA_SampleNO), as StdCount takes it.

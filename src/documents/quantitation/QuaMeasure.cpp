@@ -77,7 +77,6 @@ void FrmQua::mmuOperationRezero()
                 done = BlankAt(1, taken[1]);
             if (done) {
                 Blanks = taken;
-                BlankDone = true;
                 m_main.ToolsBarFullEnergyData(Blanks[size_t(twoWavelengths())]);
             } else {
                 failure = kCommunicationError; // no blank was taken: never silently

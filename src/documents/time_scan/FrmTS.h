@@ -37,7 +37,10 @@ public:
 
     // The document's blank: its points are read at its gain and computed against it.
     Blank DocumentBlank;
-    bool BlankDone = false; // a blank of this document's own was taken
+    // A blank of this document's own was taken. A test needs one as well as a blank that serves
+    // the work wavelength: the blank a new document starts with (the main window's) or an opened
+    // file's (its points') may serve it without being one the document took.
+    bool BlankDone = false;
 
     // DocumentWindow
     [[nodiscard]] int CheckFileType() const override { return KindTimeScan; }
