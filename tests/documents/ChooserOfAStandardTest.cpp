@@ -36,7 +36,7 @@ protected:
         window->QUA_SampleNO = window->StdCount = 2; // the second standard unread: no curve yet
         window->SetupStandardGrid();
         main->CommandBars_Execute(315); // Set Blank
-        ASSERT_TRUE(WaitFor([&] { return window->BlankDone && main->sampleTimerActive(); }));
+        ASSERT_TRUE(WaitFor([&] { return window->blankServesMethod() && main->sampleTimerActive(); }));
         sim.clearLog();
         dialogs->shown.clear();
     }
