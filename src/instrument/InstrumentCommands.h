@@ -56,8 +56,8 @@ public:
     // "resetdark": measures and returns the dark energy of gain levels 1..GainLevelCount. An
     // answer without an energy for every level is a failure and leaves the table as it was.
     [[nodiscard]] bool CmdResetDark(DarkTable &table);
-    // "getdark": the stored dark energies of gain levels 1..GainLevelCount (a field that holds
-    // no energy leaves its entry).
+    // "getdark": the stored dark energies of gain levels 1..GainLevelCount, taken as
+    // "resetdark" takes its answer.
     [[nodiscard]] bool CmdGetDark(DarkTable &table);
     // "ge " + count (clamped to 1..200): the reduced energy of `count` readings; 0 on failure or
     // when a reading lies outside the full scale.
@@ -130,7 +130,7 @@ private:
     // Counts an answer taken when `taken` holds; returns `taken`.
     bool took(bool taken);
     [[nodiscard]] std::optional<QString> field(const QString &reply, const QString &command, int index) const;
-    [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table, bool complete);
+    [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table);
     [[nodiscard]] std::optional<int32_t> readEnergy(int32_t &count, bool complete, int32_t timeoutSeconds);
     [[nodiscard]] static QString energyCommand(int32_t &count);
     [[nodiscard]] std::optional<int32_t> energyOfReply(const QString &reply, const QString &command, int32_t count,

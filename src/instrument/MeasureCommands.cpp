@@ -51,7 +51,8 @@ std::optional<Blank> InstrumentCommands::ReadBlank(const Blank &before, int32_t 
     return m_state.blankAtGain(*reference, gain, before);
 }
 
-bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table, bool complete)
+// The table takes the answer only when it holds a dark energy for every gain level.
+bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table)
 {
     QString reply;
     if (!ask(command, 15, reply))
@@ -59,10 +60,10 @@ bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table,
     DarkTable read = table;
     const int levels = std::min<int>(m_state.GainLevelCount, int(table.size()) - 1);
     for (int i = 1; i <= levels; ++i) {
-        if (const auto dark = EnergyField(field(reply, command, i).value_or(QString())))
-            read[size_t(i)] = *dark;
-        else if (complete)
+        const std::optional<int32_t> dark = EnergyField(field(reply, command, i).value_or(QString()));
+        if (!dark)
             return took(false);
+        read[size_t(i)] = *dark;
     }
     table = read;
     return took(true);
@@ -71,12 +72,12 @@ bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table,
 bool InstrumentCommands::CmdResetDark(DarkTable &table)
 {
     m_gain.reset(); // the dark measurement passes through every gain
-    return readDarkTable(QStringLiteral("resetdark"), table, true);
+    return readDarkTable(QStringLiteral("resetdark"), table);
 }
 
 bool InstrumentCommands::CmdGetDark(DarkTable &table)
 {
-    return readDarkTable(QStringLiteral("getdark"), table, false);
+    return readDarkTable(QStringLiteral("getdark"), table);
 }
 
 QString InstrumentCommands::energyCommand(int32_t &count)
