@@ -71,11 +71,14 @@ public:
     // exchange failed or the answer does not hold `count` energies within the full scale.
     // `timeoutSeconds`: the wait for the answer (a live readout waits less than a measurement).
     [[nodiscard]] std::optional<int32_t> ReadEnergy(int32_t &count, int32_t timeoutSeconds = kEnergyTimeoutSeconds);
-    // The reading of ReadEnergy without waiting for it: `done` gets the energy (empty when the
-    // reading failed) and whether abortExchange ended it, from the event loop, unless `context`
-    // has gone by then. False when the port is busy or the command could not be sent (nothing
-    // follows then).
-    using EnergyRead = std::function<void(std::optional<int32_t> energy, bool aborted)>;
+    // How a reading not waited for ended: with its energy; with an answer that held none (no
+    // number, too few readings, a wrong echo, no prompt in time); with no answer at all; or
+    // ended by abortExchange.
+    enum class ReadEnd { Read, NoReading, NoAnswer, Aborted };
+    // The reading of ReadEnergy without waiting for it: `done` gets the energy (empty unless it
+    // ended Read) and how it ended, from the event loop, unless `context` has gone by then.
+    // False when the port is busy or the command could not be sent (nothing follows then).
+    using EnergyRead = std::function<void(std::optional<int32_t> energy, ReadEnd end)>;
     [[nodiscard]] bool BeginReadEnergy(int32_t &count, int32_t timeoutSeconds, QObject *context, EnergyRead done);
     // "swl " + wavelength (clamped to the instrument range, NaN to its start).
     [[nodiscard]] bool CmdSetWL(double &wavelength);

@@ -17,6 +17,17 @@ std::optional<int32_t> EnergyField(const QString &field)
         return std::nullopt;
     return value;
 }
+
+// A failed exchange that received nothing had no answer at all.
+InstrumentCommands::ReadEnd EndOfReading(const SciPort::Reply &reply, bool read)
+{
+    using ReadEnd = InstrumentCommands::ReadEnd;
+    if (read)
+        return ReadEnd::Read;
+    if (reply.aborted)
+        return ReadEnd::Aborted;
+    return reply.text.isEmpty() ? ReadEnd::NoAnswer : ReadEnd::NoReading;
+}
 } // namespace
 
 bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
@@ -121,7 +132,7 @@ bool InstrumentCommands::BeginReadEnergy(int32_t &count, int32_t timeoutSeconds,
                                        const std::optional<int32_t> energy =
                                            reply.ok ? energyOfReply(reply.text, command, count, true) : std::nullopt;
                                        took(energy.has_value());
-                                       done(energy, reply.aborted);
+                                       done(energy, EndOfReading(reply, energy.has_value()));
                                    });
 }
 
