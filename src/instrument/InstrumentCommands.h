@@ -59,8 +59,8 @@ public:
     // "resetdark": measures and returns the dark energy of gain levels 1..GainLevelCount. An
     // answer without an energy for every level is a failure and leaves the table as it was.
     [[nodiscard]] bool CmdResetDark(DarkTable &table);
-    // "getdark": the stored dark energies of gain levels 1..GainLevelCount (a field that holds
-    // no energy leaves its entry).
+    // "getdark": the stored dark energies of gain levels 1..GainLevelCount, taken as
+    // "resetdark" takes its answer.
     [[nodiscard]] bool CmdGetDark(DarkTable &table);
     // "ge " + count (clamped to 1..200): the reduced energy of `count` readings; 0 on failure or
     // when a reading lies outside the full scale.
@@ -74,11 +74,14 @@ public:
     // exchange failed or the answer does not hold `count` energies within the full scale.
     // `timeoutSeconds`: the wait for the answer (a live readout waits less than a measurement).
     [[nodiscard]] std::optional<int32_t> ReadEnergy(int32_t &count, int32_t timeoutSeconds = kEnergyTimeoutSeconds);
-    // The reading of ReadEnergy without waiting for it: `done` gets the energy (empty when the
-    // reading failed) and whether abortExchange ended it, from the event loop, unless `context`
-    // has gone by then. False when the port is busy or the command could not be sent (nothing
-    // follows then).
-    using EnergyRead = std::function<void(std::optional<int32_t> energy, bool aborted)>;
+    // How a reading not waited for ended: with its energy; with an answer that held none (no
+    // number, too few readings, a wrong echo, no prompt in time); with no answer at all; or
+    // ended by abortExchange.
+    enum class ReadEnd { Read, NoReading, NoAnswer, Aborted };
+    // The reading of ReadEnergy without waiting for it: `done` gets the energy (empty unless it
+    // ended Read) and how it ended, from the event loop, unless `context` has gone by then.
+    // False when the port is busy or the command could not be sent (nothing follows then).
+    using EnergyRead = std::function<void(std::optional<int32_t> energy, ReadEnd end)>;
     [[nodiscard]] bool BeginReadEnergy(int32_t &count, int32_t timeoutSeconds, QObject *context, EnergyRead done);
     // "swl " + wavelength (clamped to the instrument range, NaN to its start).
     [[nodiscard]] bool CmdSetWL(double &wavelength);
@@ -133,7 +136,7 @@ private:
     // Counts an answer taken when `taken` holds; returns `taken`.
     bool took(bool taken);
     [[nodiscard]] std::optional<QString> field(const QString &reply, const QString &command, int index) const;
-    [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table, bool complete);
+    [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table);
     [[nodiscard]] std::optional<int32_t> readEnergy(int32_t &count, bool complete, int32_t timeoutSeconds);
     [[nodiscard]] static QString energyCommand(int32_t &count);
     [[nodiscard]] std::optional<int32_t> energyOfReply(const QString &reply, const QString &command, int32_t count,

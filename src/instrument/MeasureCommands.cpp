@@ -17,6 +17,17 @@ std::optional<int32_t> EnergyField(const QString &field)
         return std::nullopt;
     return value;
 }
+
+// A failed exchange that received nothing had no answer at all.
+InstrumentCommands::ReadEnd EndOfReading(const SciPort::Reply &reply, bool read)
+{
+    using ReadEnd = InstrumentCommands::ReadEnd;
+    if (read)
+        return ReadEnd::Read;
+    if (reply.aborted)
+        return ReadEnd::Aborted;
+    return reply.text.isEmpty() ? ReadEnd::NoAnswer : ReadEnd::NoReading;
+}
 } // namespace
 
 bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
@@ -51,7 +62,8 @@ std::optional<Blank> InstrumentCommands::ReadBlank(const Blank &before, int32_t 
     return m_state.blankAtGain(*reference, gain, before);
 }
 
-bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table, bool complete)
+// The table takes the answer only when it holds a dark energy for every gain level.
+bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table)
 {
     QString reply;
     if (!ask(command, 15, reply))
@@ -59,10 +71,10 @@ bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table,
     DarkTable read = table;
     const int levels = std::min<int>(m_state.GainLevelCount, int(table.size()) - 1);
     for (int i = 1; i <= levels; ++i) {
-        if (const auto dark = EnergyField(field(reply, command, i).value_or(QString())))
-            read[size_t(i)] = *dark;
-        else if (complete)
+        const std::optional<int32_t> dark = EnergyField(field(reply, command, i).value_or(QString()));
+        if (!dark)
             return took(false);
+        read[size_t(i)] = *dark;
     }
     table = read;
     return took(true);
@@ -71,12 +83,12 @@ bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table,
 bool InstrumentCommands::CmdResetDark(DarkTable &table)
 {
     m_gain.reset(); // the dark measurement passes through every gain
-    return readDarkTable(QStringLiteral("resetdark"), table, true);
+    return readDarkTable(QStringLiteral("resetdark"), table);
 }
 
 bool InstrumentCommands::CmdGetDark(DarkTable &table)
 {
-    return readDarkTable(QStringLiteral("getdark"), table, false);
+    return readDarkTable(QStringLiteral("getdark"), table);
 }
 
 QString InstrumentCommands::energyCommand(int32_t &count)
@@ -120,7 +132,7 @@ bool InstrumentCommands::BeginReadEnergy(int32_t &count, int32_t timeoutSeconds,
                                        const std::optional<int32_t> energy =
                                            reply.ok ? energyOfReply(reply.text, command, count, true) : std::nullopt;
                                        took(energy.has_value());
-                                       done(energy, reply.aborted);
+                                       done(energy, EndOfReading(reply, energy.has_value()));
                                    });
 }
 

@@ -235,8 +235,9 @@ void FrmMain::SampleTimer_Timer()
         return;
     }
     int32_t count = 10;
-    m_liveReading = m_commands->BeginReadEnergy(count, kLiveReadingWaitSeconds, this,
-                                                [this](std::optional<int32_t> energy, bool) { liveReadingDone(energy); });
+    m_liveReading = m_commands->BeginReadEnergy(
+        count, kLiveReadingWaitSeconds, this,
+        [this](std::optional<int32_t> energy, InstrumentCommands::ReadEnd) { liveReadingDone(energy); });
     if (!m_liveReading)
         liveReadingFailed();
 }

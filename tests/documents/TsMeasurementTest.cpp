@@ -492,37 +492,62 @@ TEST_F(TsMeasurementTest, LostInstrumentEndsTheTest)
     EXPECT_FALSE(shownTexts("question").contains(ResString(926)));
 }
 
-// A reading that fails in the middle of a test (a silent instrument, an energy it cannot give,
-// no number) is no point: the test ends with the points so far, and the instrument is released
-// as a lost one, with one message.
-TEST_F(TsMeasurementTest, AFailedReadingEndsTheTestAsALostInstrument)
+// A reading that fails in the middle of a test is no point: the test ends with the points so far
+// and one message. An instrument that gives no answer at all is released as a lost one; one that
+// answers without a reading (no number, too few readings, an energy it cannot give, a wrong
+// echo) stays connected: the live readings go on, and so do the blanks. The fault falls on the
+// points' readings alone ("ge 20"), from the fourth point on.
+TEST_F(TsMeasurementTest, AFailedReadingEndsTheTestWithItsPoints)
 {
-    for (const char *fault : {"fault ge:silent", "fault ge:reply=-30000", "fault ge:reply=2147483647", "fault ge:garbage"}) {
-        SCOPED_TRACE(fault);
+    const struct {
+        const char *fault;
+        bool lost;
+    } rows[] = {
+        {"fault ge 20:silent", true},
+        {"fault ge 20:garbage", false},
+        {"fault ge 20:short=5", false},
+        {"fault ge 20:reply=-30000", false},
+        {"fault ge 20:wrong-echo", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fault);
         sim.stop();
         connectTo();
         ASSERT_TRUE(sim.setControl({})); // the control file outlives the simulator
-        main->sciPort().setLongestReplyWaitMs(200);
         standAt(546);
         plan(0, 100, 0); // 1001 points at 100 ms
         auto doc = makeDocument();
         doc->BlankDone = true;
         bool failing = false;
         EventProbe fail([&] {
-            if (!failing && doc->TestRunning() && doc->RecordNo() == 3)
-                failing = sim.setControl({fault});
+            if (!failing && doc->TestRunning() && doc->RecordNo() == 3) {
+                failing = sim.setControl({row.fault});
+                main->sciPort().setLongestReplyWaitMs(3000); // the silent instrument's wait
+            }
         });
         runTest(*doc);
         EXPECT_FALSE(doc->TestRunning());
-        EXPECT_TRUE(WaitFor([&] { return !main->ConnectFlag; }));
         ASSERT_GE(doc->RecordNo(), 3);
         EXPECT_LT(doc->RecordNo(), 6);
         for (int i = 0; i < doc->RecordNo(); ++i)
             EXPECT_GT(doc->TestEnergy()[size_t(i)], 0) << i;
         EXPECT_EQ(doc->dataTable().grid(0).rows(), doc->RecordNo() + 1);
         EXPECT_TRUE(doc->DataModified());
+        if (row.lost) {
+            EXPECT_TRUE(WaitFor([&] { return !main->ConnectFlag; }));
+            EXPECT_EQ(main->mainStatus()->panelText(1), ResString(1090));
+        } else {
+            EXPECT_TRUE(main->ConnectFlag);
+            EXPECT_EQ(main->mainStatus()->panelText(1), ResString(1100));
+            sim.clearLog();
+            EXPECT_TRUE(WaitFor([&] { return sim.commands().contains(QStringLiteral("ge 10")); }));
+            sim.clearLog();
+            doc->mmuOperationRezero();
+            EXPECT_TRUE(sent().contains(QStringLiteral("rezero")));
+            EXPECT_TRUE(sent().contains(QStringLiteral("ge 30")));
+            EXPECT_TRUE(main->ConnectFlag);
+        }
         EXPECT_EQ(dialogs->messages(), QStringList{ResString(1096)});
-        EXPECT_EQ(main->mainStatus()->panelText(1), ResString(1090));
     }
 }
 

@@ -101,10 +101,9 @@ TEST_F(InstrumentCommandsTest, GetEnergyClampsCountAndReducesReadings)
     }
 }
 
-// The blank's and the dark table's energies obey the same full scale: a "rezero" energy beyond
-// it fails the blank, as an energy or gain that is no number does; a dark entry beyond it is no
-// entry.
-TEST_F(InstrumentCommandsTest, BlankAndDarkEnergiesWithinFullScale)
+// The blank's energy obeys the full scale: a "rezero" energy beyond it fails the blank, as an
+// energy or gain that is no number does (the dark table's, see DarkTableAnswers).
+TEST_F(InstrumentCommandsTest, BlankEnergyWithinFullScale)
 {
     struct Case {
         const char *reply;
@@ -119,15 +118,6 @@ TEST_F(InstrumentCommandsTest, BlankAndDarkEnergiesWithinFullScale)
         EXPECT_EQ(commands->CmdRezero(energy, gain), c.rezeroOk);
         EXPECT_EQ(energy, c.energy);
     }
-    state.GainLevelCount = 2;
-    InstrumentCommands::DarkTable dark{};
-    dark[2] = 7;
-    ASSERT_TRUE(sim.setControl({"fault resetdark:reply=100|99999", "fault getdark:reply=100|99999"}));
-    EXPECT_FALSE(commands->CmdResetDark(dark));
-    EXPECT_EQ(dark[1], 0);
-    EXPECT_TRUE(commands->CmdGetDark(dark));
-    EXPECT_EQ(dark[1], 100);
-    EXPECT_EQ(dark[2], 7);
 }
 
 TEST_F(InstrumentCommandsTest, EnergyFollowsTheSampleInTheBeam)
@@ -314,21 +304,60 @@ TEST_F(InstrumentCommandsTest, RezeroAndDarkTable)
     EXPECT_EQ(transcript({}, [&] { EXPECT_TRUE(commands->CmdGetDark(table)); }), QStringList{"getdark"});
     const InstrumentCommands::DarkTable expected = {-7, 120, 140, 160, 180, 200, 220, 240, 260, -7, -7, -7};
     EXPECT_EQ(table, expected);
+}
 
-    table.fill(-7);
-    transcript({"fault getdark:reply=10|abc|30|40|50|60|70|80|90"}, [&] { EXPECT_TRUE(commands->CmdGetDark(table)); });
-    const InstrumentCommands::DarkTable partial = {-7, 10, -7, 30, 40, 50, 60, 70, 80, -7, -7, -7};
-    EXPECT_EQ(table, partial);
-
-    // A new dark measurement must hold every level: a garbled or short answer changes nothing.
-    InstrumentCommands::DarkTable untouched;
+// Both dark commands take an answer only when it holds a dark energy (a whole number within the
+// full scale) for every gain level; any other answer fails, counts as no answer taken, and
+// leaves the table as it was. The answers are the exact bytes the instrument sends.
+TEST(DarkTableAnswers, AnAnswerWithoutEveryLevelChangesNothing)
+{
+    QTemporaryDir dir;
+    auto io = std::make_unique<ScriptedSerialIo>();
+    ScriptedSerialIo *fake = io.get();
+    fake->openable = {"p1"};
+    QByteArray answer;
+    fake->respond = [&answer](const QString &, const QByteArray &written) {
+        return QByteArrayList{written.chopped(1) + "\r\n" + answer + ">"};
+    };
+    SciPort port(std::move(io), {"p1"}, dir.filePath(QStringLiteral("lock")));
+    ASSERT_TRUE(port.SciOpenPort(1));
+    InstrumentState state;
+    state.GainLevelCount = 3;
+    InstrumentCommands commands(port, state);
+    using Table = InstrumentCommands::DarkTable;
+    Table untouched;
     untouched.fill(-7);
-    for (const char *reply : {"10|abc|30|40|50|60|70|80|90", "10|20|30|40|50|60|70"}) {
-        SCOPED_TRACE(reply);
-        table.fill(-7);
-        transcript({QStringLiteral("fault resetdark:reply=") + reply},
-                   [&] { EXPECT_FALSE(commands->CmdResetDark(table)); });
-        EXPECT_EQ(table, untouched);
+    const Table read = {-7, 120, 140, 160, -7, -7, -7, -7, -7, -7, -7, -7};
+    const struct {
+        const char *name;
+        QByteArray answer;
+        bool ok;
+    } rows[] = {
+        {"every level", "120\r\n140\r\n160\r\n", true},
+        {"more lines than levels", "120\r\n140\r\n160\r\n180\r\n", true},
+        {"no lines", "", false},
+        {"empty lines", "\r\n\r\n\r\n", false},
+        {"garbage", "abc\r\nabc\r\nabc\r\n", false},
+        {"one level short", "120\r\n140\r\n", false},
+        {"one level no number", "120\r\nabc\r\n160\r\n", false},
+        {"one level beyond full scale", "120\r\n65536\r\n160\r\n", false},
+        {"one level negative", "120\r\n-1\r\n160\r\n", false},
+        {"lines split by LF alone", "120\n140\n160\r\n", false},
+    };
+    const struct {
+        const char *name;
+        bool (InstrumentCommands::*command)(Table &);
+    } commandsUnderTest[] = {{"getdark", &InstrumentCommands::CmdGetDark}, {"resetdark", &InstrumentCommands::CmdResetDark}};
+    for (const auto &command : commandsUnderTest) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(QLatin1String(command.name), QLatin1String(row.name)).toStdString());
+            answer = row.answer;
+            Table table = untouched;
+            const uint64_t taken = commands.answersTaken();
+            EXPECT_EQ((commands.*command.command)(table), row.ok);
+            EXPECT_EQ(table, row.ok ? read : untouched);
+            EXPECT_EQ(commands.answersTaken(), taken + (row.ok ? 1 : 0));
+        }
     }
 }
 

@@ -232,6 +232,45 @@ TEST_F(ResetWaveLength, AFailedFollowUpIsSaidAndTheReadoutsWaitForABlank)
     }
 }
 
+// A dark table that was not read (no answer, no number, a level missing) fails the reset alike:
+// the error alone, no blank, the table as it was, the dialog open; a retry that reads the table
+// says OK and closes.
+TEST_F(ResetWaveLength, ADarkTableNotReadFailsTheResetUntilARetryReadsIt)
+{
+    for (const char *fault : {"getdark:silent", "getdark:garbage", "getdark:short=0", "getdark:short=7"}) {
+        SCOPED_TRACE(fault);
+        sim.stop();
+        connectTo();
+        standAt(500.0);
+        main->sciPort().setLongestReplyWaitMs(3000); // the silent instrument's wait
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + fault}));
+        InstrumentCommands::DarkTable before;
+        before.fill(7);
+        main->instrumentState().DarkEnergyTable = before;
+        beeps = 0;
+        auto dialog = openDialog();
+        dialog->CmdStart_Click();
+        EXPECT_EQ(sim.commands(), QStringList({"getwl", "adjustwl", "getwl", "getdark"}));
+        EXPECT_EQ(messagesTitled(caption()), QStringList{kCommunicationError});
+        EXPECT_EQ(beeps, 1);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->isEnabled());
+        EXPECT_EQ(main->instrumentState().DarkEnergyTable, before);
+        EXPECT_FALSE(main->sampleTimerActive());
+
+        ASSERT_TRUE(sim.setControl({}));
+        sim.clearLog();
+        dialogs->shown.clear();
+        dialog->CmdStart_Click();
+        EXPECT_EQ(sentWithoutReadings(), QStringList({"getwl", "adjustwl", "getwl", "getdark", "rezero"}));
+        EXPECT_EQ(messagesTitled(caption()), QStringList{kResetOk});
+        EXPECT_FALSE(dialog->isVisible());
+        for (int gain = 1; gain <= 8; ++gain)
+            EXPECT_EQ(main->instrumentState().DarkEnergyTable[size_t(gain)], simDark(gain)) << gain;
+        EXPECT_TRUE(main->sampleTimerActive());
+    }
+}
+
 // The instrument lost during a reset or a dark-current test is said once, by its release.
 TEST_F(ServiceDialogTest, ALossDuringAResetOrADarkTestIsSaidOnce)
 {

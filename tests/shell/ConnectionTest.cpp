@@ -89,31 +89,44 @@ TEST_F(Connection, FullConnectionTranscriptAndState)
     EXPECT_FALSE(sim.commands().contains("connect"));
 }
 
+// A dark table that was not read (no answer, a wrong echo, no number, a level missing) fails
+// the connection's blank alike: connected without live readouts, the table as it was.
 TEST_F(Connection, FailuresShowTheirMessages)
 {
     const struct {
         QStringList options;
         const char *message;
         bool connected;
+        bool darkRead;
     } rows[] = {
-        {{"--fault", "check:wrong-echo"}, "Communication Port Error,please check port setup and link cable.", false},
-        {{"--fault", "connect:reply=no"}, "Can't connect to instrument,please check instrument status.", false},
-        {{"--fault", "getdark:wrong-echo"}, nullptr, true},
-        {{"--fault", "rezero:wrong-echo"}, nullptr, true},
+        {{"--fault", "check:wrong-echo"}, "Communication Port Error,please check port setup and link cable.", false, false},
+        {{"--fault", "connect:reply=no"}, "Can't connect to instrument,please check instrument status.", false, false},
+        {{"--fault", "getdark:silent"}, nullptr, true, false},
+        {{"--fault", "getdark:wrong-echo"}, nullptr, true, false},
+        {{"--fault", "getdark:garbage"}, nullptr, true, false},
+        {{"--fault", "getdark:short=0"}, nullptr, true, false},
+        {{"--fault", "getdark:short=7"}, nullptr, true, false},
+        {{"--fault", "rezero:wrong-echo"}, nullptr, true, true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.options.join(' ').toStdString());
         sim.stop();
         startWith(row.options);
+        main->sciPort().setLongestReplyWaitMs(3000); // the silent instrument's wait
+        InstrumentCommands::DarkTable before;
+        before.fill(7);
+        main->instrumentState().DarkEnergyTable = before;
         main->mmuOperationConnect();
         EXPECT_EQ(dialogs->messages(), row.message ? QStringList{row.message} : QStringList{});
         EXPECT_EQ(main->ConnectFlag, row.connected);
         EXPECT_FALSE(main->sampleTimerActive());
         EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(main->instrumentState().DarkEnergyTable != before, row.darkRead);
         if (row.connected) { // connected without live readouts
             EXPECT_EQ(panel(1), "connectted.");
             EXPECT_EQ(edit(703), " 0.000Abs");
             EXPECT_EQ(edit(705), "100.0%T");
+            EXPECT_EQ(sim.commands().contains("rezero"), row.darkRead);
         }
     }
 }

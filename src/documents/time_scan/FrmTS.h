@@ -135,7 +135,7 @@ private:
     [[nodiscard]] int64_t NextDueMs() const;
     void ScheduleNextPoint();
     [[nodiscard]] bool BeginPoint(int i);
-    [[nodiscard]] bool PointRead(int i, int64_t readMs, std::optional<int32_t> energy, bool aborted);
+    void PointRead(int i, int64_t readMs, int32_t energy);
     // The test's measuring has ended (`planDone`: every point was read).
     void EndTest(bool planDone);
     void StopRunningTest();

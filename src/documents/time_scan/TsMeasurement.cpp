@@ -190,17 +190,26 @@ void FrmTS::MeasureDuePoint()
         EndTest(false); // the instrument went away
 }
 
-// A point's reading is asked for; the event loop goes on until its answer comes (PointRead).
+// A point's reading is asked for; the event loop goes on until its answer comes. A reading
+// without an energy is no point: the test ends with the points so far. An instrument that gave
+// no answer at all is taken as gone; an answer that held no reading is said once, and the
+// connection, the blanks and the live readings go on; a reading that Stop Test ended is no failure.
 bool FrmTS::BeginPoint(int i)
 {
+    using ReadEnd = InstrumentCommands::ReadEnd;
     const int64_t readMs = m_main.waitClock().elapsedMs();
     int32_t count = kPointReadings;
-    const auto read = [this, i, readMs](std::optional<int32_t> energy, bool aborted) {
+    const auto read = [this, i, readMs](std::optional<int32_t> energy, ReadEnd end) {
         m_readingPoint = false;
-        if (!PointRead(i, readMs, energy, aborted)) {
-            EndTest(false); // stopped during the reading, or the instrument went away
+        if (!energy) {
+            if (end == ReadEnd::NoAnswer)
+                m_main.instrumentFailed();
+            EndTest(false);
+            if (end == ReadEnd::NoReading)
+                m_main.reportExchangeFailure(this, kCommunicationError);
             return;
         }
+        PointRead(i, readMs, *energy);
         m_main.ToolsBarAbsData(AbsOf(i));
         m_main.ToolsBarTransData(TransOf(i));
         if (m_testRunning)
@@ -217,23 +226,16 @@ bool FrmTS::BeginPoint(int i)
 }
 
 // One point: its energy, the time it was read, row and curve segment (the whole curve again
-// when the range it shows changes: a point read past the plan's end). A failed reading is no
-// point: the test ends and the instrument is taken as gone; one that Stop Test ended is no failure.
-bool FrmTS::PointRead(int i, int64_t readMs, std::optional<int32_t> energy, bool aborted)
+// when the range it shows changes: a point read past the plan's end).
+void FrmTS::PointRead(int i, int64_t readMs, int32_t energy)
 {
-    if (!energy) {
-        if (!aborted)
-            m_main.instrumentFailed();
-        return false;
-    }
-    m_testEnergy[size_t(i)] = *energy;
+    m_testEnergy[size_t(i)] = energy;
     m_testTime[size_t(i)] = TsTestPlan::timeAt(readMs - m_startMs);
     AppendRecordRow(i);
     const double value = m_curve.displayMode == 1 ? AbsOf(i) : TransOf(i);
     m_curve.view().appendPoint(0, TimeOnAxis(m_testTime[size_t(i)], m_curve.view().scene().mapping.xEnd), value);
     m_recordNo = i + 1;
     FitCurveToPoints();
-    return true;
 }
 
 // A test refused at its start, or stopped before its first point was due, changes nothing; once
