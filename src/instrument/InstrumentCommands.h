@@ -54,7 +54,8 @@ public:
 
     // --- blank, dark, energy, wavelength, gain ---
     // "rezero": reference energy and gain index; false, with both outputs left, when either is no
-    // number or the energy lies outside the full scale.
+    // number, the energy lies outside the full scale or the gain is none of the instrument's
+    // levels (1..GainLevelCount).
     [[nodiscard]] bool CmdRezero(int32_t &energy, int32_t &gainIndex);
     // "resetdark": measures and returns the dark energy of gain levels 1..GainLevelCount. An
     // answer without an energy for every level is a failure and leaves the table as it was.

@@ -38,11 +38,13 @@ bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
     if (!ask(command, 10, reply))
         return false;
     const std::optional<int32_t> e = EnergyField(field(reply, command, 1).value_or(QString()));
-    const std::optional<int32_t> g = IntegerField(field(reply, command, 2).value_or(QString()));
+    std::optional<int32_t> g = IntegerField(field(reply, command, 2).value_or(QString()));
+    if (g && (*g < 1 || *g > m_state.GainLevelCount))
+        g.reset(); // none of the instrument's gain levels: no dark energy, and no "sa" returns to it
     if (g)
         m_gain = *g;
     if (!took(e && g))
-        return false; // no blank: an energy or gain that is no number, or beyond the full scale
+        return false; // no blank: an energy or gain that is no number, or none the instrument has
     energy = *e;
     gainIndex = *g;
     return true;

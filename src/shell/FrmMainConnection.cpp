@@ -17,13 +17,14 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <limits>
 #include <optional>
 
 namespace halvex {
 
 namespace {
 
-constexpr int kLostInstrumentText = 1096;
+constexpr int kCommunicationErrorText = 1096;
 
 // Shows the busy pointer and disables the window for a scope; both are restored on every path.
 class BusyScope {
@@ -69,6 +70,7 @@ void FrmMain::mmuOperationConnect()
     const auto connected = qScopeGuard([this] { wakeWaitingWork(); }); // after m_connecting is reset
     const QScopedValueRollback<bool> connecting(m_connecting, true);
     SamplingPause pause(*this); // the live readings start at its end only after a blank
+    bool allRead = true; // the wavelength, the dark table and the blank
     {
         BusyScope busy(*this);
         InstrumentCommands &cmd = *m_commands;
@@ -86,14 +88,23 @@ void FrmMain::mmuOperationConnect()
 
         double wavelength = 0.0;
         if (cmd.CmdGetWL(wavelength)) { // the toolbar shows the wavelength read back
-            ToolsBarAbsData(0.0);
+            ToolsBarAbsData(0.0); // while the blank is under way
             ToolsBarTransData(100.0);
+        } else { // not known: none shows, and the blank taken now serves none
+            allRead = false;
+            m_instrument.FrmMainWaveLength = std::numeric_limits<double>::quiet_NaN();
+            ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
         }
         int32_t energy = 0, gain = 0;
         if (cmd.CmdGetDark(m_instrument.DarkEnergyTable) && cmd.CmdRezero(energy, gain)) {
             ToolsBarFullEnergyData(m_instrument.blankAtGain(energy, gain, m_instrument.FrmMainBlank));
             showBlankReadouts();
         } else {
+            // The blank of before may be another instrument's, or one reset since: it serves no
+            // more, and no absorbance or %T shows until a blank is taken.
+            allRead = false;
+            m_instrument.FrmMainBlank.waveLength = std::numeric_limits<double>::quiet_NaN();
+            clearLiveValues();
             pause.keepStopped();
         }
         m_status->setPanelText(1, ResString(1100));
@@ -110,11 +121,19 @@ void FrmMain::mmuOperationConnect()
         if (cmd.CmdGetEndWL(range))
             m_instrument.InstrumentMaxWL = range;
     }
+    if (!allRead) // the connection stays; what it did not read is said once, as a failed exchange
+        reportExchangeFailure(this, kCommunicationErrorText);
 }
 
+// A blank just taken shows 0 Abs / 100 %T where it serves the wavelength the instrument stands
+// at; one of a wavelength not known shows none.
 void FrmMain::showBlankReadouts()
 {
     const Blank &blank = m_instrument.FrmMainBlank;
+    if (!blank.serves(m_instrument.FrmMainWaveLength)) {
+        clearLiveValues();
+        return;
+    }
     ToolsBarAbsData(CalcAbs(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
     ToolsBarTransData(CalcTrans(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
 }
@@ -182,7 +201,7 @@ void FrmMain::releaseLostInstrument()
     const bool said = m_lossSaidAtAnswers == m_commands->answersTaken();
     m_lossSaidAtAnswers.reset();
     if (!said)
-        m_commonDialog->information(this, windowTitle(), ResString(kLostInstrumentText));
+        m_commonDialog->information(this, windowTitle(), ResString(kCommunicationErrorText));
 }
 
 // Several failed readings in a row are taken as the instrument gone, as a failing port is.

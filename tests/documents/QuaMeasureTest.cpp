@@ -148,8 +148,8 @@ TEST_F(QuaMeasure, FailedSamplerMoveKeepsTheEarlierBlank)
     EXPECT_TRUE(main->sampleTimerActive());
 }
 
-// A blank whose "rezero" fails or answers an energy the instrument cannot give is no blank, and
-// says so: the document keeps the blank it had, with its gain, or none.
+// A blank whose "rezero" fails or answers an energy or gain the instrument cannot give is no
+// blank, and says so: the document keeps the blank it had, with its gain, or none.
 TEST_F(QuaMeasure, FailedRezeroKeepsTheEarlierBlankAndSaysSo)
 {
     const struct {
@@ -159,6 +159,7 @@ TEST_F(QuaMeasure, FailedRezeroKeepsTheEarlierBlankAndSaysSo)
         {"fault rezero:wrong-echo", false},
         {"fault rezero:reply=-30000|3", true},
         {"fault rezero:reply=70000|3", true},
+        {"fault rezero:reply=30000|99", true}, // a gain the instrument does not have
     };
     connectTo({"--no-sampler"});
     for (const auto &row : rows) {

@@ -101,8 +101,9 @@ TEST_F(InstrumentCommandsTest, GetEnergyClampsCountAndReducesReadings)
     }
 }
 
-// The blank's energy obeys the full scale: a "rezero" energy beyond it fails the blank, as an
-// energy or gain that is no number does (the dark table's, see DarkTableAnswers).
+// The blank's energy obeys the full scale and its gain the instrument's levels: an answer beyond
+// them fails the blank, as an energy or gain that is no number does (the dark table's, see
+// DarkTableAnswers).
 TEST_F(InstrumentCommandsTest, BlankEnergyWithinFullScale)
 {
     struct Case {
@@ -111,7 +112,9 @@ TEST_F(InstrumentCommandsTest, BlankEnergyWithinFullScale)
         int32_t energy;
     };
     for (const Case &c : {Case{"70000|3", false, 5}, Case{"-1|3", false, 5}, Case{"65535|3", true, 65535},
-                          Case{"none|3", false, 5}, Case{"30000|none", false, 5}, Case{"30000", false, 5}}) {
+                          Case{"none|3", false, 5}, Case{"30000|none", false, 5}, Case{"30000", false, 5},
+                          Case{"30000|8", true, 30000}, Case{"30000|9", false, 5}, Case{"30000|0", false, 5},
+                          Case{"30000|99", false, 5}}) {
         SCOPED_TRACE(c.reply);
         int32_t energy = 5, gain = 0;
         ASSERT_TRUE(sim.setControl({QStringLiteral("fault rezero:reply=") + c.reply}));

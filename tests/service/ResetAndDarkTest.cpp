@@ -97,18 +97,17 @@ TEST_F(ResetWaveLength, FullSequenceRefreshesWavelengthDarkTableAndBlank)
     EXPECT_TRUE(main->sampleTimerActive());
 }
 
-// The base energy follows the gain that the blank answered; a gain outside the table leaves it.
+// The base energy follows the gain that the blank answered.
 TEST_F(ResetWaveLength, BlankAnswersSetTheReadouts)
 {
     const struct {
         const char *rezero;
-        int32_t base; // FrmMainBlank.darkEnergy afterwards (-1: unchanged)
+        int32_t base; // FrmMainBlank.darkEnergy afterwards
         const char *abs;
         const char *trans;
     } rows[] = {
         {"30000|3", simDark(3), " 0.000Abs", "100.0%T"},
         {"110|1", simDark(1), " 3.000Abs", "  -1.0%T"}, // reference not above the dark energy
-        {"30000|15", -1, " 0.000Abs", "100.0%T"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.rezero);
@@ -118,7 +117,7 @@ TEST_F(ResetWaveLength, BlankAnswersSetTheReadouts)
         main->instrumentState().FrmMainBlank.darkEnergy = 7;
         auto dialog = openDialog();
         dialog->CmdStart_Click();
-        EXPECT_EQ(main->instrumentState().FrmMainBlank.darkEnergy, row.base < 0 ? 7 : row.base);
+        EXPECT_EQ(main->instrumentState().FrmMainBlank.darkEnergy, row.base);
         EXPECT_EQ(main->instrumentState().FrmMainBlank.referenceEnergy, QString(row.rezero).section('|', 0, 0).toInt());
         EXPECT_EQ(readout(703), row.abs);
         EXPECT_EQ(readout(705), row.trans);
@@ -146,6 +145,9 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
          " 500.0nm"},
         {"rezero:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark", "rezero"}, {kCommunicationError}, 1, true,
          false, " 500.0nm"},
+        // a gain none of the instrument's levels: no blank, as an answer without a number
+        {"rezero:reply=30000|99", {"getwl", "adjustwl", "getwl", "getdark", "rezero"}, {kCommunicationError}, 1,
+         true, false, " 500.0nm"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.fault ? row.fault : "not connected");

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "SimulatorProcess.h"
+#include "instrument/EnergyRing.h"
 #include "instrument/InstrumentCommands.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
@@ -15,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 using namespace halvex;
 using halvex::test::SimulatorProcess;
@@ -89,46 +92,114 @@ TEST_F(Connection, FullConnectionTranscriptAndState)
     EXPECT_FALSE(sim.commands().contains("connect"));
 }
 
-// A dark table that was not read (no answer, a wrong echo, no number, a level missing) fails
-// the connection's blank alike: connected without live readouts, the table as it was.
+// A connection whose dark table or blank was not read (no answer, a wrong echo, no number, a
+// level missing, a gain the instrument lacks) says so once and stays, without live readouts and
+// without the absorbance and %T of a blank it did not take: the blank of the connection before
+// serves no more. Set Blank then works as usual.
 TEST_F(Connection, FailuresShowTheirMessages)
 {
+    const char kPortError[] = "Communication Port Error,please check port setup and link cable.";
+    const char kNoConnect[] = "Can't connect to instrument,please check instrument status.";
     const struct {
-        QStringList options;
+        const char *fault;
         const char *message;
         bool connected;
         bool darkRead;
     } rows[] = {
-        {{"--fault", "check:wrong-echo"}, "Communication Port Error,please check port setup and link cable.", false, false},
-        {{"--fault", "connect:reply=no"}, "Can't connect to instrument,please check instrument status.", false, false},
-        {{"--fault", "getdark:silent"}, nullptr, true, false},
-        {{"--fault", "getdark:wrong-echo"}, nullptr, true, false},
-        {{"--fault", "getdark:garbage"}, nullptr, true, false},
-        {{"--fault", "getdark:short=0"}, nullptr, true, false},
-        {{"--fault", "getdark:short=7"}, nullptr, true, false},
-        {{"--fault", "rezero:wrong-echo"}, nullptr, true, true},
+        {"check:wrong-echo", kPortError, false, false},
+        {"connect:reply=no", kNoConnect, false, false},
+        {"getdark:silent", kCommunicationError, true, false},
+        {"getdark:wrong-echo", kCommunicationError, true, false},
+        {"getdark:garbage", kCommunicationError, true, false},
+        {"getdark:short=0", kCommunicationError, true, false},
+        {"getdark:short=7", kCommunicationError, true, false},
+        {"rezero:wrong-echo", kCommunicationError, true, true},
+        {"rezero:garbage", kCommunicationError, true, true},
+        {"rezero:reply=30000|99", kCommunicationError, true, true},
     };
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.options.join(' ').toStdString());
+        SCOPED_TRACE(row.fault);
         sim.stop();
-        startWith(row.options);
+        ASSERT_TRUE(sim.setControl({}));
+        startWith({});
         main->sciPort().setLongestReplyWaitMs(3000); // the silent instrument's wait
+        main->mmuOperationConnect();
+        main->ReleaseCommand(); // its blank, at 546 nm, stays behind
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + row.fault}));
+        sim.clearLog();
         InstrumentCommands::DarkTable before;
         before.fill(7);
         main->instrumentState().DarkEnergyTable = before;
+        QStringList shownAbs;
+        QObject::connect(main->commandBars().editBox(703), &QLineEdit::textChanged,
+                         [&](const QString &text) { shownAbs << text; });
         main->mmuOperationConnect();
-        EXPECT_EQ(dialogs->messages(), row.message ? QStringList{row.message} : QStringList{});
+        EXPECT_EQ(dialogs->messages(), QStringList{row.message});
         EXPECT_EQ(main->ConnectFlag, row.connected);
         EXPECT_FALSE(main->sampleTimerActive());
         EXPECT_TRUE(main->isEnabled());
         EXPECT_EQ(main->instrumentState().DarkEnergyTable != before, row.darkRead);
-        if (row.connected) { // connected without live readouts
-            EXPECT_EQ(panel(1), "connectted.");
-            EXPECT_EQ(edit(703), " 0.000Abs");
-            EXPECT_EQ(edit(705), "100.0%T");
-            EXPECT_EQ(sim.commands().contains("rezero"), row.darkRead);
-        }
+        if (!row.connected)
+            continue;
+        EXPECT_EQ(panel(1), "connectted.");
+        EXPECT_EQ(edit(701), " 546.0nm");
+        EXPECT_EQ(edit(703), "");
+        EXPECT_EQ(edit(705), "");
+        EXPECT_EQ(shownAbs, QStringList({" 0.000Abs", ""})); // shown while the blank was under way
+        EXPECT_EQ(sim.commands().contains("rezero"), row.darkRead);
+        EXPECT_EQ(sim.commands().mid(sim.commands().size() - 3), QStringList({"getsampler", "startwl", "endwl"}));
+        EXPECT_FALSE(main->instrumentState().FrmMainBlank.serves(546.0));
+
+        ASSERT_TRUE(sim.setControl({}));
+        main->CommandBars_Execute(315);
+        EXPECT_EQ(edit(703), " 0.000Abs");
+        EXPECT_EQ(edit(705), "100.0%T");
+        EXPECT_TRUE(main->sampleTimerActive());
+        EXPECT_EQ(dialogs->messages().size(), 1);
+        main->ReleaseCommand();
     }
+}
+
+// A connection whose "getwl" fails shows no wavelength, not the last connection's, says so once,
+// and a blank then taken serves no wavelength; a reconnect reads it again.
+TEST_F(Connection, AWavelengthNotReadShowsNone)
+{
+    sampleIntervalMs = 5;
+    startWith({});
+    main->mmuOperationConnect();
+    main->SampleTimerStop();
+    double moved = 700.0;
+    ASSERT_TRUE(main->instrument().CmdSetWL(moved));
+    main->ReleaseCommand();
+    ASSERT_EQ(main->instrumentState().FrmMainWaveLength, 546.0);
+
+    ASSERT_TRUE(sim.setControl({"fault getwl:wrong-echo"}));
+    QStringList shown;
+    for (int id : {701, 703, 705})
+        QObject::connect(main->commandBars().editBox(id), &QLineEdit::textChanged,
+                         [&](const QString &text) { shown << text; });
+    sim.clearLog();
+    main->mmuOperationConnect();
+    EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+    EXPECT_TRUE(main->ConnectFlag);
+    EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainWaveLength));
+    EXPECT_TRUE(main->sampleTimerActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().count("ge 10") >= 2 * EnergyRing::kSlots; }, 60000));
+    main->CommandBars_Execute(315);
+    EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainBlank.waveLength));
+    sim.clearLog();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().count("ge 10") >= 2 * EnergyRing::kSlots; }, 60000));
+    shown.removeAll(QString());
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(dialogs->messages().size(), 1);
+
+    main->ReleaseCommand();
+    ASSERT_TRUE(sim.setControl({}));
+    main->mmuOperationConnect();
+    EXPECT_EQ(edit(701), " 700.0nm");
+    EXPECT_EQ(edit(703), " 0.000Abs");
+    EXPECT_EQ(main->instrumentState().FrmMainBlank.waveLength, 700.0);
+    EXPECT_EQ(dialogs->messages().size(), 1);
 }
 
 TEST_F(Connection, SamplerAndRangeFromTheInstrument)
@@ -422,7 +493,8 @@ TEST_F(Connection, EveryFailedConnectionIsSaid)
     EXPECT_EQ(dialogs->messages(), said);
 }
 
-// A blank whose "rezero" or reference reading fails keeps the previous blank and its readouts.
+// A blank whose "rezero" or reference reading fails is said once and keeps the previous blank and
+// its readouts.
 TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
 {
     startWith({});
@@ -434,6 +506,7 @@ TEST_F(Connection, AFailedBlankKeepsThePreviousOne)
     } rows[] = {
         {"rezero:wrong-echo", {"rezero"}},
         {"rezero:reply=30000|abc", {"rezero"}}, // a gain that is no number
+        {"rezero:reply=30000|99", {"rezero"}},  // or none of the instrument's eight
         {"ge:wrong-echo", {"rezero", "ge 30"}},
         {"ge:short=29", {"rezero", "ge 30"}},
         {"ge:reply=" + zeros, {"rezero", "ge 30"}},
