@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
+
 using namespace halvex;
 
 namespace {
@@ -251,8 +253,8 @@ TEST_F(SetWavelength, KeysAndClosingWhileBusy)
 // An answer that holds no wavelength is a failed reading: the box stays empty at load, and after
 // OK it shows the value the instrument took by its answer, never a 0 that nobody read; where the
 // answer tells none (the lamp switch wavelength), the box stays empty and the failure is said
-// once. The program keeps the wavelength the instrument last gave, also through a new
-// connection.
+// once. The program keeps the wavelength the instrument last gave; a new connection that reads
+// none says so and knows none.
 TEST_F(SetWavelength, AWavelengthAnswerThatIsNoNumberIsNoWavelength)
 {
     connectTo({"--fault", "getwl:garbage", "--fault", "getlampwl:garbage"});
@@ -271,9 +273,11 @@ TEST_F(SetWavelength, AWavelengthAnswerThatIsNoNumberIsNoWavelength)
     }
     EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 700.0);
     main->ReleaseCommand();
+    dialogs->shown.clear();
     main->ConnectCommand();
     ASSERT_TRUE(main->ConnectFlag);
-    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 700.0);
+    EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainWaveLength));
+    EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
 }
 
 // The instrument lost while it moves: the box keeps the wavelength last read back, not the one
