@@ -454,8 +454,8 @@ TEST_F(BlankGainTest, ATwoWavelengthBlankFailingAtItsSecondHandsNothingOn)
     }
 }
 
-// A time-scan blank that fails ("rezero" answered with garbage, or its 30 readings answered
-// short), at a start that moved or by the blank command where the instrument stands, says the
+// A time-scan blank that fails ("rezero" answered with garbage or a gain the instrument lacks, or
+// its 30 readings answered short), at a start that moved or by the blank command where the instrument stands, says the
 // communication error once and ends its start; the instrument stays connected, the document keeps
 // the blank it had and the main window the blank it had. The next start reads against the
 // document's blank at its gain, or says that it has none: never against the blank of another
@@ -472,6 +472,7 @@ TEST_F(BlankGainTest, AFailedTimeScanBlankIsSaidAndKeepsTheEarlierBlanks)
         {"fault rezero:garbage", false, true, {"swl  400", "getwl", "rezero"}},
         {"fault ge 30:short=5", true, true, {"swl  400", "getwl", "rezero", "ge 30"}},
         {"fault ge 30:short=5", true, false, {"getwl", "rezero", "ge 30"}},
+        {"fault rezero:reply=30000|99", true, false, {"getwl", "rezero"}}, // a gain the instrument lacks
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.fault) + (row.blankedBefore ? ", blanked before" : ", never blanked")
