@@ -313,7 +313,14 @@ bool DesktopSession::closeThroughWindowManager(const QString &window) const
         reinterpret_cast<const char *>(&request));
     xcb_generic_error_t *error = xcb_request_check(connection, sent);
     std::free(error);
-    return !error;
+    if (error)
+        return false;
+    // The window manager carries out its requests in order: once it has added a desktop asked
+    // for after the close, it has sent the window its close request, which then reaches the
+    // program before any input given afterwards.
+    const int desktops = xdotool({QStringLiteral("get_num_desktops")}).toInt();
+    xdotool({QStringLiteral("set_num_desktops"), QString::number(desktops + 1)});
+    return waitFor([&] { return xdotool({QStringLiteral("get_num_desktops")}).toInt() == desktops + 1; }, kToolLimitMs);
 }
 
 bool DesktopSession::waitUntilEnded(int limitMs)

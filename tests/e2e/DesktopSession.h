@@ -99,8 +99,8 @@ public:
     void doubleClick(QPoint at) const;
     // Asks the window manager to close `window`, as a pager or a taskbar does (the window
     // manager then sends the window its close request, as from the close button of its frame);
-    // whether the request went out.
-    bool closeThroughWindowManager(const QString &window) const;
+    // whether the window manager has carried it out.
+    [[nodiscard]] bool closeThroughWindowManager(const QString &window) const;
     // Waits until the program has ended.
     [[nodiscard]] bool waitUntilEnded(int limitMs = 30000);
 
