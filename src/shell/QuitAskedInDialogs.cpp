@@ -61,8 +61,9 @@ bool QuitAskedInDialogs::eventFilter(QObject *watched, QEvent *event)
 }
 
 // The window manager asks a window to close with a WM_DELETE_WINDOW message. Unblocked, the
-// toolkit turns it into the window's close event; under a modal box it is taken here, and the
-// close is asked from the event loop, as the quit keys ask it.
+// toolkit turns it into the window's close event; under a modal box, where the toolkit drops it,
+// it is taken here and the close is asked from the event loop, where it waits for the box's end
+// as the quit keys' close does.
 bool QuitAskedInDialogs::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t" || !QGuiApplication::modalWindow())

@@ -2,10 +2,14 @@
 // separate windows: the window the user was in before the one that closed, and the tab bar, the
 // Window menu's tick and the window on top all name the same one.
 #include "MainWindowFixture.h"
+#include "ModalDriver.h"
 
 #include "documents/common/ClosingQuestions.h"
+#include "shell/WidgetCommonDialog.h"
 
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -17,7 +21,8 @@ using namespace halvex;
 
 namespace {
 
-// A document with unsaved records: the program's end asks to save it; a save renames it.
+// A document with unsaved records: the program's end asks to save it; a save asks for the file
+// in a dialog of its own, then renames the document.
 class UnsavedDocument final : public RecordingDocument {
 public:
     UnsavedDocument(QStringList *log, CommonDialog &dialogs, QString savedTitle)
@@ -29,6 +34,9 @@ public:
     bool askToQuit() override
     {
         return SaveQuestionLetsClose(m_dialogs, this, true, [this] {
+            QDialog file(this);
+            if (file.exec() != QDialog::Accepted)
+                return false;
             setWindowTitle(m_savedTitle);
             return true;
         });
@@ -114,16 +122,24 @@ TEST_P(WorkspaceActivation, ACloseReturnsToTheWindowTheUserWasInBefore)
     expectUserIn(QStringLiteral("dye-spectrum.wls"));
 }
 
-// Two unsaved documents, the quit agreed, the first saved, Cancel at the second: the program goes
-// on in the second, the one the last question was about.
+// Two unsaved documents, the quit agreed, the first saved, Cancel at the second, each in a modal
+// box as the program shows them: the program goes on in the second, the one the last question
+// was about, once the main window is active again.
 TEST_P(WorkspaceActivation, ACalledOffQuitLeavesTheUserInTheDocumentAskedLast)
 {
-    open(new UnsavedDocument(&log, *dialogs, QStringLiteral("p1.bas")), QStringLiteral("Photometry 1"));
-    open(new UnsavedDocument(&log, *dialogs, QStringLiteral("k1.tis")), QStringLiteral("Kinetics 1"));
-    dialogs->answers = {CommonDialog::Answer::Yes, CommonDialog::Answer::Yes, CommonDialog::Answer::Cancel};
+    WidgetCommonDialog boxes;
+    open(new UnsavedDocument(&log, boxes, QStringLiteral("p1.bas")), QStringLiteral("Photometry 1"));
+    open(new UnsavedDocument(&log, boxes, QStringLiteral("k1.tis")), QStringLiteral("Kinetics 1"));
+    dialogs->answers = {CommonDialog::Answer::Yes}; // the quit question
+    WhenModal<QMessageBox>([](QMessageBox &first) {
+        WhenModal<QDialog>([](QDialog &file) {
+            WhenModal<QMessageBox>([](QMessageBox &second) { second.button(QMessageBox::Cancel)->click(); });
+            file.accept();
+        });
+        first.button(QMessageBox::Yes)->click();
+    });
     EXPECT_FALSE(main->close());
-    ASSERT_EQ(dialogs->shown.size(), 3);
-    QApplication::processEvents();
+    QTRY_VERIFY(main->isActiveWindow());
     expectUserIn(QStringLiteral("Kinetics 1"));
     EXPECT_EQ(windowsOf(QStringLiteral("p1.bas")), 1);
 }
