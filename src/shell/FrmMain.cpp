@@ -15,7 +15,7 @@
 #include "shell/LinkExecuteServer.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
-#include "shell/QuitKeysInDialogs.h"
+#include "shell/QuitAskedInDialogs.h"
 #include "shell/WidgetCommonDialog.h"
 
 #include <QApplication>
@@ -95,6 +95,9 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     , m_waitClock(setup.waitClock)
 {
     setCentralWidget(m_mdiArea);
+    // A window that closes leaves the user in the window they were in before it (the workspace
+    // would otherwise take the next one made after it, or the first).
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdiArea->viewport()->installEventFilter(this);
     m_commandBars = new CommandBars(*this, *m_mdiArea);
     m_port->setUiHook([this](SciPort::UiPhase phase) { instrumentUiHook(int(phase)); });
@@ -108,7 +111,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     connect(m_timerConnect, &QTimer::timeout, this, &FrmMain::TimerConnect_Timer);
 
     MDIForm_Load();
-    new QuitKeysInDialogs(*this, m_commandBars->action(kExitCommand)); // owned by this window
+    new QuitAskedInDialogs(*this, m_commandBars->action(kExitCommand)); // owned by this window
     // Work that waited starts neither inside a transaction nor inside a document's work that runs
     // in its own loop (between two readings of a series the port is free): it would halt it.
     m_gate = std::make_unique<InstrumentGate>([this] { return !m_port->isFree(); }, [this] { return workRunning(); });

@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace halvex::test {
 namespace {
@@ -283,6 +287,45 @@ void DesktopSession::doubleClick(QPoint at) const
     moveTo(at);
     xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
              QStringLiteral("80"), QStringLiteral("1")});
+}
+
+bool DesktopSession::closeThroughWindowManager(const QString &window) const
+{
+    xcb_connection_t *connection = xcb_connect(m_displayName.toLatin1().constData(), nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection))
+        return false;
+    const QByteArray name("_NET_CLOSE_WINDOW");
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+    if (!atom)
+        return false;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window.toUInt();
+    request.type = atom->atom;
+    request.data.data32[1] = 2; // from a pager: carried out as the user's own
+    std::free(atom);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_void_cookie_t sent = xcb_send_event_checked(
+        connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&request));
+    xcb_generic_error_t *error = xcb_request_check(connection, sent);
+    std::free(error);
+    if (error)
+        return false;
+    // The window manager carries out its requests in order: once it has added a desktop asked
+    // for after the close, it has sent the window its close request, which then reaches the
+    // program before any input given afterwards.
+    const int desktops = xdotool({QStringLiteral("get_num_desktops")}).toInt();
+    xdotool({QStringLiteral("set_num_desktops"), QString::number(desktops + 1)});
+    return waitFor([&] { return xdotool({QStringLiteral("get_num_desktops")}).toInt() == desktops + 1; }, kToolLimitMs);
+}
+
+bool DesktopSession::waitUntilEnded(int limitMs)
+{
+    return waitFor([this] { return m_program.state() == QProcess::NotRunning; }, limitMs);
 }
 
 QStringList DesktopSession::programWindows() const

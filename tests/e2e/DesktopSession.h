@@ -97,6 +97,12 @@ public:
     void moveTo(QPoint at) const;
     void dragTo(QPoint from, QPoint to) const;
     void doubleClick(QPoint at) const;
+    // Asks the window manager to close `window`, as a pager or a taskbar does (the window
+    // manager then sends the window its close request, as from the close button of its frame);
+    // whether the window manager has carried it out.
+    [[nodiscard]] bool closeThroughWindowManager(const QString &window) const;
+    // Waits until the program has ended.
+    [[nodiscard]] bool waitUntilEnded(int limitMs = 30000);
 
     // Visible windows whose title matches the regular expression `title`.
     [[nodiscard]] QStringList windows(const QString &title) const;

@@ -1,6 +1,6 @@
 #include "ModalDriver.h"
 #include "resources/StringTable.h"
-#include "shell/QuitKeysInDialogs.h"
+#include "shell/QuitAskedInDialogs.h"
 #include "shell/WidgetCommonDialog.h"
 
 #include <QAction>
@@ -75,7 +75,7 @@ TEST(MessageBox, TheQuitKeysInAMessageAskTheWindowToClose)
         dialogs.information(nullptr, QStringLiteral("halvex"), ResString(1214), CommonDialog::Icon::Information);
     };
     {
-        const QuitKeysInDialogs keys(window, &quit);
+        const QuitAskedInDialogs keys(window, &quit);
         pressInMessage();
         EXPECT_EQ(window.closes, 1);
     }
