@@ -1,4 +1,5 @@
 #include "../shell/ModalDriver.h"
+#include "CurveSegments.h"
 #include "ScriptedCommonDialog.h"
 #include "WlsTestFiles.h"
 #include "WlsWindowFixture.h"
@@ -401,6 +402,33 @@ TEST_F(FrmWLSTest, DegenerateRangesDrawTheFrameOnly)
         doc->curve().displayed.absTop = v[1];
         doc->RedrawCurveView();
         EXPECT_FALSE(doc->curveView().image().isNull());
+    }
+}
+
+// A file's point at the largest wavelength among finite ones: the list shows it; the curve shows
+// the range the file stores, as a zoom does, with the points in it. Outside that range the point
+// and its two segments are left out and the rest is drawn; a range that runs on to hold it draws
+// every segment, the far one to the frame's edge, all on the picture.
+TEST_F(FrmWLSTest, APointAtTheLargestWavelengthLeavesTheRestOfTheCurveDrawn)
+{
+    struct Case { int far; double endWL; int segments; };
+    const Case cases[] = {{20, 600, 38}, {40, 1e308, 40}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.far);
+        WlsScan scan = MakeTestScan(41);
+        scan.records[size_t(c.far)].WaveLength = 1e308;
+        scan.param.EndWL = c.endWL;
+        auto doc = makeDocument();
+        ASSERT_TRUE(doc->mmuOpenFile(writeScan("far.wls", scan)));
+        EXPECT_EQ(doc->dataTable().grid(0).text(c.far + 1, 1), "1E+308");
+        const PlotMapping m = doc->curveView().mapping();
+        const QList<QLineF> segments = CurveSegments(doc->curveView());
+        EXPECT_EQ(segments.size(), c.segments);
+        const QRectF picture(0, 0, m.width, m.height);
+        for (const QLineF &segment : segments)
+            EXPECT_TRUE(picture.contains(segment.p1()) && picture.contains(segment.p2())) << segment.x1() << ", " << segment.x2();
+        if (c.endWL > 600)
+            EXPECT_EQ(segments.back().x2(), m.frameRight());
     }
 }
 

@@ -148,6 +148,44 @@ TEST(QuaPicture, CurveRunsAlongTheFrameWhereItLeavesThePlot)
     EXPECT_EQ(highest, 300);  // and its top
 }
 
+// Axis limits far beyond what standards give (a file may hold any finite ones): every label lies
+// whole inside the picture, the end label "1E+308" under the frame's right corner and a
+// concentration longer than the margin beside the frame too, and the standards and the curve
+// are drawn on the picture.
+TEST(QuaPicture, LabelsOfExtremeLimitsLieWholeInsideThePicture)
+{
+    struct Case { double absMax, concMax; const char *label; int times; };
+    const Case cases[] = {
+        {1e308, 1e308, "1E+308", 2}, // at the ends of both axes
+        {3.0, 123456789012345.67, "123456789012346.00", 1}, // 15 digits shown
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QuaDocumentState doc = Document();
+        doc.AxisAbsMax = c.absMax;
+        doc.AxisConcMax = c.concMax;
+        doc.StdCount = 2;
+        doc.StdAbs[0][0] = c.absMax;
+        doc.StdConc[0] = c.concMax / 2;
+        doc.StdAbs[0][1] = 1;
+        doc.StdConc[1] = 1;
+        doc.QUA_Sample_K1 = c.concMax / c.absMax;
+        const QRectF picture(0, 0, 6000, 4000);
+        Drawn d(picture.width(), picture.height(), [&](QuaCurvePicture &p) {
+            p.DrawCurveAxes(doc);
+            p.DrawStandards(doc);
+            p.DrawCurve(doc);
+        });
+        EXPECT_EQ(d.device.count(QLatin1String(c.label)), c.times) << d.device.textsOnly().join(", ").toStdString();
+        for (const test::PaintRecorder::Text &t : d.device.texts)
+            EXPECT_TRUE(picture.contains(t.ink)) << t.text.toStdString() << ": " << t.ink.left() << " .. " << t.ink.right();
+        const QList<QLineF> red = d.device.linesIn(kRed);
+        EXPECT_EQ(red.size(), 4 + 4500);
+        for (const QLineF &l : red)
+            EXPECT_TRUE(picture.contains(l.p1()) && picture.contains(l.p2())) << l.x1() << ", " << l.y1();
+    }
+}
+
 TEST(QuaPicture, EquationPiecesAndSigns)
 {
     const struct {

@@ -100,8 +100,8 @@ TEST(TsPlan, ScheduleRestartsOnlyAfterALongDelay)
 
 // The range that holds a time scan's points is their plan's, run on to hold a point past its
 // end by more than the record list shows (a tenth of a second) and back to hold one before its
-// start: one read a few milliseconds late, as a point read on schedule is, keeps the plan's
-// range and is drawn on its end.
+// start, however far (a file may hold any finite time): one read a few milliseconds late, as a
+// point read on schedule is, keeps the plan's range and is drawn on its end.
 TEST(TsAxes, RangeHoldingPointsHoldsEveryPoint)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -116,7 +116,10 @@ TEST(TsAxes, RangeHoldingPointsHoldsEveryPoint)
         {"a plan that a band began later, read late", {3, 5}, {3.0, 4.0, 5.6}, {3, 6}, 5.6},
         {"a file's points before its range", {4, 6}, {1.5, 2.0, 3.0}, {1, 6}, 3.0},
         {"a file of more points than its plan", {0, 60}, {0, 300}, {0, 300}, 300},
-        {"a time no plan reaches", {0, 10}, {-1e300, 1e300}, {0, 10}, 1e300},
+        {"past the seconds a plan holds", {0, 4}, {0, 4, 3e9}, {0, 3e9}, 3e9},
+        {"past a plan to the last second it holds", {0, 2147483647}, {0, 1e15}, {0, 1e15}, 1e15},
+        {"the largest times", {0, 10}, {-1e308, 1e308}, {-1e308, 1e308}, 1e308},
+        {"beyond a large end by less than a tenth's reach", {0, 1e308}, {1.5e308}, {0, 1.5e308}, 1.5e308},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +181,7 @@ TEST(TsAxes, StepsAtTheRungBoundaries)
 
 TEST(TsAxes, ZoomInWidensTheRanges)
 {
-    struct Case { int32_t start, end; double windowStart, windowEnd; int32_t newStart, newEnd; };
+    struct Case { double start, end, windowStart, windowEnd, newStart, newEnd; };
     const Case cases[] = {
         {95, 437, 0, 1000, 0, 480},
         {0, 1000, 0, 1000, 0, 1000},         // 1200 is cut back to the window's end
@@ -190,6 +193,8 @@ TEST(TsAxes, ZoomInWidensTheRanges)
         {95, 437, 50, 1000, 0, 480},         // a window starting later: still back to 0 s
         {-3, 437, -3, 1000, -3, 480},        // points before 0 s stay in
         {-20, -5, -20, -5, -20, -5},         // a window wholly below 0 s is kept, not turned round
+        {4, 3e9, 0, 3e9, 0, 3e9},            // past the seconds a plan holds
+        {0, 1e308, 0, 1e308, 0, 1e308},      // too long for the ladder's steps: kept
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
@@ -251,7 +256,8 @@ TEST(TsAxes, RubberBandZoom)
 TEST(TsAxes, SecondReadout)
 {
     struct Case { double seconds; const char *text; };
-    const Case cases[] = {{500, " 500 "}, {0, " 0 "}, {125.4, " 125 "}, {124.5, " 124 "}, {125.5, " 126 "}, {-3.2, " -3 "}};
+    const Case cases[] = {{500, " 500 "}, {0, " 0 "},         {125.4, " 125 "},       {124.5, " 124 "},
+                          {125.5, " 126 "}, {-3.2, " -3 "}, {-0.4, " 0 "}, {3e9, " 3000000000 "}, {1e308, " 1E+308 "}};
     for (const Case &c : cases)
         EXPECT_EQ(TsSecondReadout(c.seconds), c.text) << c.seconds;
     EXPECT_TRUE(TsSecondReadout(std::numeric_limits<double>::quiet_NaN()).isEmpty());

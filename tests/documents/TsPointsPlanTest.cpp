@@ -341,5 +341,58 @@ TEST_F(TsPointsPlanTest, AxisReportAndExportsShowTheRangeOfTheCurveAndItsZooms)
     }
 }
 
+// A file's point far from its plan, past any second a plan holds (3e9 s after a plan of 0 to
+// 4 s, 1e15 s after one to 2147483647 s, the largest finite times after or before it): the
+// curve's range runs on to hold it, every segment is drawn with both ends on the picture, the
+// far one on the frame's edge, and the report's scan time and the exports' time range are the
+// curve's.
+TEST_F(TsPointsPlanTest, APointFarFromItsPlanIsDrawnInARangeThatHoldsIt)
+{
+    struct Case { int32_t planEnd; double far; const char *start, *end, *exportStart, *exportEnd; };
+    const Case cases[] = {
+        {4, 3e9, "0", "3000000000", "0.0", "3000000000.0"},
+        {2147483647, 1e15, "0", "1E+15", "0.0", "1E+15"},
+        {4, 1e308, "0", "1E+308", "0.0", "1E+308"},
+        {4, -1e308, "-1E+308", "4", "-1E+308", "4.0"},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.far);
+        TimeScanFileData file;
+        file.WorkWL = 546.0;
+        file.TS_EndSecond = c.planEnd;
+        file.IntervalSecond = 3;
+        file.DisplayMode = 1;
+        file.TS_AbsTop = 1.0;
+        file.TS_TransTop = 100.0;
+        file.blank = {10100, 100, 2, 546.0};
+        for (int i = 0; i <= 4; ++i)
+            file.points.push_back({5100 - 300 * i, double(i)});
+        file.points.push_back({3600, c.far});
+        const QString path = dir.filePath(QStringLiteral("far%1.tis").arg(++run));
+        ASSERT_TRUE(WriteTimeScanFile(path, file));
+        auto doc = makeDocument();
+        ASSERT_TRUE(doc->mmuOpenFile(path));
+
+        CurveView &view = doc->curveView();
+        const PlotMapping m = view.mapping();
+        EXPECT_EQ(m.xStart, std::min(0.0, c.far));
+        EXPECT_EQ(m.xEnd, std::max(double(c.planEnd), c.far));
+        const QList<QLineF> segments = CurveSegments(view);
+        ASSERT_EQ(segments.size(), 5);
+        const QRectF picture(0, 0, m.width, m.height);
+        for (const QLineF &segment : segments)
+            EXPECT_TRUE(picture.contains(segment.p1()) && picture.contains(segment.p2())) << segment.x1() << ", " << segment.x2();
+        EXPECT_EQ(segments.back().x2(), c.far > 0 ? m.frameRight() : m.frameLeft());
+
+        const QStringList printed = PrintedTexts(*doc);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Scan Time:%1s - %2s").arg(QLatin1String(c.start), QLatin1String(c.end))))
+            << printed.join('|').toStdString();
+        const QString range = QStringLiteral("Wavelength: 546.0 nm   Time: %1s-%2s  ").arg(QLatin1String(c.exportStart), QLatin1String(c.exportEnd));
+        const QString line = exportedInformationLine(*doc, QStringLiteral("far%1").arg(run));
+        EXPECT_TRUE(line.startsWith(range)) << line.toStdString();
+    }
+}
+
 } // namespace
 } // namespace halvex

@@ -3,6 +3,7 @@
 #include "../shell/MainWindowFixture.h"
 
 #include "../support/PaintRecorder.h"
+#include "CurveSegments.h"
 #include "SimulatorProcess.h"
 #include "app/Settings.h"
 #include "documents/common/CurveRenderer.h"
@@ -176,16 +177,10 @@ inline bool WaitFor(const std::function<bool()> &condition, int limitMs = 20000)
     return true;
 }
 
-// The segments of a window's curve as its picture draws them.
+// The number of segments of a window's curve as its picture draws them.
 inline int SegmentsOnScreen(CurveView &view)
 {
-    CurveScene scene = view.scene();
-    scene.mapping = view.mapping();
-    test::PaintRecorder device;
-    QPainter p(&device);
-    RenderCurves(p, scene);
-    p.end();
-    return int(device.linesIn(scene.series.at(0).color).size());
+    return int(CurveSegments(view).size());
 }
 
 } // namespace halvex

@@ -98,13 +98,6 @@ double Clamped(double value, double low, double high) { return std::max(low, std
 // The gap a text moved inside the picture keeps to its edge, twips.
 constexpr double kEdgeGap = 60;
 
-// The left end of a label `w` twips wide placed at `x`, moved where needed to lie whole inside
-// the picture (a long number beside the frame would run past its edge).
-double InsidePicture(const PlotMapping &m, double x, double w)
-{
-    return Clamped(x, kEdgeGap, m.width - kEdgeGap - w);
-}
-
 // Tick labels are collected in `labels`, so that an edge value can keep clear of them. A plot
 // too short or narrow for a label at every tick labels every 2nd, 5th, 10th… one instead.
 void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::vector<QRectF> &labels)
@@ -124,7 +117,7 @@ void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, st
         p.drawLine(QPointF(left, y), QPointF(right, y));
         const QString text = c == 0 ? QStringLiteral("0") : FormatPattern(v, axis.tickFormat);
         if (frameTop + th < y && y < frameBottom - th && std::binary_search(labelled.begin(), labelled.end(), c)) {
-            const double tw = fm.horizontalAdvance(text), x = InsidePicture(m, left - tw - 50, tw);
+            const double tw = fm.horizontalAdvance(text), x = TextLeftInside(left - tw - 50, tw, m.width);
             DrawTextAt(p, x, y - th / 2, text);
             labels.push_back(TextRect(x, y - th / 2, text, fm));
         }
@@ -168,7 +161,7 @@ void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, c
     const PlotMapping &m = s.mapping;
     const double gapX = fm.horizontalAdvance(QStringLiteral("0")), gapY = fm.height() / 4;
     const auto drawClear = [&](double at, double y, const QString &text, std::vector<QRectF> &labels) {
-        const double x = InsidePicture(m, at, fm.horizontalAdvance(text));
+        const double x = TextLeftInside(at, fm.horizontalAdvance(text), m.width);
         const QRectF room = TextRect(x, y, text, fm).adjusted(-gapX, -gapY, gapX, gapY);
         for (const QRectF &label : labels)
             if (room.intersects(label))
@@ -324,6 +317,11 @@ void DrawTextAt(QPainter &painter, double x, double y, const QString &text, int 
     painter.rotate(-rotation);
     painter.drawText(QPointF(0, fm.ascent()), text);
     painter.restore();
+}
+
+double TextLeftInside(double x, double w, double pictureWidth)
+{
+    return Clamped(x, kEdgeGap, pictureWidth - kEdgeGap - w);
 }
 
 void RenderCurveFrame(QPainter &p, const CurveScene &s)

@@ -37,4 +37,9 @@ void RenderCurveSegment(QPainter &painter, const CurveScene &scene, int seriesIn
 // by 90 (reading upward) or 270 (reading downward) degrees counterclockwise.
 void DrawTextAt(QPainter &painter, double x, double y, const QString &text, int rotation = 0);
 
+// The left end of a text `w` twips wide meant to start at `x`, moved where needed to lie whole
+// inside a picture `pictureWidth` twips wide, a small gap from its edges (a long number beside
+// a frame would run past the picture's edge).
+[[nodiscard]] double TextLeftInside(double x, double w, double pictureWidth);
+
 } // namespace halvex

@@ -29,6 +29,12 @@ double Scaled(double span, double part, double whole)
 
 } // namespace
 
+double PlaceOnSpan(double value, double from, double to, double length)
+{
+    // Differences of halves: the same result, without overflow for ranges near the double limit.
+    return Scaled(length, value / 2 - from / 2, to / 2 - from / 2);
+}
+
 double PlotMapping::frameRight() const { return double(RoundHalfEven(width - margins.right)); }
 
 double PlotMapping::frameBottom() const { return double(RoundHalfEven(height - margins.bottom)); }
@@ -42,9 +48,7 @@ bool PlotMapping::valueUsable() const { return std::isfinite(valueTop) && std::i
 
 double PlotMapping::xToTwips(double x) const
 {
-    const double span = width - (margins.left + margins.right);
-    // Differences of halves: the same result, without overflow for ranges near the double limit.
-    return WholeTwips(Scaled(span, x / 2 - xStart / 2, xEnd / 2 - xStart / 2) + margins.left);
+    return WholeTwips(PlaceOnSpan(x, xStart, xEnd, width - (margins.left + margins.right)) + margins.left);
 }
 
 double PlotMapping::valueToTwips(double value) const
@@ -54,17 +58,17 @@ double PlotMapping::valueToTwips(double value) const
     if (value <= valueBottom || std::isnan(value))
         return double(RoundHalfEven(height - margins.bottom));
     const float span = float(height - (margins.top + margins.bottom));
-    return WholeTwips(Scaled(double(span), valueTop / 2 - value / 2, valueTop / 2 - valueBottom / 2) + margins.top);
+    return WholeTwips(PlaceOnSpan(value, valueTop, valueBottom, double(span)) + margins.top);
 }
 
 double PlotMapping::twipsToX(double xTwips) const
 {
-    return xStart + (xTwips - margins.left) * (xEnd - xStart) / (width - (margins.left + margins.right));
+    return xStart + Scaled(xEnd - xStart, xTwips - margins.left, width - (margins.left + margins.right));
 }
 
 double PlotMapping::twipsToValue(double yTwips) const
 {
-    return valueTop - (yTwips - margins.top) * (valueTop - valueBottom) / (height - (margins.top + margins.bottom));
+    return valueTop - Scaled(valueTop - valueBottom, yTwips - margins.top, height - (margins.top + margins.bottom));
 }
 
 bool PlotMapping::insideFrame(double xTwips, double yTwips) const

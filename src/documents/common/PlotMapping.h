@@ -12,6 +12,11 @@ struct PlotMargins {
     double bottom = 700;
 };
 
+// Where `value` lies on a stretch `length` twips long whose ends stand for `from` (at 0) and
+// `to` (at length): length × (value − from) / (to − from), worked out so that no finite values
+// overflow (a range near the largest double included); not rounded.
+[[nodiscard]] double PlaceOnSpan(double value, double from, double to, double length);
+
 // Screen pictures count 15 twips to a pixel; a printer has dpi / 1440 dots per twip.
 constexpr double kTwipsPerScreenPixel = 15.0;
 

@@ -48,7 +48,7 @@ bool RoundThrough(double value, const QString &pattern, double &out)
     if (!std::isfinite(value))
         return false;
     if (pattern.isEmpty()) {
-        out = double(RoundHalfEven(value));
+        out = std::nearbyint(value); // halves to even, also past 64-bit whole numbers
         return true;
     }
     const std::optional<double> parsed = ParseReal(FormatPattern(value, pattern).trimmed());

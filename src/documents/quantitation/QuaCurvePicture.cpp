@@ -3,6 +3,7 @@
 #include "app/NumberText.h"
 #include "documents/common/AxisTicks.h"
 #include "documents/common/CurveRenderer.h"
+#include "documents/common/PlotMapping.h"
 #include "documents/quantitation/QuaDocumentState.h"
 #include "documents/quantitation/QuaNumberText.h"
 #include "resources/StringTable.h"
@@ -134,6 +135,11 @@ QFont QuaCurvePicture::PictureFont(const QuaPictureStyle &style, double points, 
     return f;
 }
 
+double QuaCurvePicture::inside(double x, const QString &text, const QFontMetricsF &fm) const
+{
+    return TextLeftInside(x, fm.horizontalAdvance(text), m_w);
+}
+
 void QuaCurvePicture::pen(const QColor &color, int width, Qt::PenStyle style)
 {
     QPen p(color, width * m_style.pixelTwips, style);
@@ -184,12 +190,12 @@ double QuaCurvePicture::EquationRowsBelow(const QuaPictureStyle &style, const Qu
 
 double QuaCurvePicture::x(const QuaDocumentState &doc, double absorbance) const
 {
-    return (absorbance - doc.AxisAbsMin) * (m_w - 1500) / (doc.AxisAbsMax - doc.AxisAbsMin) + kLeft;
+    return PlaceOnSpan(absorbance, doc.AxisAbsMin, doc.AxisAbsMax, m_w - 1500) + kLeft;
 }
 
 double QuaCurvePicture::y(const QuaDocumentState &doc, double conc) const
 {
-    return (doc.AxisConcMax - conc) * (m_h - 1300) / (doc.AxisConcMax - doc.AxisConcMin) + kTop;
+    return PlaceOnSpan(conc, doc.AxisConcMax, doc.AxisConcMin, m_h - 1300) + kTop;
 }
 
 bool QuaCurvePicture::fits() const
@@ -260,7 +266,7 @@ void QuaCurvePicture::DrawGrid(const QuaDocumentState &doc, double left, double 
         if (concLabel) {
             const QString text = FormatPattern(AxisValue(doc.AxisConcMin, doc.AxisConcMax, 10 - i, 100000), QStringLiteral("0.00"));
             m_p.setPen(m_style.buttonText);
-            DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(text), yi - fm.height() / 2, text);
+            DrawTextAt(m_p, inside(left - 100 - fm.horizontalAdvance(text), text, fm), yi - fm.height() / 2, text);
         }
         const double xi = left + (right - left) * i / 10;
         pen(m_style.buttonText, 1, Qt::DotLine);
@@ -268,7 +274,7 @@ void QuaCurvePicture::DrawGrid(const QuaDocumentState &doc, double left, double 
         if (i == 5 && middleLabelled(strides.abs)) {
             const QString text = FormatPattern(AxisValue(doc.AxisAbsMin, doc.AxisAbsMax, 5, 1000), m_style.absFormat);
             m_p.setPen(m_style.buttonText);
-            DrawTextAt(m_p, xi - fm.horizontalAdvance(text) / 2, bottom + 50, text);
+            DrawTextAt(m_p, inside(xi - fm.horizontalAdvance(text) / 2, text, fm), bottom + 50, text);
         }
     }
 }
@@ -287,12 +293,13 @@ void QuaCurvePicture::DrawEndLabels(const QuaDocumentState &doc, double left, do
     const QString absMin = FormatPattern(doc.AxisAbsMin, m_style.absFormat);
     const QString absMax = FormatPattern(doc.AxisAbsMax, m_style.absFormat);
     if (strides.conc > 0 && strides.conc <= 10)
-        DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(concMax), top - h0, concMax);
+        DrawTextAt(m_p, inside(left - 100 - fm.horizontalAdvance(concMax), concMax, fm), top - h0, concMax);
     // The lowest concentration ends above the absorbance labels under the frame's corner.
-    DrawTextAt(m_p, left - 100 - fm.horizontalAdvance(concMin), std::min(bottom - h0, bottom + 50 - fm.height()), concMin);
-    DrawTextAt(m_p, left - half(absMin), bottom + 50, absMin);
+    DrawTextAt(m_p, inside(left - 100 - fm.horizontalAdvance(concMin), concMin, fm),
+               std::min(bottom - h0, bottom + 50 - fm.height()), concMin);
+    DrawTextAt(m_p, inside(left - half(absMin), absMin, fm), bottom + 50, absMin);
     if (strides.abs > 0 && strides.abs <= 10)
-        DrawTextAt(m_p, right - half(absMax), bottom + 50, absMax);
+        DrawTextAt(m_p, inside(right - half(absMax), absMax, fm), bottom + 50, absMax);
 }
 
 void QuaCurvePicture::DrawTitles(const QuaDocumentState &doc, double left, double top, double right, double bottom)
@@ -353,7 +360,7 @@ void QuaCurvePicture::DrawCurve(const QuaDocumentState &doc)
     const double right = Whole(m_w - 300);
     const double span = doc.AxisAbsMax - doc.AxisAbsMin;
     const auto point = [&](double i) {
-        const double a = span * (i - kLeft) / (right - kLeft);
+        const double a = PlaceOnSpan(i, kLeft, right, span);
         const double c = Limit(doc.ConcFromAbs(a), doc.AxisConcMin, doc.AxisConcMax);
         return QPointF(x(doc, Limit(a, doc.AxisAbsMin, doc.AxisAbsMax)), y(doc, std::isnan(c) ? doc.AxisConcMin : c));
     };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace halvex {
@@ -75,6 +76,8 @@ private:
     // Whether the axis spans and the picture size allow mapping values at all.
     [[nodiscard]] bool mappable(const QuaDocumentState &doc) const;
     [[nodiscard]] QFont font(double points, bool bold) const { return PictureFont(m_style, points, bold); }
+    // Where a label meant to start at `x` starts so that it lies whole inside the picture.
+    [[nodiscard]] double inside(double x, const QString &text, const QFontMetricsF &fm) const;
     [[nodiscard]] static QFont PictureFont(const QuaPictureStyle &style, double points, bool bold);
     void pen(const QColor &color, int width, Qt::PenStyle style);
     struct LabelStrides {

@@ -12,10 +12,14 @@ namespace halvex {
 namespace {
 
 // Whether a time lies past a range's end at the record list's precision: tenths of a second,
-// halves away from zero as its "0.0" shows them. A time that is no number is not.
+// halves away from zero as its "0.0" shows them; times too large for tenths are whole seconds
+// and compared as they are. A time that is no number is not.
 bool TimePastEnd(double time, double end)
 {
-    return std::round(time * 10.0) > std::round(end * 10.0);
+    const double timeTenths = std::round(time * 10.0), endTenths = std::round(end * 10.0);
+    if (std::isfinite(timeTenths) && std::isfinite(endTenths))
+        return timeTenths > endTenths;
+    return time > end;
 }
 
 } // namespace
@@ -27,23 +31,21 @@ int32_t WholeSecond(double seconds)
     return int32_t(RoundHalfEven(std::clamp(seconds, lo, hi)));
 }
 
-QString TimeTickFormat(int32_t startSecond, int32_t endSecond)
+QString TimeTickFormat(double startSecond, double endSecond)
 {
-    const double step = LadderStep(TimeLadder(), double(int64_t(endSecond) - int64_t(startSecond)));
+    const double step = LadderStep(TimeLadder(), endSecond - startSecond);
     return step < 1.0 ? QStringLiteral("0.0") : QStringLiteral("0");
 }
 
 TimeRange RangeHoldingPoints(TimeRange plan, const std::vector<double> &times, int count)
 {
-    constexpr double lo = std::numeric_limits<int32_t>::min();
-    constexpr double hi = std::numeric_limits<int32_t>::max();
     TimeRange range = plan;
     for (size_t i = 0; i < std::min(times.size(), size_t(std::max(count, 0))); ++i) {
         const double t = times[i];
-        if (TimePastEnd(t, range.end) && std::ceil(t) <= hi)
-            range.end = int32_t(std::ceil(t));
-        if (t < range.start && std::floor(t) >= lo)
-            range.start = int32_t(std::floor(t));
+        if (TimePastEnd(t, range.end) && std::isfinite(t))
+            range.end = std::ceil(t);
+        if (t < range.start && std::isfinite(t))
+            range.start = std::floor(t);
     }
     return range;
 }
@@ -55,8 +57,8 @@ double TimeOnAxis(double time, double end)
 
 TimeRange WidenTimeRange(TimeRange range, AxisRange limits)
 {
-    const AxisRange wide = WidenToTicks(TimeLadder(), {double(range.start), double(range.end)}, std::min(0.0, limits.low), limits.high);
-    return {WholeSecond(wide.low), WholeSecond(wide.high)};
+    const AxisRange wide = WidenToTicks(TimeLadder(), {range.start, range.end}, std::min(0.0, limits.low), limits.high);
+    return {std::nearbyint(wide.low), std::nearbyint(wide.high)}; // halves to even
 }
 
 const std::vector<DisplayMode> &TsDisplayModes()
@@ -82,7 +84,7 @@ QString TsSecondReadout(double seconds)
 {
     if (!std::isfinite(seconds))
         return QString();
-    return QLatin1Char(' ') + FormatWhole(WholeSecond(seconds)) + QLatin1Char(' ');
+    return QLatin1Char(' ') + FormatPattern(std::nearbyint(seconds), QStringLiteral("0")) + QLatin1Char(' ');
 }
 
 } // namespace halvex

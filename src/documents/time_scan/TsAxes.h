@@ -18,12 +18,12 @@ inline constexpr PlotMargins kTsPlotMargins{1200, 500, 500, 700};
 [[nodiscard]] int32_t WholeSecond(double seconds);
 
 // The format of the time axis's tick labels: tenths below a one-second step.
-[[nodiscard]] QString TimeTickFormat(int32_t startSecond, int32_t endSecond);
+[[nodiscard]] QString TimeTickFormat(double startSecond, double endSecond);
 
-// A displayed time range in whole seconds.
+// A displayed time range in whole seconds, as large as a file's times may be.
 struct TimeRange {
-    int32_t start = 0;
-    int32_t end = 0;
+    double start = 0;
+    double end = 0;
 };
 
 // The time range that holds a time scan's points: the whole-second range they were planned
@@ -32,7 +32,8 @@ struct TimeRange {
 // whole second that holds the earliest point when that lies before it (a file's points may).
 // Points keep the time they were read: one read on schedule is late by its reading only, a few
 // milliseconds, and keeps the plan's range; one read later (an instrument slower than the
-// interval) widens it. A time that is no number, or that no plan reaches, widens nothing.
+// interval) widens it. Every finite time is held, however far from the plan; a time that is no
+// number widens nothing.
 [[nodiscard]] TimeRange RangeHoldingPoints(TimeRange plan, const std::vector<double> &times, int count);
 
 // Where a point read at `time` is drawn on a range ending at `end`: on the end when it lies
@@ -41,7 +42,8 @@ struct TimeRange {
 
 // "Zoom In" on the time axis: both ends widened to the time ladder's step, then rounded to
 // whole seconds (halves to even); never past `limits` (what Zoom Window shows, which holds
-// every point), whose start counts as 0 s where it lies later.
+// every point), whose start counts as 0 s where it lies later. A range too long for the
+// ladder's steps stays.
 [[nodiscard]] TimeRange WidenTimeRange(TimeRange range, AxisRange limits);
 
 // The time scan's display modes: absorbance and transmittance as in a spectrum, but a rubber

@@ -33,7 +33,7 @@ CurveScene FrmTS::BuildScene() const
     scene.minFrameHeight = 1200;
     scene.minCurveWidth = 2000;
     scene.minCurveHeight = 1300;
-    scene.xAxis.tickFormat = TimeTickFormat(int32_t(shown.xStart), int32_t(shown.xEnd));
+    scene.xAxis.tickFormat = TimeTickFormat(shown.xStart, shown.xEnd);
     scene.caption = ResString(1701) + QStringLiteral(" = ") + FormatPattern(PointsPlan().workWL, QStringLiteral("0.0")) + QStringLiteral(" nm");
     const DisplayMode *mode = m_curve.mode();
     if (!mode)
@@ -52,7 +52,7 @@ CurveScene FrmTS::BuildScene() const
 TimeRange FrmTS::WindowTimeRange() const
 {
     const TsPointsPlan plan = PointsPlan();
-    return RangeHoldingPoints({WholeSecond(plan.startSecond), WholeSecond(plan.endSecond)}, m_testTime, m_recordNo);
+    return RangeHoldingPoints({plan.startSecond, plan.endSecond}, m_testTime, m_recordNo);
 }
 
 CurveScale FrmTS::ShownScale() const
@@ -82,8 +82,8 @@ void FrmTS::mmuZoomIn()
     m_curve.widenValues();
     const CurveScale shown = ShownScale();
     const TimeRange window = WindowTimeRange();
-    const AxisRange limits{std::min(double(window.start), shown.xStart), std::max(double(window.end), shown.xEnd)};
-    const TimeRange t = WidenTimeRange({int32_t(shown.xStart), int32_t(shown.xEnd)}, limits);
+    const AxisRange limits{std::min(window.start, shown.xStart), std::max(window.end, shown.xEnd)};
+    const TimeRange t = WidenTimeRange({shown.xStart, shown.xEnd}, limits);
     if (t.start != shown.xStart || t.end != shown.xEnd)
         m_curve.zoomX(t.start, t.end);
     RedrawCurveView();
