@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+class QWidget;
+
+namespace halvex {
+
+// A dialog's keyboard through the instrument work it waits for. While the work runs the keys
+// typed to the dialog wait (a greyed dialog would lose them, and what the work shows would
+// replace them). Once it has ended the widget that had the focus has it again (greying takes it
+// away), a box whose text the work set is selected whole, as Tab leaves it, and the keys reach
+// the focus in the order typed. They wait on while a box stands over the dialog; its closing
+// drops them.
+class DialogKeyboard final : public QObject {
+public:
+    // `focusFirst` gives the focus to the first widget of the dialog's tab order.
+    DialogKeyboard(QWidget &dialog, std::function<void()> focusFirst);
+    DialogKeyboard(const DialogKeyboard &) = delete;
+    DialogKeyboard &operator=(const DialogKeyboard &) = delete;
+
+    // Work begins and ends; work within work counts once.
+    void workBegins();
+    void workEnds();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void restoreFocus();
+    void handOnSoon();
+    void handOn();
+    void watch(bool on);
+
+    QWidget &m_dialog;
+    std::function<void()> m_focusFirst;
+    int m_work = 0;
+    QPointer<QWidget> m_focus; // the focus when the work began
+    std::deque<std::unique_ptr<QKeyEvent>> m_keys;
+    bool m_watching = false;
+    const QEvent *m_handingOn = nullptr; // the key being handed on passes
+};
+
+} // namespace halvex
