@@ -9,10 +9,9 @@
 
 namespace halvex {
 
-DialogKeyboard::DialogKeyboard(QWidget &dialog, std::function<void()> focusFirst)
+DialogKeyboard::DialogKeyboard(QWidget &dialog)
     : QObject(&dialog)
     , m_dialog(dialog)
-    , m_focusFirst(std::move(focusFirst))
 {
 }
 
@@ -20,7 +19,7 @@ void DialogKeyboard::workBegins()
 {
     if (m_work++ > 0)
         return;
-    m_focus = m_dialog.focusWidget();
+    m_focus.emplace(&m_dialog);
     watch(true);
 }
 
@@ -58,10 +57,7 @@ void DialogKeyboard::restoreFocus()
 {
     if (!m_dialog.isVisible())
         return;
-    if (m_focus && m_focus->isEnabled() && m_focus->isVisibleTo(&m_dialog))
-        m_focus->setFocus();
-    else if (!m_dialog.focusWidget())
-        m_focusFirst();
+    m_focus->restore();
     if (auto *box = qobject_cast<QLineEdit *>(m_dialog.focusWidget()); box && !box->isModified())
         box->selectAll();
 }

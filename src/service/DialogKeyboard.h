@@ -1,11 +1,12 @@
 #pragma once
 
+#include "documents/common/KeptFocus.h"
+
 #include <QObject>
-#include <QPointer>
 
 #include <deque>
-#include <functional>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
@@ -20,8 +21,7 @@ namespace halvex {
 // drops them.
 class DialogKeyboard final : public QObject {
 public:
-    // `focusFirst` gives the focus to the first widget of the dialog's tab order.
-    DialogKeyboard(QWidget &dialog, std::function<void()> focusFirst);
+    explicit DialogKeyboard(QWidget &dialog);
     DialogKeyboard(const DialogKeyboard &) = delete;
     DialogKeyboard &operator=(const DialogKeyboard &) = delete;
 
@@ -39,9 +39,8 @@ private:
     void watch(bool on);
 
     QWidget &m_dialog;
-    std::function<void()> m_focusFirst;
     int m_work = 0;
-    QPointer<QWidget> m_focus; // the focus when the work began
+    std::optional<KeptFocus> m_focus; // from when the work began
     std::deque<std::unique_ptr<QKeyEvent>> m_keys;
     bool m_watching = false;
     const QEvent *m_handingOn = nullptr; // the key being handed on passes

@@ -18,7 +18,7 @@ namespace halvex {
 ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwips, int heightTwips)
     : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
-    , m_keyboard(new DialogKeyboard(*this, [this] { focusNextPrevChild(true); }))
+    , m_keyboard(new DialogKeyboard(*this))
 {
     setWindowTitle(TitleText(ResString(captionString)));
     setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
