@@ -1,8 +1,8 @@
 #include "service/DialogKeyboard.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QList>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -41,9 +41,9 @@ void DialogKeyboard::workEnds()
 bool DialogKeyboard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && event != m_handingOn &&
-        (m_work > 0 || !m_keys.empty())) {
-        m_keys.emplace_back(static_cast<QKeyEvent *>(event->clone()));
+    const bool typed = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+    if (typed && event != m_handingOn && (m_work > 0 || !m_keys.empty())) {
+        m_keys.emplace_back(event->clone());
         event->accept();
         return true;
     }
@@ -80,7 +80,7 @@ void DialogKeyboard::handOn()
         const QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal != &m_dialog)
             return; // handed on once the dialog is unblocked
-        const std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
+        const std::unique_ptr<QEvent> key = std::move(m_keys.front());
         m_keys.pop_front();
         QWidget *focus = m_dialog.focusWidget();
         const QScopedValueRollback<const QEvent *> handingOn(m_handingOn, key.get());

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-class QKeyEvent;
+class QEvent;
 class QWidget;
 
 namespace halvex {
@@ -41,7 +41,7 @@ private:
     QWidget &m_dialog;
     int m_work = 0;
     std::optional<KeptFocus> m_focus; // from when the work began
-    std::deque<std::unique_ptr<QKeyEvent>> m_keys;
+    std::deque<std::unique_ptr<QEvent>> m_keys; // key presses and releases, input method text
     bool m_watching = false;
     const QEvent *m_handingOn = nullptr; // the key being handed on passes
 };

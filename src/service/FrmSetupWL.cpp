@@ -32,7 +32,7 @@ FrmSetupWL::FrmSetupWL(DocumentHost &main)
 void FrmSetupWL::ZeroCmd_Click()
 {
     {
-        Greyed greyed(*this, {m_ok, m_close, m_zero}); // the box stays at hand
+        Greyed greyed(*this, {m_ok, m_close, m_zero}); // the box stays enabled
         setCursor(Qt::WaitCursor);
         (void)frmMain().mmuRezeroEnergy(); // a failed blank is reported by the main window
         unsetCursor();
