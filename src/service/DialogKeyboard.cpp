@@ -9,9 +9,10 @@
 
 namespace halvex {
 
-DialogKeyboard::DialogKeyboard(QWidget &dialog)
+DialogKeyboard::DialogKeyboard(QWidget &dialog, std::function<void(std::function<void()>)> throughGate)
     : QObject(&dialog)
     , m_dialog(dialog)
+    , m_throughGate(std::move(throughGate))
 {
 }
 
@@ -68,26 +69,31 @@ void DialogKeyboard::handOnSoon()
     QTimer::singleShot(0, this, [this] { handOn(); });
 }
 
-// One key at a time to the focus of the moment (a Tab moves it for the keys after it); a key
-// that starts new work leaves the rest waiting behind it.
+// One key at a time to the focus of the moment (a Tab moves it for the keys after it). The next
+// goes through the instrument gate, behind the work that a key asked for (Return on OK), so that
+// the work takes what was typed before it and no more; work that a key ran at once leaves the
+// rest waiting until it ends.
 void DialogKeyboard::handOn()
 {
-    while (!m_keys.empty() && m_work == 0) {
-        if (!m_dialog.isVisible()) {
-            m_keys.clear();
-            break;
-        }
-        const QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != &m_dialog)
-            return; // handed on once the dialog is unblocked
-        const std::unique_ptr<QEvent> key = std::move(m_keys.front());
-        m_keys.pop_front();
-        QWidget *focus = m_dialog.focusWidget();
+    if (m_work > 0)
+        return;
+    if (!m_keys.empty() && !m_dialog.isVisible())
+        m_keys.clear();
+    if (m_keys.empty()) {
+        watch(false);
+        return;
+    }
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != &m_dialog)
+        return; // handed on once the dialog is unblocked
+    const std::unique_ptr<QEvent> key = std::move(m_keys.front());
+    m_keys.pop_front();
+    QWidget *focus = m_dialog.focusWidget();
+    {
         const QScopedValueRollback<const QEvent *> handingOn(m_handingOn, key.get());
         QCoreApplication::sendEvent(focus ? focus : &m_dialog, key.get());
     }
-    if (m_keys.empty() && m_work == 0)
-        watch(false);
+    m_throughGate([this] { handOn(); });
 }
 
 void DialogKeyboard::watch(bool on)

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,7 +22,8 @@ namespace halvex {
 // drops them.
 class DialogKeyboard final : public QObject {
 public:
-    explicit DialogKeyboard(QWidget &dialog);
+    // `throughGate` runs work through the instrument gate as the dialog's buttons do.
+    DialogKeyboard(QWidget &dialog, std::function<void(std::function<void()>)> throughGate);
     DialogKeyboard(const DialogKeyboard &) = delete;
     DialogKeyboard &operator=(const DialogKeyboard &) = delete;
 
@@ -39,6 +41,7 @@ private:
     void watch(bool on);
 
     QWidget &m_dialog;
+    std::function<void(std::function<void()>)> m_throughGate;
     int m_work = 0;
     std::optional<KeptFocus> m_focus; // from when the work began
     std::deque<std::unique_ptr<QEvent>> m_keys; // key presses and releases, input method text

@@ -39,6 +39,11 @@ FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
             [move = buttons.action](int index) { move->setEnabled(index >= 0); });
 }
 
+void FrmSelectSampler::throughGate(std::function<void()> work)
+{
+    frmMain().runWithinWork(this, std::move(work));
+}
+
 bool FrmSelectSampler::positionKnown() const
 {
     return m_positions->currentIndex() >= 0;

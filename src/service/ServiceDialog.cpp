@@ -18,7 +18,7 @@ namespace halvex {
 ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwips, int heightTwips)
     : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
-    , m_keyboard(new DialogKeyboard(*this))
+    , m_keyboard(new DialogKeyboard(*this, [this](std::function<void()> next) { throughGate(std::move(next)); }))
 {
     setWindowTitle(TitleText(ResString(captionString)));
     setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
@@ -57,7 +57,12 @@ void ServiceDialog::information(int textNumber)
 
 void ServiceDialog::onInstrumentClick(QAbstractButton *button, std::function<void()> work)
 {
-    connect(button, &QAbstractButton::clicked, this, [this, work = std::move(work)] { m_main.runInstrumentWork(this, work); });
+    connect(button, &QAbstractButton::clicked, this, [this, work = std::move(work)] { throughGate(work); });
+}
+
+void ServiceDialog::throughGate(std::function<void()> work)
+{
+    m_main.runInstrumentWork(this, std::move(work));
 }
 
 ServiceDialog::Busy::Busy(ServiceDialog &dialog)
