@@ -88,14 +88,15 @@ void FrmDarkEnergy::fillGrid()
 void FrmDarkEnergy::CmdTest_Click()
 {
     runOnInstrument([this](SamplingPause &) {
-        setBusy(true);
-        if (!commands().CmdResetDark(frmMain().instrumentState().DarkEnergyTable)) {
-            setBusy(false);
-            frmMain().reportExchangeFailure(this, 1121);
-            return;
+        bool reset = false;
+        {
+            Greyed greyed(*this);
+            reset = commands().CmdResetDark(frmMain().instrumentState().DarkEnergyTable);
+            if (reset)
+                fillGrid();
         }
-        fillGrid();
-        setBusy(false);
+        if (!reset)
+            frmMain().reportExchangeFailure(this, 1121);
     });
 }
 

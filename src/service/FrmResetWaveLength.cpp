@@ -49,24 +49,25 @@ void FrmResetWaveLength::CmdStart_Click()
         main.ToolsBarClearWaveLength(cleared);
         main.ToolsBarClearAbsData(cleared);
         main.ToolsBarClearTransData(cleared);
-        setBusy(true);
-        if (!commands().CmdAdjustWL()) {
+        bool adjusted = false;
+        Refresh refresh;
+        {
+            Greyed greyed(*this);
+            adjusted = commands().CmdAdjustWL();
+            if (adjusted)
+                refresh = refreshAfterReset();
+        }
+        if (!refresh.blank)
             pause.keepStopped();
-            setBusy(false);
+        // A reset is whole only with its wavelength and blank: one that lacks either says the
+        // failure alone and stays open to be tried again.
+        if (!adjusted) {
             frmMain().reportExchangeFailure(this, kResetFailedText);
+        } else if (refresh.wavelength && refresh.blank) {
+            information(1126);
+            accept();
         } else {
-            const Refresh refresh = refreshAfterReset();
-            if (!refresh.blank)
-                pause.keepStopped();
-            setBusy(false);
-            // A reset is whole only with its wavelength and blank: one that lacks either says
-            // the failure alone and stays open to be tried again.
-            if (refresh.wavelength && refresh.blank) {
-                information(1126);
-                accept();
-            } else {
-                frmMain().reportExchangeFailure(this, kCommunicationErrorText);
-            }
+            frmMain().reportExchangeFailure(this, kCommunicationErrorText);
         }
         m_beep();
     });

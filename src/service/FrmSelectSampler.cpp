@@ -39,6 +39,11 @@ FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
             [move = buttons.action](int index) { move->setEnabled(index >= 0); });
 }
 
+void FrmSelectSampler::throughGate(std::function<void()> work)
+{
+    frmMain().runWithinWork(this, std::move(work));
+}
+
 bool FrmSelectSampler::positionKnown() const
 {
     return m_positions->currentIndex() >= 0;
@@ -48,11 +53,12 @@ bool FrmSelectSampler::positionKnown() const
 // position 1.
 void FrmSelectSampler::Form_Load()
 {
-    Busy busy(*this);
-    setEnabled(false);
     int32_t position = 0;
-    const bool read = commands().CmdGetSampler(position);
-    setEnabled(true);
+    bool read = false;
+    {
+        Greyed greyed(*this);
+        read = commands().CmdGetSampler(position);
+    }
     const bool listed = read && position >= 1 && position <= m_positions->count();
     m_positions->setCurrentIndex(listed ? position - 1 : 0);
 }
@@ -61,11 +67,12 @@ void FrmSelectSampler::CommandOK_Click()
 {
     if (!positionKnown())
         return;
-    Busy busy(*this);
-    setEnabled(false);
     int32_t position = m_positions->currentIndex() + 1;
-    const bool moved = commands().CmdSetSampler(position);
-    setEnabled(true);
+    bool moved = false;
+    {
+        Greyed greyed(*this);
+        moved = commands().CmdSetSampler(position);
+    }
     if (!moved) {
         m_positions->setCurrentIndex(-1);
         frmMain().reportExchangeFailure(this, kCommunicationErrorText);

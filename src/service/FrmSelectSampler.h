@@ -24,6 +24,9 @@ public Q_SLOTS:
     void CommandOK_Click();
     void CommandCancel_Click();
 
+protected:
+    void throughGate(std::function<void()> work) override;
+
 private:
     QComboBox *m_positions; // list index k is sampler position k + 1
 };

@@ -25,18 +25,18 @@ FrmSetupWL::FrmSetupWL(DocumentHost &main)
 {
     QPushButton *ok = addButton(1136, "OKCmd", 120);
     m_zero = addButton(1135, "ZeroCmd", 120 + kButtonPitch);
-    setButtons(ok, addButton(1137, "CloseCmd", 120 + 2 * kButtonPitch), m_zero);
+    setButtons(ok, addButton(1137, "CloseCmd", 120 + 2 * kButtonPitch));
     onInstrumentClick(m_zero, [this] { ZeroCmd_Click(); });
 }
 
 void FrmSetupWL::ZeroCmd_Click()
 {
-    Busy busy(*this);
-    setControlsEnabled({m_ok, m_close, m_zero}, false);
-    setCursor(Qt::WaitCursor);
-    (void)frmMain().mmuRezeroEnergy(); // a failed blank is reported by the main window
-    unsetCursor();
-    setControlsEnabled({m_ok, m_close, m_zero}, true);
+    {
+        Greyed greyed(*this, {m_ok, m_close, m_zero}); // the box stays enabled
+        setCursor(Qt::WaitCursor);
+        (void)frmMain().mmuRezeroEnergy(); // a failed blank is reported by the main window
+        unsetCursor();
+    }
     endPauseIfInstrumentLost();
 }
 

@@ -51,10 +51,8 @@ void FrmSlip::CommandSetup_Click()
     }
     bool sent = false;
     {
-        Busy busy(*this);
-        setEnabled(false); // the sampling timer may run meanwhile; this keeps a second Setup out
+        Greyed greyed(*this); // the sampling timer may run meanwhile; this keeps a second Setup out
         sent = commands().CmdSetSlip(code);
-        setEnabled(true);
     }
     if (!sent)
         information(1808);

@@ -19,10 +19,8 @@ QPushButton *InstrumentActionDialog::placeButtons(int actionCaption, const char 
 {
     const CommandButtons buttons =
         placeCommandButtons(actionCaption, actionName, actionPlace, closeCaption, "CmdClose", closePlace);
-    m_action = buttons.action;
-    m_close = buttons.close;
-    connect(m_close, &QPushButton::clicked, this, &InstrumentActionDialog::CmdClose_Click);
-    return m_action;
+    connect(buttons.close, &QPushButton::clicked, this, &InstrumentActionDialog::CmdClose_Click);
+    return buttons.action;
 }
 
 void InstrumentActionDialog::runOnInstrument(const std::function<void(SamplingPause &)> &action)
@@ -43,11 +41,6 @@ void InstrumentActionDialog::runOnInstrument(const std::function<void(SamplingPa
 void InstrumentActionDialog::CmdClose_Click()
 {
     reject();
-}
-
-void InstrumentActionDialog::setBusy(bool busy)
-{
-    setControlsEnabled({m_action, m_close, this}, !busy);
 }
 
 } // namespace halvex

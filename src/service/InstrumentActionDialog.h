@@ -29,12 +29,6 @@ protected:
     // (else says so) and answers a wavelength reading (else says the communication error);
     // `action` may leave the sampling stopped.
     void runOnInstrument(const std::function<void(SamplingPause &)> &action);
-    // Both buttons and the dialog are disabled while the instrument works.
-    void setBusy(bool busy);
-
-private:
-    QPushButton *m_action = nullptr;
-    QPushButton *m_close = nullptr;
 };
 
 } // namespace halvex

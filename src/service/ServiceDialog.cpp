@@ -7,6 +7,7 @@
 #include "instrument/InstrumentCommands.h"
 #include "instrument/SciPort.h"
 #include "resources/StringTable.h"
+#include "service/DialogKeyboard.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -17,6 +18,7 @@ namespace halvex {
 ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwips, int heightTwips)
     : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
+    , m_keyboard(new DialogKeyboard(*this, [this](std::function<void()> next) { throughGate(std::move(next)); }))
 {
     setWindowTitle(TitleText(ResString(captionString)));
     setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
@@ -55,12 +57,45 @@ void ServiceDialog::information(int textNumber)
 
 void ServiceDialog::onInstrumentClick(QAbstractButton *button, std::function<void()> work)
 {
-    connect(button, &QAbstractButton::clicked, this, [this, work = std::move(work)] { m_main.runInstrumentWork(this, work); });
+    connect(button, &QAbstractButton::clicked, this, [this, work = std::move(work)] { throughGate(work); });
 }
 
-void ServiceDialog::setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled)
+void ServiceDialog::throughGate(std::function<void()> work)
 {
-    for (QWidget *c : controls) {
+    m_main.runInstrumentWork(this, std::move(work));
+}
+
+ServiceDialog::Busy::Busy(ServiceDialog &dialog)
+    : m_dialog(dialog)
+{
+    ++m_dialog.m_busy;
+    m_dialog.m_keyboard->workBegins();
+}
+
+ServiceDialog::Busy::~Busy()
+{
+    --m_dialog.m_busy;
+    m_dialog.m_keyboard->workEnds();
+}
+
+ServiceDialog::Greyed::Greyed(ServiceDialog &dialog, std::initializer_list<QWidget *> controls)
+    : m_busy(dialog)
+    , m_dialog(dialog)
+    , m_controls(controls)
+{
+    setEnabled(false);
+}
+
+ServiceDialog::Greyed::~Greyed()
+{
+    setEnabled(true);
+}
+
+void ServiceDialog::Greyed::setEnabled(bool enabled) const
+{
+    if (m_controls.empty())
+        m_dialog.setEnabled(enabled);
+    for (QWidget *c : m_controls) {
         if (c)
             c->setEnabled(enabled);
     }
@@ -83,10 +118,8 @@ bool ServiceDialog::readAtLoad(const std::function<bool()> &read)
     if (read())
         return true;
     {
-        Busy busy(*this);
-        setEnabled(false);
+        Greyed greyed(*this);
         m_main.sciPort().SciDelay(m_main.waitClock().realMs(kLoadPauseMs));
-        setEnabled(true);
     }
     return read();
 }

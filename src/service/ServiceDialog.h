@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QAbstractButton;
 class QPushButton;
 
 namespace halvex {
 
+class DialogKeyboard;
 class DocumentHost;
 class InstrumentCommands;
 
@@ -42,8 +44,9 @@ protected:
     // A click on `button` starts `work` on the instrument through the host's gate: at once when
     // the port is free, else once the running transaction has ended.
     void onInstrumentClick(QAbstractButton *button, std::function<void()> work);
-    // Enables or disables the controls, in the order given; a null control is passed over.
-    static void setControlsEnabled(std::initializer_list<QWidget *> controls, bool enabled);
+    // Runs `work` through the host's gate as the dialog's buttons start theirs: behind the work
+    // that waits there. A dialog that running work opened and waits on goes ahead of it.
+    virtual void throughGate(std::function<void()> work);
     // The dialog's two command buttons at their places: the action, which Enter presses, and the
     // one that closes the dialog. The dialog connects them.
     struct CommandButtons {
@@ -56,16 +59,34 @@ protected:
     // interface runs, and the reading is tried once more. True when a reading succeeded.
     [[nodiscard]] bool readAtLoad(const std::function<bool()> &read);
 
-    // Marks an action under way: the dialog refuses to close until it ends.
+    // Marks an action under way: the dialog refuses to close until it ends, and the keys typed
+    // meanwhile reach it once it has ended, at the focus it had (DialogKeyboard).
     class Busy {
     public:
-        explicit Busy(ServiceDialog &dialog) : m_dialog(dialog) { ++m_dialog.m_busy; }
-        ~Busy() { --m_dialog.m_busy; }
+        explicit Busy(ServiceDialog &dialog);
+        ~Busy();
         Busy(const Busy &) = delete;
         Busy &operator=(const Busy &) = delete;
 
     private:
         ServiceDialog &m_dialog;
+    };
+    // An action under way with the dialog greyed, or only the controls given (a null one is
+    // passed over): the one greying of every instrument dialog while it waits for the
+    // instrument. The controls are enabled again before the action's end gives the focus back.
+    class Greyed {
+    public:
+        explicit Greyed(ServiceDialog &dialog, std::initializer_list<QWidget *> controls = {});
+        ~Greyed();
+        Greyed(const Greyed &) = delete;
+        Greyed &operator=(const Greyed &) = delete;
+
+    private:
+        void setEnabled(bool enabled) const;
+
+        Busy m_busy;
+        QWidget &m_dialog;
+        std::vector<QWidget *> m_controls; // empty: the dialog
     };
 
     void closeEvent(QCloseEvent *event) override;
@@ -75,6 +96,7 @@ private:
 
     DocumentHost &m_main;
     int m_busy = 0;
+    DialogKeyboard *m_keyboard; // a child
 };
 
 } // namespace halvex

@@ -35,11 +35,10 @@ QPushButton *WavelengthSetDialog::addButton(int caption, const char *name, int l
     return button;
 }
 
-void WavelengthSetDialog::setButtons(QPushButton *ok, QPushButton *close, QPushButton *third)
+void WavelengthSetDialog::setButtons(QPushButton *ok, QPushButton *close)
 {
     m_ok = ok;
     m_close = close;
-    m_third = third;
     setDefaultButton(m_ok);
     onInstrumentClick(m_ok, [this] { OKCmd_Click(); });
     connect(m_close, &QPushButton::clicked, this, &WavelengthSetDialog::CloseCmd_Click);
@@ -72,22 +71,23 @@ void WavelengthSetDialog::OKCmd_Click()
     if (tellWhenNotConnected())
         return;
     Busy busy(*this);
-    setBusy(true);
     const bool send = inRange(*entered);
     bool given = false; // the instrument gave the value the box ends with
-    if (!send) {
-        information(m_entry.outOfRangeText);
-    } else if (const Sent sent = sendWavelength(*entered); sent.ok) {
-        m_known = sent.taken;
-        given = sent.taken.has_value();
+    {
+        Greyed greyed(*this);
+        if (!send) {
+            information(m_entry.outOfRangeText);
+        } else if (const Sent sent = sendWavelength(*entered); sent.ok) {
+            m_known = sent.taken;
+            given = sent.taken.has_value();
+        }
+        double wavelength = 0.0;
+        if (readWavelength(wavelength) || readWavelength(wavelength)) {
+            m_known = wavelength;
+            given = true;
+        }
+        showKnown();
     }
-    double wavelength = 0.0;
-    if (readWavelength(wavelength) || readWavelength(wavelength)) {
-        m_known = wavelength;
-        given = true;
-    }
-    showKnown();
-    setBusy(false);
     if (send && !given)
         frmMain().reportExchangeFailure(this, kCommunicationErrorText);
     endPauseIfInstrumentLost();
@@ -113,15 +113,6 @@ void WavelengthSetDialog::endPauseIfInstrumentLost()
 void WavelengthSetDialog::showKnown()
 {
     m_wlText->setText(m_known ? FormatPattern(*m_known, kWavelengthPattern) : QString());
-}
-
-void WavelengthSetDialog::setBusy(bool busy)
-{
-    if (busy)
-        setEnabled(false);
-    setControlsEnabled({m_ok, m_close, m_third, m_wlText}, !busy);
-    if (!busy)
-        setEnabled(true);
 }
 
 } // namespace halvex

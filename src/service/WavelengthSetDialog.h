@@ -42,8 +42,8 @@ protected:
 
     // A button of the row under the entry, its left edge at `leftTwips`.
     QPushButton *addButton(int caption, const char *name, int leftTwips);
-    // OK (the default button) and Close, and a third button that OK disables too.
-    void setButtons(QPushButton *ok, QPushButton *close, QPushButton *third = nullptr);
+    // OK (the default button) and Close.
+    void setButtons(QPushButton *ok, QPushButton *close);
     // The wavelength the box shows, as the instrument reports it.
     [[nodiscard]] virtual bool readWavelength(double &wavelength) = 0;
     [[nodiscard]] virtual bool inRange(double entered) const = 0;
@@ -64,12 +64,10 @@ protected:
     QPushButton *m_close = nullptr;
 
 private:
-    void setBusy(bool busy);
     // The box shows the wavelength the instrument last gave, empty before it gave one.
     void showKnown();
 
     const Entry m_entry;
-    QPushButton *m_third = nullptr;
     std::optional<double> m_known; // read back, or taken by the set command
     std::optional<SamplingPause> m_pause; // from the load until the dialog closes
 };

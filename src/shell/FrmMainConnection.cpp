@@ -7,6 +7,7 @@
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
+#include "documents/common/KeptFocus.h"
 #include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentGate.h"
 
@@ -26,7 +27,8 @@ namespace {
 
 constexpr int kCommunicationErrorText = 1096;
 
-// Shows the busy pointer and disables the window for a scope; both are restored on every path.
+// Shows the busy pointer and disables the window for a scope; both are restored on every path,
+// and the focus is given back.
 class BusyScope {
 public:
     explicit BusyScope(QWidget &window)
@@ -38,12 +40,14 @@ public:
     ~BusyScope()
     {
         m_window.setEnabled(true);
+        m_focus.restore();
         QApplication::restoreOverrideCursor();
     }
     BusyScope(const BusyScope &) = delete;
     BusyScope &operator=(const BusyScope &) = delete;
 
 private:
+    KeptFocus m_focus; // before the window is disabled
     QWidget &m_window;
 };
 

@@ -38,6 +38,7 @@ FrmWait::FrmWait(QWidget &owner, const UiFont &font)
 FrmWait::~FrmWait()
 {
     m_owner.setEnabled(true);
+    m_focus.restore();
 }
 
 void FrmWait::paintEvent(QPaintEvent *)

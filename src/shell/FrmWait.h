@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/common/KeptFocus.h"
+
 #include <QWidget>
 
 namespace halvex {
@@ -24,6 +26,7 @@ protected:
 
 private:
     QWidget &m_owner;
+    KeptFocus m_focus; // before the owner is disabled
     QImage m_picture; // drawn once when loaded
 };
 

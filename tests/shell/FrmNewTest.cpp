@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace halvex;
 
@@ -156,4 +157,49 @@ TEST_F(FrmNewTest, CloseButtonCreatesNothing)
     main->mmuFileNew();
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(main->ActiveForm(), nullptr);
+}
+
+// The guide by keys, opened on Kinetics: the focus enters the list at the chosen type, by Tab
+// and by Shift+Tab; each arrow chooses the type it moves to (its description shows), and Return
+// creates the last one chosen.
+TEST_F(FrmNewTest, TabEntersTheListAtTheChoiceAndTheArrowsChoose)
+{
+    registerAllKinds();
+    storeFileType("2");
+    const auto focused = [](const FrmNew &guide) {
+        for (int i = 0; i < FrmNew::kTypeCount; ++i)
+            if (guide.option(i)->hasFocus())
+                return i;
+        return -1;
+    };
+    QList<int> entered; // the option the focus stands on at opening, after Tab, after Shift+Tab
+    QList<QPair<int, int>> chosen; // after each arrow: the focused and the checked option
+    QStringList described;
+    WhenModal<FrmNew>([&](FrmNew &guide) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&guide));
+        QWindow *window = guide.windowHandle();
+        entered << focused(guide);
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QTest::keyClick(window, key); // out of the list
+            for (int i = 0; i < 8 && focused(guide) < 0; ++i)
+                QTest::keyClick(window, key);
+            entered << focused(guide);
+        }
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
+            QTest::keyClick(window, key);
+            chosen << qMakePair(focused(guide), selectedIndex(guide));
+            described << guide.descriptionLabel()->text();
+        }
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    main->mmuFileNew();
+    EXPECT_EQ(entered, QList<int>({kKinetics, kKinetics, kKinetics}));
+    const int after[] = {kWavelength, kWavelength + 1, kWavelength, kKinetics, kQuantitation};
+    ASSERT_EQ(chosen.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(chosen[i], qMakePair(after[i], after[i])) << i;
+        EXPECT_EQ(described[i], ResString(1084 + after[i])) << i;
+    }
+    EXPECT_EQ(log, (QStringList{"create 1", "ShowConfigWindow"}));
+    EXPECT_EQ(fileType(), "1");
 }

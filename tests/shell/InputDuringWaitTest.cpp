@@ -590,3 +590,40 @@ TEST_F(InputDuringWait, ASecondStartDuringASeriesStartsNothing)
     EXPECT_EQ(dialogs->messages().size(), 1); // why the second start does not run
 }
 
+
+// A connection and a lamp switch grey the main window and the dialogs over it: once each has
+// ended the focus is back on the widget that had it, here the second box of a dialog.
+TEST_F(InputDuringWait, TheFocusComesBackAfterAConnectionAndALampSwitch)
+{
+    connectToInstrument();
+    QDialog dialog(main.get());
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLineEdit(&dialog));
+    auto *second = new QLineEdit(&dialog);
+    layout->addWidget(second);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    second->setFocus();
+    const struct {
+        const char *what;
+        std::function<void()> run;
+    } greyings[] = {
+        {"connection", [this] {
+             main->ReleaseCommand();
+             main->ConnectCommand();
+         }},
+        {"lamp switch", [this] { main->CommandBars_Execute(306); }},
+    };
+    for (const auto &greying : greyings) {
+        SCOPED_TRACE(greying.what);
+        bool greyed = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] { greyed = greyed || !dialog.isEnabled(); });
+        probe.start(0);
+        greying.run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }));
+        EXPECT_TRUE(greyed);
+        EXPECT_TRUE(main->ConnectFlag);
+        EXPECT_EQ(dialog.focusWidget(), second);
+    }
+}

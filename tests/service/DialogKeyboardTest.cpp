@@ -1,0 +1,149 @@
+// Instrument dialogs driven by the keyboard alone while the instrument takes its time: the keys
+// typed during an exchange reach the widget that had the focus once it has ended, and the focus
+// is back there after every exchange.
+#include "ServiceTestFixture.h"
+
+#include "service/FrmSelectSampler.h"
+#include "service/FrmSetupWL.h"
+#include "service/ServiceDialogs.h"
+
+#include <QComboBox>
+#include <QTest>
+#include <QWindow>
+
+using namespace halvex;
+
+namespace {
+
+// Keys as the window system gives them to the dialog's window; "\n" is Return.
+void Type(QWidget &dialog, const QString &keys)
+{
+    QWindow *window = dialog.windowHandle();
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(window, Qt::Key_Return);
+        else
+            QTest::keyClick(window, c.toLatin1());
+    }
+}
+
+class DialogKeys : public ServiceDialogTest {
+protected:
+    // Connected and on screen, the replies of `slowCommands` 300 ms late.
+    void connectSlow(const QStringList &options, const QStringList &slowCommands)
+    {
+        ASSERT_NO_FATAL_FAILURE(connectTo(options));
+        RegisterServiceDialogs(main->windowFactories());
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QStringList faults;
+        for (const QString &command : slowCommands)
+            faults << QStringLiteral("fault %1:delay=300").arg(command);
+        ASSERT_TRUE(sim.setControl(faults));
+    }
+
+    // Runs `open`, which shows a modal dialog of type T and returns when it has closed. Meanwhile
+    // `drive` runs on the active dialog each time its loop turns, with the commands sent so far
+    // and whether an exchange waits for its answer, until it returns true; it closes the dialog.
+    template <typename T>
+    void drive(const std::function<void()> &open,
+               const std::function<bool(T &, const QStringList &, bool)> &step)
+    {
+        bool done = false;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!done && dialog && dialog->isActiveWindow())
+                done = step(*dialog, sentWithoutReadings(), main->sciPort().exchanging());
+        });
+        driver.start(10);
+        QTimer guard; // a dialog that the steps never close
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        guard.start(30000);
+        open();
+        EXPECT_TRUE(done);
+    }
+};
+
+} // namespace
+
+// Set Wavelength by keys: "600" and Return typed while the load's reading waits, "650" and
+// Return while the move to 600 runs, and "700" and Return once that has ended. Each value is
+// sent in its turn, and the box ends with the focus and the value read back selected, so that
+// the next value typed replaces it.
+TEST_F(DialogKeys, SetWavelengthTakesEveryValueTypedDuringAndAfterItsExchanges)
+{
+    ASSERT_NO_FATAL_FAILURE(connectSlow({}, {"getwl", "swl"}));
+    int step = 0;
+    QString shown;
+    bool boxHasFocus = false;
+    QString selected;
+    drive<FrmSetupWL>([this] { main->CommandBars_Execute(309); },
+                      [&](FrmSetupWL &dialog, const QStringList &sent, bool waiting) {
+                          auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("WLText"));
+                          if (step == 0 && waiting && sent == QStringList{"getwl"}) {
+                              ++step;
+                              Type(dialog, QStringLiteral("600\n"));
+                          } else if (step == 1 && waiting && sent.size() == 2) {
+                              ++step;
+                              Type(dialog, QStringLiteral("650\n"));
+                          } else if (step == 2 && !waiting && sent.size() == 5 && dialog.isEnabled()) {
+                              ++step;
+                              Type(dialog, QStringLiteral("700\n"));
+                          } else if (step == 3 && !waiting && sent.size() == 7 && dialog.isEnabled()) {
+                              shown = box->text();
+                              boxHasFocus = box->hasFocus();
+                              selected = box->selectedText();
+                              QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+                              return true;
+                          }
+                          return false;
+                      });
+    EXPECT_EQ(sentWithoutReadings(),
+              QStringList({"getwl", "swl  600", "getwl", "swl  650", "getwl", "swl  700", "getwl"}));
+    EXPECT_EQ(shown, "700.0");
+    EXPECT_TRUE(boxHasFocus);
+    EXPECT_EQ(selected, "700.0");
+    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 700.0);
+}
+
+// The sampler chooser by keys, standing at 2#: Down twice and Return typed while the load reads
+// the position, Up and Return while the move to 4# runs. Each move goes to the position picked,
+// and after the exchanges the list has the focus: Tab goes on to the move button and Shift+Tab
+// comes back.
+TEST_F(DialogKeys, TheSamplerChooserMovesToThePositionsPicked)
+{
+    ASSERT_NO_FATAL_FAILURE(connectSlow({"--fault", "getsampler:reply=2"}, {"getsampler", "setsampler"}));
+    main->SampleTimerStop(); // as the standard's reading that shows the chooser does
+    int step = 0;
+    QStringList focusAfter; // where the focus stands after the exchanges, after Tab, after Shift+Tab
+    drive<FrmSelectSampler>([this] { (void)ShowSelectSampler(*main); },
+                            [&](FrmSelectSampler &dialog, const QStringList &sent, bool waiting) {
+                                QWindow *window = dialog.windowHandle();
+                                if (step == 0 && waiting && sent == QStringList{"getsampler"}) {
+                                    ++step;
+                                    QTest::keyClick(window, Qt::Key_Down);
+                                    QTest::keyClick(window, Qt::Key_Down);
+                                    QTest::keyClick(window, Qt::Key_Return);
+                                } else if (step == 1 && waiting && sent.size() == 2) {
+                                    ++step;
+                                    QTest::keyClick(window, Qt::Key_Up);
+                                    QTest::keyClick(window, Qt::Key_Return);
+                                } else if (step == 2 && !waiting && sent.size() == 3 && dialog.isEnabled()) {
+                                    for (const Qt::Key key : {Qt::Key_unknown, Qt::Key_Tab, Qt::Key_Backtab}) {
+                                        if (key != Qt::Key_unknown)
+                                            QTest::keyClick(window, key);
+                                        const QWidget *focus = QApplication::focusWidget();
+                                        focusAfter << (focus ? focus->objectName() : QStringLiteral("nowhere"));
+                                    }
+                                    QTest::keyClick(window, Qt::Key_Escape);
+                                    return true;
+                                }
+                                return false;
+                            });
+    EXPECT_EQ(sentWithoutReadings(), QStringList({"getsampler", "setsampler 4", "setsampler 3"}));
+    EXPECT_EQ(focusAfter, QStringList({"ComboSelectSampler", "CommandOK", "ComboSelectSampler"}));
+}
