@@ -600,7 +600,7 @@ TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
 
 // A keyboard user enters and reads standards: Return on a standard's absorbance reads it as a
 // double-click does (the same commands), typing enters a concentration, F2 opens a note, and
-// Shift+F10 on either grid opens the pop-up menu of the right button.
+// Shift+F10 on either grid opens the pop-up menu of the right button. Tab reaches the standards.
 TEST_F(QuaMeasure, TheKeyboardEntersAndReadsStandards)
 {
     FrmQua &q = connected({"--no-sampler"}, 1);
@@ -609,6 +609,10 @@ TEST_F(QuaMeasure, TheKeyboardEntersAndReadsStandards)
     q.FillStandardGrid();
     blank(q);
     DataGrid &grid = q.standardGrid();
+    // Tab goes on from the records to the standards; the arrows move among the cells.
+    q.recordGrid().setFocus();
+    QTest::keyClick(&q.recordGrid(), Qt::Key_Tab);
+    EXPECT_EQ(q.focusWidget(), &grid);
     ASSERT_TRUE(sim.setControl({"sample-abs 0.3"}));
     q.QuaConfigGrid_DblClick(1, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return q.StdAbsMeasured[0]; }, 30000));
@@ -622,7 +626,8 @@ TEST_F(QuaMeasure, TheKeyboardEntersAndReadsStandards)
     EXPECT_NEAR(q.StdAbs[0][1], 0.3, 0.002);
     EXPECT_FALSE(grid.editing());
 
-    grid.setCurrentCell(2, 3);
+    grid.setCurrentCell(2, 2);
+    QTest::keyClick(&grid, Qt::Key_Right);
     QTest::keyClick(&grid, '4');
     ASSERT_TRUE(grid.editing());
     QLineEdit *editor = nullptr;
