@@ -80,18 +80,35 @@ bool isHiddenTempOf(const QByteArray &entry, const QByteArray &prefix)
     return std::all_of(random.begin(), random.end(), [](char c) { return std::strchr(kNameChars, c) && c != 0; });
 }
 
-// Removes one hidden file that a killed save left behind. A save in progress holds a lock on
-// its temporary file until it ends, so a locked one is left alone.
+// True while `entry` (in `folderFd`, or relative to the working folder) names the open file.
+bool namesFile(int fd, int folderFd, const char *entry)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::fstatat(folderFd, entry, &named, AT_SYMLINK_NOFOLLOW) == 0
+           && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// A file system without locks keeps every hidden file instead (see removeIfAbandoned).
+void lockFile(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Removes one hidden file that a killed save of this user left behind. A save in progress holds
+// a lock on its temporary file from before the file has its name until it ends, so a locked
+// one is left alone; the entry is removed only while it still names the file locked here.
 void removeIfAbandoned(int folderFd, const char *entry)
 {
-    const int fd = ::openat(folderFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::openat(folderFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) // a file given the mode of a target it may not read
+        fd = ::openat(folderFd, entry, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat opened {};
-    struct stat named {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-        && ::fstatat(folderFd, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev
-        && named.st_ino == opened.st_ino)
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesFile(fd, folderFd, entry))
         ::unlinkat(folderFd, entry, 0);
     ::close(fd);
 }
@@ -150,25 +167,37 @@ TempFileCommit::TempFileCommit(const QString &target)
         return;
     const QFileInfo info(m_target);
     removeLeftovers(info);
-    // Unnamed where the file system allows it, and reachable by path through /proc.
+    // Unnamed where the file system allows it, and reachable by path through /proc. The lock is
+    // held until the file is discarded: it tells a live temporary file from one a killed save
+    // left, and is taken before the file has a name in the folder.
     m_fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd >= 0)
+        lockFile(m_fd);
     if (m_fd >= 0 && ::access(procPath(m_fd).constData(), W_OK) != 0) {
         ::close(m_fd);
         m_fd = -1;
     }
     for (int attempt = 0; m_fd < 0 && attempt < kNameAttempts; ++attempt) {
         const QString name = hiddenTempName(info);
-        m_fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            m_namedTemp = name;
-        else if (errno != EEXIST)
+        const QByteArray encoded = QFile::encodeName(name);
+        const int fd = ::open(encoded.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
             break;
+        if (fd < 0)
+            continue;
+        // Another save's cleaning may have taken the new name before it was locked: then the
+        // file is nameless and another name is tried.
+        lockFile(fd);
+        if (namesFile(fd, AT_FDCWD, encoded.constData())) {
+            m_fd = fd;
+            m_namedTemp = name;
+        } else {
+            ::close(fd);
+            errno = EEXIST;
+        }
     }
     if (m_fd < 0)
         m_error = errno;
-    // Held until the file is discarded: tells a live temporary file from one a killed save left.
-    if (m_fd >= 0)
-        ::flock(m_fd, LOCK_EX);
 }
 
 // The temporary file as a device; reading is not offered. Writers that hand over many small

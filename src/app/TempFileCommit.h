@@ -16,8 +16,9 @@ namespace halvex {
 // Where the file system allows, the temporary file has no name at all until commit (a file it
 // replaces then needs a hidden name for a moment, for the rename); elsewhere it is hidden and
 // ends in ".tmp", so that one left behind never passes for an output. The hidden name fits in a
-// folder entry whatever the target's length, and a hidden file that a killed save left behind
-// is removed by the next save of the same target.
+// folder entry whatever the target's length. A save killed between naming its file and the
+// rename leaves that hidden file; the next save of the same target removes it (only a regular
+// file of the user's, of that exact name pattern, that no running save holds locked).
 class TempFileCommit {
 public:
     explicit TempFileCommit(const QString &target);

@@ -155,10 +155,18 @@ TEST(TempFileCommit, TheNextSaveRemovesWhatAKilledSaveLeft)
     const QString target = dir.filePath("scan.wls");
     write(target, "old");
     write(dir.filePath(".scan.wls.aB3xY9.tmp"), "left by a killed save");
-    const QStringList kept = {".other.wls.aB3xY9.tmp", ".scan.wls.aB3xY.tmp", ".scan.wls.aB3xY9.tmp.keep",
-                              ".scan.wls.tmp", ".scan.wls.live00.tmp", "scan.wls.aB3xY9.tmp"};
+    QStringList kept = {".other.wls.aB3xY9.tmp", ".scan.wls.aB3xY.tmp", ".scan.wls.aB3xY9.tmp.keep",
+                        ".scan.wls.tmp", ".scan.wls.live00.tmp", "scan.wls.aB3xY9.tmp"};
     for (const QString &name : kept)
         write(dir.filePath(name), "x");
+    // One of another user, where the test may give a file away, and a folder of the name.
+    const QString foreign = dir.filePath(".scan.wls.others.tmp");
+    write(foreign, "x");
+    if (::chown(QFile::encodeName(foreign).constData(), ::geteuid() + 1, ::getegid()) == 0)
+        kept << ".scan.wls.others.tmp";
+    else
+        QFile::remove(foreign);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".scan.wls.folder.tmp"));
     // Another save still writing holds its file locked.
     const int live = ::open(QFile::encodeName(dir.filePath(".scan.wls.live00.tmp")).constData(), O_RDONLY);
     ASSERT_GE(live, 0);
@@ -171,6 +179,80 @@ TEST(TempFileCommit, TheNextSaveRemovesWhatAKilledSaveLeft)
     expected << "scan.wls";
     expected.sort();
     EXPECT_EQ(files(dir), expected);
+    EXPECT_TRUE(QFileInfo(dir.filePath(".scan.wls.folder.tmp")).isDir());
+}
+
+namespace {
+
+struct StoppedSave {
+    pid_t pid = -1;
+    QString hiddenName; // empty: the save did not get there
+};
+
+// A save of `target` in another process, stopped where a save is most exposed: its whole file
+// under a hidden name in the folder (as it is given one for the rename over an old file), the
+// rename not yet done. It waits there until it is killed.
+StoppedSave SaveStoppedBeforeTheRename(const QTemporaryDir &dir, const QString &target, const char *tag)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return {};
+    const QStringList before = files(dir);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        TempFileCommit file(target);
+        const QByteArray temp = QFile::encodeName(file.tempPath());
+        const QByteArray hidden = QFile::encodeName(dir.filePath("." + QFileInfo(target).fileName() + "." + tag + ".tmp"));
+        bool ok = file.write("complete");
+        if (ok && temp.startsWith("/proc/")) // an unnamed file: named as the commit names it
+            ok = ::linkat(AT_FDCWD, temp.constData(), AT_FDCWD, hidden.constData(), AT_SYMLINK_FOLLOW) == 0;
+        if (ok && ::write(ready[1], "r", 1) == 1)
+            ::pause();
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char word = 0;
+    const bool arrived = pid > 0 && ::read(ready[0], &word, 1) == 1;
+    ::close(ready[0]);
+    QStringList made = files(dir);
+    for (const QString &name : before)
+        made.removeOne(name);
+    return {pid, arrived && made.size() == 1 ? made.front() : QString()};
+}
+
+void Kill(pid_t pid)
+{
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+} // namespace
+
+// Two saves of one target in other processes, stopped before their rename: the one killed
+// there leaves its complete file under its hidden name, which the next save removes; the one
+// still running keeps its file until it ends.
+TEST(TempFileCommit, ASaveKilledBeforeItsRenameLeavesNothingPastTheNextSave)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("phot.bas");
+    write(target, "old");
+    const StoppedSave killed = SaveStoppedBeforeTheRename(dir, target, "Killed");
+    const StoppedSave running = SaveStoppedBeforeTheRename(dir, target, "Living");
+    ASSERT_FALSE(killed.hiddenName.isEmpty());
+    ASSERT_FALSE(running.hiddenName.isEmpty());
+    Kill(killed.pid);
+    EXPECT_EQ(contents(dir.filePath(killed.hiddenName)), "complete");
+    EXPECT_EQ(contents(target), "old");
+
+    ASSERT_TRUE(WriteWholeFile(target, "new"));
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(files(dir), QStringList({running.hiddenName, "phot.bas"}));
+    EXPECT_EQ(contents(dir.filePath(running.hiddenName)), "complete");
+
+    Kill(running.pid);
+    ASSERT_TRUE(WriteWholeFile(target, "newer"));
+    EXPECT_EQ(files(dir), QStringList{"phot.bas"});
 }
 
 // The hidden name is longer than the target's: a name near the longest a folder entry takes

@@ -189,29 +189,103 @@ TEST_F(GridFixture, LayoutInTwips)
     EXPECT_EQ(grid.cellRect(1, 7), QRect());
 }
 
-TEST_F(GridFixture, DoubleClickMakesTheCellCurrentAndReleasesTellTheButton)
+TEST_F(GridFixture, DoubleClickMakesTheCellCurrentAndTheRightButtonAsksForThePopup)
 {
     EXPECT_EQ(grid.currentRow(), 0);
     QSignalSpy clicked(&grid, &DataGrid::cellDoubleClicked);
-    QSignalSpy released(&grid, &DataGrid::mouseReleased);
+    QSignalSpy popup(&grid, &DataGrid::popupMenuRequested);
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked[0][0].toInt(), 2);
     EXPECT_EQ(clicked[0][1].toInt(), 1);
     EXPECT_EQ(grid.currentRow(), 2);
     EXPECT_EQ(grid.currentCol(), 1);
+    EXPECT_EQ(popup.count(), 0); // the left button asks for none
 
-    released.clear();
     const QPoint at = cellCentre(3, 2);
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
-    ASSERT_EQ(released.count(), 1);
-    EXPECT_EQ(released[0][0].value<Qt::MouseButton>(), Qt::RightButton);
-    EXPECT_EQ(released[0][1].toPoint(), grid.viewport()->mapToGlobal(at));
+    ASSERT_EQ(popup.count(), 1);
+    EXPECT_EQ(popup[0][0].toPoint(), grid.viewport()->mapToGlobal(at));
     QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(released.count(), 2); // over the header row too
+    EXPECT_EQ(popup.count(), 2); // over the header row too
 
     grid.setCurrentCell(3, 0);
     EXPECT_EQ(grid.currentRow(), 3);
+}
+
+// The keyboard reaches what the mouse reaches on the current cell: Return, Enter and F2 do what
+// a double-click does, typing opens the editor where a double-click does, holding what was typed,
+// and Menu or Shift+F10 ask for the pop-up menu over the cell. Keys of an open editor stay its own.
+TEST_F(GridFixture, KeysOnTheCurrentCellDoWhatTheMouseDoes)
+{
+    QSignalSpy clicked(&grid, &DataGrid::cellDoubleClicked);
+    QSignalSpy popup(&grid, &DataGrid::popupMenuRequested);
+    QSignalSpy edited(&grid, &DataGrid::cellEdited);
+    // As a window does: column 1 is edited, a double-click elsewhere does something else.
+    QObject::connect(&grid, &DataGrid::cellDoubleClicked, &grid, [this](int row, int col) {
+        if (col == 1)
+            grid.editCell(row, col);
+    });
+    grid.setTypingEdits([](int, int col) { return col == 1; });
+    grid.setFocus();
+    grid.setCurrentCell(2, 2);
+
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } openKeys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                    {"Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                    {"F2", Qt::Key_F2, Qt::NoModifier}};
+    for (const auto &k : openKeys) {
+        SCOPED_TRACE(k.name);
+        clicked.clear();
+        QTest::keyClick(&grid, k.key, k.modifiers);
+        ASSERT_EQ(clicked.count(), 1);
+        EXPECT_EQ(clicked[0][0].toInt(), 2);
+        EXPECT_EQ(clicked[0][1].toInt(), 2);
+    }
+    // Typing where a double-click does something else than edit: no double-click.
+    clicked.clear();
+    QTest::keyClicks(&grid, "x ");
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_FALSE(grid.editing());
+
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        popup.clear();
+        QTest::keyClick(&grid, key, modifiers);
+        ASSERT_EQ(popup.count(), 1);
+        EXPECT_EQ(popup[0][0].toPoint(), grid.viewport()->mapToGlobal(cellCentre(2, 2)));
+    }
+    QTest::keyClick(&grid, Qt::Key_F10); // F10 alone is not the menu key
+    EXPECT_EQ(popup.count(), 1);
+
+    // Typing on an edited cell opens its editor with the typed text in place of the cell's.
+    grid.setCurrentCell(3, 1);
+    QTest::keyClick(&grid, 'A');
+    ASSERT_TRUE(grid.editing());
+    QLineEdit *e = editor();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, "b c");
+    EXPECT_EQ(e->text(), "Ab c");
+    // Return commits; it does not open the editor again.
+    clicked.clear();
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, 10000));
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited[0][2].toString(), "Ab c");
+    EXPECT_EQ(clicked.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid.editing());
+
+    // Return and F2 open it holding the cell's text.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_F2}) {
+        QTest::keyClick(&grid, key);
+        ASSERT_TRUE(grid.editing());
+        EXPECT_EQ(editor()->text(), "3,1");
+        grid.commitEdit();
+    }
 }
 
 TEST_F(GridFixture, EditorCommitsOnEnterOnlyIntoItsOwnCell)

@@ -295,6 +295,46 @@ TEST_F(PhotometryTest, TheEditorWritesOnlyTheNoteOfItsRecord)
     EXPECT_NE(doc->record(1).Note, "lost");
 }
 
+// The keyboard reaches what the mouse reaches on the current cell: Return and F2 open a note's
+// editor, typing opens it with what was typed, other cells open nothing, and Menu or Shift+F10
+// opens the pop-up menu the right button opens.
+TEST_F(PhotometryTest, TheKeyboardEditsNotesAndOpensThePopupMenu)
+{
+    auto doc = makeDocument();
+    ASSERT_TRUE(doc->mmuOpenFile(writeBas("two.bas", {Reading(1, 2, 0, "a"), Reading(3, 4, 0, "b")})));
+    DataGrid &grid = doc->grid();
+    for (const auto &[key, note] : {std::pair{Qt::Key_Return, "by Return"}, std::pair{Qt::Key_F2, "by F2"}}) {
+        const QString before = doc->record(1).Note;
+        grid.setCurrentCell(2, 5);
+        QTest::keyClick(&grid, key);
+        ASSERT_TRUE(grid.editing());
+        EXPECT_EQ(openEditor(*doc)->text(), before);
+        commitEdit(*doc, QLatin1String(note));
+        EXPECT_EQ(doc->record(1).Note, note);
+    }
+    grid.setCurrentCell(1, 5);
+    QTest::keyClick(&grid, 'N');
+    ASSERT_TRUE(grid.editing());
+    QTest::keyClicks(openEditor(*doc), "ew");
+    QTest::keyClick(openEditor(*doc), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, 10000));
+    EXPECT_EQ(doc->record(0).Note, "New");
+    EXPECT_EQ(grid.text(1, 5), "New");
+
+    grid.setCurrentCell(1, 2); // an absorbance: neither a double-click nor a key edits it
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QTest::keyClick(&grid, Qt::Key_5);
+    EXPECT_FALSE(grid.editing());
+
+    const QStringList byMouse = PopupShownBy([&] {
+        QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(0, 1)).center());
+    });
+    ASSERT_FALSE(byMouse.isEmpty());
+    EXPECT_EQ(PopupShownBy([&] { QTest::keyClick(&grid, Qt::Key_Menu); }), byMouse);
+    EXPECT_EQ(PopupShownBy([&] { QTest::keyClick(&grid, Qt::Key_F10, Qt::ShiftModifier); }), byMouse);
+    EXPECT_EQ(doc->record(0).Note, "New");
+}
+
 // A note is stored in the code page of the user's locale: its own letters save, reopen and
 // export whole, and a character the code page lacks is left out and said once, by field (in the
 // export by column and record).

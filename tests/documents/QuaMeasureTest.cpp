@@ -599,6 +599,63 @@ TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
     EXPECT_DOUBLE_EQ(q.SampleRecords[0].Conc, q.ConcFromAbs(q.SampleRecords[0].Abs[0]));
 }
 
+// A keyboard user enters and reads standards: Return on a standard's absorbance reads it as a
+// double-click does (the same commands), typing enters a concentration, F2 opens a note, and
+// Shift+F10 on either grid opens the pop-up menu of the right button. Tab reaches the standards.
+TEST_F(QuaMeasure, TheKeyboardEntersAndReadsStandards)
+{
+    FrmQua &q = connected({"--no-sampler"}, 1);
+    q.QUA_Curve_Item = 1;
+    q.QUA_SampleNO = q.StdCount = 2;
+    q.FillStandardGrid();
+    blank(q);
+    DataGrid &grid = q.standardGrid();
+    // Tab goes on from the records to the standards; the arrows move among the cells.
+    q.recordGrid().setFocus();
+    QTest::keyClick(&q.recordGrid(), Qt::Key_Tab);
+    EXPECT_EQ(q.focusWidget(), &grid);
+    ASSERT_TRUE(sim.setControl({"sample-abs 0.3"}));
+    q.QuaConfigGrid_DblClick(1, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.StdAbsMeasured[0]; }, 30000));
+    const QStringList byDoubleClick = sentWithoutReadings();
+    ASSERT_FALSE(byDoubleClick.isEmpty());
+    sim.clearLog();
+    grid.setCurrentCell(2, 2);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.StdAbsMeasured[1]; }, 30000));
+    EXPECT_EQ(sentWithoutReadings(), byDoubleClick);
+    EXPECT_NEAR(q.StdAbs[0][1], 0.3, 0.002);
+    EXPECT_FALSE(grid.editing());
+
+    grid.setCurrentCell(2, 2);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QTest::keyClick(&grid, '4');
+    ASSERT_TRUE(grid.editing());
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *e : grid.findChildren<QLineEdit *>())
+        editor = e->isVisible() ? e : editor;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, ".5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, 10000));
+    EXPECT_TRUE(q.StdConcEntered[1]);
+    EXPECT_EQ(q.StdConc[1], 4.5);
+    EXPECT_EQ(grid.text(2, 3), "4.5");
+
+    grid.setCurrentCell(1, 4);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_TRUE(grid.editing());
+    grid.commitEdit();
+
+    const QStringList byMouse = PopupShownBy([&] {
+        QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(0, 0)).center());
+    });
+    ASSERT_FALSE(byMouse.isEmpty());
+    for (DataGrid *g : {&grid, &q.recordGrid()})
+        EXPECT_EQ(PopupShownBy([&] { QTest::keyClick(g, Qt::Key_F10, Qt::ShiftModifier); }), byMouse);
+    EXPECT_EQ(sentWithoutReadings(), byDoubleClick); // nothing more was read
+}
+
 // A method changed after its standards were read: the curve and every concentration come only
 // from standard values of the present set-up. A standard's value is worked out again where its
 // readings hold it, else it counts as not measured until it is read again; standards only

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -88,6 +89,22 @@ public:
 private:
     QTimer m_timer;
 };
+
+// The captions of the pop-up menu that `open` shows, which is then closed; none when none shows.
+inline QStringList PopupShownBy(const std::function<void()> &open)
+{
+    QStringList captions;
+    EventProbe probe([&captions] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup || !captions.isEmpty())
+            return;
+        for (QAction *a : popup->actions())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        popup->close();
+    });
+    open();
+    return captions;
+}
 
 // Waits, from inside a modal dialog's event loop, until the active modal dialog satisfies
 // `ready`, then runs `act` on it. A dialog that never gets ready is closed after 20 s and the

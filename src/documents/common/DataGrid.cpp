@@ -5,8 +5,12 @@
 #include "documents/common/DataGridModel.h"
 #include "documents/common/GridCellDelegate.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,6 +23,27 @@ namespace {
 
 constexpr int kMostRowsMeasured = 200; // of a hidden grid, or of one whose screen shows no end
 
+enum class GridKey { Other, Open, Menu, Typed };
+
+// Return, Enter and F2 do what a double-click does; Menu and Shift+F10 ask for the pop-up
+// menu; a printable character (a space too) is typed.
+GridKey KindOfKey(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2: return modifiers == Qt::NoModifier ? GridKey::Open : GridKey::Other;
+    case Qt::Key_Menu: return GridKey::Menu;
+    case Qt::Key_F10: return modifiers == Qt::ShiftModifier ? GridKey::Menu : GridKey::Other;
+    default: break;
+    }
+    const QString text = key.text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint()
+                       && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return typed ? GridKey::Typed : GridKey::Other;
+}
+
 } // namespace
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridModel(this))
@@ -26,6 +51,9 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataGridMo
     setModel(m_model);
     setItemDelegate(new GridCellDelegate(*m_model, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab go on to the window's next control (the other grid of a window with two);
+    // the arrow keys move among the cells.
+    setTabKeyNavigation(false);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
@@ -409,16 +437,69 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
 void DataGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableView::mouseReleaseEvent(event);
-    Q_EMIT mouseReleased(event->button(), event->globalPosition().toPoint());
+    if (event->button() == Qt::RightButton)
+        Q_EMIT popupMenuRequested(event->globalPosition().toPoint());
 }
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        Q_EMIT mouseReleased(mouse->button(), mouse->globalPosition().toPoint());
+        if (mouse->button() == Qt::RightButton)
+            Q_EMIT popupMenuRequested(mouse->globalPosition().toPoint());
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void DataGrid::setTypingEdits(std::function<bool(int row, int col)> edits) { m_typingEdits = std::move(edits); }
+
+// Keys that reach the grid from its open editor (an ignored Return) are the editor's. A grid
+// whose double-click or pop-up menu nobody takes leaves the keys to the view and its window
+// (Return to a dialog's default button).
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    const GridKey key = editing() ? GridKey::Other : KindOfKey(*event);
+    const QModelIndex current = currentIndex();
+    const int row = current.row() + 1, col = current.column();
+    if (key == GridKey::Menu && hasPopupMenu()) {
+        Q_EMIT popupMenuRequested(popupPosition());
+        return;
+    }
+    if (key == GridKey::Open && current.isValid()
+        && isSignalConnected(QMetaMethod::fromSignal(&DataGrid::cellDoubleClicked))) {
+        Q_EMIT cellDoubleClicked(row, col);
+        return;
+    }
+    if (key == GridKey::Typed && current.isValid() && m_typingEdits && m_typingEdits(row, col)) {
+        Q_EMIT cellDoubleClicked(row, col);
+        if (QWidget *editor = editing() ? indexWidget(m_model->editCell()) : nullptr) {
+            QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, event);
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+// The menu key's pop-up menu comes with its key press; the context-menu event a platform may
+// send for the same key goes no further.
+void DataGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() == QContextMenuEvent::Mouse || !hasPopupMenu())
+        event->ignore();
+}
+
+bool DataGrid::hasPopupMenu() const { return isSignalConnected(QMetaMethod::fromSignal(&DataGrid::popupMenuRequested)); }
+
+QPoint DataGrid::popupPosition()
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        scrollTo(current);
+        const QRect cell = visualRect(current) & viewport()->rect();
+        if (!cell.isEmpty())
+            return viewport()->mapToGlobal(cell.center());
+    }
+    return viewport()->mapToGlobal(QPoint(0, 0));
 }
 
 } // namespace halvex

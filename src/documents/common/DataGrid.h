@@ -77,12 +77,17 @@ public:
     [[nodiscard]] bool editing() const;
     // Commits the open editor's text now, as Enter would (before its row goes, say).
     void commitEdit();
+    // The cells a double-click opens the editor on: a key typed on the current one of them
+    // goes to cellDoubleClicked and then into the editor it opened. None until set.
+    void setTypingEdits(std::function<bool(int row, int col)> edits);
 
 Q_SIGNALS:
-    // The double-clicked cell, which has become the current one.
+    // The double-clicked cell, which has become the current one; also the current cell on
+    // Return, Enter or F2, so that the keyboard reaches what a double-click does there.
     void cellDoubleClicked(int row, int col);
-    // A mouse button released over the grid or its header row, at a global position.
-    void mouseReleased(Qt::MouseButton button, const QPoint &globalPos);
+    // The pop-up menu asked for at a global position: the right button released over the grid
+    // or its header row, or the menu key (Menu, Shift+F10) at the current cell.
+    void popupMenuRequested(const QPoint &globalPos);
     void cellEdited(int row, int col, const QString &text);
     // A column was given another width or widened to its texts.
     void naturalWidthChanged();
@@ -103,6 +108,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -113,6 +120,9 @@ private:
     void fitColumnsToTexts();
     [[nodiscard]] int naturalColumnWidth(int col) const;
     void noteNaturalWidth();
+    [[nodiscard]] bool hasPopupMenu() const; // its window takes popupMenuRequested
+    // Where the menu key opens the pop-up menu: over the current cell, else the grid's corner.
+    [[nodiscard]] QPoint popupPosition();
 
     bool m_fitPending = false;
     bool m_placingBars = false; // the scroll bars are being laid out from updateGeometries
@@ -122,6 +132,7 @@ private:
     std::vector<int> m_textWidths;
     int m_naturalWidth = 0; // as last told by naturalWidthChanged
     DataGridModel *m_model = nullptr;
+    std::function<bool(int row, int col)> m_typingEdits;
     QColor m_headerBack;
     // The first data row to draw at the next layout: the first appended since the last layout,
     // or a row above it whose cells changed meanwhile; -1: any other change.

@@ -49,10 +49,8 @@ RecordGridWindow::RecordGridWindow(DocumentHost &main, RecordGridKind kind, QWid
     m_grid->setObjectName(QStringLiteral("DataGrid"));
     connect(m_grid, &DataGrid::cellDoubleClicked, this, &RecordGridWindow::DataGrid_DblClick);
     connect(m_grid, &DataGrid::cellEdited, this, &RecordGridWindow::EditText_Commit);
-    connect(m_grid, &DataGrid::mouseReleased, this, [this](Qt::MouseButton button, const QPoint &pos) {
-        if (button == Qt::RightButton)
-            ShowPopupMenu(pos);
-    });
+    connect(m_grid, &DataGrid::popupMenuRequested, this, &RecordGridWindow::ShowPopupMenu);
+    m_grid->setTypingEdits([this](int, int col) { return isEditable(col); });
 }
 
 RecordGridWindow::~RecordGridWindow() = default;

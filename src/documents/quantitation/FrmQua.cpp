@@ -48,11 +48,10 @@ FrmQua::FrmQua(DocumentHost &main, QWidget *parent)
     for (DataGrid *grid : {m_recordGrid, m_standardGrid}) {
         grid->setRows(2);
         grid->setCols(2);
-        connect(grid, &DataGrid::mouseReleased, this, [this](Qt::MouseButton button, const QPoint &pos) {
-            if (button == Qt::RightButton)
-                ShowPopupMenu(pos);
-        });
+        connect(grid, &DataGrid::popupMenuRequested, this, &FrmQua::ShowPopupMenu);
     }
+    m_standardGrid->setTypingEdits([this](int row, int col) { return standardCellEdits(row, col); });
+    m_recordGrid->setTypingEdits([this](int, int col) { return recordCellEdits(col); });
     connect(m_standardGrid, &DataGrid::cellDoubleClicked, this, &FrmQua::QuaConfigGrid_DblClick);
     connect(m_recordGrid, &DataGrid::cellDoubleClicked, this, &FrmQua::RecordGrid_DblClick);
     connect(m_standardGrid, &DataGrid::cellEdited, this, &FrmQua::StandardCellEdited);

@@ -93,6 +93,9 @@ public:
     void QuaConfigGrid_DblClick(int row, int col);
     void RecordGrid_DblClick(int row, int col);
     void ShowPopupMenu(const QPoint &globalPos);
+    // The cells a double-click opens the editor on, where typing starts an edit too.
+    [[nodiscard]] bool standardCellEdits(int row, int col) const;
+    [[nodiscard]] bool recordCellEdits(int col) const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -49,9 +49,17 @@ void FrmQua::RecordGrid_DblClick(int row, int col)
         return;
     EditRow = row;
     EditCol = col;
-    if (col == 1 || col == (twoWavelengths() ? 6 : 4))
+    if (recordCellEdits(col))
         m_recordGrid->editCell(row, col);
 }
+
+bool FrmQua::standardCellEdits(int row, int col) const
+{
+    return QUA_Curve_Item == 1 && row >= 1
+           && StandardCellAction(col, twoWavelengths(), QUA_RecordNo != 0) == CellAction::Edit;
+}
+
+bool FrmQua::recordCellEdits(int col) const { return col == 1 || col == (twoWavelengths() ? 6 : 4); }
 
 // A concentration that is not a number empties its cell and changes nothing else; a valid one
 // fits the curve again.
