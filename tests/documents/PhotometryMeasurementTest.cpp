@@ -33,11 +33,19 @@ protected:
         doc = makeDocument();
     }
 
+    // Stops the live readings and waits for the answer of one under way: what the simulator is
+    // told or logs from here on belongs to the next action alone.
+    void stopReadings()
+    {
+        main->SampleTimerStop();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main->sciPort().isFree(); }, 20000));
+    }
+
     // Runs one action with the live readings stopped before it, so that the log holds only the
     // action's own commands; the readings are running again afterwards.
     QStringList run(void (FrmBasic::*action)())
     {
-        main->SampleTimerStop();
+        stopReadings();
         sim.clearLog();
         dialogs->shown.clear();
         (doc.get()->*action)();
@@ -59,6 +67,7 @@ protected:
         connectWithSampler(true, {false, true, false, false, true, false, false, false});
         blankAt(546.0);
         main->sciPort().setLongestReplyWaitMs(2000); // a silent instrument is found sooner
+        stopReadings();
         ASSERT_TRUE(sim.setControl(faults));
         (void)run(&FrmBasic::mmuStartTest);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 60000));
@@ -162,6 +171,7 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
         doc->WaveLength = c.waveLength;
         blankAt(c.waveLength);
         standAt(546.0);
+        stopReadings();
         ASSERT_TRUE(sim.setControl(c.faults));
         EXPECT_EQ(run(&FrmBasic::mmuStartTest), c.sent);
         EXPECT_EQ(messagesTitled("Photometry 1"), c.messages);
@@ -190,6 +200,7 @@ TEST_F(PhotometryMeasurement, AFailedMoveShowsTheWavelengthReadBack)
             doc->WaveLength = 450.0;
             blankAt(450.0);
             standAt(546.0);
+            stopReadings();
             ASSERT_TRUE(sim.setControl({move.fault}));
             main->sciPort().setLongestReplyWaitMs(move.longestWaitMs);
             const QStringList sent = run(action.action);
@@ -227,6 +238,7 @@ TEST_F(PhotometryMeasurement, FailedRezeroLeavesTheBlankAsItWas)
 {
     connectWithSampler(false);
     standAt(546.0);
+    stopReadings();
     ASSERT_TRUE(sim.setControl({"fault rezero:wrong-echo"}));
     EXPECT_EQ(run(&FrmBasic::mmuOperationRezero), (QStringList{"getwl", "rezero"}));
     EXPECT_FALSE(doc->BlankDone());
@@ -235,6 +247,7 @@ TEST_F(PhotometryMeasurement, FailedRezeroLeavesTheBlankAsItWas)
     ASSERT_TRUE(sim.setControl({}));
     blankAt(546.0);
     const Blank before = doc->DocumentBlank();
+    stopReadings();
     ASSERT_TRUE(sim.setControl({"sample-abs 1", "fault rezero:wrong-echo"}));
     (void)run(&FrmBasic::mmuOperationRezero);
     EXPECT_EQ(doc->DocumentBlank(), before);

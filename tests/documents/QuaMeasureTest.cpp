@@ -575,8 +575,8 @@ TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
     blank(q);
     for (const auto &[standardRow, abs] : {std::pair{1, "sample-abs 0.1"}, std::pair{2, "sample-abs 0.3"}}) {
         ASSERT_TRUE(sim.setControl({QLatin1String(abs)}));
-        q.QuaConfigGrid_DblClick(standardRow, 2);
-        QCoreApplication::processEvents();
+        q.QuaConfigGrid_DblClick(standardRow, 2); // read once the port is free
+        ASSERT_TRUE(QTest::qWaitFor([&] { return q.StdAbsMeasured[size_t(standardRow - 1)]; }, 20000));
     }
     ASSERT_TRUE(q.QUA_Sample_Enabled);
     ASSERT_TRUE(sim.setControl({"sample-abs 0.7"}));
@@ -588,7 +588,7 @@ TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
     dialogs->shown.clear();
     ASSERT_TRUE(sim.setControl({"sample-abs 0.33"}));
     q.QuaConfigGrid_DblClick(1, 2);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, 20000));
     EXPECT_TRUE(sentWithoutReadings().isEmpty());
     EXPECT_EQ(messagesTitled("Quantitation 1"),
               QStringList{"Samples were measured with this curve: its standards can be measured again once no sample is left."});

@@ -213,6 +213,7 @@ TEST_F(TsQuitTest, AQuitCalledOffAtTheStopQuestionLeavesTheProgramWorking)
         replies << QString::fromUtf8(quit ? sendUnderABox(held) : send(refused));
         dialogs->answers = {quit ? Answer::Yes : Answer::No};
     };
+    ASSERT_TRUE(WaitFor([&] { return main->sciPort().isFree(); })); // the quit is asked at once
     EXPECT_FALSE(main->close());
     dialogs->onQuestion = nullptr;
     EXPECT_EQ(shownTexts("question"), QStringList({ResString(1103), ResString(1211)}));
@@ -263,6 +264,8 @@ TEST_F(TsQuitTest, AQuitCalledOffAfterTheStopQuestionEndsTheTest)
         if (row.fault) {
             EXPECT_TRUE(sim.setControl({row.fault}));
         }
+        // Asked between the test's exchanges: one under way would hold the quit until its end.
+        ASSERT_TRUE(WaitFor([&] { return main->sciPort().isFree(); }));
         EXPECT_FALSE(main->close());
         EXPECT_TRUE(sim.setControl({}));
         dialogs->onQuestion = nullptr;

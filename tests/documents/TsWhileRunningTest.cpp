@@ -160,7 +160,6 @@ TEST_F(TsWhileRunningTest, NoBurstOfReadingsAfterTheStopQuestion)
     doc->BlankDone = true;
     dialogs->answers = {Answer::No, Answer::No, Answer::No}; // go on, go on, do not save
     const WaitClock &clock = main->waitClock();
-    const int64_t startMs = clock.elapsedMs(); // the first point falls due just after this
     int64_t holdUntilMs = 0;
     dialogs->onQuestion = [&] {
         const int64_t until = std::exchange(holdUntilMs, 0);
@@ -171,8 +170,8 @@ TEST_F(TsWhileRunningTest, NoBurstOfReadingsAfterTheStopQuestion)
         const int after = asked == 0 ? 1 : 3; // points read before each question
         if (asked == 2 || !doc->TestRunning() || main->sciPort().busy() || doc->RecordNo() != after)
             return;
-        // The 2nd point is due at 2 s; the 4th at 6 s, and this question comes after 4 s.
-        holdUntilMs = asked == 0 ? startMs + 3000 : clock.elapsedMs() + 5000;
+        // The 2nd point is due at 2 s, the 4th at 6 s: held until 3 s and 9 s of the test.
+        holdUntilMs = doc->TestStartMs() + (asked == 0 ? 3000 : 9000);
         ++asked;
         doc->mmuStopTest();
     });

@@ -164,15 +164,18 @@ private:
     QTimer m_timer;
 };
 
-// Runs the event loop until the condition holds; false after the limit.
+// Runs the event loop until the condition holds; false after the limit. The loop sleeps
+// between events, so that a wait takes no processor time from what it waits for.
 inline bool WaitFor(const std::function<bool()> &condition, int limitMs = 20000)
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer wake; // the loop looks at the condition at least this often
+    wake.start(10);
     while (!condition()) {
         if (clock.elapsed() > limitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

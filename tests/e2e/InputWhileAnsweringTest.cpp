@@ -93,7 +93,8 @@ TEST_P(DocumentWindowDrag, EndsWherePointerWentAndReadingsGoOn)
     const QRect mainWindow = s.geometry(s.mainWindow());
 
     QRect title;
-    ASSERT_TRUE(s.waitFor([&] { return !(title = ActiveTitleBar(s.screenshot(), mainWindow)).isNull(); }));
+    ASSERT_TRUE(s.waitFor([&] { return !(title = ActiveTitleBar(s.screenshot(), mainWindow)).isNull(); }))
+        << "no active document window: " << s.describeWindows();
     for (const QPoint move : {QPoint(160, 120), QPoint(-100, 60)}) {
         const QPoint from = title.topLeft() + QPoint(title.width() / 3, title.height() / 2);
         const QRect expected = title.translated(move);

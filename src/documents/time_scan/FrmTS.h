@@ -79,6 +79,8 @@ public:
     [[nodiscard]] int32_t IntervalMs() const { return m_intervalMs; }
     [[nodiscard]] const std::vector<int32_t> &TestEnergy() const { return m_testEnergy; }
     [[nodiscard]] const std::vector<double> &TestTime() const { return m_testTime; }
+    // When the last test started on the wait clock: its points' times count from there.
+    [[nodiscard]] int64_t TestStartMs() const { return m_startMs; }
     // The plan the points were read with, while the document holds points; else the settings'.
     [[nodiscard]] TsPointsPlan PointsPlan() const;
 
