@@ -130,7 +130,8 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringASeriesIsRefusedAtOnceAndNever
     standards.scrollTo(standards.model()->index(0, 2)); // the first standard's absorbance
     const auto subWindowOf = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 30000));
-    ASSERT_TRUE(sim.setControl({"sample-abs 0.5"})); // a standard read now would change
+    // A standard read now would change; each move of the sampler takes 0.1 s.
+    ASSERT_TRUE(sim.setControl({"sample-abs 0.5", "fault setsampler:delay=100"}));
     const struct {
         const char *name;
         QWidget *series;
@@ -157,7 +158,8 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringASeriesIsRefusedAtOnceAndNever
         int recordsAtTheClick = -1;
         QStringList saidAtTheClick;
         EventProbe click([&] {
-            if (recordsAtTheClick >= 0 || row.records() != before + 1 || !main->sciPort().exchanging())
+            if (recordsAtTheClick >= 0 || row.records() == before || row.records() == before + 3
+                || !main->sciPort().exchanging())
                 return;
             recordsAtTheClick = row.records();
             doubleClickStandard(1, 2);
