@@ -407,8 +407,8 @@ void FrmMain::processMessages()
 
 // Work asked for while a document's action holds the instrument (a series, a blank, a time scan,
 // an export) is refused, and said at once; so is work whose turn in the line comes during such an
-// action. It never runs once that action has ended. The main window's own actions stand in a
-// dialog or box of their own, whose buttons ask for that action's work.
+// action. It never runs once that action has ended. (The main window's own actions take the input
+// meanwhile: a lamp switch greys the window, and a service dialog's buttons ask for its own work.)
 void FrmMain::runInstrumentWork(QObject *context, std::function<void()> work)
 {
     const auto refused = [this, context] {
