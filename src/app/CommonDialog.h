@@ -22,6 +22,9 @@ public:
     // An information box with one OK button.
     virtual void information(QWidget *parent, const QString &title, const QString &text,
                              Icon icon = Icon::Information) = 0;
+    // An information box that does not wait for its OK: what runs goes on beneath it (a refusal
+    // said while a series reads). The same text still shown comes to the front, not twice.
+    virtual void notice(QWidget *parent, const QString &title, const QString &text) = 0;
     virtual Answer question(QWidget *parent, const QString &title, const QString &text,
                             Buttons buttons = Buttons::YesNo, Icon icon = Icon::Question) = 0;
 

@@ -216,6 +216,8 @@ private:
     // export), or instrument work that holds the live readings paused (a lamp switch, the main
     // window's blank, a service dialog's action, a connection).
     [[nodiscard]] bool instrumentHeld() const { return anyDocumentBusy() || m_samplingPauses > 0; }
+    // Says over `asker` (the main window when null) that an action holds the instrument.
+    void tellInstrumentHeld(QWidget *asker);
     // Whether work runs in a loop of its own (a document's series of readings, blank or
     // export): only the commands that act at once without opening anything stay enabled, and
     // work that waits for the port waits for its end.

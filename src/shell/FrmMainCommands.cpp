@@ -49,7 +49,6 @@ bool Contains(const int (&commands)[N], int command)
 
 // Commands that talk to the instrument: none starts while a document is inside a long action.
 constexpr int kInstrumentCommands[] = {302, 303, 304, 306, 307, 308, 309, 310, 311, 314, 315, CmdSlitWidth, CmdAutoSampler};
-constexpr int kHeldByActionText = 3401;
 
 bool IsInstrumentCommand(int command) { return Contains(kInstrumentCommands, command); }
 
@@ -173,7 +172,7 @@ void FrmMain::executeFor(int command, QMdiSubWindow *target)
     // runs later; an instrument command says why it does not run.
     if (commandHeldBack(command)) {
         if (IsInstrumentCommand(command) && instrumentHeld())
-            m_commonDialog->information(this, windowTitle(), ResString(kHeldByActionText));
+            tellInstrumentHeld(this);
         return;
     }
     if (commandWaits(command)) {

@@ -405,9 +405,31 @@ void FrmMain::processMessages()
     QCoreApplication::processEvents();
 }
 
+// Work asked for while a document's action holds the instrument (a series, a blank, a time scan,
+// an export) is refused, and said at once; so is work whose turn in the line comes during such an
+// action. It never runs once that action has ended. (The main window's own actions take the input
+// meanwhile: a lamp switch greys the window, and a service dialog's buttons ask for its own work.)
 void FrmMain::runInstrumentWork(QObject *context, std::function<void()> work)
 {
-    m_gate->run(context, std::move(work));
+    const auto refused = [this, context] {
+        if (!anyDocumentBusy())
+            return false;
+        tellInstrumentHeld(qobject_cast<QWidget *>(context));
+        return true;
+    };
+    if (!refused())
+        m_gate->run(context, [refused, work = std::move(work)] {
+            if (!refused())
+                work();
+        });
+}
+
+// Said without waiting for its OK: a series under way reads on beneath the box.
+void FrmMain::tellInstrumentHeld(QWidget *asker)
+{
+    constexpr int kHeldByActionText = 3401;
+    QWidget *parent = asker ? asker : this;
+    m_commonDialog->notice(parent, parent->windowTitle(), ResString(kHeldByActionText));
 }
 
 void FrmMain::runWithinWork(QObject *context, std::function<void()> work)

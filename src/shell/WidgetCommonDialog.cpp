@@ -3,6 +3,7 @@
 #include "resources/StringTable.h"
 #include "shell/NameOnlyIconProvider.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -28,6 +29,9 @@ QMessageBox::Icon messageIcon(CommonDialog::Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+// Marks the boxes that notice shows.
+constexpr char kNoticeProperty[] = "halvexNotice";
 
 // A run without blanks longer than this (a path, a file name) may break between any two of its
 // characters.
@@ -105,6 +109,24 @@ void WidgetCommonDialog::information(QWidget *parent, const QString &title, cons
 {
     QMessageBox box(messageIcon(icon), title, Breakable(text), QMessageBox::Ok, parent);
     box.exec();
+}
+
+void WidgetCommonDialog::notice(QWidget *parent, const QString &title, const QString &text)
+{
+    const QString shown = Breakable(text);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && box->property(kNoticeProperty).toBool() && box->isVisible() && box->text() == shown) {
+            box->raise();
+            box->activateWindow();
+            return;
+        }
+    }
+    auto *box = new QMessageBox(QMessageBox::Information, title, shown, QMessageBox::Ok, parent);
+    box->setProperty(kNoticeProperty, true);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }
 
 CommonDialog::Answer WidgetCommonDialog::question(QWidget *parent, const QString &title, const QString &text,

@@ -9,6 +9,7 @@ namespace halvex {
 class WidgetCommonDialog final : public CommonDialog {
 public:
     void information(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
+    void notice(QWidget *parent, const QString &title, const QString &text) override;
     Answer question(QWidget *parent, const QString &title, const QString &text, Buttons buttons,
                     Icon icon) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &filter,

@@ -1,14 +1,16 @@
 // The sampler chooser that a quantitation standard's reading shows, reached as the user reaches
 // it: a double click on the standard's absorbance in a quantitation window of the main window,
-// the chooser's buttons clicked with the mouse.
+// the chooser's buttons clicked with the mouse. The same double click while a series reads.
 #include "QuaTestFixture.h"
 
+#include "documents/photometry/FrmBasic.h"
 #include "service/FrmSelectSampler.h"
 #include "service/ServiceDialogs.h"
 #include "shell/CommandBars.h"
 
 #include <QComboBox>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 using namespace halvex;
@@ -93,6 +95,89 @@ TEST_F(ChooserOfAStandard, ItsButtonMovesTheSamplerAtOnceAndTheStandardIsReadWhe
         EXPECT_EQ(window->standardGrid().text(1, 2), "0.300");
         EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
         window->StdAbsMeasured[0] = false;
+    }
+}
+
+// A double click on a standard while a sampler series reads, in another window (photometry) or in
+// the quantitation window itself: refused and said at once, in a box that does not hold the
+// series, which reads every position once; nothing is read, and no chooser opens, after it.
+TEST_F(ChooserOfAStandard, AStandardAskedForDuringASeriesIsRefusedAtOnceAndNeverReadLater)
+{
+    blankedStandards();
+    window->setWindowTitle(QStringLiteral("Quantitation 1"));
+    InstrumentState &state = main->instrumentState();
+    state.SamplerPositionEnabled = {false, true, true, true, false, false, false, false};
+    // The curve of two standards read at 0.1 and 0.3, so that the window can read samples.
+    for (size_t k = 0; k < 2; ++k) {
+        window->StdAbs[0][k] = 0.1 + 0.2 * double(k);
+        window->StdAbsMeasured[k] = true;
+        window->StdConc[k] = double(2 * k + 1);
+        window->StdConcEntered[k] = true;
+    }
+    window->QUA_FittingLine = 1;
+    window->FillStandardGrid();
+    window->CreateCurve();
+    ASSERT_TRUE(window->QUA_Sample_Enabled);
+    auto *photometry = new FrmBasic(*main);
+    main->showDocument(photometry);
+    photometry->mmuOperationRezero();
+    ASSERT_TRUE(photometry->BlankDone());
+    QMdiArea &area = *main->mdiArea();
+    if (area.viewMode() == QMdiArea::TabbedView)
+        main->CommandBars_Execute(207); // separate windows
+    main->CommandBars_Execute(503);     // tiled: both grids in sight
+    DataGrid &standards = window->standardGrid();
+    standards.scrollTo(standards.model()->index(0, 2)); // the first standard's absorbance
+    const auto subWindowOf = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 30000));
+    // A standard read now would change; each move of the sampler takes 0.1 s.
+    ASSERT_TRUE(sim.setControl({"sample-abs 0.5", "fault setsampler:delay=100"}));
+    const struct {
+        const char *name;
+        QWidget *series;
+        std::function<int()> records;
+    } rows[] = {
+        {"another window's series", photometry, [&] { return photometry->GetRecordNo(); }},
+        {"its own series", window, [&] { return int(window->QUA_RecordNo); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = row.records();
+        const double standard = window->StdAbs[0][0];
+        sim.clearLog();
+        dialogs->shown.clear();
+        int opened = 0; // a chooser or any other modal window: closed and counted
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                ++opened;
+                modal->close();
+            }
+        });
+        closer.start(10);
+        int recordsAtTheClick = -1;
+        QStringList saidAtTheClick;
+        EventProbe click([&] {
+            if (recordsAtTheClick >= 0 || row.records() == before || row.records() == before + 3
+                || !main->sciPort().exchanging())
+                return;
+            recordsAtTheClick = row.records();
+            doubleClickStandard(1, 2);
+            saidAtTheClick = dialogs->messages();
+        });
+        area.setActiveSubWindow(subWindowOf(row.series));
+        main->CommandBars_Execute(304);
+        ASSERT_TRUE(WaitFor([&] { return recordsAtTheClick >= 0 && !main->actionInProgress(); }));
+        EXPECT_EQ(saidAtTheClick, QStringList{ResString(3401)});
+        ASSERT_EQ(dialogs->shown.size(), 1);
+        EXPECT_EQ(dialogs->shown[0].kind, "notice");
+        EXPECT_EQ(dialogs->shown[0].title, window->windowTitle());
+        EXPECT_EQ(row.records(), before + 3);
+        const QStringList sent = sim.commands();
+        EXPECT_EQ(sent.filter("setsampler").size(), 3) << sent.join('|').toStdString();
+        EXPECT_FALSE(sent.contains("getsampler")) << sent.join('|').toStdString();
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(window->StdAbs[0][0], standard);
     }
 }
 

@@ -181,6 +181,27 @@ TEST_F(InstrumentCommandsTest, WavelengthGainSlitAndSamplerClamps)
     EXPECT_DOUBLE_EQ(wl, 546.5);
 }
 
+// "getsampler" answers where the sampler stands, as the instrument does: the position it was
+// moved to last, and 0 on an instrument without a sampler, whatever was sent to it.
+TEST(SamplerPosition, GetSamplerAnswersWhereTheSamplerStands)
+{
+    for (const auto &[options, answered] : {std::pair{QStringList{}, 5}, std::pair{QStringList{"--no-sampler"}, 0}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        SimulatorProcess sim;
+        ASSERT_TRUE(sim.start(QStringList{"--no-noise"} + options));
+        SciPort port(nullptr, QStringList{sim.devicePath()}, sim.lockPath());
+        ASSERT_TRUE(port.SciOpenPort(1));
+        InstrumentState state;
+        InstrumentCommands commands(port, state);
+        int32_t position = 5;
+        ASSERT_TRUE(commands.CmdSetSampler(position));
+        int32_t code = -1;
+        EXPECT_TRUE(commands.CmdGetSampler(code));
+        EXPECT_EQ(code, answered);
+        EXPECT_EQ(sim.commands(), QStringList({"setsampler 5", "getsampler"}));
+    }
+}
+
 // Each command waits for its answer as long as the instrument may take for it: the time left
 // to the deadline of the first read, on a port whose reads fail at once.
 TEST(InstrumentCommandTimeOuts, EachCommandWaitsItsOwnTime)

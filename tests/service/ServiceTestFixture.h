@@ -60,7 +60,7 @@ protected:
     {
         QStringList out;
         for (const ScriptedCommonDialog::Shown &s : dialogs->shown)
-            if (s.kind == QLatin1String("information") && s.title == title)
+            if ((s.kind == QLatin1String("information") || s.kind == QLatin1String("notice")) && s.title == title)
                 out << s.text;
         return out;
     }

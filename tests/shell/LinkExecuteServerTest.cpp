@@ -129,6 +129,7 @@ public:
             QCoreApplication::processEvents();
         --depth;
     }
+    void notice(QWidget *, const QString &, const QString &) override {}
     Answer question(QWidget *, const QString &, const QString &, Buttons, Icon) override { return Answer::No; }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }

@@ -15,7 +15,7 @@
 class ScriptedCommonDialog final : public halvex::CommonDialog {
 public:
     struct Shown {
-        QString kind; // "information", "question", "open", "save", "color", "printer"
+        QString kind; // "information", "notice", "question", "open", "save", "color", "printer"
         QString title;
         QString text; // message text, or the filter of a file dialog
         QString path; // start folder or proposed path of a file dialog
@@ -34,6 +34,11 @@ public:
         shown.append({QStringLiteral("information"), title, text, {}});
         if (onInformation)
             onInformation();
+    }
+    // A box that does not wait for its OK: recorded, nothing called.
+    void notice(QWidget *, const QString &title, const QString &text) override
+    {
+        shown.append({QStringLiteral("notice"), title, text, {}});
     }
     Answer question(QWidget *, const QString &title, const QString &text, Buttons buttons, Icon) override
     {
@@ -72,12 +77,13 @@ public:
         return take(printerAnswers, false);
     }
 
-    // Texts of all information boxes shown so far.
+    // Texts of all information boxes shown so far, those that wait for their OK and those that
+    // do not.
     QStringList messages() const
     {
         QStringList out;
         for (const Shown &s : shown)
-            if (s.kind == QLatin1String("information"))
+            if (s.kind == QLatin1String("information") || s.kind == QLatin1String("notice"))
                 out << s.text;
         return out;
     }

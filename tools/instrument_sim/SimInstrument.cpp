@@ -153,8 +153,8 @@ std::vector<std::string> SimInstrument::answer(const std::string &command)
         return {m_tungsten ? "1" : "0"};
     if (command == "getd2")
         return {m_deuterium ? "1" : "0"};
-    if (command == "getsampler")
-        return {m_sampler ? "1" : "0"};
+    if (command == "getsampler") // where the sampler stands; 0: no sampler
+        return {std::to_string(m_sampler ? m_position : 0)};
     if (command == "startwl")
         return {OneDecimal(m_startWl)};
     if (command == "endwl")

@@ -65,7 +65,8 @@ Optical model: energy = dark(gain) + lamp(wavelength) x slit x 2^(gain-1) x 10^-
 sample absorbance + absorbance of the sampler position (position k holds 0.1 x (k-1) by
 default, position 1 the blank). "rezero" chooses the highest gain whose energy stays below
 50000 and answers energy and gain; "ge N" answers N readings at the current gain; "sa N"
-sets the gain. Lamps: deuterium below the lamp switch wavelength, tungsten above.
+sets the gain. Lamps: deuterium below the lamp switch wavelength, tungsten above. The sampler
+starts at position 1; "getsampler" answers the position it stands at (0 with --no-sampler).
 
 Control file lines (missing file = no changes; a later line wins):
   sample-abs A        replaces --sample-abs

@@ -27,7 +27,6 @@ constexpr int kCommunicationError = 1045;
 constexpr int kNoBlank = 1048;
 constexpr int kSamplerError = 1912;
 constexpr int kStandardsHoldSamples = 3511;
-constexpr int kHeldByAction = 3401;
 
 QString WavelengthText(double wavelength, const QString &format)
 {
@@ -109,15 +108,10 @@ bool FrmQua::BlankAt(int index, Blank &blank)
 // --- standards ---
 
 // Once samples exist the calibration they were computed with stays, as their concentrations
-// do: a standard is then not measured again, and the user is told why (a double click answered
-// once the port was free may come after a series). While a test or another document's action
-// holds the instrument (a time scan reads its points beside the rest), it says that instead.
+// do: a standard is then not measured again, and the user is told why. (A double click while an
+// action holds the instrument is refused by the host, which says so; see QuaConfigGrid_DblClick.)
 void FrmQua::MeasureStandard(int, int row)
 {
-    if (m_main.anyDocumentBusy()) {
-        information(kHeldByAction);
-        return;
-    }
     if (QUA_RecordNo != 0) {
         information(kStandardsHoldSamples);
         return;
