@@ -378,6 +378,8 @@ bool FrmMain::event(QEvent *event)
         beginStartupLater();
     if (event->type() == QEvent::WindowUnblocked) // the last modal dialog over it has closed
         wakeWaitingWork();
+    if (event->type() == QEvent::EnabledChange)
+        keepActiveDocumentOverGreying();
     return QMainWindow::event(event);
 }
 

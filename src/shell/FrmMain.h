@@ -239,6 +239,8 @@ private:
     // In separate windows, a window the shrinking workspace left beyond its edge comes back
     // inside, no larger than the workspace, its frame buttons within reach.
     void keepWindowsInside();
+    // The document window active when this window was greyed is active again once it is enabled.
+    void keepActiveDocumentOverGreying();
     // In tabbed view, the current document fills the workspace again after a window went.
     void fillWorkspaceWithCurrentTab();
     void showNewWindow(QWidget *window);
@@ -325,6 +327,7 @@ private:
     bool m_startupQueued = false; // the start-up waits for the end of the first paint
     bool m_startupBegun = false;
     bool m_fitWhenPlaced = false; // the window manager's next placement of the normal window is fitted
+    QPointer<QMdiSubWindow> m_activeWhenGreyed; // see keepActiveDocumentOverGreying
 
     QMdiArea *m_mdiArea;
     MainStatusBar *m_status;

@@ -118,6 +118,19 @@ void FrmMain::keepWindowsInside()
     }
 }
 
+// A disabled document window refuses to become active: where the application lost and regained
+// the activation while this window was greyed (a connection, a lamp switch), the workspace is
+// left with no active window, the title bars grey and the document commands greyed. The window
+// that was active comes back once this window is enabled again (and its children before it).
+void FrmMain::keepActiveDocumentOverGreying()
+{
+    if (!isEnabled())
+        m_activeWhenGreyed = m_mdiArea->activeSubWindow();
+    else if (const QPointer<QMdiSubWindow> active = std::exchange(m_activeWhenGreyed, nullptr);
+             active && active->isVisible() && !m_mdiArea->activeSubWindow())
+        m_mdiArea->setActiveSubWindow(active);
+}
+
 void FrmMain::newDocumentLater(int command)
 {
     // Behind the input that waits, and never inside a transaction (its settings dialog would

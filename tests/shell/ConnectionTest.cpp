@@ -8,11 +8,14 @@
 #include "documents/common/SamplingPause.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +93,39 @@ TEST_F(Connection, FullConnectionTranscriptAndState)
     EXPECT_EQ(edit(701), "");
     EXPECT_EQ(panel(1), "No instrument connected.");
     EXPECT_FALSE(sim.commands().contains("connect"));
+}
+
+// The application loses the activation and has it back while a connection greys the main
+// window (the user looks at another program a moment, or the window system's focus comes late),
+// when the greyed document window cannot take it: the one that was active is active again once
+// the connection ends, and its commands are offered.
+TEST_F(Connection, TheActiveDocumentIsActiveAgainAfterAnActivationLostWhileGreyed)
+{
+    startWith({"--fault", "connect:delay=300"});
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->showDocument(new RecordingDocument(KindPhotometry, &log));
+    QMdiSubWindow *const document = main->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(document);
+    bool greyed = false;
+    QTimer::singleShot(50, main.get(), [&] {
+        greyed = !main->isEnabled();
+        // As the window system reports it (the platform's own events cannot be made here).
+        QApplication::setActiveWindow(nullptr);
+        QEvent away(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &away);
+        QEvent back(QEvent::ApplicationActivate);
+        QCoreApplication::sendEvent(qApp, &back);
+        QApplication::setActiveWindow(main.get());
+    });
+    main->mmuOperationConnect();
+    ASSERT_TRUE(main->ConnectFlag);
+    EXPECT_TRUE(greyed) << "the activation came back only after the connection";
+    EXPECT_TRUE(main->isActiveWindow());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), document);
+    for (int command : {110, 304}) // Save, Start Test
+        EXPECT_TRUE(main->commandBars().action(command)->isEnabled()) << command;
 }
 
 // A connection whose dark table or blank was not read (no answer, a wrong echo, no number, a
