@@ -24,9 +24,15 @@ ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwi
     setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 
+// Keys typed from the moment the dialog shows wait for the end of its load, as those typed
+// during its exchanges do: the load's answers would otherwise replace what they typed.
 void ServiceDialog::showModal()
 {
-    QTimer::singleShot(0, this, [this] { load(); });
+    m_keyboard->workBegins();
+    QTimer::singleShot(0, this, [this] {
+        load();
+        m_keyboard->workEnds();
+    });
     exec();
 }
 

@@ -147,3 +147,29 @@ TEST_F(DialogKeys, TheSamplerChooserMovesToThePositionsPicked)
     EXPECT_EQ(sentWithoutReadings(), QStringList({"getsampler", "setsampler 4", "setsampler 3"}));
     EXPECT_EQ(focusAfter, QStringList({"ComboSelectSampler", "CommandOK", "ComboSelectSampler"}));
 }
+
+// Keys typed the moment the dialog shows, before its load has asked for the wavelength, are
+// not replaced by the value the load reads: "600" and Return typed then move to 600.
+TEST_F(DialogKeys, SetWavelengthTakesAValueTypedBeforeItsLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(connectSlow({}, {"getwl"}));
+    bool typed = false;
+    const auto typeAtShow = [&] { // the first turn of the dialog's loop, before its load's
+        auto *dialog = qobject_cast<FrmSetupWL *>(QApplication::activeModalWidget());
+        typed = dialog && dialog->windowHandle() && sentWithoutReadings().isEmpty();
+        if (typed)
+            Type(*dialog, QStringLiteral("600\n"));
+    };
+    const auto open = [&] {
+        QTimer::singleShot(0, typeAtShow);
+        main->CommandBars_Execute(309);
+    };
+    drive<FrmSetupWL>(open, [](FrmSetupWL &dialog, const QStringList &sent, bool waiting) {
+        if (waiting || sent.size() < 3 || !dialog.isEnabled())
+            return false;
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+        return true;
+    });
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(sentWithoutReadings(), QStringList({"getwl", "swl  600", "getwl"}));
+}
