@@ -40,6 +40,8 @@ void PageSurface::setFontBold(bool bold)
 
 bool PageSurface::newPage()
 {
+    if (m_betweenPages && !m_failed)
+        m_betweenPages();
     m_failed = m_failed || !startPage();
     return !m_failed;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -43,6 +44,8 @@ public:
     // Starts a new page. Once the printer has failed this is false and stays so: the job is to
     // be given up.
     [[nodiscard]] bool newPage();
+    // Runs before each new page starts (a long job lets the events through there); none unless set.
+    void setBetweenPages(std::function<void()> hook) { m_betweenPages = std::move(hook); }
     [[nodiscard]] bool failed() const { return m_failed; }
     // Printable width and height in twips.
     [[nodiscard]] virtual double pageWidth() const = 0;
@@ -60,6 +63,7 @@ protected:
 
 private:
     bool m_failed = false;
+    std::function<void()> m_betweenPages;
 };
 
 // Sets the current position to (x, y) and prints the text there.

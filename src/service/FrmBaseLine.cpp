@@ -1,6 +1,7 @@
 #include "service/FrmBaseLine.h"
 
 #include "app/Clock.h"
+#include "app/EventBreaks.h"
 #include "app/CommonDialog.h"
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
@@ -16,9 +17,7 @@
 #include "resources/StringTable.h"
 #include "service/SystemBaseline.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -213,7 +212,8 @@ void FrmBaseLine::OutputCmd_Click()
     main.setLastUsedFolder(QFileInfo(path).absolutePath());
     if (!ConfirmOverwrite(main.commonDialog(), this, path))
         return;
-    Busy busy(*this);
+    // Greyed: the export lets the events through, and the dialog's buttons wait for its end.
+    Greyed busy(*this);
     if (!(spreadsheet ? ExportBaselineXls(path) : ExportBaselineTxt(path))) {
         main.StatusBarPercent(QString());
         information(1213);
@@ -265,10 +265,13 @@ bool FrmBaseLine::ExportBaselineXls(const QString &filePath)
         return false;
     Workbook book;
     book.sheets.push_back(BaselineSheet(main.instrumentState(), main.clock().now()));
-    return WriteWorkbook(filePath, book, [&main](const QString &text) {
+    EventBreaks breaks;
+    const bool written = WriteWorkbook(filePath, book, [&main, &breaks](const QString &text) {
         main.StatusBarPercent(text);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        breaks.take();
     });
+    breaks.takeNow();
+    return written;
 }
 
 } // namespace halvex

@@ -1,6 +1,7 @@
 // The sampler chooser that a quantitation standard's reading shows, reached as the user reaches
 // it: a double click on the standard's absorbance in a quantitation window of the main window,
-// the chooser's buttons clicked with the mouse. The same double click while a series reads.
+// the chooser's buttons clicked with the mouse. The same double click while a series reads or
+// while the window's spreadsheet export is written.
 #include "QuaTestFixture.h"
 
 #include "documents/photometry/FrmBasic.h"
@@ -9,7 +10,9 @@
 #include "shell/CommandBars.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QTest>
 
@@ -179,6 +182,47 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringASeriesIsRefusedAtOnceAndNever
         EXPECT_EQ(opened, 0);
         EXPECT_EQ(window->StdAbs[0][0], standard);
     }
+}
+
+// A double click on a standard queued as the export of the window's spreadsheet begins (as the
+// window system queues input given while the program is busy): refused and said while the export
+// runs; no chooser opens and the standard is not read, then or once the export has ended.
+TEST_F(ChooserOfAStandard, AStandardAskedForDuringAnExportIsRefusedAtOnceAndNeverReadLater)
+{
+    blankedStandards();
+    const double standard = window->StdAbs[0][0];
+    ASSERT_TRUE(sim.setControl({"sample-abs 0.5"}));
+    int opened = 0; // a chooser or any other modal window: closed and counted
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ++opened;
+            modal->close();
+        }
+    });
+    closer.start(10);
+    DataGrid &grid = window->standardGrid();
+    const QPointF at = grid.visualRect(grid.model()->index(0, 2)).center();
+    const QPointF global = grid.viewport()->mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QCoreApplication::postEvent(grid.viewport(), new QMouseEvent(type, at, global, Qt::LeftButton,
+                                                                     down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    }
+    const QString path = dir.filePath(QStringLiteral("standards.xlsx"));
+    dialogs->paths = {path};
+    window->mmuFileOutputXLS();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
+
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFor([&] { return !main->actionInProgress(); }));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
+    const QStringList sent = sim.commands();
+    EXPECT_TRUE(sent.filter(QStringLiteral("sampler")).isEmpty()) << sent.join('|').toStdString();
+    EXPECT_EQ(window->StdAbs[0][0], standard);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Commands asked while a photometry series reads its sampler positions: greyed, and whatever
-// they would open, ask or write happens neither between the readings nor after the series.
+// Commands asked while a photometry series reads its sampler positions, or while an export or the
+// report is written: greyed, and whatever they would open, ask or write happens neither during
+// the work nor after it.
 #include "PhotometryFixture.h"
 
 #include "documents/photometry/FrmDNA.h"
@@ -11,6 +12,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPrinter>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -87,6 +92,20 @@ public:
 private:
     QTimer m_timer;
 };
+
+// A click on the button and Ctrl+N in the main window, queued as the window system queues the
+// input given while the program is busy: handled when the event loop next takes its events.
+void QueueClickAndNewFile(QWidget &button, QWidget &mainWindow)
+{
+    const QPointF at = button.rect().center();
+    const QPointF global = button.mapToGlobal(at);
+    QCoreApplication::postEvent(&button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                         Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                         Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&mainWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier));
+    QCoreApplication::postEvent(&mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier));
+}
 
 QByteArray Contents(const QString &path)
 {
@@ -231,3 +250,55 @@ TEST_F(CommandsDuringSeries, EveryDocumentKindGreysWhatCouldOpenAskOrWrite)
     for (const int command : {304, 313, 316, 110, 116})
         EXPECT_TRUE(enabled(command)) << command;
 }
+
+namespace {
+
+// Set Blank clicked on its greyed tool-bar button and Ctrl+N pressed while a spreadsheet export,
+// a text export or the report of 3000 records is written: taken while the work runs, where both
+// are greyed, so no blank goes to the instrument and no guide opens, then or once it has ended.
+// The same input with nothing running takes the blank and opens the guide.
+TEST_F(CommandsDuringSeries, InputGivenDuringAnExportIsNotCarriedOutAfterIt)
+{
+    blankedWindow({true, false, false, false, false, false, false, false});
+    std::vector<BasFileRecord> records;
+    for (int i = 0; i < 3000; ++i)
+        records.push_back({0.1 + 0.001 * i, 5000, 50000, 0, QStringLiteral("s%1").arg(i + 1)});
+    ASSERT_TRUE(window->mmuOpenFile(writeBas("many.bas", records)));
+    main->printer().setOutputFormat(QPrinter::PdfFormat);
+    QToolButton *blank = toolButton(315);
+    ASSERT_NE(blank, nullptr);
+    ASSERT_TRUE(blank->isEnabled());
+    OpenedWindows opened;
+    const struct {
+        const char *name;
+        const char *file;
+        std::function<void()> run;
+    } rows[] = {
+        {"spreadsheet", "out.xlsx", [&] { window->mmuFileOutputXLS(); }},
+        {"text", "out.txt", [&] { window->mmuFileOutputTXT(); }},
+        {"report", "out.pdf", [&] { window->PrintReport(); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        sim.clearLog();
+        dialogs->shown.clear();
+        const QString path = dir.filePath(QLatin1String(row.file));
+        dialogs->paths = {path};
+        QueueClickAndNewFile(*blank, *main);
+        row.run();
+        EXPECT_TRUE(QFileInfo::exists(path));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 30000));
+        EXPECT_FALSE(sim.commands().contains(QStringLiteral("rezero"))) << sim.commands().join('|').toStdString();
+        EXPECT_EQ(opened.count, 0);
+        EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+        EXPECT_TRUE(blank->isEnabled());
+    }
+
+    sim.clearLog();
+    QueueClickAndNewFile(*blank, *main);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.count == 1 && !main->actionInProgress(); }, 30000));
+    EXPECT_TRUE(sim.commands().contains(QStringLiteral("rezero"))) << sim.commands().join('|').toStdString();
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "app/CommonDialog.h"
 #include "app/CopyPicture.h"
+#include "app/EventBreaks.h"
 #include "app/TempFileCommit.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
@@ -11,7 +12,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QImage>
 #include <QWidget>
 
@@ -70,7 +70,12 @@ void DocumentExports::exportFile(const QString &extension, const QString &filter
     if (!guard.acquired())
         return;
     const QString path = ChooseExportPath(m_host, &m_window, m_documentPath, extension, filter);
-    if (!path.isEmpty() && !write(path))
+    if (path.isEmpty())
+        return;
+    const bool written = write(path);
+    // What came while the file was written is handled while the export still holds the window.
+    EventBreaks().takeNow();
+    if (!written)
         information(ResString(1213));
 }
 
@@ -114,10 +119,12 @@ void DocumentExports::exportSpreadsheet(const std::function<bool(const QString &
         information(ResString(1213));
         return;
     }
-    const bool written = write(path, [this](const QString &text) {
+    EventBreaks breaks;
+    const bool written = write(path, [this, &breaks](const QString &text) {
         m_host.StatusBarPercent(text);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        breaks.take();
     });
+    breaks.takeNow();
     if (!written) {
         m_host.StatusBarPercent(QString());
         information(failureText);

@@ -1,6 +1,7 @@
 #include "documents/common/ReportPrinting.h"
 
 #include "app/Clock.h"
+#include "app/EventBreaks.h"
 #include "app/LocaleTime.h"
 #include "app/NumberText.h"
 #include "app/OptionKeys.h"
@@ -331,9 +332,16 @@ bool RunReportJob(DocumentHost &host, QWidget *window, const std::function<void(
         dialogs.information(window, jobName, FileErrorText(ResString(1213), pdf, fileError));
         return false;
     }
+    // A long report lets the events through between its pages, and once more at its end.
+    EventBreaks breaks;
+    const auto paged = [&breaks, &body](PageSurface &page) {
+        page.setBetweenPages([&breaks] { breaks.take(); });
+        body(page);
+    };
     const bool printed = pdf.isEmpty()
-                             ? PrintReportOnPrinter(setup, jobName, body)
-                             : PrintReportToPdf(pdf, jobName, setup.pageLayout(), setup.resolution(), body, fileError);
+                             ? PrintReportOnPrinter(setup, jobName, paged)
+                             : PrintReportToPdf(pdf, jobName, setup.pageLayout(), setup.resolution(), paged, fileError);
+    breaks.takeNow();
     const QString failed = QStringLiteral("Print Report Error!");
     if (!printed)
         dialogs.information(window, jobName, fileError != 0 ? FileErrorText(failed, pdf, fileError) : failed);

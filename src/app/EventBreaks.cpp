@@ -1,0 +1,13 @@
+#include "app/EventBreaks.h"
+
+#include <QCoreApplication>
+
+namespace halvex {
+
+void EventBreaks::takeNow()
+{
+    QCoreApplication::processEvents();
+    m_clock.restart();
+}
+
+} // namespace halvex
