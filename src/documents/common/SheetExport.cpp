@@ -77,18 +77,22 @@ public:
             rows.insert(cell.first.first);
         for (const SheetMerge &m : sheet.merges)
             rows.insert(m.firstRow);
-        for (const auto &p : sheet.progress)
+        // The progress texts in row order (those of one row in the order given), passed once each
+        // as the rows go in: a text on every row of a large sheet costs no search.
+        std::vector<std::pair<int, QString>> texts = sheet.progress;
+        std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &p : texts)
             rows.insert(p.first);
         auto cell = sheet.cells().begin();
+        auto text = texts.cbegin();
         for (int row : rows) {
             for (; cell != sheet.cells().end() && cell->first.first == row; ++cell)
                 writeCell(row, cell->first.second, cell->second);
             for (const SheetMerge &m : sheet.merges)
                 if (m.firstRow == row)
                     writeMerge(m);
-            for (const auto &p : sheet.progress)
-                if (p.first == row)
-                    progress(p.second);
+            for (; text != texts.cend() && text->first == row; ++text)
+                progress(text->second);
         }
         m_x.worksheet_set_selection(m_ws, lxw_row_t(sheet.selectedRow), lxw_col_t(sheet.selectedColumn),
                                 lxw_row_t(sheet.selectedRow), lxw_col_t(sheet.selectedColumn));
