@@ -11,6 +11,7 @@
 #include "instrument/InstrumentGate.h"
 #include "instrument/SciPort.h"
 #include "shell/LinkExecuteServer.h"
+#include "shell/WidgetCommonDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -204,11 +205,12 @@ void FrmMain::OpenFileCommand()
 }
 
 // A dialog that is open (shown) blocks the open road; hidden dialogs that windows keep
-// loaded for later do not.
+// loaded for later do not, nor does a box that only tells something (a refusal said while an
+// action runs): the file opens beside it.
 QWidget *FrmMain::openDialogWindow() const
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != this && w->isVisible() && qobject_cast<QDialog *>(w))
+        if (w != this && w->isVisible() && qobject_cast<QDialog *>(w) && !IsNoticeBox(w))
             return w;
     }
     return nullptr;

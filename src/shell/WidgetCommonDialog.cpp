@@ -89,6 +89,11 @@ QString RunFileDialog(QWidget *parent, const QString &title, const QString &star
 
 } // namespace
 
+bool IsNoticeBox(const QWidget *widget)
+{
+    return qobject_cast<const QMessageBox *>(widget) && widget->property(kNoticeProperty).toBool();
+}
+
 QString QtFileFilter(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -116,7 +121,7 @@ void WidgetCommonDialog::notice(QWidget *parent, const QString &title, const QSt
     const QString shown = Breakable(text);
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *box = qobject_cast<QMessageBox *>(w);
-        if (box && box->property(kNoticeProperty).toBool() && box->isVisible() && box->text() == shown) {
+        if (IsNoticeBox(box) && box->isVisible() && box->text() == shown) {
             box->raise();
             box->activateWindow();
             return;

@@ -2,6 +2,8 @@
 
 #include "app/CommonDialog.h"
 
+class QWidget;
+
 namespace halvex {
 
 // The common dialogs shown with Qt's standard dialogs; the file dialogs are always Qt's own, which
@@ -24,6 +26,10 @@ public:
 private:
     int m_lastFilterIndex = 1; // of the last save that chose a kind of file
 };
+
+// Whether the widget is a box that notice shows: it asks nothing and waits for nothing, so what
+// waits for open dialogs (the open road) passes it by.
+[[nodiscard]] bool IsNoticeBox(const QWidget *widget);
 
 // Turns the program's filter form "Text files(*.txt)|*.txt|…" into Qt's ";;"-separated form.
 [[nodiscard]] QString QtFileFilter(const QString &filter);

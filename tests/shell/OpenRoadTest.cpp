@@ -1,6 +1,12 @@
 #include "MainWindowFixture.h"
 
+#include "resources/StringTable.h"
+#include "shell/WidgetCommonDialog.h"
+
+#include <QApplication>
 #include <QDialog>
+#include <QLocalSocket>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -115,6 +121,44 @@ TEST_F(OpenRoad, AnOpenDialogBlocksButAHiddenOneDoesNot)
     guide.hide();
     main->OpenFileByName(path);
     EXPECT_EQ(windows(), 1);
+}
+
+// The box that says an action runs waits for nothing, and stays until its OK: a file chosen with
+// File > Open or sent by another program meanwhile opens beside it, as it would without it.
+TEST_F(OpenRoad, AFileOpensBesideTheBoxThatSaysAnActionRuns)
+{
+    linkServerName = dir.filePath("link");
+    main = makeMain();
+    main->show();
+    registerKind(KindWavelengthScan, 106, 106);
+    WidgetCommonDialog boxes;
+    boxes.notice(main.get(), QStringLiteral("Photometry 1"), ResString(3401));
+    QMessageBox *box = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+            box = b;
+    ASSERT_NE(box, nullptr);
+
+    const QString chosen = writeDataFile("chosen.wls", KindWavelengthScan);
+    dialogs->paths = {chosen};
+    main->OpenFileCommand();
+    EXPECT_EQ(windowsOf(QStringLiteral("chosen.wls")), 1);
+
+    const QString sent = writeDataFile("sent.wls", KindWavelengthScan);
+    QLocalSocket client;
+    client.connectToServer(linkServerName);
+    ASSERT_TRUE(client.waitForConnected(10000));
+    client.write(sent.toUtf8() + '\n');
+    QByteArray reply;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        reply += client.readAll();
+        return reply.endsWith('\n');
+    }, 10000));
+    EXPECT_EQ(reply, "OK\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowsOf(QStringLiteral("sent.wls")) == 1; }, 30000));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+    EXPECT_TRUE(box->isVisible());
+    box->close();
 }
 
 TEST_F(OpenRoad, SystemBaselineFilesGoToTheBaselineDialog)
