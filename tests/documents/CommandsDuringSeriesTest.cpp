@@ -93,9 +93,9 @@ private:
     QTimer m_timer;
 };
 
-// A click on the button and Ctrl+N in the main window, queued as the window system queues the
+// A click on the button, and Ctrl+N in the main window, queued as the window system queues the
 // input given while the program is busy: handled when the event loop next takes its events.
-void QueueClickAndNewFile(QWidget &button, QWidget &mainWindow)
+void QueueClick(QWidget &button)
 {
     const QPointF at = button.rect().center();
     const QPointF global = button.mapToGlobal(at);
@@ -103,6 +103,10 @@ void QueueClickAndNewFile(QWidget &button, QWidget &mainWindow)
                                                          Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(&button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
                                                          Qt::NoButton, Qt::NoModifier));
+}
+
+void QueueNewFile(QWidget &mainWindow)
+{
     QCoreApplication::postEvent(&mainWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier));
     QCoreApplication::postEvent(&mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier));
 }
@@ -284,7 +288,8 @@ TEST_F(CommandsDuringSeries, InputGivenDuringAnExportIsNotCarriedOutAfterIt)
         dialogs->shown.clear();
         const QString path = dir.filePath(QLatin1String(row.file));
         dialogs->paths = {path};
-        QueueClickAndNewFile(*blank, *main);
+        QueueClick(*blank);
+        QueueNewFile(*main);
         row.run();
         EXPECT_TRUE(QFileInfo::exists(path));
         QCoreApplication::processEvents();
@@ -295,10 +300,13 @@ TEST_F(CommandsDuringSeries, InputGivenDuringAnExportIsNotCarriedOutAfterIt)
         EXPECT_TRUE(blank->isEnabled());
     }
 
+    // The blank greys the new-file command while it runs: the key comes once it has ended.
     sim.clearLog();
-    QueueClickAndNewFile(*blank, *main);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.count == 1 && !main->actionInProgress(); }, 30000));
-    EXPECT_TRUE(sim.commands().contains(QStringLiteral("rezero"))) << sim.commands().join('|').toStdString();
+    QueueClick(*blank);
+    const auto blanked = [&] { return sim.commands().contains(QStringLiteral("rezero")) && !main->actionInProgress(); };
+    EXPECT_TRUE(QTest::qWaitFor(blanked, 30000)) << sim.commands().join('|').toStdString();
+    QueueNewFile(*main);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.count == 1; }, 30000));
 }
 
 } // namespace
