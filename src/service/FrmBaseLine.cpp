@@ -1,8 +1,8 @@
 #include "service/FrmBaseLine.h"
 
 #include "app/Clock.h"
-#include "app/EventBreaks.h"
 #include "app/CommonDialog.h"
+#include "app/EventBreaks.h"
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Settings.h"
@@ -212,7 +212,7 @@ void FrmBaseLine::OutputCmd_Click()
     main.setLastUsedFolder(QFileInfo(path).absolutePath());
     if (!ConfirmOverwrite(main.commonDialog(), this, path))
         return;
-    // Greyed: the export lets the events through, and the dialog's buttons wait for its end.
+    // Greyed: the export lets the events through, and the dialog takes no click until it has ended.
     Greyed busy(*this);
     if (!(spreadsheet ? ExportBaselineXls(path) : ExportBaselineTxt(path))) {
         main.StatusBarPercent(QString());
