@@ -240,8 +240,9 @@ TEST_F(FrmMainStartup, ACommandLineFileNeverConnectsWhateverTheSettingsFile)
     // The box stands, as a modal box does, as long as an automatic connection is still to come.
     bool stood = false;
     dialogs->onInformation = [&] {
-        if (!std::exchange(stood, true))
+        if (!std::exchange(stood, true)) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->connectTimerActive(); }, 30000));
+        }
     };
     QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
     ASSERT_TRUE(handled.wait(30000));
