@@ -13,6 +13,7 @@ constexpr int16_t kStoredPortMax = 8;
 bool InstrumentCommands::probePort(int16_t port)
 {
     m_gain.reset(); // another instrument, or one that may have been reset
+    m_darkTableRead = false;
     if (!m_port.SciOpenPort(port))
         return false;
     const QString command = QStringLiteral("check");
@@ -56,6 +57,7 @@ bool InstrumentCommands::CloseInstrumentPort()
 bool InstrumentCommands::CmdConnect()
 {
     m_gain.reset();
+    m_darkTableRead = false; // the table of this connection is read anew
     const QString command = QStringLiteral("connect");
     QString reply;
     return ask(command, 3, reply) && took(field(reply, command, 1) == QLatin1String("ok."));

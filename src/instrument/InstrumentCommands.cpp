@@ -37,14 +37,16 @@ std::optional<QString> InstrumentCommands::field(const QString &reply, const QSt
     return AnswerField(reply, int(command.size()), index);
 }
 
-bool InstrumentCommands::readWavelength(const QString &command, int32_t timeoutSeconds, double &wavelength)
+bool InstrumentCommands::readWavelength(const QString &command, int32_t timeoutSeconds, double &wavelength,
+                                        ValueRange<double> sensible)
 {
     QString reply;
     if (!ask(command, timeoutSeconds, reply))
         return false;
     const std::optional<double> read = WavelengthField(field(reply, command, 1).value_or(QString()));
-    if (!took(read.has_value()))
-        return false; // an answer that holds no wavelength tells nothing
+    // An answer that holds no wavelength, or none the instrument can give, tells nothing.
+    if (!took(read && sensible.limit(*read) == *read))
+        return false;
     wavelength = *read;
     return true;
 }

@@ -57,19 +57,29 @@ public:
     // number, the energy lies outside the full scale or the gain is none of the instrument's
     // levels (1..GainLevelCount).
     [[nodiscard]] bool CmdRezero(int32_t &energy, int32_t &gainIndex);
-    // "resetdark": measures and returns the dark energy of gain levels 1..GainLevelCount. An
-    // answer without an energy for every level is a failure and leaves the table as it was.
-    [[nodiscard]] bool CmdResetDark(DarkTable &table);
+    // "resetdark": measures the dark energy of gain levels 1..GainLevelCount anew, into the
+    // state's DarkEnergyTable. An answer without an energy for every level is a failure and leaves
+    // the table as it was, no longer the instrument's (see darkTableRead).
+    [[nodiscard]] bool CmdResetDark();
     // "getdark": the stored dark energies of gain levels 1..GainLevelCount, taken as
     // "resetdark" takes its answer.
-    [[nodiscard]] bool CmdGetDark(DarkTable &table);
+    [[nodiscard]] bool CmdGetDark();
+    // Whether the state's DarkEnergyTable holds the instrument's table: read by "getdark" or
+    // "resetdark" since the connection began and since the last wavelength reset or failed dark
+    // exchange.
+    [[nodiscard]] bool darkTableRead() const { return m_darkTableRead; }
     // "ge " + count (clamped to 1..200): the reduced energy of `count` readings; 0 on failure or
     // when a reading lies outside the full scale.
     [[nodiscard]] int32_t CmdGetEnergy(int32_t &count);
-    // A blank where the instrument stands: "rezero" chooses the gain, then, after `pauseMs`, the
-    // reference energy is the one of 30 fresh readings (the energy "rezero" answers is not used).
-    // Empty when "rezero" or the reading failed, or the reading was 0 (it would show as a
-    // measured 3 Abs); the dark energy is the table's (see InstrumentState::blankAtGain).
+    // The road of every blank: a blank where the instrument stands, of the energy and gain
+    // "rezero" answers (see InstrumentState::blankAtGain). A blank is whole only with its dark
+    // table and wavelength: the dark table not read ("getdark") and the wavelength not known
+    // ("getwl", which becomes the shared one) are read first. Empty when one of them or "rezero"
+    // failed; "rezero" is then not sent.
+    [[nodiscard]] std::optional<Blank> RezeroBlank(const Blank &before);
+    // A blank of RezeroBlank whose reference energy is that of 30 fresh readings taken after
+    // `pauseMs` (the energy "rezero" answers is not used). Empty when the blank or the reading
+    // failed, or the reading was 0 (it would show as a measured 3 Abs).
     [[nodiscard]] std::optional<Blank> ReadBlank(const Blank &before, int32_t pauseMs);
     // "ge " + count as CmdGetEnergy, for a value that is shown as measured: empty when the
     // exchange failed or the answer does not hold `count` energies within the full scale.
@@ -86,9 +96,12 @@ public:
     [[nodiscard]] bool BeginReadEnergy(int32_t &count, int32_t timeoutSeconds, QObject *context, EnergyRead done);
     // "swl " + wavelength (clamped to the instrument range, NaN to its start).
     [[nodiscard]] bool CmdSetWL(double &wavelength);
-    // "adjustwl": the wavelength reset (up to 180 s).
+    // "adjustwl": the wavelength reset (up to 180 s). It moves the instrument's wavelength scale,
+    // whether or not it answers: the shared wavelength is not known and the dark table not read
+    // from then on, until read again.
     [[nodiscard]] bool CmdAdjustWL();
-    // "getwl": the current wavelength. An answer that holds no number fails and leaves it.
+    // "getwl": the current wavelength. An answer that holds no number, or one outside the
+    // instrument's range (InstrumentMinWL..InstrumentMaxWL), fails and leaves it.
     [[nodiscard]] bool CmdGetWL(double &wavelength);
     // "sa " + gain level (clamped to 1..GainLevelCount).
     [[nodiscard]] bool CmdSetAmp(int32_t &level);
@@ -127,6 +140,11 @@ public:
     [[nodiscard]] bool CmdGetStartWL(double &wavelength);
     // "endwl": highest wavelength of the instrument (as "startwl").
     [[nodiscard]] bool CmdGetEndWL(double &wavelength);
+    // The instrument's range by "startwl" and "endwl" into the state. A range answered whole
+    // takes the place of the state's; one command that fails leaves its end as it was. The range
+    // that results must be one, above 0 nm and its end above its start, or the state keeps the
+    // range it had. False unless both answered and the range was taken.
+    [[nodiscard]] bool ReadWavelengthRange();
 
 private:
     [[nodiscard]] bool probePort(int16_t port);
@@ -137,12 +155,14 @@ private:
     // Counts an answer taken when `taken` holds; returns `taken`.
     bool took(bool taken);
     [[nodiscard]] std::optional<QString> field(const QString &reply, const QString &command, int index) const;
-    [[nodiscard]] bool readDarkTable(const QString &command, DarkTable &table);
+    [[nodiscard]] bool readDarkTable(const QString &command);
     [[nodiscard]] std::optional<int32_t> readEnergy(int32_t &count, bool complete, int32_t timeoutSeconds);
     [[nodiscard]] static QString energyCommand(int32_t &count);
     [[nodiscard]] std::optional<int32_t> energyOfReply(const QString &reply, const QString &command, int32_t count,
                                                        bool complete) const;
-    [[nodiscard]] bool readWavelength(const QString &command, int32_t timeoutSeconds, double &wavelength);
+    // A wavelength answer: it fails unless it holds a number within `sensible`.
+    [[nodiscard]] bool readWavelength(const QString &command, int32_t timeoutSeconds, double &wavelength,
+                                      ValueRange<double> sensible = {});
     [[nodiscard]] bool readLampState(const QString &command, bool &on);
     void clampWavelength(double &wavelength) const;
     [[nodiscard]] int32_t gainLevel(int32_t gain) const;
@@ -152,6 +172,7 @@ private:
     uint64_t m_answersTaken = 0;
     // The gain level the instrument stands at, when known.
     std::optional<int32_t> m_gain;
+    bool m_darkTableRead = false;
     std::function<void(double)> m_wavelengthRead;
     std::function<void()> m_moving;
 };

@@ -95,4 +95,17 @@ bool InstrumentCommands::CmdGetEndWL(double &wavelength)
     return readWavelength(QStringLiteral("endwl"), 3, wavelength);
 }
 
+bool InstrumentCommands::ReadWavelengthRange()
+{
+    double start = m_state.InstrumentMinWL;
+    double end = m_state.InstrumentMaxWL;
+    const bool startRead = CmdGetStartWL(start);
+    const bool endRead = CmdGetEndWL(end);
+    if (!(start > 0.0 && end > start))
+        return false; // no range: the one of before stays
+    m_state.InstrumentMinWL = start;
+    m_state.InstrumentMaxWL = end;
+    return startRead && endRead;
+}
+
 } // namespace halvex

@@ -4,6 +4,8 @@
 #include "instrument/SciPort.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace halvex {
 namespace {
@@ -50,10 +52,26 @@ bool InstrumentCommands::CmdRezero(int32_t &energy, int32_t &gainIndex)
     return true;
 }
 
-std::optional<Blank> InstrumentCommands::ReadBlank(const Blank &before, int32_t pauseMs)
+std::optional<Blank> InstrumentCommands::RezeroBlank(const Blank &before)
 {
+    if (!m_darkTableRead && !CmdGetDark())
+        return std::nullopt;
+    if (!std::isfinite(m_state.FrmMainWaveLength)) {
+        double wavelength = 0.0;
+        if (!CmdGetWL(wavelength))
+            return std::nullopt;
+        m_state.FrmMainWaveLength = wavelength; // the blank serves the wavelength read
+    }
     int32_t energy = 0, gain = 0;
     if (!CmdRezero(energy, gain))
+        return std::nullopt;
+    return m_state.blankAtGain(energy, gain, before);
+}
+
+std::optional<Blank> InstrumentCommands::ReadBlank(const Blank &before, int32_t pauseMs)
+{
+    std::optional<Blank> blank = RezeroBlank(before);
+    if (!blank)
         return std::nullopt;
     if (pauseMs > 0)
         m_port.SciDelay(pauseMs);
@@ -61,15 +79,20 @@ std::optional<Blank> InstrumentCommands::ReadBlank(const Blank &before, int32_t 
     const std::optional<int32_t> reference = ReadEnergy(count);
     if (!reference || *reference == 0)
         return std::nullopt;
-    return m_state.blankAtGain(*reference, gain, before);
+    blank->referenceEnergy = *reference;
+    return blank;
 }
 
-// The table takes the answer only when it holds a dark energy for every gain level.
-bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table)
+// The table takes the answer only when it holds a dark energy for every gain level; a failed
+// exchange may have left the instrument with another table (a measurement that went on), so the
+// table is the instrument's only after a success.
+bool InstrumentCommands::readDarkTable(const QString &command)
 {
+    m_darkTableRead = false;
     QString reply;
     if (!ask(command, 15, reply))
         return false;
+    DarkTable &table = m_state.DarkEnergyTable;
     DarkTable read = table;
     const int levels = std::min<int>(m_state.GainLevelCount, int(table.size()) - 1);
     for (int i = 1; i <= levels; ++i) {
@@ -79,18 +102,19 @@ bool InstrumentCommands::readDarkTable(const QString &command, DarkTable &table)
         read[size_t(i)] = *dark;
     }
     table = read;
+    m_darkTableRead = true;
     return took(true);
 }
 
-bool InstrumentCommands::CmdResetDark(DarkTable &table)
+bool InstrumentCommands::CmdResetDark()
 {
     m_gain.reset(); // the dark measurement passes through every gain
-    return readDarkTable(QStringLiteral("resetdark"), table);
+    return readDarkTable(QStringLiteral("resetdark"));
 }
 
-bool InstrumentCommands::CmdGetDark(DarkTable &table)
+bool InstrumentCommands::CmdGetDark()
 {
-    return readDarkTable(QStringLiteral("getdark"), table);
+    return readDarkTable(QStringLiteral("getdark"));
 }
 
 QString InstrumentCommands::energyCommand(int32_t &count)
@@ -159,12 +183,14 @@ bool InstrumentCommands::CmdSetWL(double &wavelength)
 bool InstrumentCommands::CmdAdjustWL()
 {
     m_gain.reset();
+    m_darkTableRead = false;
+    m_state.FrmMainWaveLength = std::numeric_limits<double>::quiet_NaN();
     return transact(QStringLiteral("adjustwl"), 180);
 }
 
 bool InstrumentCommands::CmdGetWL(double &wavelength)
 {
-    if (!readWavelength(QStringLiteral("getwl"), 3, wavelength))
+    if (!readWavelength(QStringLiteral("getwl"), 3, wavelength, {m_state.InstrumentMinWL, m_state.InstrumentMaxWL}))
         return false;
     if (m_wavelengthRead)
         m_wavelengthRead(wavelength);

@@ -91,7 +91,7 @@ void FrmDarkEnergy::CmdTest_Click()
         bool reset = false;
         {
             Greyed greyed(*this);
-            reset = commands().CmdResetDark(frmMain().instrumentState().DarkEnergyTable);
+            reset = commands().CmdResetDark();
             if (reset)
                 fillGrid();
         }

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <limits>
+#include <optional>
+
 namespace halvex {
 
 namespace {
@@ -50,20 +53,24 @@ void FrmResetWaveLength::CmdStart_Click()
         main.ToolsBarClearAbsData(cleared);
         main.ToolsBarClearTransData(cleared);
         bool adjusted = false;
-        Refresh refresh;
+        bool refreshed = false;
         {
             Greyed greyed(*this);
             adjusted = commands().CmdAdjustWL();
             if (adjusted)
-                refresh = refreshAfterReset();
+                refreshed = refreshAfterReset();
         }
-        if (!refresh.blank)
+        if (!refreshed) {
+            // The reset may have moved the wavelength scale: the blank of before serves no
+            // wavelength, as after a connection without a blank, until a fresh one is taken.
+            main.instrumentState().FrmMainBlank.waveLength = std::numeric_limits<double>::quiet_NaN();
             pause.keepStopped();
-        // A reset is whole only with its wavelength and blank: one that lacks either says the
-        // failure alone and stays open to be tried again.
+        }
+        // A reset is whole only with its blank, which holds a wavelength read back: one that
+        // lacks it says the failure alone and stays open to be tried again.
         if (!adjusted) {
             frmMain().reportExchangeFailure(this, kResetFailedText);
-        } else if (refresh.wavelength && refresh.blank) {
+        } else if (refreshed) {
             information(1126);
             accept();
         } else {
@@ -73,27 +80,23 @@ void FrmResetWaveLength::CmdStart_Click()
     });
 }
 
-// After a reset: the wavelength read back, then the dark table and a blank. Only a fresh blank
-// fills the absorbance and %T readouts and lets the live readouts resume; until then they keep
-// the hyphens of the reset.
-FrmResetWaveLength::Refresh FrmResetWaveLength::refreshAfterReset()
+// After a reset: the wavelength read back (shown by the main window), then the blank, which
+// reads the dark table first and the wavelength once more where it is still not known. Only a
+// fresh blank fills the absorbance and %T readouts and lets the live readouts resume; until then
+// they keep the hyphens of the reset.
+bool FrmResetWaveLength::refreshAfterReset()
 {
     DocumentHost &main = frmMain();
     InstrumentCommands &cmd = commands();
-    Refresh refresh;
     double wavelength = 0.0;
-    refresh.wavelength = cmd.CmdGetWL(wavelength); // the main window shows what it reads back
-    InstrumentState &state = main.instrumentState();
-    int32_t energy = 0;
-    int32_t gain = 0;
-    if (!cmd.CmdGetDark(state.DarkEnergyTable) || !cmd.CmdRezero(energy, gain))
-        return refresh;
-    refresh.blank = true;
-    const Blank blank = state.blankAtGain(energy, gain, state.FrmMainBlank);
-    main.ToolsBarFullEnergyData(blank);
-    main.ToolsBarAbsData(CalcAbs(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
-    main.ToolsBarTransData(CalcTrans(blank.referenceEnergy, blank.referenceEnergy, blank.darkEnergy));
-    return refresh;
+    (void)cmd.CmdGetWL(wavelength);
+    const std::optional<Blank> blank = cmd.RezeroBlank(main.instrumentState().FrmMainBlank);
+    if (!blank)
+        return false;
+    main.ToolsBarFullEnergyData(*blank);
+    main.ToolsBarAbsData(CalcAbs(blank->referenceEnergy, blank->referenceEnergy, blank->darkEnergy));
+    main.ToolsBarTransData(CalcTrans(blank->referenceEnergy, blank->referenceEnergy, blank->darkEnergy));
+    return true;
 }
 
 } // namespace halvex

@@ -24,12 +24,9 @@ public Q_SLOTS:
     void CmdStart_Click();
 
 private:
-    // What the instrument gave after a reset: its wavelength, and a dark table with a blank.
-    struct Refresh {
-        bool wavelength = false;
-        bool blank = false;
-    };
-    [[nodiscard]] Refresh refreshAfterReset();
+    // After a reset: its wavelength read back, then a blank (with the dark table and the
+    // wavelength it needs); false when no blank was taken.
+    [[nodiscard]] bool refreshAfterReset();
 
     std::function<void()> m_beep;
 };

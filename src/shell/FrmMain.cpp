@@ -132,14 +132,16 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
         beginStartup();
 }
 
-// The two start-up timers start, and the link-execute server listens; once.
+// The start-up timers start, and the link-execute server listens; once. A file named on the
+// command line keeps the program from connecting by itself, whatever comes first or stands
+// meanwhile (a box about the settings file).
 void FrmMain::beginStartup()
 {
     if (m_startupBegun)
         return;
     m_startupBegun = true;
     m_timerFileOpen->start();
-    if (m_autoConnect)
+    if (m_autoConnect && m_commandLine.isEmpty())
         m_timerConnect->start();
     if (m_linkServer)
         (void)m_linkServer->listen(); // a second instance simply does not serve requests
@@ -291,7 +293,6 @@ void FrmMain::TimerFileOpen_Timer()
     if (!m_settings.fileReadable()) // said once, when the window is up
         m_commonDialog->information(this, windowTitle(), ResString(3203) + QLatin1String("\r\n") + m_settings.path());
     if (!m_commandLine.isEmpty()) {
-        m_timerConnect->stop(); // a file to open: no automatic connection
         // A relative path names a file of the folder the program was started in; the path
         // opened (and remembered) is the whole one.
         const QString path = CommandLinePath(m_commandLine);

@@ -74,7 +74,7 @@ void FrmMain::mmuOperationConnect()
     const auto connected = qScopeGuard([this] { wakeWaitingWork(); }); // after m_connecting is reset
     const QScopedValueRollback<bool> connecting(m_connecting, true);
     SamplingPause pause(*this); // the live readings start at its end only after a blank
-    bool allRead = true; // the wavelength, the dark table and the blank
+    bool allRead = true; // the wavelength, the dark table, the blank and the wavelength range
     {
         BusyScope busy(*this);
         InstrumentCommands &cmd = *m_commands;
@@ -94,14 +94,13 @@ void FrmMain::mmuOperationConnect()
         if (cmd.CmdGetWL(wavelength)) { // the toolbar shows the wavelength read back
             ToolsBarAbsData(0.0); // while the blank is under way
             ToolsBarTransData(100.0);
-        } else { // not known: none shows, and the blank taken now serves none
-            allRead = false;
+        } else { // not known: none shows, and the blank asks for it once more
             m_instrument.FrmMainWaveLength = std::numeric_limits<double>::quiet_NaN();
             ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
         }
-        int32_t energy = 0, gain = 0;
-        if (cmd.CmdGetDark(m_instrument.DarkEnergyTable) && cmd.CmdRezero(energy, gain)) {
-            ToolsBarFullEnergyData(m_instrument.blankAtGain(energy, gain, m_instrument.FrmMainBlank));
+        // The blank reads this connection's dark table first ("getdark").
+        if (const std::optional<Blank> blank = cmd.RezeroBlank(m_instrument.FrmMainBlank)) {
+            ToolsBarFullEnergyData(*blank);
             showBlankReadouts();
         } else {
             // The blank of before may be another instrument's, or one reset since: it serves no
@@ -119,11 +118,8 @@ void FrmMain::mmuOperationConnect()
         if (!m_instrument.SamplerPresent)
             m_status->setPanelText(2, ResString(1101));
 
-        double range = 0.0;
-        if (cmd.CmdGetStartWL(range))
-            m_instrument.InstrumentMinWL = range;
-        if (cmd.CmdGetEndWL(range))
-            m_instrument.InstrumentMaxWL = range;
+        if (!cmd.ReadWavelengthRange())
+            allRead = false;
     }
     if (!allRead) // the connection stays; what it did not read is said once, as a failed exchange
         reportExchangeFailure(this, kCommunicationErrorText);

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+#include <optional>
 #include <set>
 
 namespace halvex {
@@ -522,6 +524,63 @@ TEST_F(BlankGainTest, AFailedTimeScanBlankIsSaidAndKeepsTheEarlierBlanks)
         ts.reset();
         other.reset();
         sim.stop();
+    }
+}
+
+// A document's blank taken while no dark table has been read (the connection's "getdark" failed)
+// reads it before "rezero": the blank's dark energy is the instrument's, not that of a table of
+// zeros. Where that "getdark" fails too, the blank fails, says so once and sends no "rezero".
+TEST_F(BlankGainTest, EveryDocumentBlankReadsTheDarkTableItLacks)
+{
+    const struct {
+        const char *name;
+        std::function<std::optional<Blank>()> blank; // empty: the document has none
+    } rows[] = {
+        {"photometry",
+         [this] {
+             auto doc = photometry(500);
+             doc->mmuOperationRezero();
+             return doc->BlankDone() ? std::optional<Blank>(doc->DocumentBlank()) : std::nullopt;
+         }},
+        {"quantitation",
+         [this] {
+             auto q = quantitation({500, 0}, 1);
+             q->mmuOperationRezero();
+             return q->blankServesMethod() ? std::optional<Blank>(q->Blanks[0]) : std::nullopt;
+         }},
+        {"time scan",
+         [this] {
+             auto ts = timeScanAt(500);
+             ts->mmuOperationRezero();
+             return ts->BlankDone ? std::optional<Blank>(ts->DocumentBlank) : std::nullopt;
+         }},
+    };
+    for (const auto &row : rows) {
+        for (const bool darkAnswers : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (darkAnswers ? "" : ", getdark failing again"));
+            ASSERT_TRUE(sim.setControl({"fault getdark:garbage"}));
+            connectTo({"--no-sampler"});
+            standAt(500);
+            if (darkAnswers) {
+                ASSERT_TRUE(sim.setControl({}));
+            }
+            const std::optional<Blank> blank = row.blank();
+            const QStringList sent = this->sent();
+            EXPECT_EQ(sent.contains("rezero"), darkAnswers);
+            ASSERT_GE(sent.indexOf("getdark"), 0);
+            EXPECT_EQ(sent.count("getdark"), 1);
+            if (darkAnswers) {
+                EXPECT_LT(sent.indexOf("getdark"), sent.indexOf("rezero"));
+                ASSERT_TRUE(blank.has_value());
+                EXPECT_EQ(blank->darkEnergy, 100 + 20 * blank->gain);
+                EXPECT_EQ(blank->waveLength, 500.0);
+                EXPECT_TRUE(dialogs->messages().isEmpty());
+            } else {
+                EXPECT_FALSE(blank.has_value());
+                EXPECT_EQ(dialogs->messages().size(), 1);
+            }
+            sim.stop();
+        }
     }
 }
 

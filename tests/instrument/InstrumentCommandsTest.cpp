@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 
 using namespace halvex;
@@ -128,8 +129,8 @@ TEST_F(InstrumentCommandsTest, EnergyFollowsTheSampleInTheBeam)
     int32_t energy = 0;
     int32_t gain = 0;
     ASSERT_TRUE(commands->CmdRezero(energy, gain));
-    InstrumentCommands::DarkTable dark{};
-    ASSERT_TRUE(commands->CmdGetDark(dark));
+    ASSERT_TRUE(commands->CmdGetDark());
+    const InstrumentCommands::DarkTable &dark = state.DarkEnergyTable;
     int32_t count = 10;
     EXPECT_EQ(commands->CmdGetEnergy(count), energy); // the blank is still in the beam
     ASSERT_TRUE(sim.setControl({"sample-abs 1"}));
@@ -283,6 +284,10 @@ TEST_F(InstrumentCommandsTest, AnswerFieldsOfQueries)
         {"endwl no number", "fault endwl:garbage", [&] { return wavelength(&InstrumentCommands::CmdGetEndWL); }, "0 -9"},
         {"getlampwl no number", "fault getlampwl:garbage", [&] { return wavelength(&InstrumentCommands::CmdGetLampWL); }, "0 0"},
         {"getwl no CR", "fault getwl:no-cr", [&] { return wavelength(&InstrumentCommands::CmdGetWL); }, "1 546"},
+        // a wavelength outside the instrument's range is none it can stand at
+        {"getwl above the range", "fault getwl:reply=5000", [&] { return wavelength(&InstrumentCommands::CmdGetWL); }, "0 -9"},
+        {"getwl below the range", "fault getwl:reply=189.9", [&] { return wavelength(&InstrumentCommands::CmdGetWL); }, "0 -9"},
+        {"getwl at the range's end", "fault getwl:reply=1100.0", [&] { return wavelength(&InstrumentCommands::CmdGetWL); }, "1 1100"},
         {"getlampwl failed", "fault getlampwl:wrong-echo", [&] { return wavelength(&InstrumentCommands::CmdGetLampWL); }, "0 0"},
         {"getlampwl", "", [&] { return wavelength(&InstrumentCommands::CmdGetLampWL); }, "1 340"},
         {"connect ok.", "", [&] { return QString::number(commands->CmdConnect()); }, "1"},
@@ -299,6 +304,80 @@ TEST_F(InstrumentCommandsTest, AnswerFieldsOfQueries)
         EXPECT_EQ(result, QLatin1String(c.expected));
     }
     QLocale::setDefault(saved);
+}
+
+// The range is taken from "startwl" and "endwl" only where it is one: above 0 nm, its end above
+// its start. A command that fails leaves its end; a range that is none leaves both. Either is
+// reported as not read.
+TEST_F(InstrumentCommandsTest, WavelengthRangeOnlyWhereItIsOne)
+{
+    const struct {
+        const char *control;
+        bool read;
+        double min, max;
+    } rows[] = {
+        {"", true, 190, 1100},
+        {"fault endwl:reply=900", true, 190, 900},
+        {"fault endwl:reply=100", false, 200, 800}, // below its start
+        {"fault endwl:reply=190", false, 200, 800}, // no width
+        {"fault startwl:reply=0", false, 200, 800},
+        {"fault startwl:reply=-5", false, 200, 800},
+        {"fault startwl:garbage", false, 200, 1100},
+        {"fault endwl:wrong-echo", false, 190, 800},
+        {"fault startwl:reply=1200", false, 200, 800}, // above its end
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.control);
+        state.InstrumentMinWL = 200;
+        state.InstrumentMaxWL = 800;
+        bool read = false;
+        EXPECT_EQ(transcript({row.control}, [&] { read = commands->ReadWavelengthRange(); }),
+                  QStringList({"startwl", "endwl"}));
+        EXPECT_EQ(read, row.read);
+        EXPECT_EQ(state.InstrumentMinWL, row.min);
+        EXPECT_EQ(state.InstrumentMaxWL, row.max);
+    }
+}
+
+// Every blank is whole with its dark table and wavelength: a dark table not read since the
+// connection or a wavelength reset, and a wavelength not known, are read before "rezero"; where
+// either fails, no "rezero" is sent.
+TEST_F(InstrumentCommandsTest, ABlankReadsTheDarkTableAndWavelengthItNeeds)
+{
+    const auto noWavelength = [&] { state.FrmMainWaveLength = std::numeric_limits<double>::quiet_NaN(); };
+    const struct {
+        const char *name;
+        std::function<void()> before;
+        const char *control;
+        QStringList sent;
+        bool taken;
+    } rows[] = {
+        {"a new connection", [&] { ASSERT_TRUE(commands->CmdConnect()); }, "", {"getdark", "rezero"}, true},
+        {"the dark table read", [&] { ASSERT_TRUE(commands->CmdGetDark()); }, "", {"rezero"}, true},
+        {"a failed dark table", [&] { ASSERT_FALSE(commands->CmdGetDark()); }, "fault getdark:garbage",
+         {"getdark"}, false},
+        {"a wavelength reset", [&] { ASSERT_TRUE(commands->CmdAdjustWL()); }, "",
+         {"getdark", "getwl", "rezero"}, true},
+        {"a wavelength not known", [&] { ASSERT_TRUE(commands->CmdGetDark()); noWavelength(); }, "",
+         {"getwl", "rezero"}, true},
+        {"a wavelength not read", [&] { ASSERT_TRUE(commands->CmdGetDark()); noWavelength(); },
+         "fault getwl:reply=5000", {"getwl"}, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(sim.setControl({row.control}));
+        state.FrmMainWaveLength = 546.0;
+        state.DarkEnergyTable.fill(0);
+        row.before();
+        std::optional<Blank> blank;
+        EXPECT_EQ(transcript({row.control}, [&] { blank = commands->RezeroBlank(Blank{}); }), row.sent);
+        ASSERT_EQ(blank.has_value(), row.taken);
+        if (!blank)
+            continue;
+        EXPECT_EQ(blank->darkEnergy, 100 + 20 * blank->gain); // the simulator's table, not zeros
+        EXPECT_EQ(blank->waveLength, 546.0);
+        EXPECT_EQ(state.FrmMainWaveLength, 546.0);
+    }
 }
 
 TEST_F(InstrumentCommandsTest, RezeroAndDarkTable)
@@ -323,16 +402,16 @@ TEST_F(InstrumentCommandsTest, RezeroAndDarkTable)
     EXPECT_GT(energy, 10000);
     EXPECT_LT(energy, 50000);
 
-    InstrumentCommands::DarkTable table;
-    table.fill(-7);
-    EXPECT_EQ(transcript({}, [&] { EXPECT_TRUE(commands->CmdGetDark(table)); }), QStringList{"getdark"});
+    state.DarkEnergyTable.fill(-7);
+    EXPECT_EQ(transcript({}, [&] { EXPECT_TRUE(commands->CmdGetDark()); }), QStringList{"getdark"});
     const InstrumentCommands::DarkTable expected = {-7, 120, 140, 160, 180, 200, 220, 240, 260, -7, -7, -7};
-    EXPECT_EQ(table, expected);
+    EXPECT_EQ(state.DarkEnergyTable, expected);
 }
 
 // Both dark commands take an answer only when it holds a dark energy (a whole number within the
 // full scale) for every gain level; any other answer fails, counts as no answer taken, and
-// leaves the table as it was. The answers are the exact bytes the instrument sends.
+// leaves the table as it was, no longer taken for the instrument's: the next blank reads it
+// first. The answers are the exact bytes the instrument sends.
 TEST(DarkTableAnswers, AnAnswerWithoutEveryLevelChangesNothing)
 {
     QTemporaryDir dir;
@@ -370,17 +449,18 @@ TEST(DarkTableAnswers, AnAnswerWithoutEveryLevelChangesNothing)
     };
     const struct {
         const char *name;
-        bool (InstrumentCommands::*command)(Table &);
+        bool (InstrumentCommands::*command)();
     } commandsUnderTest[] = {{"getdark", &InstrumentCommands::CmdGetDark}, {"resetdark", &InstrumentCommands::CmdResetDark}};
     for (const auto &command : commandsUnderTest) {
         for (const auto &row : rows) {
             SCOPED_TRACE(QStringLiteral("%1: %2").arg(QLatin1String(command.name), QLatin1String(row.name)).toStdString());
             answer = row.answer;
-            Table table = untouched;
+            state.DarkEnergyTable = untouched;
             const uint64_t taken = commands.answersTaken();
-            EXPECT_EQ((commands.*command.command)(table), row.ok);
-            EXPECT_EQ(table, row.ok ? read : untouched);
+            EXPECT_EQ((commands.*command.command)(), row.ok);
+            EXPECT_EQ(state.DarkEnergyTable, row.ok ? read : untouched);
             EXPECT_EQ(commands.answersTaken(), taken + (row.ok ? 1 : 0));
+            EXPECT_EQ(commands.darkTableRead(), row.ok);
         }
     }
 }

@@ -1,10 +1,13 @@
 #include "ServiceTestFixture.h"
 
+#include "instrument/EnergyRing.h"
 #include "service/FrmDarkEnergy.h"
 #include "service/FrmResetWaveLength.h"
 
 #include <QTableWidget>
 #include <QTest>
+
+#include <cmath>
 
 using namespace halvex;
 
@@ -177,10 +180,11 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
     }
 }
 
-// "adjustwl" succeeds but the wavelength cannot be read back: the dark table and blank are
-// still made, the wavelength readout keeps its hyphens, and the failed reading is said alone:
-// the reset is not OK, and the dialog stays open.
-TEST_F(ResetWaveLength, AFailedReadBackSkipsOnlyTheWavelength)
+// "adjustwl" succeeds but the wavelength cannot be read back: the reset moved the wavelength
+// scale, so the wavelength is not known, and the blank asks for it once more: without it no
+// blank is taken ("rezero" is not sent). The failure is said alone, the dialog stays open, the
+// readouts keep their hyphens and the live readings stay off.
+TEST_F(ResetWaveLength, AWavelengthNotReadBackLeavesNoBlank)
 {
     connectTo();
     standAt(500.0);
@@ -193,14 +197,47 @@ TEST_F(ResetWaveLength, AFailedReadBackSkipsOnlyTheWavelength)
         });
         dialog->CmdStart_Click();
     }
-    EXPECT_EQ(sim.commands(), QStringList({"getwl", "adjustwl", "getwl", "getdark", "rezero"}));
-    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 500.0);
+    EXPECT_EQ(sim.commands(), QStringList({"getwl", "adjustwl", "getwl", "getdark", "getwl"}));
+    EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainWaveLength));
+    EXPECT_FALSE(main->instrumentState().FrmMainBlank.serves(500.0));
     EXPECT_EQ(readout(701), "------");
-    EXPECT_EQ(readout(703), " 0.000Abs");
-    EXPECT_TRUE(main->sampleTimerActive());
+    EXPECT_EQ(readout(703), "------");
+    EXPECT_FALSE(main->sampleTimerActive());
     EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isEnabled());
+}
+
+// A reset that failed (its "adjustwl", or its dark table after it) may have moved the wavelength
+// scale: the blank of before serves no more. A lamp switch that starts the live readings again
+// shows the wavelength and no absorbance, whatever sits in the beam, until a fresh blank.
+TEST_F(ResetWaveLength, AFailedResetLeavesNoBlankServingUntilAFreshOne)
+{
+    for (const char *fault : {"getdark:garbage", "adjustwl:wrong-echo"}) {
+        SCOPED_TRACE(fault);
+        sim.stop();
+        connectTo();
+        standAt(500.0);
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + fault, "sample-abs 1.5"}));
+        auto dialog = openDialog();
+        dialog->CmdStart_Click();
+        EXPECT_EQ(dialogs->messages().size(), 1);
+        EXPECT_FALSE(main->sampleTimerActive());
+
+        ASSERT_TRUE(sim.setControl({"sample-abs 1.5"}));
+        main->CommandBars_Execute(306);
+        EXPECT_TRUE(main->sampleTimerActive());
+        sim.clearLog();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().count("ge 10") >= 2 * EnergyRing::kSlots; }, 60000));
+        EXPECT_EQ(readout(701), " 500.0nm");
+        EXPECT_EQ(readout(703), "");
+        EXPECT_EQ(readout(705), "");
+
+        main->mmuOperationRezero(nullptr);
+        EXPECT_EQ(readout(703), " 0.000Abs");
+        EXPECT_TRUE(main->instrumentState().FrmMainBlank.serves(500.0));
+        EXPECT_EQ(dialogs->messages().size(), 1);
+    }
 }
 
 // A reset whose dark table or blank then fails (no answer, or one that is no number) says so

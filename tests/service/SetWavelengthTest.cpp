@@ -151,20 +151,39 @@ TEST_F(SetWavelength, AFailedMoveShowsTheWavelengthReadBack)
     }
 }
 
+// The Zero button takes the main window's blank, which reads the dark table first where the
+// connection did not read it.
 TEST_F(SetWavelength, ZeroBlanksThroughTheMainWindow)
 {
-    connectTo();
-    FrmSetupWL dialog(*main);
-    dialog.Form_Load();
-    main->instrumentState().FrmMainBlank.referenceEnergy = 1;
-    sim.clearLog();
-    dialog.ZeroCmd_Click();
-    EXPECT_EQ(sim.commands(), QStringList({"rezero", "ge 30"}));
-    EXPECT_GT(main->instrumentState().FrmMainBlank.referenceEnergy, main->instrumentState().FrmMainBlank.darkEnergy);
-    EXPECT_EQ(readout(703), " 0.000Abs");
-    for (const char *name : {"OKCmd", "ZeroCmd", "CloseCmd"})
-        EXPECT_TRUE(child<QPushButton>(dialog, name)->isEnabled()) << name;
-    EXPECT_FALSE(main->sampleTimerActive());
+    const struct {
+        const char *atConnection; // the simulator's control while the connection runs
+        QStringList sent;
+    } rows[] = {
+        {nullptr, {"rezero", "ge 30"}},
+        {"fault getdark:garbage", {"getdark", "rezero", "ge 30"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.atConnection ? row.atConnection : "a whole connection");
+        sim.stop();
+        ASSERT_TRUE(sim.setControl(row.atConnection ? QStringList{QLatin1String(row.atConnection)} : QStringList{}));
+        connectTo();
+        ASSERT_TRUE(sim.setControl({}));
+        FrmSetupWL dialog(*main);
+        dialog.Form_Load();
+        main->instrumentState().FrmMainBlank.referenceEnergy = 1;
+        sim.clearLog();
+        dialogs->shown.clear();
+        dialog.ZeroCmd_Click();
+        EXPECT_EQ(sim.commands(), row.sent);
+        const Blank &blank = main->instrumentState().FrmMainBlank;
+        EXPECT_GT(blank.referenceEnergy, blank.darkEnergy);
+        EXPECT_EQ(blank.darkEnergy, 100 + 20 * blank.gain); // the simulator's dark table
+        EXPECT_EQ(readout(703), " 0.000Abs");
+        EXPECT_EQ(dialogs->messages(), QStringList());
+        for (const char *name : {"OKCmd", "ZeroCmd", "CloseCmd"})
+            EXPECT_TRUE(child<QPushButton>(dialog, name)->isEnabled()) << name;
+        EXPECT_FALSE(main->sampleTimerActive());
+    }
 }
 
 TEST_F(SetWavelength, EveryWayOfClosingRestartsTheSampling)

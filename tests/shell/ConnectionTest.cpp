@@ -40,6 +40,15 @@ protected:
         main = makeMain();
     }
     QString edit(int id) const { return main->commandBars().editBox(id)->text(); }
+    // What the simulator received, without what the live readings send ("ge 10", "sa ").
+    QStringList sentWithoutLiveReadings() const
+    {
+        QStringList out;
+        for (const QString &command : sim.commands())
+            if (command != QLatin1String("ge 10") && !command.startsWith(QLatin1String("sa ")))
+                out << command;
+        return out;
+    }
     QString panel(int n) const { return main->mainStatus()->panelText(n); }
     // The main window's sampling timer: its one repeating timer.
     QTimer *sampleTimer() const
@@ -196,46 +205,116 @@ TEST_F(Connection, FailuresShowTheirMessages)
     }
 }
 
-// A connection whose "getwl" fails shows no wavelength, not the last connection's, says so once,
-// and a blank then taken serves no wavelength; a reconnect reads it again.
+// A connection whose "getwl" fails (a wrong echo, a wavelength outside the instrument's range)
+// shows no wavelength, not the last connection's, and takes no blank: the blank asks for the
+// wavelength once more, and without it sends no "rezero". It says so once. Set Blank asks for the
+// wavelength first and says when it fails; once it answers, the blank serves it. A reconnect
+// reads it too.
 TEST_F(Connection, AWavelengthNotReadShowsNone)
 {
-    sampleIntervalMs = 5;
+    for (const char *fault : {"getwl:wrong-echo", "getwl:reply=5000"}) {
+        SCOPED_TRACE(fault);
+        sim.stop();
+        ASSERT_TRUE(sim.setControl({}));
+        startWith({});
+        main->mmuOperationConnect();
+        main->SampleTimerStop();
+        double moved = 700.0;
+        ASSERT_TRUE(main->instrument().CmdSetWL(moved));
+        main->ReleaseCommand();
+        ASSERT_EQ(main->instrumentState().FrmMainWaveLength, 546.0);
+
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + fault}));
+        QStringList shown;
+        for (int id : {701, 703, 705})
+            QObject::connect(main->commandBars().editBox(id), &QLineEdit::textChanged,
+                             [&](const QString &text) { shown << text; });
+        sim.clearLog();
+        main->mmuOperationConnect();
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+        EXPECT_TRUE(main->ConnectFlag);
+        EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainWaveLength));
+        EXPECT_EQ(sim.commands(), QStringList({"check", "connect", "getwl", "getdark", "getwl", "getsampler",
+                                               "startwl", "endwl"}));
+        EXPECT_FALSE(main->sampleTimerActive());
+
+        sim.clearLog();
+        main->CommandBars_Execute(315); // Set Blank while the wavelength still cannot be read
+        EXPECT_EQ(sim.commands(), QStringList{"getwl"});
+        EXPECT_EQ(dialogs->messages(), QStringList({kCommunicationError, kCommunicationError}));
+        shown.removeAll(QString());
+        EXPECT_EQ(shown, QStringList());
+
+        ASSERT_TRUE(sim.setControl({}));
+        sim.clearLog();
+        main->CommandBars_Execute(315);
+        EXPECT_EQ(sentWithoutLiveReadings().mid(0, 3), QStringList({"getwl", "rezero", "ge 30"}));
+        EXPECT_EQ(main->instrumentState().FrmMainBlank.waveLength, 700.0);
+        EXPECT_EQ(edit(701), " 700.0nm");
+        EXPECT_EQ(edit(703), " 0.000Abs");
+        EXPECT_TRUE(main->sampleTimerActive());
+        EXPECT_EQ(dialogs->messages().size(), 2);
+
+        main->ReleaseCommand();
+        main->mmuOperationConnect();
+        EXPECT_EQ(edit(701), " 700.0nm");
+        EXPECT_EQ(edit(703), " 0.000Abs");
+        EXPECT_EQ(dialogs->messages().size(), 2);
+    }
+}
+
+// A connection whose "getdark" failed leaves no dark table: the next blank reads it before
+// "rezero", so that a sample then reads the absorbance it has (against a table of zeros, 1.5 Abs
+// showed as 1.42). A blank whose "getdark" fails too fails: said once, no "rezero" sent.
+TEST_F(Connection, ABlankAfterAConnectionWithoutItsDarkTableReadsItFirst)
+{
     startWith({});
+    ASSERT_TRUE(sim.setControl({"fault getdark:garbage"}));
     main->mmuOperationConnect();
-    main->SampleTimerStop();
-    double moved = 700.0;
-    ASSERT_TRUE(main->instrument().CmdSetWL(moved));
-    main->ReleaseCommand();
-    ASSERT_EQ(main->instrumentState().FrmMainWaveLength, 546.0);
+    ASSERT_TRUE(main->ConnectFlag);
+    ASSERT_EQ(dialogs->messages(), QStringList{kCommunicationError});
 
-    ASSERT_TRUE(sim.setControl({"fault getwl:wrong-echo"}));
-    QStringList shown;
-    for (int id : {701, 703, 705})
-        QObject::connect(main->commandBars().editBox(id), &QLineEdit::textChanged,
-                         [&](const QString &text) { shown << text; });
     sim.clearLog();
-    main->mmuOperationConnect();
-    EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
-    EXPECT_TRUE(main->ConnectFlag);
-    EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainWaveLength));
-    EXPECT_TRUE(main->sampleTimerActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().count("ge 10") >= 2 * EnergyRing::kSlots; }, 60000));
     main->CommandBars_Execute(315);
-    EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainBlank.waveLength));
-    sim.clearLog();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().count("ge 10") >= 2 * EnergyRing::kSlots; }, 60000));
-    shown.removeAll(QString());
-    EXPECT_EQ(shown, QStringList());
-    EXPECT_EQ(dialogs->messages().size(), 1);
+    EXPECT_EQ(sim.commands(), QStringList{"getdark"});
+    EXPECT_EQ(dialogs->messages(), QStringList({kCommunicationError, kCommunicationError}));
+    EXPECT_EQ(edit(703), "");
 
-    main->ReleaseCommand();
     ASSERT_TRUE(sim.setControl({}));
-    main->mmuOperationConnect();
-    EXPECT_EQ(edit(701), " 700.0nm");
-    EXPECT_EQ(edit(703), " 0.000Abs");
-    EXPECT_EQ(main->instrumentState().FrmMainBlank.waveLength, 700.0);
-    EXPECT_EQ(dialogs->messages().size(), 1);
+    sim.clearLog();
+    main->CommandBars_Execute(315);
+    EXPECT_EQ(sentWithoutLiveReadings().mid(0, 3), QStringList({"getdark", "rezero", "ge 30"}));
+    const InstrumentState &state = main->instrumentState();
+    EXPECT_EQ(state.FrmMainBlank.darkEnergy, 100 + 20 * state.FrmMainBlank.gain); // the simulator's table
+    EXPECT_TRUE(main->sampleTimerActive());
+
+    ASSERT_TRUE(sim.setControl({"sample-abs 1.5"}));
+    QLineEdit *abs = main->commandBars().editBox(703);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return abs->text() == QLatin1String(" 1.500Abs"); }, 30000))
+        << abs->text().toStdString();
+    sim.clearLog();
+    main->CommandBars_Execute(315); // the table read serves every blank after
+    EXPECT_EQ(sentWithoutLiveReadings().mid(0, 2), QStringList({"rezero", "ge 30"}));
+    EXPECT_EQ(dialogs->messages().size(), 2);
+}
+
+// A range the instrument answers that is none (an end not above its start, an answer that is
+// no number) is said once by the connection, which keeps the range it had and takes its blank.
+TEST_F(Connection, ARangeThatIsNoneIsSaidAndTheRangeOfBeforeKept)
+{
+    for (const char *fault : {"endwl:reply=100", "startwl:garbage"}) {
+        SCOPED_TRACE(fault);
+        sim.stop();
+        startWith({"--range", "200:900"});
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + fault}));
+        main->mmuOperationConnect();
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+        EXPECT_EQ(main->instrumentState().InstrumentMinWL, 190.0);
+        EXPECT_EQ(main->instrumentState().InstrumentMaxWL, QString::fromLatin1(fault).startsWith(QLatin1String("endwl")) ? 1100.0 : 900.0);
+        EXPECT_EQ(edit(701), " 546.0nm");
+        EXPECT_EQ(edit(703), " 0.000Abs");
+        EXPECT_TRUE(main->sampleTimerActive());
+    }
 }
 
 TEST_F(Connection, SamplerAndRangeFromTheInstrument)
@@ -246,6 +325,7 @@ TEST_F(Connection, SamplerAndRangeFromTheInstrument)
     EXPECT_EQ(panel(2), "Manually sample shelf.");
     EXPECT_EQ(main->instrumentState().InstrumentMinWL, 190.0);
     EXPECT_EQ(main->instrumentState().InstrumentMaxWL, 900.0);
+    EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError}); // the start not read
 }
 
 TEST_F(Connection, LiveReadoutsFollowTheSample)

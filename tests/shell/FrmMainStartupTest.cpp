@@ -1,5 +1,6 @@
 #include "FifoWatch.h"
 #include "ScriptedCommonDialog.h"
+#include "SimulatorProcess.h"
 #include "TestLocale.h"
 #include "app/Twips.h"
 #include "instrument/SciPort.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,7 @@ protected:
 
     int autoConnectDelayMs = FrmMainSetup().autoConnectDelayMs;
     bool startAfterFirstPicture = false;
+    QStringList devices; // the serial ports the window may search
 
     std::unique_ptr<FrmMain> makeMain(const QString &commandLine = {}, bool link = false)
     {
@@ -51,7 +54,7 @@ protected:
         setup.commonDialog = std::move(scripted);
         setup.commandLine = commandLine;
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
-        setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
+        setup.port = std::make_unique<SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.autoConnectDelayMs = autoConnectDelayMs;
         setup.startAfterFirstPicture = startAfterFirstPicture;
         if (link)
@@ -208,13 +211,45 @@ TEST_F(FrmMainStartup, AStartAfterTheFirstPictureWaitsForTheWindow)
 
 TEST_F(FrmMainStartup, AMainWindowClosedBeforeItsStartUpTimersLeavesTheirWorkUndone)
 {
-    auto main = makeMain(QStringLiteral("/no such folder/a.wls"));
-    ASSERT_TRUE(main->fileOpenTimerActive() && main->connectTimerActive());
-    QCloseEvent event;
-    QCoreApplication::sendEvent(main.get(), &event);
-    ASSERT_TRUE(event.isAccepted());
-    EXPECT_FALSE(main->fileOpenTimerActive());
+    for (const QString &commandLine : {QString(), QStringLiteral("/no such folder/a.wls")}) {
+        SCOPED_TRACE(commandLine.toStdString());
+        auto main = makeMain(commandLine);
+        ASSERT_TRUE(main->fileOpenTimerActive());
+        ASSERT_EQ(main->connectTimerActive(), commandLine.isEmpty()); // a file: no connection by itself
+        QCloseEvent event;
+        QCoreApplication::sendEvent(main.get(), &event);
+        ASSERT_TRUE(event.isAccepted());
+        EXPECT_FALSE(main->fileOpenTimerActive());
+        EXPECT_FALSE(main->connectTimerActive());
+    }
+}
+
+// A file named on the command line keeps the program from connecting by itself, also while the
+// box that says the settings file cannot be read stands (its own loop runs the start-up timers):
+// the instrument hears nothing.
+TEST_F(FrmMainStartup, ACommandLineFileNeverConnectsWhateverTheSettingsFile)
+{
+    test::SimulatorProcess sim;
+    ASSERT_TRUE(sim.start());
+    devices = {sim.devicePath()};
+    autoConnectDelayMs = 50;
+    ASSERT_TRUE(QDir().mkdir(configPath())); // a settings file that cannot be read
+    FrmMain *shown = nullptr;
+    auto main = makeMain(QLatin1Char('"') + dir.filePath("no such.wls") + QLatin1Char('"'));
+    shown = main.get();
+    // The box stands, as a modal box does, as long as an automatic connection is still to come.
+    bool stood = false;
+    dialogs->onInformation = [&] {
+        if (!std::exchange(stood, true)) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->connectTimerActive(); }, 30000));
+        }
+    };
+    QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
+    ASSERT_TRUE(handled.wait(30000));
+    EXPECT_FALSE(main->ConnectFlag);
     EXPECT_FALSE(main->connectTimerActive());
+    EXPECT_EQ(dialogs->messages().size(), 2); // the settings file, the file to open
+    EXPECT_EQ(sim.commands(), QStringList());
 }
 
 TEST_F(FrmMainStartup, ASettingsFileTooLargeGivesDefaultsOneMessageAndStaysAsItIs)

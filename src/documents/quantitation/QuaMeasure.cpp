@@ -98,10 +98,10 @@ bool FrmQua::BlankAt(int index, Blank &blank)
     m_main.StatusBarWaveLength(ResString(931) + WavelengthText(MethodWaveLength[i], format));
     if (!MoveToWavelength(m_main, MethodWaveLength[i]))
         return false;
-    int32_t energy = 0, gain = 0;
-    if (!m_main.instrument().CmdRezero(energy, gain))
+    const std::optional<Blank> taken = m_main.instrument().RezeroBlank(blank);
+    if (!taken)
         return false;
-    blank = m_main.instrumentState().blankAtGain(energy, gain, blank);
+    blank = *taken;
     return true;
 }
 
