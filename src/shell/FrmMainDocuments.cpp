@@ -194,11 +194,15 @@ void FrmMain::showNewWindow(QWidget *window)
         doc->ShowConfigWindow();
 }
 
+// The open dialog starts in the folder of the file opened last; before any, in the home folder,
+// as the save dialogs do.
 void FrmMain::OpenFileCommand()
 {
     QString startDir = GetFilePath(m_settings.read(kOpenFilePath));
-    if (startDir.isEmpty())
+    if (startDir.isEmpty()) {
         m_settings.write(kOpenFilePath, QString());
+        startDir = QDir::homePath();
+    }
     const QString path = m_commonDialog->openFileName(this, QString(), ResString(1104), startDir);
     if (!path.isEmpty())
         OpenFileByName(path);

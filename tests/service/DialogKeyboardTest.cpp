@@ -113,12 +113,14 @@ TEST_F(DialogKeys, SetWavelengthTakesEveryValueTypedDuringAndAfterItsExchanges)
 // The sampler chooser by keys, standing at 2#: Down twice and Return typed while the load reads
 // the position, Up and Return while the move to 4# runs. Each move goes to the position picked,
 // and after the exchanges the list has the focus: Tab goes on to the move button and Shift+Tab
-// comes back.
+// comes back. The simulator holds the load's answer and the move's until their keys are typed.
 TEST_F(DialogKeys, TheSamplerChooserMovesToThePositionsPicked)
 {
-    ASSERT_NO_FATAL_FAILURE(connectSlow({"--fault", "getsampler:reply=2"}, {"getsampler", "setsampler"}));
+    ASSERT_NO_FATAL_FAILURE(connectSlow({"--fault", "getsampler:reply=2"}, {}));
+    ASSERT_TRUE(sim.setControl({"fault getsampler:hold", "fault setsampler 4:hold"}));
     main->SampleTimerStop(); // as the standard's reading that shows the chooser does
     int step = 0;
+    bool released = true;
     QStringList focusAfter; // where the focus stands after the exchanges, after Tab, after Shift+Tab
     drive<FrmSelectSampler>([this] { (void)ShowSelectSampler(*main); },
                             [&](FrmSelectSampler &dialog, const QStringList &sent, bool waiting) {
@@ -128,10 +130,12 @@ TEST_F(DialogKeys, TheSamplerChooserMovesToThePositionsPicked)
                                     QTest::keyClick(window, Qt::Key_Down);
                                     QTest::keyClick(window, Qt::Key_Down);
                                     QTest::keyClick(window, Qt::Key_Return);
+                                    released = sim.setControl({"fault setsampler 4:hold"}) && released;
                                 } else if (step == 1 && waiting && sent.size() == 2) {
                                     ++step;
                                     QTest::keyClick(window, Qt::Key_Up);
                                     QTest::keyClick(window, Qt::Key_Return);
+                                    released = sim.setControl({}) && released;
                                 } else if (step == 2 && !waiting && sent.size() == 3 && dialog.isEnabled()) {
                                     for (const Qt::Key key : {Qt::Key_unknown, Qt::Key_Tab, Qt::Key_Backtab}) {
                                         if (key != Qt::Key_unknown)
@@ -144,6 +148,7 @@ TEST_F(DialogKeys, TheSamplerChooserMovesToThePositionsPicked)
                                 }
                                 return false;
                             });
+    EXPECT_TRUE(released);
     EXPECT_EQ(sentWithoutReadings(), QStringList({"getsampler", "setsampler 4", "setsampler 3"}));
     EXPECT_EQ(focusAfter, QStringList({"ComboSelectSampler", "CommandOK", "ComboSelectSampler"}));
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QMdiArea>
@@ -205,19 +206,22 @@ TEST_F(OpenRoad, NewDocumentsAreNumberedPerKind)
     EXPECT_EQ(main->mdiArea()->currentSubWindow()->widget()->windowTitle(), "Quantitation 3");
 }
 
-TEST_F(OpenRoad, OpenCommandStartsInTheRememberedFolder)
+// File > Open starts in the folder of the file opened last; before any file has been opened
+// (or where the remembered path names no folder), in the home folder.
+TEST_F(OpenRoad, OpenCommandStartsInTheRememberedFolderElseAtHome)
 {
     registerKind(KindWavelengthScan, 106, 106);
     Settings(dir.filePath("config.ini")).WriteSetting("File", "Open File Path", "no-folder.wls");
     main->CommandBars_Execute(109);
     ASSERT_EQ(dialogs->shown.size(), 1);
-    EXPECT_EQ(dialogs->shown[0].path, "");
+    EXPECT_EQ(dialogs->shown[0].kind, "open");
+    EXPECT_EQ(dialogs->shown[0].path, QDir::homePath());
     EXPECT_EQ(setting(), "");
 
     const QString path = writeDataFile("scan.wls", KindWavelengthScan);
     dialogs->paths.push_back(path);
     main->CommandBars_Execute(109);
-    EXPECT_EQ(dialogs->shown[1].path, "");
+    EXPECT_EQ(dialogs->shown[1].path, QDir::homePath());
     EXPECT_EQ(windows(), 1);
     main->CommandBars_Execute(109); // cancelled: nothing
     EXPECT_EQ(dialogs->shown[2].path, dir.path() + "/");

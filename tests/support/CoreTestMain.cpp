@@ -1,4 +1,5 @@
 #include "QtMessageCheck.h"
+#include "TestDesktop.h"
 #include "TestLocale.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char **argv)
 {
     halvex::PinTestLocale();
+    halvex::LeaveTheDesktop();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     halvex::InstallQtMessageCheck();

@@ -1,4 +1,5 @@
 #include "QtMessageCheck.h"
+#include "TestDesktop.h"
 #include "TestLocale.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
 #ifdef HALVEX_TEST_SCALE_FACTOR
     qputenv("QT_SCALE_FACTOR", HALVEX_TEST_SCALE_FACTOR); // a run at a high device pixel ratio
 #endif
+    halvex::LeaveTheDesktop();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     halvex::InstallQtMessageCheck();

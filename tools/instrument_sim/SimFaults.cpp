@@ -11,7 +11,7 @@ bool ParseFault(const std::string &text, Fault &fault, std::string &error)
         {"silent", Fault::Kind::Silent},     {"late-prompt", Fault::Kind::LatePrompt}, {"delay", Fault::Kind::Delay},
         {"wrong-echo", Fault::Kind::WrongEcho}, {"no-cr", Fault::Kind::NoCr},         {"short", Fault::Kind::Short},
         {"garbage", Fault::Kind::Garbage},   {"split", Fault::Kind::Split},            {"reply", Fault::Kind::Reply},
-        {"raw", Fault::Kind::Raw},
+        {"raw", Fault::Kind::Raw},           {"hold", Fault::Kind::Hold},
     };
     const size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 0) {

@@ -8,7 +8,7 @@ namespace halvex::sim {
 // One injected fault: for the commands whose word is `command`, for the one command that is
 // `command` whole ("swl  700"), or for every command ("*").
 struct Fault {
-    enum class Kind { Silent, LatePrompt, Delay, WrongEcho, NoCr, Short, Garbage, Split, Reply, Raw };
+    enum class Kind { Silent, LatePrompt, Delay, Hold, WrongEcho, NoCr, Short, Garbage, Split, Reply, Raw };
     std::string command;
     Kind kind = Kind::Silent;
     std::string value; // milliseconds, a count or a text, by kind

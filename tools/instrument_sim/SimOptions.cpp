@@ -34,6 +34,8 @@ Options:
         late-prompt=MS  the prompt comes MS milliseconds after the answer lines
         delay=MS        echo at once, answer and prompt after MS milliseconds (in place of the
                         command's time, below)
+        hold            (in the control file) echo at once, answer once the control file
+                        no longer lists the fault
         wrong-echo      the echo in upper case
         no-cr           the last answer line (or the echo) without its CR LF
         short=N         only the first N answer lines (e.g. fewer "ge" readings)

@@ -51,6 +51,9 @@ ReplyPlan PlanReply(const std::string &command, std::vector<std::string> lines, 
         case Fault::Kind::Delay:
             delayMs = std::atoi(f.value.c_str());
             break;
+        case Fault::Kind::Hold:
+            plan.held = true;
+            break;
         case Fault::Kind::LatePrompt:
             latePromptMs = std::atoi(f.value.c_str());
             break;

@@ -15,6 +15,7 @@ struct ReplyPlan {
     };
     std::vector<Segment> segments;
     int chunkSize = 0; // >0: each segment is written this many bytes at a time
+    bool held = false;  // the answer lines wait while a hold fault for the command stands
 };
 
 // Builds the reply to `command` from its answer lines and the faults that apply to it. The echo

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 
 using namespace halvex::sim;
@@ -55,9 +56,14 @@ bool writeAll(int fd, const char *data, size_t size)
 // Writes one reply, pausing as planned. Like the instrument, the simulator does one command at a
 // time: what arrives meanwhile waits in the terminal's input queue and is answered afterwards, in
 // the order it came.
-void sendPlan(int master, const ReplyPlan &plan)
+// `holds` tells whether a held reply must wait on after its echo.
+void sendPlan(int master, const ReplyPlan &plan, const std::function<bool()> &holds)
 {
     for (const ReplyPlan::Segment &segment : plan.segments) {
+        if (&segment != &plan.segments.front()) {
+            while (plan.held && holds())
+                sleepMs(10);
+        }
         sleepMs(segment.pauseMs);
         if (plan.chunkSize <= 0) {
             writeAll(master, segment.bytes.data(), segment.bytes.size());
@@ -113,7 +119,12 @@ void handleCommand(const std::string &command, SimInstrument &instrument, const 
 
     std::vector<std::string> lines = instrument.answer(command);
     const int workMs = options.instant ? 0 : WorkTimeMs(instrument.lastWork());
-    sendPlan(master, PlanReply(command, std::move(lines), FaultsFor(faults, command), workMs));
+    // A hold lasts while the control file lists it: a test answers a command once it has seen it.
+    const auto holds = [&] {
+        const std::vector<Fault> listed = FaultsFor(ReadControlFile(options.controlPath).faults, command);
+        return std::any_of(listed.begin(), listed.end(), [](const Fault &f) { return f.kind == Fault::Kind::Hold; });
+    };
+    sendPlan(master, PlanReply(command, std::move(lines), FaultsFor(faults, command), workMs), holds);
 }
 
 } // namespace
