@@ -19,7 +19,8 @@ struct UiFont;
 // Enter press the button that has the focus, elsewhere the default button. The dialog opens with
 // its focus marked, and a box that has it has its text selected. Esc and the title bar's close
 // button close the dialog as Cancel does. Every text shows whole: controls too narrow for it grow
-// when the dialog shows. A dialog larger than its screen's available area scrolls its contents, OK and Cancel in view.
+// when the dialog shows. A dialog larger than its screen's available area scrolls its contents,
+// OK and Cancel in view.
 class ShellDialog : public QDialog {
     Q_OBJECT
 public:
