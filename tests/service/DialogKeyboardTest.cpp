@@ -204,17 +204,20 @@ TEST_F(DialogKeys, ReturnAndEnterPressTheFocusedButton)
                                   if (waiting || !dialog.isEnabled())
                                       return false;
                                   QWindow *window = dialog.windowHandle();
+                                  const QWidget *focus = QApplication::focusWidget();
                                   if (step == 0 && sent == QStringList{"getwl"}) {
                                       ++step;
                                       Type(dialog, QStringLiteral("600"));
                                       for (const Qt::Key move : place.moves)
                                           QTest::keyClick(window, move);
-                                      focused = QApplication::focusWidget()->objectName();
+                                  } else if (step == 1 && child<QLineEdit>(dialog, "WLText")->text() == "600" && focus &&
+                                             focus->objectName() == place.setWavelengthFocus) {
+                                      ++step; // what was typed has arrived
+                                      focused = focus->objectName();
                                       QTest::keyClick(window, key.key, key.modifiers);
                                       visibleAfter = dialog.isVisible();
                                       return !visibleAfter;
-                                  }
-                                  if (step == 1 && sent.size() == 3) {
+                                  } else if (step == 2 && sent.size() == 3) {
                                       QTest::keyClick(window, Qt::Key_Escape);
                                       return true;
                                   }
@@ -235,17 +238,21 @@ TEST_F(DialogKeys, ReturnAndEnterPressTheFocusedButton)
                                         if (waiting || !dialog.isEnabled())
                                             return false;
                                         QWindow *window = dialog.windowHandle();
+                                        const QWidget *focus = QApplication::focusWidget();
                                         if (step == 0 && sent == QStringList{"getsampler"}) {
                                             ++step;
                                             QTest::keyClick(window, Qt::Key_Down);
                                             for (const Qt::Key move : place.moves)
                                                 QTest::keyClick(window, move);
-                                            focused = QApplication::focusWidget()->objectName();
+                                        } else if (step == 1 &&
+                                                   child<QComboBox>(dialog, "ComboSelectSampler")->currentIndex() == 2 &&
+                                                   focus && focus->objectName() == place.chooserFocus) {
+                                            ++step;
+                                            focused = focus->objectName();
                                             QTest::keyClick(window, key.key, key.modifiers);
                                             visibleAfter = dialog.isVisible();
                                             return !visibleAfter;
-                                        }
-                                        if (step == 1 && sent.size() == 2) {
+                                        } else if (step == 2 && sent.size() == 2) {
                                             QTest::keyClick(window, Qt::Key_Escape);
                                             return true;
                                         }
