@@ -95,7 +95,6 @@ FrmNew::FrmNew(FrmMain &main)
 
     auto *newCmd = new QPushButton(ResString(712));
     auto *closeCmd = new QPushButton(ResString(713));
-    setDefaultButton(newCmd);
     connect(newCmd, &QPushButton::clicked, this, &FrmNew::NewCmd_Click);
     connect(closeCmd, &QPushButton::clicked, this, &FrmNew::reject);
 
@@ -109,6 +108,7 @@ FrmNew::FrmNew(FrmMain &main)
     auto *top = new QHBoxLayout(this);
     top->addWidget(frameSelect);
     top->addLayout(right);
+    setDefaultButton(newCmd); // once it is the dialog's
 
     const QString stored = main.settings().read(kFileType);
     const int64_t number =

@@ -50,9 +50,7 @@ FrmPeakHeight::FrmPeakHeight(FrmMain &main, DocumentWindow &document)
 
     if (document.offersPeakHeight())
         FillNumberBox(m_peakText, document.PeakHeight(), FormatPeakHeight(document.PeakHeight()));
-    // Typing at once replaces the value.
-    m_peakText->setFocus();
-    m_peakText->selectAll();
+    m_peakText->setFocus(); // the dialog opens on the box, not on OK
     fixSizeAndCentre();
 }
 

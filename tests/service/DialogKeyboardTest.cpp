@@ -178,3 +178,95 @@ TEST_F(DialogKeys, SetWavelengthTakesAValueTypedBeforeItsLoad)
     EXPECT_TRUE(typed);
     EXPECT_EQ(sentWithoutReadings(), QStringList({"getwl", "swl  600", "getwl"}));
 }
+
+// Return and keypad Enter press the button that has the focus, elsewhere the default button:
+// on Set Wavelength's Close nothing is sent and the dialog closes, on the chooser's Close the
+// sampler stays; on the box or the list, and on the move buttons, they move.
+TEST_F(DialogKeys, ReturnAndEnterPressTheFocusedButton)
+{
+    ASSERT_NO_FATAL_FAILURE(connectSlow({"--fault", "getsampler:reply=2"}, {}));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    const struct {
+        QList<Qt::Key> moves; // from the box or the list
+        const char *setWavelengthFocus, *chooserFocus; // where the key is pressed
+        bool closes;
+    } places[] = {{{}, "WLText", "ComboSelectSampler", false},
+                  {{Qt::Key_Tab}, "OKCmd", "CommandOK", false},
+                  {{Qt::Key_Backtab}, "CloseCmd", "CommandCancel", true}};
+    for (const auto &key : keys) {
+        for (const auto &place : places) {
+            SCOPED_TRACE(QStringLiteral("key %1 on %2").arg(key.key).arg(place.chooserFocus).toStdString());
+            // Set Wavelength: "600" typed, then the key where the tabs have taken the focus.
+            sim.clearLog();
+            QString focused;
+            bool visibleAfter = false;
+            int step = 0;
+            drive<FrmSetupWL>([this] { main->CommandBars_Execute(309); },
+                              [&](FrmSetupWL &dialog, const QStringList &sent, bool waiting) {
+                                  if (waiting || !dialog.isEnabled())
+                                      return false;
+                                  QWindow *window = dialog.windowHandle();
+                                  const QWidget *focus = QApplication::focusWidget();
+                                  if (step == 0 && sent == QStringList{"getwl"}) {
+                                      ++step;
+                                      Type(dialog, QStringLiteral("600"));
+                                      for (const Qt::Key move : place.moves)
+                                          QTest::keyClick(window, move);
+                                  } else if (step == 1 && child<QLineEdit>(dialog, "WLText")->text() == "600" && focus &&
+                                             focus->objectName() == place.setWavelengthFocus) {
+                                      ++step; // what was typed has arrived
+                                      focused = focus->objectName();
+                                      QTest::keyClick(window, key.key, key.modifiers);
+                                      visibleAfter = dialog.isVisible();
+                                      return !visibleAfter;
+                                  } else if (step == 2 && sent.size() == 3) {
+                                      QTest::keyClick(window, Qt::Key_Escape);
+                                      return true;
+                                  }
+                                  return false;
+                              });
+            EXPECT_EQ(focused, place.setWavelengthFocus);
+            EXPECT_EQ(visibleAfter, !place.closes);
+            EXPECT_EQ(sentWithoutReadings(), place.closes ? QStringList({"getwl"})
+                                                          : QStringList({"getwl", "swl  600", "getwl"}));
+
+            // The sampler chooser, standing at 2#: Down picks 3#, then the key.
+            main->SampleTimerStop();
+            sim.clearLog();
+            focused.clear();
+            step = 0;
+            drive<FrmSelectSampler>([this] { (void)ShowSelectSampler(*main); },
+                                    [&](FrmSelectSampler &dialog, const QStringList &sent, bool waiting) {
+                                        if (waiting || !dialog.isEnabled())
+                                            return false;
+                                        QWindow *window = dialog.windowHandle();
+                                        const QWidget *focus = QApplication::focusWidget();
+                                        if (step == 0 && sent == QStringList{"getsampler"}) {
+                                            ++step;
+                                            QTest::keyClick(window, Qt::Key_Down);
+                                            for (const Qt::Key move : place.moves)
+                                                QTest::keyClick(window, move);
+                                        } else if (step == 1 &&
+                                                   child<QComboBox>(dialog, "ComboSelectSampler")->currentIndex() == 2 &&
+                                                   focus && focus->objectName() == place.chooserFocus) {
+                                            ++step;
+                                            focused = focus->objectName();
+                                            QTest::keyClick(window, key.key, key.modifiers);
+                                            visibleAfter = dialog.isVisible();
+                                            return !visibleAfter;
+                                        } else if (step == 2 && sent.size() == 2) {
+                                            QTest::keyClick(window, Qt::Key_Escape);
+                                            return true;
+                                        }
+                                        return false;
+                                    });
+            EXPECT_EQ(focused, place.chooserFocus);
+            EXPECT_EQ(visibleAfter, !place.closes);
+            EXPECT_EQ(sentWithoutReadings(), place.closes ? QStringList({"getsampler"})
+                                                          : QStringList({"getsampler", "setsampler 3"}));
+        }
+    }
+}

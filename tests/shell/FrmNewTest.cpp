@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
 
@@ -202,4 +203,42 @@ TEST_F(FrmNewTest, TabEntersTheListAtTheChoiceAndTheArrowsChoose)
     }
     EXPECT_EQ(log, (QStringList{"create 1", "ShowConfigWindow"}));
     EXPECT_EQ(fileType(), "1");
+}
+
+// The guide opens on Kinetics with the focus on it, marked as the style marks a focus the keys
+// moved: the first arrow chooses, Tab goes on to OK and then Cancel, and Return presses the
+// button with the focus (OK from the list).
+TEST_F(FrmNewTest, TheFocusShowsOnTheChoiceFromTheStartAndReturnPressesTheFocusedButton)
+{
+    registerAllKinds();
+    const struct {
+        QList<Qt::Key> keys; // before Return
+        QStringList created;
+    } rows[] = {
+        {{}, {"create 2", "ShowConfigWindow"}},
+        {{Qt::Key_Down}, {"create 3", "ShowConfigWindow"}},
+        {{Qt::Key_Up}, {"create 1", "ShowConfigWindow"}},
+        {{Qt::Key_Tab}, {"create 2", "ShowConfigWindow"}},
+        {{Qt::Key_Tab, Qt::Key_Tab}, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.keys.size());
+        storeFileType("2");
+        log.clear();
+        bool marked = false;
+        WhenModal<FrmNew>([&](FrmNew &guide) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&guide));
+            QRadioButton *chosen = guide.option(kKinetics);
+            QStyleOptionButton drawn;
+            drawn.initFrom(chosen);
+            marked = chosen->hasFocus() && drawn.state.testFlag(QStyle::State_HasFocus) &&
+                     drawn.state.testFlag(QStyle::State_KeyboardFocusChange);
+            for (const Qt::Key key : row.keys)
+                QTest::keyClick(guide.windowHandle(), key);
+            QTest::keyClick(guide.windowHandle(), Qt::Key_Return);
+        });
+        main->mmuFileNew();
+        EXPECT_TRUE(marked);
+        EXPECT_EQ(log, row.created);
+    }
 }

@@ -187,14 +187,20 @@ TEST_F(FrmPeakHeightTest, WithoutAPeakHeightNothingChanges)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-TEST_F(FrmPeakHeightTest, OkIsTheOnlyButtonEnterPresses)
+// Return presses the button that has the focus: on Cancel it stores nothing.
+TEST_F(FrmPeakHeightTest, ReturnOnCancelStoresNothing)
 {
     PeakDocument *doc = openPeakDocument(1.5);
     FrmPeakHeight dialog(*main, *doc);
-    auto *ok = dialog.findChild<QPushButton *>("OKCmd");
-    auto *cancel = dialog.findChild<QPushButton *>("CancelCmd");
-    ASSERT_TRUE(ok && cancel);
-    EXPECT_TRUE(ok->isDefault());
-    EXPECT_FALSE(cancel->isDefault());
-    EXPECT_FALSE(cancel->autoDefault()); // focused, it would take Enter for itself
+    EXPECT_TRUE(dialog.findChild<QPushButton *>("OKCmd")->isDefault());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClicks(dialog.peakText(), "2");
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.findChild<QPushButton *>("CancelCmd"));
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(doc->writes, 0);
 }

@@ -6,8 +6,10 @@
 #include "documents/common/DialogParts.h"
 #include "resources/StringTable.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace halvex {
@@ -21,13 +23,9 @@ ShellDialog::ShellDialog(QWidget *parent, const UiFont &font)
 
 void ShellDialog::setDefaultButton(QPushButton *button)
 {
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
-    button->setAutoDefault(true);
     button->setDefault(true);
 }
 
-// Made as the dialog's children at once, so that Cancel, too, loses its auto-default.
 std::pair<QPushButton *, QPushButton *> ShellDialog::addOkCancel(const std::function<void()> &ok)
 {
     auto *okCmd = Named(new QPushButton(ResString(712), this), "OKCmd");
@@ -87,13 +85,32 @@ void ShellDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // Styles draw the focus mark only after a focus change by keyboard: the focus the dialog
+    // opens with shows, too.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    selectTextOnFirstFocus();
     fitTexts();
     if (QWidget *owner = parentWidget())
         owner->window()->installEventFilter(this);
 }
 
+// The focus comes when the window system activates the dialog, for a reason that leaves a
+// box's text as it is; the box the dialog opens with has its text selected, as Tab leaves it.
+void ShellDialog::selectTextOnFirstFocus()
+{
+    disconnect(m_firstFocus);
+    m_firstFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || now->window() != this)
+            return;
+        disconnect(m_firstFocus);
+        if (auto *box = qobject_cast<QLineEdit *>(now))
+            box->selectAll();
+    });
+}
+
 void ShellDialog::hideEvent(QHideEvent *event)
 {
+    disconnect(m_firstFocus);
     if (QWidget *owner = parentWidget())
         owner->window()->removeEventFilter(this);
     QDialog::hideEvent(event);

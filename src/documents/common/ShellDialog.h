@@ -15,17 +15,19 @@ namespace halvex {
 struct UiFont;
 
 // The frame the small modal dialogs of the main window share: a fixed border without
-// minimise and maximise buttons, the user-interface font, centred over its parent, Enter
-// pressing the default button. Esc and the title bar's close button close the dialog as
-// Cancel does. Every text shows whole: controls too narrow for it grow when the dialog shows.
-// A dialog larger than its screen's available area scrolls its contents, OK and Cancel in view.
+// minimise and maximise buttons, the user-interface font, centred over its parent. Return and
+// Enter press the button that has the focus, elsewhere the default button. The dialog opens with
+// its focus marked, and a box that has it has its text selected. Esc and the title bar's close
+// button close the dialog as Cancel does. Every text shows whole: controls too narrow for it grow
+// when the dialog shows. A dialog larger than its screen's available area scrolls its contents,
+// OK and Cancel in view.
 class ShellDialog : public QDialog {
     Q_OBJECT
 public:
     ShellDialog(QWidget *parent, const UiFont &font);
 
 protected:
-    // Makes the button the one Enter presses; the dialog's other buttons never become the default.
+    // Makes the button, already the dialog's, the one Return presses where the focus is on no button.
     void setDefaultButton(QPushButton *button);
     // "OK" and "Cancel" at the right of a row, OK the default button running `ok`, Cancel
     // rejecting the dialog.
@@ -49,8 +51,10 @@ private:
     // "OK", the default button running `ok`, and "Cancel", rejecting the dialog.
     std::pair<QPushButton *, QPushButton *> addOkCancel(const std::function<void()> &ok);
     void centreOverParent();
+    void selectTextOnFirstFocus();
 
     std::vector<QWidget *> m_okCancel;
+    QMetaObject::Connection m_firstFocus;
 };
 
 } // namespace halvex
