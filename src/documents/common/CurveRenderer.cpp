@@ -108,10 +108,10 @@ void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, st
     const TickSet ticks = EnumerateTicks(*axis.ladder, bottom, top, axis.unitCompare);
     const double left = m.frameLeft(), right = m.frameRight(), frameTop = m.frameTop(), frameBottom = m.frameBottom();
     const double th = fm.height();
-    const double stepLength = double(ticks.stepUnits) / double(axis.ladder->scale) / (top - bottom) * (frameBottom - frameTop);
+    const double stepLength = ticks.value(ticks.stepUnits) / (top - bottom) * (frameBottom - frameTop);
     const std::vector<int64_t> labelled = LabelledTicks(ticks, stepLength, th);
     for (int64_t c : ticks.ticks) {
-        const double v = double(c) / double(axis.ladder->scale);
+        const double v = ticks.value(c);
         const double y = double(float(frameBottom - (v - bottom) / (top - bottom) * (frameBottom - frameTop)));
         SetPen(p, s.scaleColor, ThinLine(s), c == 0 ? Qt::SolidLine : Qt::DotLine);
         p.drawLine(QPointF(left, y), QPointF(right, y));
@@ -132,7 +132,7 @@ void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::v
     if (ticks.topUnits <= ticks.bottomUnits)
         return;
     const double left = m.frameLeft(), right = m.frameRight();
-    const auto text = [&](int64_t c) { return FormatPattern(double(c) / double(axis.ladder->scale), axis.tickFormat); };
+    const auto text = [&](int64_t c) { return FormatPattern(ticks.value(c), axis.tickFormat); };
     // Labels keep the width of a "0" between them.
     double widest = 0;
     for (int64_t c : ticks.ticks)
