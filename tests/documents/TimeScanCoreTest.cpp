@@ -182,7 +182,8 @@ TEST(TsAxes, StepsAtTheRungBoundaries)
 }
 
 // Every row of the time table holds on both sides of its bound; past ten steps of its largest
-// step a span takes the least of 1, 2 and 5 times a power of ten s that it holds at most 8 times.
+// step a span takes the least of 1, 2 and 5 times a power of ten s that it holds at most 8 times,
+// and a picture whose labels are too long for it the next ones that it holds at least 3 times.
 TEST(TsAxes, TimeStepsOfTheTableAndPastIt)
 {
     const double table[][2] = {{300000, 60000}, {100000, 30000}, {60000, 10000}, {30000, 6000}, {10000, 3000},
@@ -203,6 +204,14 @@ TEST(TsAxes, TimeStepsOfTheTableAndPastIt)
         EXPECT_DOUBLE_EQ(LadderStep(TimeLadder(), c[0]), c[1]);
     }
     EXPECT_FALSE(std::isfinite(LadderStep(TimeLadder(), std::numeric_limits<double>::infinity())));
+    // The coarser steps a picture may take for long labels: the next of the rule that leaves 3.
+    const double coarser[][3] = {{600000, 60000, 0}, {3e9, 5e8, 1e9}, {3e9, 1e9, 0},   {1.6e7, 2e6, 5e6},
+                                 {1e8, 2e7, 0},      {1e15, 2e14, 0}, {6e14, 1e14, 2e14}, {1e308, 2e307, 0}};
+    for (const auto &c : coarser) {
+        SCOPED_TRACE(testing::Message() << c[0] << " by " << c[1]);
+        EXPECT_DOUBLE_EQ(CoarserStep(TimeLadder(), c[0], c[1]), c[2]);
+    }
+    EXPECT_EQ(CoarserStep(WavelengthLadder(), 1e9, 100), 0);
 }
 
 // A time axis of any length, wherever it starts, has 3.2 to 8 steps of a round length with

@@ -118,6 +118,16 @@ int64_t LabelStride(double stepLength, double labelLength)
     return 0;
 }
 
+double CoarserStep(const TickLadder &ladder, double range, double step)
+{
+    if (ladder.openSteps == 0 || !(range > ladder.openAbove) || !std::isfinite(range) || !(step > 0))
+        return 0;
+    const double decade = std::pow(10.0, std::floor(std::log10(step)));
+    const double factor = step / decade;
+    const double next = factor < 1.5 ? 2 * decade : factor < 3.5 ? 5 * decade : 10 * decade;
+    return range >= 3 * next ? next : 0;
+}
+
 bool ToTickUnits(const TickLadder &ladder, double step, double low, double high, TickSet &set)
 {
     set.divisor = ladder.scale;
@@ -160,10 +170,15 @@ std::vector<int64_t> LabelledTicks(const TickSet &set, double stepLength, double
 
 TickSet EnumerateTicks(const TickLadder &ladder, double bottom, double top, bool unitCompare)
 {
+    return EnumerateTicks(ladder, bottom, top, unitCompare, LadderStep(ladder, top - bottom));
+}
+
+TickSet EnumerateTicks(const TickLadder &ladder, double bottom, double top, bool unitCompare, double step)
+{
     TickSet set;
     if (!std::isfinite(bottom) || !std::isfinite(top) || !(top > bottom))
         return set;
-    if (!ToTickUnits(ladder, LadderStep(ladder, top - bottom), bottom, top, set))
+    if (!ToTickUnits(ladder, step, bottom, top, set))
         return set;
     const int64_t s = set.stepUnits;
     const int64_t n = RoundHalfEven(double(set.topUnits - set.bottomUnits) / double(s));

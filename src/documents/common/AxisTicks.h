@@ -29,6 +29,10 @@ struct TickLadder {
 // The step of a range; not finite for a range that is not (an open ladder's).
 [[nodiscard]] double LadderStep(const TickLadder &ladder, double range);
 
+// For a range past an open ladder's table, the next step after `step` by the same rule (1, 2 and
+// 5 times a power of ten) that the range still holds at least 3 times; 0 where there is none.
+[[nodiscard]] double CoarserStep(const TickLadder &ladder, double range, double step);
+
 // The ticks of a range, in counting units, all strictly inside (bottom, top). A counting unit
 // is a scale unit; where a range's ends are too large for those, it is the finest power of ten
 // of axis units that they fit (a step shorter than that gives no ticks).
@@ -53,8 +57,9 @@ constexpr int64_t kMaxTicks = 1000;
 
 // Ticks strictly between bottom and top (compared as doubles when unitCompare is false, as
 // whole scale units when true: energy and wavelength). A reversed, empty or non-finite range
-// gives no ticks.
+// gives no ticks. The step is the ladder's for the range, or the one given.
 [[nodiscard]] TickSet EnumerateTicks(const TickLadder &ladder, double bottom, double top, bool unitCompare);
+[[nodiscard]] TickSet EnumerateTicks(const TickLadder &ladder, double bottom, double top, bool unitCompare, double step);
 
 // Every how many ticks a label is written on an axis where one tick step is `stepLength` long
 // and a label takes `labelLength` along it (its text and the gap it keeps): 1, 2 or 5 times a
