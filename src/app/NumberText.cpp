@@ -136,6 +136,14 @@ QString FormatReal(double value, QChar point)
     return text;
 }
 
+QString FormatWithExponent(double value, QChar point)
+{
+    QString text = QLocale::c().toString(value, 'e', QLocale::FloatingPointShortest);
+    text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
 std::optional<double> ParseReal(const QString &text)
 {
     bool ok = false;

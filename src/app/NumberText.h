@@ -24,6 +24,9 @@ namespace halvex {
 // exponent such as 1E-05 for very small or large magnitudes; whole values below 1e15 in plain
 // decimal.
 [[nodiscard]] QString FormatReal(double value, QChar point = SystemDecimalPoint());
+// A finite real always with an exponent, in FormatReal's form of large magnitudes (2E+14,
+// 1.5E+09): the fewest digits that give the value back.
+[[nodiscard]] QString FormatWithExponent(double value, QChar point = SystemDecimalPoint());
 // The one reader of typed, shown and stored numbers: the whole text (blanks around it ignored)
 // in the system's form, in the form the program shows (FormatReal, FormatPattern) or in the C
 // form ("." point); the locale's direction marks, its own signs, digits and exponent are taken

@@ -126,12 +126,17 @@ TEST(NumberText, BooleansAndRealsInTheSystemForm)
     EXPECT_EQ(FormatReal(0.001), "0.001");
     EXPECT_EQ(FormatReal(1100.0), "1100");
     EXPECT_EQ(FormatReal(0.1 + 0.2), "0.3");
+    EXPECT_EQ(FormatWithExponent(2e14), "2E+14");
+    EXPECT_EQ(FormatWithExponent(1e15), FormatReal(1e15));
+    EXPECT_EQ(FormatWithExponent(-1.5e9), "-1.5E+09");
+    EXPECT_EQ(FormatWithExponent(1.7976931348623157e308), "1.7976931348623157E+308");
 
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(FormatReal(0.5), "0,5");
     EXPECT_EQ(ParseReal("0,5"), 0.5);
     EXPECT_EQ(FormatPattern(1.25, "0.000"), "1,250");
+    EXPECT_EQ(FormatWithExponent(2.5e14), "2,5E+14");
     QLocale::setDefault(saved);
 }
 

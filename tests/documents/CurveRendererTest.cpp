@@ -36,6 +36,10 @@ int CountColour(const QImage &image, const QColor &color)
     return n;
 }
 
+// The picture of a time-scan window as it opens beside its record list, twips.
+constexpr double kTimeScanWidth = 9525;
+constexpr double kTimeScanHeight = 11250;
+
 CurveScene Scene(double widthTwips, double heightTwips)
 {
     static const double x[] = {400.0, 600.0};
@@ -300,6 +304,62 @@ TEST(CurveRenderer, LongAxisLabelsLieWholeInsideThePicture)
                                      [&](const test::PaintRecorder::Text &t) { return t.text == QLatin1String(label); });
         ASSERT_NE(it, device.texts.end()) << device.textsOnly().join(QLatin1String(", ")).toStdString();
         EXPECT_TRUE(picture.contains(it->ink)) << it->ink.left() << " .. " << it->ink.right();
+    }
+}
+
+// A time axis however long has 3 to 8 steps, with a dotted line inside the frame at each inner
+// step and a label below every one of them in a picture the size of a time-scan window: where
+// its digits are too long the step grows by the same rule (3E+09 s: lines at 1E+09 and 2E+09),
+// then the labels take an exponent (1E+15 s). A narrow picture (400 pixels) labels every line
+// too, but every 2nd where a coarser step would leave fewer than 3 and no form fits (2985000 s:
+// seven digits every 500000 s; 1E+308 s). Nothing of it lies at a place that is no number or outside the
+// picture.
+TEST(CurveRenderer, LongTimeAxesLabelTheirGridLines)
+{
+    const struct {
+        double end;
+        size_t everyWhenNarrow;
+    } cases[] = {{2985000, 2}, {29850000, 2}, {1e8, 1}, {3e9, 1}, {1e12, 1}, {1e15, 1}, {1e308, 2}};
+    for (const double width : {kTimeScanWidth, 6000.0}) {
+        for (const auto &[end, everyWhenNarrow] : cases) {
+            SCOPED_TRACE(testing::Message() << end << " in " << width);
+            CurveScene s = Scene(width, kTimeScanHeight);
+            s.fontFamily = QStringLiteral("DejaVu Sans");
+            s.grid = true;
+            s.xAxis = {&TimeLadder(), true, "0", "0", 0, end};
+            s.mapping.xStart = 0;
+            s.mapping.xEnd = end;
+            const double x[] = {0, end / 3, end};
+            const double y[] = {0.5, 2.5, 1.0};
+            s.series = {CurveSeries::Copy(x, y, 3, Qt::red)};
+            test::PaintRecorder device;
+            {
+                QPainter p(&device);
+                RenderCurveScene(p, s);
+            }
+            const PlotMapping &m = s.mapping;
+            std::vector<double> gridX;
+            for (const QLineF &l : device.lines) {
+                ASSERT_TRUE(std::isfinite(l.x1()) && std::isfinite(l.y1()) && std::isfinite(l.x2()) && std::isfinite(l.y2()));
+                if (l.x1() == l.x2() && l.x1() > m.frameLeft() + 1 && l.x1() < m.frameRight() - 1)
+                    gridX.push_back(l.x1());
+            }
+            std::vector<double> labelX;
+            for (const test::PaintRecorder::Text &t : device.texts) {
+                EXPECT_TRUE(QRectF(0, 0, m.width, m.height).contains(t.ink)) << t.text.toStdString();
+                if (t.box.top() > m.frameBottom() && t.box.bottom() < m.frameBottom() + 500 && t.box.left() > m.frameLeft()
+                    && t.box.right() < m.frameRight())
+                    labelX.push_back(t.box.center().x());
+            }
+            EXPECT_GE(gridX.size(), 2u);
+            EXPECT_LE(gridX.size(), 7u);
+            // Every line, or the round multiples from the second line on.
+            const size_t every = width < kTimeScanWidth ? everyWhenNarrow : 1, first = every - 1;
+            ASSERT_EQ(labelX.size(), (gridX.size() - first + every - 1) / every)
+                << device.textsOnly().join(QLatin1String(", ")).toStdString();
+            for (size_t i = 0; i < labelX.size(); ++i)
+                EXPECT_NEAR(labelX[i], gridX[first + i * every], 1);
+        }
     }
 }
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace halvex {
@@ -179,6 +181,71 @@ TEST(TsAxes, StepsAtTheRungBoundaries)
     EXPECT_EQ(TimeTickFormat(0, 6), QStringLiteral("0.0"));
 }
 
+// Every row of the time table holds on both sides of its bound; past ten steps of its largest
+// step a span takes the least of 1, 2 and 5 times a power of ten s that it holds at most 8 times,
+// and a picture whose labels are too long for it the next ones that it holds at least 3 times.
+TEST(TsAxes, TimeStepsOfTheTableAndPastIt)
+{
+    const double table[][2] = {{300000, 60000}, {100000, 30000}, {60000, 10000}, {30000, 6000}, {10000, 3000},
+                               {6000, 1000}, {3000, 600}, {1000, 300}, {600, 100}, {300, 60}, {100, 30}, {60, 10},
+                               {30, 6}, {10, 3}, {6, 1}, {3, 0.6}, {1, 0.3}};
+    for (size_t i = 0; i < std::size(table); ++i) {
+        SCOPED_TRACE(table[i][0]);
+        EXPECT_DOUBLE_EQ(LadderStep(TimeLadder(), table[i][0] + 1), table[i][1]);
+        EXPECT_DOUBLE_EQ(LadderStep(TimeLadder(), table[i][0]), i + 1 < std::size(table) ? table[i + 1][1] : 0.1);
+    }
+    const double past[][2] = {
+        {600000, 60000},   {600001, 100000}, {800000, 100000}, {800001, 200000}, {1600001, 500000},
+        {2985000, 500000}, {29850000, 5e6},  {1e8, 2e7},       {3e9, 5e8},        {1e15, 2e14},
+        {1e308, 2e307},    {std::numeric_limits<double>::max(), 5e307},
+    };
+    for (const auto &c : past) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_DOUBLE_EQ(LadderStep(TimeLadder(), c[0]), c[1]);
+    }
+    EXPECT_FALSE(std::isfinite(LadderStep(TimeLadder(), std::numeric_limits<double>::infinity())));
+    // The coarser steps a picture may take for long labels: the next of the rule that leaves 3.
+    const double coarser[][3] = {{600000, 60000, 0}, {3e9, 5e8, 1e9}, {3e9, 1e9, 0},   {1.6e7, 2e6, 5e6},
+                                 {1e8, 2e7, 0},      {1e15, 2e14, 0}, {6e14, 1e14, 2e14}, {1e308, 2e307, 0}};
+    for (const auto &c : coarser) {
+        SCOPED_TRACE(testing::Message() << c[0] << " by " << c[1]);
+        EXPECT_DOUBLE_EQ(CoarserStep(TimeLadder(), c[0], c[1]), c[2]);
+    }
+    EXPECT_EQ(CoarserStep(WavelengthLadder(), 1e9, 100), 0);
+}
+
+// A time axis of any length, wherever it starts, has 3.2 to 8 steps of a round length with
+// their ticks at finite whole multiples of it strictly inside; one too long for a double has
+// none.
+TEST(TsAxes, LongTimeAxesHaveAFewRoundSteps)
+{
+    for (int decade = 6; decade <= 307; ++decade) {
+        for (const double mantissa : {1.0, 1.6, 2.5, 4.0, 6.3, 9.9}) {
+            const double length = mantissa * std::pow(10.0, decade);
+            for (const double start : {0.0, 0.37 * length, -length / 2}) {
+                const double span = (start + length) - start;
+                SCOPED_TRACE(testing::Message() << start << " + " << span);
+                const double step = LadderStep(TimeLadder(), span);
+                EXPECT_GE(span / step, 3.2 * (1 - 1e-12));
+                EXPECT_LE(span / step, 8 * (1 + 1e-12));
+                const TickSet set = EnumerateTicks(TimeLadder(), start, start + span, true);
+                ASSERT_GE(set.ticks.size(), 3u);
+                ASSERT_LE(set.ticks.size(), 8u);
+                for (const int64_t c : set.ticks) {
+                    const double v = set.value(c);
+                    ASSERT_TRUE(v > start && v < start + span) << v;
+                    EXPECT_NEAR(v / step, std::nearbyint(v / step), 1e-6) << v;
+                }
+            }
+        }
+    }
+    const double most = std::numeric_limits<double>::max();
+    EXPECT_TRUE(EnumerateTicks(TimeLadder(), -most, most, true).ticks.empty());
+    const TickSet whole = EnumerateTicks(TimeLadder(), 0, most, true); // ticks at 5, 10 and 15 E+307
+    ASSERT_EQ(whole.ticks.size(), 3u);
+    EXPECT_DOUBLE_EQ(whole.value(whole.ticks.back()), 1.5e308);
+}
+
 TEST(TsAxes, ZoomInWidensTheRanges)
 {
     struct Case { double start, end, windowStart, windowEnd, newStart, newEnd; };
@@ -194,7 +261,11 @@ TEST(TsAxes, ZoomInWidensTheRanges)
         {-3, 437, -3, 1000, -3, 480},        // points before 0 s stay in
         {-20, -5, -20, -5, -20, -5},         // a window wholly below 0 s is kept, not turned round
         {4, 3e9, 0, 3e9, 0, 3e9},            // past the seconds a plan holds
-        {0, 1e308, 0, 1e308, 0, 1e308},      // too long for the ladder's steps: kept
+        {0, 1e308, 0, 1e308, 0, 1e308},      // held by its limits
+        {480000, 1080000, 0, 1e7, 420000, 1140000},     // 600000 s: the table's 60000 s
+        {480000, 1080001, 0, 1e7, 300000, 1100000},     // past it: 100000 s
+        {1234567, 29850000, 0, 1e9, 0, 30000000},       // 5000000 s
+        {2.5e15, 9.5e15, 0, 1e16, 1e15, 1e16},          // past the tenths of a second a double holds
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);

@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace halvex {
@@ -42,16 +43,38 @@ const TickLadder &ProcessedWavelengthLadder()
     return ladder;
 }
 
+// Ten steps of 60000 s at most, then 1, 2 or 5 times a power of ten of seconds: 3.2 to 8 steps,
+// few enough for their long labels.
 const TickLadder &TimeLadder()
 {
     static const TickLadder ladder{{300000, 100000, 60000, 30000, 10000, 6000, 3000, 1000, 600, 300, 100, 60, 30, 10, 6, 3, 1},
                                    {60000, 30000, 10000, 6000, 3000, 1000, 600, 300, 100, 60, 30, 10, 6, 3, 1, 0.6, 0.3, 0.1},
-                                   10};
+                                   10, 600000, 8};
     return ladder;
 }
 
+namespace {
+
+// The least of 1, 2 and 5 times a power of ten that a finite positive range holds no more than
+// `count` times.
+double RoundStep(double range, int count)
+{
+    // Start a decade below the estimate, so that its rounding cannot skip the step.
+    double decade = std::pow(10.0, std::floor(std::log10(range / count)) - 1);
+    for (;;) {
+        for (const double factor : {1.0, 2.0, 5.0})
+            if (range <= factor * decade * count)
+                return factor * decade;
+        decade *= 10;
+    }
+}
+
+} // namespace
+
 double LadderStep(const TickLadder &ladder, double range)
 {
+    if (ladder.openSteps > 0 && !(range <= ladder.openAbove))
+        return std::isfinite(range) ? RoundStep(range, ladder.openSteps) : range;
     for (size_t i = 0; i < ladder.thresholds.size(); ++i) {
         if (range > ladder.thresholds[i])
             return ladder.steps[i];
@@ -95,6 +118,43 @@ int64_t LabelStride(double stepLength, double labelLength)
     return 0;
 }
 
+double CoarserStep(const TickLadder &ladder, double range, double step)
+{
+    if (ladder.openSteps == 0 || !(range > ladder.openAbove) || !std::isfinite(range) || !(step > 0))
+        return 0;
+    const double decade = std::pow(10.0, std::floor(std::log10(step)));
+    const double factor = step / decade;
+    const double next = factor < 1.5 ? 2 * decade : factor < 3.5 ? 5 * decade : 10 * decade;
+    return range >= 3 * next ? next : 0;
+}
+
+bool ToTickUnits(const TickLadder &ladder, double step, double low, double high, TickSet &set)
+{
+    set.divisor = ladder.scale;
+    set.multiplier = 1;
+    if (ToScaleUnits(step, ladder.scale, set.stepUnits) && ToScaleUnits(low, ladder.scale, set.bottomUnits)
+        && ToScaleUnits(high, ladder.scale, set.topUnits))
+        return true;
+    // Too large for scale units: whole powers of ten of the axis unit, the finest that holds
+    // both ends within the whole numbers a double keeps exactly.
+    const double largest = std::max(std::fabs(low), std::fabs(high));
+    if (!std::isfinite(step) || !std::isfinite(largest))
+        return false;
+    set.divisor = 1;
+    set.multiplier = std::pow(10.0, std::ceil(std::log10(largest / 1e15)));
+    if (largest / set.multiplier > 1e15)
+        set.multiplier *= 10;
+    // A step of 1, 2 or 5 times a power of ten is a whole number of them, up to the rounding of
+    // powers of ten past 1E+22.
+    const double units = step / set.multiplier, stepUnits = std::nearbyint(units);
+    if (!(stepUnits >= 1) || std::fabs(units - stepUnits) > 1e-9 * stepUnits)
+        return false;
+    set.stepUnits = int64_t(stepUnits);
+    set.bottomUnits = RoundHalfEven(low / set.multiplier);
+    set.topUnits = RoundHalfEven(high / set.multiplier);
+    return true;
+}
+
 std::vector<int64_t> LabelledTicks(const TickSet &set, double stepLength, double labelLength)
 {
     std::vector<int64_t> labelled;
@@ -110,12 +170,15 @@ std::vector<int64_t> LabelledTicks(const TickSet &set, double stepLength, double
 
 TickSet EnumerateTicks(const TickLadder &ladder, double bottom, double top, bool unitCompare)
 {
+    return EnumerateTicks(ladder, bottom, top, unitCompare, LadderStep(ladder, top - bottom));
+}
+
+TickSet EnumerateTicks(const TickLadder &ladder, double bottom, double top, bool unitCompare, double step)
+{
     TickSet set;
     if (!std::isfinite(bottom) || !std::isfinite(top) || !(top > bottom))
         return set;
-    if (!ToScaleUnits(LadderStep(ladder, top - bottom), ladder.scale, set.stepUnits)
-        || !ToScaleUnits(bottom, ladder.scale, set.bottomUnits)
-        || !ToScaleUnits(top, ladder.scale, set.topUnits))
+    if (!ToTickUnits(ladder, step, bottom, top, set))
         return set;
     const int64_t s = set.stepUnits;
     const int64_t n = RoundHalfEven(double(set.topUnits - set.bottomUnits) / double(s));
@@ -126,7 +189,7 @@ TickSet EnumerateTicks(const TickLadder &ladder, double bottom, double top, bool
         const int64_t c = first + s * i;
         const bool inside = unitCompare
             ? (c > set.bottomUnits && c < set.topUnits)
-            : (double(c) / double(ladder.scale) > bottom && double(c) / double(ladder.scale) < top);
+            : (set.value(c) > bottom && set.value(c) < top);
         if (inside)
             set.ticks.push_back(c);
     }

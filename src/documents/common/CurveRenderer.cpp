@@ -108,10 +108,10 @@ void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, st
     const TickSet ticks = EnumerateTicks(*axis.ladder, bottom, top, axis.unitCompare);
     const double left = m.frameLeft(), right = m.frameRight(), frameTop = m.frameTop(), frameBottom = m.frameBottom();
     const double th = fm.height();
-    const double stepLength = double(ticks.stepUnits) / double(axis.ladder->scale) / (top - bottom) * (frameBottom - frameTop);
+    const double stepLength = ticks.value(ticks.stepUnits) / (top - bottom) * (frameBottom - frameTop);
     const std::vector<int64_t> labelled = LabelledTicks(ticks, stepLength, th);
     for (int64_t c : ticks.ticks) {
-        const double v = double(c) / double(axis.ladder->scale);
+        const double v = ticks.value(c);
         const double y = double(float(frameBottom - (v - bottom) / (top - bottom) * (frameBottom - frameTop)));
         SetPen(p, s.scaleColor, ThinLine(s), c == 0 ? Qt::SolidLine : Qt::DotLine);
         p.drawLine(QPointF(left, y), QPointF(right, y));
@@ -124,21 +124,45 @@ void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, st
     }
 }
 
+// Labels keep the width of a "0" between them. Where they are too long for one at every line,
+// an axis past its ladder's table takes the next coarser steps of its rule that leave at least
+// 3, then writes its labels with an exponent where that makes them fit; only where they are
+// still too long (a narrow picture), every 2nd, 5th, 10th… line is labelled.
 void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::vector<QRectF> &labels)
 {
     const CurveAxis &axis = s.xAxis;
     const PlotMapping &m = s.mapping;
-    const TickSet ticks = EnumerateTicks(*axis.ladder, m.xStart, m.xEnd, true);
+    double step = LadderStep(*axis.ladder, m.xEnd - m.xStart);
+    TickSet ticks = EnumerateTicks(*axis.ladder, m.xStart, m.xEnd, true, step);
     if (ticks.topUnits <= ticks.bottomUnits)
         return;
     const double left = m.frameLeft(), right = m.frameRight();
-    const auto text = [&](int64_t c) { return FormatPattern(double(c) / double(axis.ladder->scale), axis.tickFormat); };
-    // Labels keep the width of a "0" between them.
-    double widest = 0;
-    for (int64_t c : ticks.ticks)
-        widest = std::max(widest, fm.horizontalAdvance(text(c)));
-    const double stepLength = double(ticks.stepUnits) / double(ticks.topUnits - ticks.bottomUnits) * (right - left);
-    const std::vector<int64_t> labelled = LabelledTicks(ticks, stepLength, widest + fm.horizontalAdvance(QStringLiteral("0")));
+    bool exponent = false;
+    const auto text = [&](int64_t c) {
+        return exponent ? FormatWithExponent(ticks.value(c)) : FormatPattern(ticks.value(c), axis.tickFormat);
+    };
+    const auto labelLength = [&] {
+        double widest = 0;
+        for (int64_t c : ticks.ticks)
+            widest = std::max(widest, fm.horizontalAdvance(text(c)));
+        return widest + fm.horizontalAdvance(QStringLiteral("0"));
+    };
+    const auto stepLength = [&] { return double(ticks.stepUnits) / double(ticks.topUnits - ticks.bottomUnits) * (right - left); };
+    double length = labelLength();
+    for (double coarser = CoarserStep(*axis.ladder, m.xEnd - m.xStart, step); length > stepLength() && coarser > 0;
+         coarser = CoarserStep(*axis.ladder, m.xEnd - m.xStart, step)) {
+        step = coarser;
+        ticks = EnumerateTicks(*axis.ladder, m.xStart, m.xEnd, true, step);
+        length = labelLength();
+    }
+    if (length > stepLength() && axis.ladder->openSteps > 0) {
+        exponent = true;
+        const double withExponent = labelLength();
+        exponent = withExponent <= stepLength();
+        if (exponent)
+            length = withExponent;
+    }
+    const std::vector<int64_t> labelled = LabelledTicks(ticks, stepLength(), length);
     SetPen(p, s.scaleColor, ThinLine(s), Qt::DotLine);
     for (int64_t c : ticks.ticks) {
         const double x = double(float(double(c - ticks.bottomUnits) / double(ticks.topUnits - ticks.bottomUnits) * (right - left) + left));

@@ -11,14 +11,13 @@ namespace halvex {
 
 AxisRange WidenToTicks(const TickLadder &ladder, AxisRange range, double lowLimit, double highLimit)
 {
-    int64_t s = 0, t = 0, b = 0;
-    if (!ToScaleUnits(LadderStep(ladder, range.high - range.low), ladder.scale, s)
-        || !ToScaleUnits(range.high, ladder.scale, t) || !ToScaleUnits(range.low, ladder.scale, b) || s <= 0)
+    TickSet u;
+    if (!ToTickUnits(ladder, LadderStep(ladder, range.high - range.low), range.low, range.high, u) || u.stepUnits <= 0)
         return range;
-    const double k = double(ladder.scale);
+    const int64_t s = u.stepUnits, t = u.topUnits, b = u.bottomUnits;
     AxisRange out;
-    out.high = double(t + s - t % s) / k;
-    out.low = double(b - (b % s + s)) / k;
+    out.high = u.value(t + s - t % s);
+    out.low = u.value(b - (b % s + s));
     if (out.high > highLimit)
         out.high = highLimit;
     if (out.low < lowLimit)
