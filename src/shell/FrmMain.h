@@ -294,6 +294,7 @@ private:
     void clearLiveValues();
     void instrumentUiHook(int phase);
     [[nodiscard]] bool commandWaits(int command) const;
+    [[nodiscard]] bool dialogShowsNow(int command) const;
     void MDIForm_LinkExecute(const QString &path);
     void wakeWaitingWork();
     void writeWindowPlacement();

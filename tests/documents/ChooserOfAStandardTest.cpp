@@ -181,4 +181,35 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringASeriesIsRefusedAtOnceAndNever
     }
 }
 
+// The standard's absorbance double-clicked twice while a live reading waits 900 ms for its
+// answer: the second request, made while the first waits for the port, is refused at once and
+// never carried out. One chooser opens and the standard is read once.
+TEST_F(ChooserOfAStandard, AStandardAskedTwiceIsReadOnce)
+{
+    blankedStandards();
+    window->setWindowTitle(QStringLiteral("Quantitation 1"));
+    ASSERT_TRUE(sim.setControl({"fault ge:delay=900"}));
+    ASSERT_TRUE(WaitFor([&] { return main->sciPort().exchanging(); }));
+    sim.clearLog();
+    int choosers = 0;
+    QTimer closer; // each chooser closed once its load has ended
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits("halvex::FrmSelectSampler") && modal->isEnabled() && modal->isVisible()) {
+            ++choosers;
+            clickOn(*modal, "CommandCancel");
+        }
+    });
+    closer.start(10);
+    doubleClickStandard(1, 2);
+    doubleClickStandard(1, 2);
+    ASSERT_TRUE(WaitFor([&] { return window->StdAbsMeasured[0] && !main->actionInProgress(); }));
+    EXPECT_EQ(choosers, 1);
+    EXPECT_EQ(sim.commands().filter("getsampler").size(), 1) << sim.commands().join('|').toStdString();
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].kind, "notice");
+    EXPECT_EQ(dialogs->shown[0].text, ResString(3401));
+    EXPECT_EQ(dialogs->shown[0].title, window->windowTitle());
+}
+
 } // namespace
