@@ -38,11 +38,6 @@ FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
             [move = buttons.action](int index) { move->setEnabled(index >= 0); });
 }
 
-void FrmSelectSampler::throughGate(QObject *context, std::function<void()> work)
-{
-    frmMain().runWithinWork(context, std::move(work));
-}
-
 bool FrmSelectSampler::positionKnown() const
 {
     return m_positions->currentIndex() >= 0;

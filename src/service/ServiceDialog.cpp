@@ -21,7 +21,12 @@ namespace halvex {
 ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwips, int heightTwips)
     : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
-    , m_keyboard(new DialogKeyboard(*this, [this](std::function<void()> next) { throughGate(m_keyboard, std::move(next)); }))
+    , m_keyboard(new DialogKeyboard(*this, [this](std::function<void()> next) {
+        if (withinRunningWork())
+            m_main.runWithinWork(m_keyboard, std::move(next));
+        else
+            m_main.runAfterInstrumentWork(m_keyboard, std::move(next));
+    }))
 {
     setWindowTitle(TitleText(ResString(captionString)));
     setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
@@ -50,7 +55,7 @@ void ServiceDialog::showModal()
         };
         const auto turn = std::make_shared<Turn>();
         turn->dialog = this;
-        throughGate(this, [this, turn] {
+        throughGate([this, turn] {
             m_beforeLoad.reset();
             load();
             m_keyboard->workEnds();
@@ -86,12 +91,15 @@ void ServiceDialog::information(int textNumber)
 
 void ServiceDialog::onInstrumentClick(QAbstractButton *button, std::function<void()> work)
 {
-    connect(button, &QAbstractButton::clicked, this, [this, work = std::move(work)] { throughGate(this, work); });
+    connect(button, &QAbstractButton::clicked, this, [this, work = std::move(work)] { throughGate(work); });
 }
 
-void ServiceDialog::throughGate(QObject *context, std::function<void()> work)
+void ServiceDialog::throughGate(std::function<void()> work)
 {
-    m_main.runInstrumentWork(context, std::move(work));
+    if (withinRunningWork())
+        m_main.runWithinWork(this, std::move(work));
+    else
+        m_main.runInstrumentWork(this, std::move(work));
 }
 
 ServiceDialog::Busy::Busy(ServiceDialog &dialog)

@@ -47,10 +47,11 @@ protected:
     // A click on `button` starts `work` on the instrument through the host's gate: at once when
     // the port is free, else once the running transaction has ended.
     void onInstrumentClick(QAbstractButton *button, std::function<void()> work);
-    // Runs `work` of `context` (the dialog, or its keyboard) through the host's gate as the
-    // dialog's buttons start theirs: behind the work that waits there. A dialog that running
-    // work opened and waits on goes ahead of it.
-    virtual void throughGate(QObject *context, std::function<void()> work);
+    // Runs `work` through the host's gate as the dialog's buttons start theirs: behind the work
+    // that waits there. A dialog that running work opened and waits on goes ahead of it.
+    void throughGate(std::function<void()> work);
+    // Whether running work opened this dialog and waits on it.
+    [[nodiscard]] virtual bool withinRunningWork() const { return false; }
     // The dialog's two command buttons at their places: the action, which Enter presses, and the
     // one that closes the dialog. The dialog connects them.
     struct CommandButtons {

@@ -101,6 +101,7 @@ public:
     void measurementEnded() override;
     void processMessages() override;
     void runInstrumentWork(QObject *context, std::function<void()> work) override;
+    void runAfterInstrumentWork(QObject *context, std::function<void()> work) override;
     void runWithinWork(QObject *context, std::function<void()> work) override;
 
     // The document window that has the focus among the document windows, or null.

@@ -451,6 +451,11 @@ void FrmMain::tellInstrumentHeld(QWidget *asker)
     m_commonDialog->notice(parent, parent->windowTitle(), ResString(kHeldByActionText));
 }
 
+void FrmMain::runAfterInstrumentWork(QObject *context, std::function<void()> work)
+{
+    m_gate->run(context, std::move(work));
+}
+
 void FrmMain::runWithinWork(QObject *context, std::function<void()> work)
 {
     m_gate->runWithinWork(context, std::move(work));

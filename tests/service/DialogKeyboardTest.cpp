@@ -174,7 +174,7 @@ TEST_F(DialogKeys, SetWavelengthTakesAValueTypedBeforeItsLoad)
         return true;
     });
     EXPECT_TRUE(typed);
-    EXPECT_EQ(sentWithoutReadings(), QStringList({"getwl", "swl  600", "getwl"}));
+    EXPECT_EQ(sentWithoutReadings(), QStringList({"getwl", "swl  600", "getwl"})) << dialogs->messages().join('|').toStdString();
 }
 
 // Set Wavelength asked while a live reading waits 900 ms for its answer: the dialog shows at
