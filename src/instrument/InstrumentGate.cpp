@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -23,14 +24,14 @@ void InstrumentGate::run(QObject *context, std::function<void()> work)
         defer(context, std::move(work));
         return;
     }
-    work();
+    runFor(context, work);
 }
 
 void InstrumentGate::runWithinWork(QObject *context, std::function<void()> work)
 {
     if (!m_portBusy()) {
         const QScopedValueRollback running(m_running, true);
-        work();
+        runFor(context, work);
         return;
     }
     // Behind what the running work asked before, ahead of everything else.
@@ -48,6 +49,19 @@ void InstrumentGate::defer(QObject *context, std::function<void()> work)
 bool InstrumentGate::mustWait() const
 {
     return busy() || (!m_line.empty() && !m_running);
+}
+
+bool InstrumentGate::asked(const QObject *context) const
+{
+    return std::find(m_runningFor.begin(), m_runningFor.end(), context) != m_runningFor.end()
+           || std::any_of(m_line.begin(), m_line.end(), [context](const Work &item) { return item.context == context; });
+}
+
+void InstrumentGate::runFor(QObject *context, const std::function<void()> &work)
+{
+    m_runningFor.push_back(context);
+    const auto done = qScopeGuard([this] { m_runningFor.pop_back(); });
+    work();
 }
 
 void InstrumentGate::portFreed()
@@ -78,7 +92,7 @@ void InstrumentGate::runNext()
     portFreed();
     if (item.context) {
         const QScopedValueRollback running(m_running, true);
-        item.work();
+        runFor(item.context, item.work);
     }
     if (m_line.empty() && m_emptied)
         m_emptied();

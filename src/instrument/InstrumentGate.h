@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace halvex {
 
@@ -33,6 +34,8 @@ public:
     [[nodiscard]] bool mustWait() const;
     // Whether work waits in line.
     [[nodiscard]] bool pending() const { return !m_line.empty(); }
+    // Whether work asked with `context` waits in line or runs.
+    [[nodiscard]] bool asked(const QObject *context) const;
     // Drops the work that waits in line: none of it runs.
     void clear() { m_line.clear(); }
     // The port, or the work that held it, may have become free: what waits starts from the
@@ -54,6 +57,8 @@ private:
     [[nodiscard]] bool busy() const { return m_portBusy() || m_workHolds(); }
     [[nodiscard]] bool mayStart(const Work &item) const { return item.withinWork ? !m_portBusy() : !busy(); }
     void runNext();
+    // Runs `work` for `context`, which counts as asked meanwhile.
+    void runFor(QObject *context, const std::function<void()> &work);
 
     std::function<bool()> m_portBusy;
     std::function<bool()> m_workHolds;
@@ -61,6 +66,7 @@ private:
     std::deque<Work> m_line;
     bool m_posted = false;
     bool m_running = false; // an item of the line runs
+    std::vector<QObject *> m_runningFor; // the contexts of the work that runs, innermost last
 };
 
 } // namespace halvex

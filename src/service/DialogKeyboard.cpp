@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QList>
+#include <QPointer>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -48,8 +49,9 @@ bool DialogKeyboard::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (watched == &m_dialog && (type == QEvent::WindowUnblocked || type == QEvent::WindowActivate) &&
-        !m_keys.empty())
+    if (watched == &m_dialog
+        && (type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked || type == QEvent::WindowActivate)
+        && !m_keys.empty())
         handOnSoon();
     return false;
 }
@@ -72,20 +74,24 @@ void DialogKeyboard::handOnSoon()
 // One key at a time to the focus of the moment (a Tab moves it for the keys after it). The next
 // goes through the instrument gate, behind the work that a key asked for (Return on OK), so that
 // the work takes what was typed before it and no more; work that a key ran at once leaves the
-// rest waiting until it ends.
+// rest waiting until it ends. A box that stands over the dialog (the work's message) takes the
+// keys typed before it: they were typed at what the work would show, and the dialog beneath does
+// not get them once the box has closed.
 void DialogKeyboard::handOn()
 {
+    QWidget *modal = QApplication::activeModalWidget();
+    const bool boxOver = modal && modal != &m_dialog;
+    if (!m_keys.empty() && (!m_dialog.isVisible() || boxOver)) {
+        if (boxOver && m_dialog.isVisible())
+            toBox(*modal);
+        m_keys.clear();
+    }
     if (m_work > 0)
         return;
-    if (!m_keys.empty() && !m_dialog.isVisible())
-        m_keys.clear();
     if (m_keys.empty()) {
         watch(false);
         return;
     }
-    const QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal != &m_dialog)
-        return; // handed on once the dialog is unblocked
     const std::unique_ptr<QEvent> key = std::move(m_keys.front());
     m_keys.pop_front();
     QWidget *focus = m_dialog.focusWidget();
@@ -94,6 +100,19 @@ void DialogKeyboard::handOn()
         QCoreApplication::sendEvent(focus ? focus : &m_dialog, key.get());
     }
     m_throughGate([this] { handOn(); });
+}
+
+// The keys in the order typed to the box's focus, while it stands: those after the one that
+// closed it are dropped.
+void DialogKeyboard::toBox(QWidget &box)
+{
+    const QPointer<QWidget> shown(&box);
+    for (const std::unique_ptr<QEvent> &key : m_keys) {
+        if (!shown || !shown->isVisible())
+            return;
+        QWidget *focus = shown->focusWidget();
+        QCoreApplication::sendEvent(focus ? focus : shown.data(), key.get());
+    }
 }
 
 void DialogKeyboard::watch(bool on)

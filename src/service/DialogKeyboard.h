@@ -18,8 +18,8 @@ namespace halvex {
 // typed to the dialog wait (a greyed dialog would lose them, and what the work shows would
 // replace them). Once it has ended the widget that had the focus has it again (greying takes it
 // away), a box whose text the work set is selected whole, as Tab leaves it, and the keys reach
-// the focus in the order typed. They wait on while a box stands over the dialog, and are
-// dropped when the dialog has closed meanwhile.
+// the focus in the order typed. A message box that stands over the dialog takes them instead,
+// and they are dropped when the dialog has closed meanwhile.
 class DialogKeyboard final : public QObject {
 public:
     // `throughGate` runs work through the instrument gate as the dialog's buttons do.
@@ -38,6 +38,7 @@ private:
     void restoreFocus();
     void handOnSoon();
     void handOn();
+    void toBox(QWidget &box);
     void watch(bool on);
 
     QWidget &m_dialog;

@@ -31,17 +31,11 @@ FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
     const CommandButtons buttons = placeCommandButtons(1900, "CommandOK", {120, kButtonTop, 2775, 405}, 1910,
                                                        "CommandCancel", {kFrameWidth + 120 - 1335, kButtonTop, 1335, 405});
     // The chooser belongs to the standard's reading that shows it: its move goes through at once.
-    connect(buttons.action, &QAbstractButton::clicked, this,
-            [this] { frmMain().runWithinWork(this, [this] { CommandOK_Click(); }); });
+    onInstrumentClick(buttons.action, [this] { CommandOK_Click(); });
     connect(buttons.close, &QPushButton::clicked, this, &FrmSelectSampler::CommandCancel_Click);
     // Without a chosen position there is nothing to move to.
     connect(m_positions, &QComboBox::currentIndexChanged, buttons.action,
             [move = buttons.action](int index) { move->setEnabled(index >= 0); });
-}
-
-void FrmSelectSampler::throughGate(std::function<void()> work)
-{
-    frmMain().runWithinWork(this, std::move(work));
 }
 
 bool FrmSelectSampler::positionKnown() const

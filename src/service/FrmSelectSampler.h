@@ -25,7 +25,7 @@ public Q_SLOTS:
     void CommandCancel_Click();
 
 protected:
-    void throughGate(std::function<void()> work) override;
+    [[nodiscard]] bool withinRunningWork() const override { return true; }
 
 private:
     QComboBox *m_positions; // list index k is sampler position k + 1

@@ -10,28 +10,56 @@
 #include "service/DialogKeyboard.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace halvex {
 
 ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwips, int heightTwips)
     : ShellDialog(main.dialogParent(), main.uiFont())
     , m_main(main)
-    , m_keyboard(new DialogKeyboard(*this, [this](std::function<void()> next) { throughGate(std::move(next)); }))
+    , m_keyboard(new DialogKeyboard(*this, [this](std::function<void()> next) {
+        if (withinRunningWork())
+            m_main.runWithinWork(m_keyboard, std::move(next));
+        else
+            m_main.runAfterInstrumentWork(m_keyboard, std::move(next));
+    }))
 {
     setWindowTitle(TitleText(ResString(captionString)));
     setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 
 // Keys typed from the moment the dialog shows wait for the end of its load, as those typed
-// during its exchanges do: the load's answers would otherwise replace what they typed.
+// during its exchanges do: the load's answers would otherwise replace what they typed. The load
+// waits for the port like the dialog's buttons (a command that opens the dialog while a reading
+// is under way shows it at once, so that what is typed next reaches it).
 void ServiceDialog::showModal()
 {
     m_keyboard->workBegins();
     QTimer::singleShot(0, this, [this] {
-        load();
-        m_keyboard->workEnds();
+        m_beforeLoad.emplace(*this);
+        // The work dropped unrun (refused, or the line cleared) closes the dialog.
+        struct Turn {
+            QPointer<ServiceDialog> dialog;
+            ~Turn()
+            {
+                if (!dialog || !dialog->m_beforeLoad)
+                    return;
+                dialog->m_beforeLoad.reset();
+                dialog->m_keyboard->workEnds();
+                dialog->reject();
+            }
+        };
+        const auto turn = std::make_shared<Turn>();
+        turn->dialog = this;
+        throughGate([this, turn] {
+            m_beforeLoad.reset();
+            load();
+            m_keyboard->workEnds();
+        });
     });
     exec();
 }
@@ -68,7 +96,10 @@ void ServiceDialog::onInstrumentClick(QAbstractButton *button, std::function<voi
 
 void ServiceDialog::throughGate(std::function<void()> work)
 {
-    m_main.runInstrumentWork(this, std::move(work));
+    if (withinRunningWork())
+        m_main.runWithinWork(this, std::move(work));
+    else
+        m_main.runInstrumentWork(this, std::move(work));
 }
 
 ServiceDialog::Busy::Busy(ServiceDialog &dialog)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -25,7 +26,9 @@ public:
     ServiceDialog(const ServiceDialog &) = delete;
     ServiceDialog &operator=(const ServiceDialog &) = delete;
 
-    // Shows the dialog modally and runs its load once it is on screen; returns when it closes.
+    // Shows the dialog modally and runs its load through the host's gate once it is on screen:
+    // until the port is free the dialog stands greyed, the keys typed to it waiting for the load's
+    // end. A load refused or dropped there closes the dialog. Returns when it closes.
     void showModal();
     // The load sequence: the controls take the program's state and the instrument's answers.
     virtual void Form_Load() = 0;
@@ -46,7 +49,9 @@ protected:
     void onInstrumentClick(QAbstractButton *button, std::function<void()> work);
     // Runs `work` through the host's gate as the dialog's buttons start theirs: behind the work
     // that waits there. A dialog that running work opened and waits on goes ahead of it.
-    virtual void throughGate(std::function<void()> work);
+    void throughGate(std::function<void()> work);
+    // Whether running work opened this dialog and waits on it.
+    [[nodiscard]] virtual bool withinRunningWork() const { return false; }
     // The dialog's two command buttons at their places: the action, which Enter presses, and the
     // one that closes the dialog. The dialog connects them.
     struct CommandButtons {
@@ -96,6 +101,7 @@ private:
 
     DocumentHost &m_main;
     int m_busy = 0;
+    std::optional<Greyed> m_beforeLoad; // shown, its load waiting for the port
     DialogKeyboard *m_keyboard; // a child
 };
 

@@ -101,6 +101,7 @@ public:
     void measurementEnded() override;
     void processMessages() override;
     void runInstrumentWork(QObject *context, std::function<void()> work) override;
+    void runAfterInstrumentWork(QObject *context, std::function<void()> work) override;
     void runWithinWork(QObject *context, std::function<void()> work) override;
 
     // The document window that has the focus among the document windows, or null.
@@ -294,6 +295,7 @@ private:
     void clearLiveValues();
     void instrumentUiHook(int phase);
     [[nodiscard]] bool commandWaits(int command) const;
+    [[nodiscard]] bool dialogShowsNow(int command) const;
     void MDIForm_LinkExecute(const QString &path);
     void wakeWaitingWork();
     void writeWindowPlacement();

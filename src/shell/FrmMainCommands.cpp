@@ -158,6 +158,14 @@ bool FrmMain::commandWaits(int command) const
     return m_gate->pending() || m_port->callerWaits() || IsInstrumentCommand(command);
 }
 
+// A service dialog asked for while only a transaction under way holds the port shows at once,
+// greyed: its load waits for the port, and the keys typed after the command reach the dialog, not
+// the window beneath it. Behind other work that waits, or inside a caller's wait, it waits too.
+bool FrmMain::dialogShowsNow(int command) const
+{
+    return m_factories.serviceDialog(command) && !m_gate->pending() && !m_port->callerWaits();
+}
+
 void FrmMain::CommandBars_Execute(int command)
 {
     executeFor(command, m_mdiArea->currentSubWindow());
@@ -175,7 +183,7 @@ void FrmMain::executeFor(int command, QMdiSubWindow *target)
             tellInstrumentHeld(this);
         return;
     }
-    if (commandWaits(command)) {
+    if (commandWaits(command) && !dialogShowsNow(command)) {
         const bool bound = ActsOnDocument(command) && target;
         QObject *context = bound ? static_cast<QObject *>(target) : this;
         m_gate->defer(context, [this, command, window = QPointer<QMdiSubWindow>(bound ? target : nullptr)] {

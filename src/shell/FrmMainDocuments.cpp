@@ -428,6 +428,8 @@ void FrmMain::processMessages()
 // an export) is refused, and said at once; so is work whose turn in the line comes during such an
 // action. It never runs once that action has ended. (The main window's own actions take the input
 // meanwhile: a lamp switch greys the window, and a service dialog's buttons ask for its own work.)
+// A window's request while its own work waits in line or runs is refused the same way: one
+// request, one action.
 void FrmMain::runInstrumentWork(QObject *context, std::function<void()> work)
 {
     const auto refused = [this, context] {
@@ -436,6 +438,10 @@ void FrmMain::runInstrumentWork(QObject *context, std::function<void()> work)
         tellInstrumentHeld(qobject_cast<QWidget *>(context));
         return true;
     };
+    if (m_gate->asked(context)) {
+        tellInstrumentHeld(qobject_cast<QWidget *>(context));
+        return;
+    }
     if (!refused())
         m_gate->run(context, [refused, work = std::move(work)] {
             if (!refused())
@@ -449,6 +455,11 @@ void FrmMain::tellInstrumentHeld(QWidget *asker)
     constexpr int kHeldByActionText = 3401;
     QWidget *parent = asker ? asker : this;
     m_commonDialog->notice(parent, parent->windowTitle(), ResString(kHeldByActionText));
+}
+
+void FrmMain::runAfterInstrumentWork(QObject *context, std::function<void()> work)
+{
+    m_gate->run(context, std::move(work));
 }
 
 void FrmMain::runWithinWork(QObject *context, std::function<void()> work)

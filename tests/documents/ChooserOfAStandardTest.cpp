@@ -60,6 +60,22 @@ protected:
     }
 
     static bool WaitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 30000); }
+
+    // Closes every modal window as it opens (a chooser or any other) and counts them.
+    struct ModalCloser {
+        int opened = 0;
+        QTimer timer;
+        ModalCloser()
+        {
+            QObject::connect(&timer, &QTimer::timeout, [this] {
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    ++opened;
+                    modal->close();
+                }
+            });
+            timer.start(10);
+        }
+    };
 };
 
 // Position 4 (0.300 in the beam) chosen and moved to with the chooser's button: the sampler moves
@@ -149,15 +165,7 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringASeriesIsRefusedAtOnceAndNever
         const double standard = window->StdAbs[0][0];
         sim.clearLog();
         dialogs->shown.clear();
-        int opened = 0; // a chooser or any other modal window: closed and counted
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                ++opened;
-                modal->close();
-            }
-        });
-        closer.start(10);
+        ModalCloser closer;
         int recordsAtTheClick = -1;
         QStringList saidAtTheClick;
         EventProbe click([&] {
@@ -179,7 +187,7 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringASeriesIsRefusedAtOnceAndNever
         const QStringList sent = sim.commands();
         EXPECT_EQ(sent.filter("setsampler").size(), 3) << sent.join('|').toStdString();
         EXPECT_FALSE(sent.contains("getsampler")) << sent.join('|').toStdString();
-        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(closer.opened, 0);
         EXPECT_EQ(window->StdAbs[0][0], standard);
     }
 }
@@ -192,15 +200,7 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringAnExportIsRefusedAtOnceAndNeve
     blankedStandards();
     const double standard = window->StdAbs[0][0];
     ASSERT_TRUE(sim.setControl({"sample-abs 0.5"}));
-    int opened = 0; // a chooser or any other modal window: closed and counted
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            ++opened;
-            modal->close();
-        }
-    });
-    closer.start(10);
+    ModalCloser closer;
     DataGrid &grid = window->standardGrid();
     const QPointF at = grid.visualRect(grid.model()->index(0, 2)).center();
     const QPointF global = grid.viewport()->mapToGlobal(at);
@@ -218,11 +218,42 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringAnExportIsRefusedAtOnceAndNeve
 
     QCoreApplication::processEvents();
     ASSERT_TRUE(WaitFor([&] { return !main->actionInProgress(); }));
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(closer.opened, 0);
     EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
     const QStringList sent = sim.commands();
     EXPECT_TRUE(sent.filter(QStringLiteral("sampler")).isEmpty()) << sent.join('|').toStdString();
     EXPECT_EQ(window->StdAbs[0][0], standard);
+}
+
+// The standard's absorbance double-clicked twice while a live reading waits 900 ms for its
+// answer: the second request, made while the first waits for the port, is refused at once and
+// never carried out. One chooser opens and the standard is read once.
+TEST_F(ChooserOfAStandard, AStandardAskedTwiceIsReadOnce)
+{
+    blankedStandards();
+    window->setWindowTitle(QStringLiteral("Quantitation 1"));
+    ASSERT_TRUE(sim.setControl({"fault ge:delay=900"}));
+    ASSERT_TRUE(WaitFor([&] { return main->sciPort().exchanging(); }));
+    sim.clearLog();
+    int choosers = 0;
+    QTimer closer; // each chooser closed once its load has ended
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits("halvex::FrmSelectSampler") && modal->isEnabled() && modal->isVisible()) {
+            ++choosers;
+            clickOn(*modal, "CommandCancel");
+        }
+    });
+    closer.start(10);
+    doubleClickStandard(1, 2);
+    doubleClickStandard(1, 2);
+    ASSERT_TRUE(WaitFor([&] { return window->StdAbsMeasured[0] && !main->actionInProgress(); }));
+    EXPECT_EQ(choosers, 1);
+    EXPECT_EQ(sim.commands().filter("getsampler").size(), 1) << sim.commands().join('|').toStdString();
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].kind, "notice");
+    EXPECT_EQ(dialogs->shown[0].text, ResString(3401));
+    EXPECT_EQ(dialogs->shown[0].title, window->windowTitle());
 }
 
 } // namespace

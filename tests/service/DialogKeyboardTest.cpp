@@ -3,11 +3,14 @@
 // is back there after every exchange.
 #include "ServiceTestFixture.h"
 
+#include "service/DialogKeyboard.h"
+#include "service/FrmResetWaveLength.h"
 #include "service/FrmSelectSampler.h"
 #include "service/FrmSetupWL.h"
 #include "service/ServiceDialogs.h"
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QTest>
 #include <QWindow>
 
@@ -176,7 +179,82 @@ TEST_F(DialogKeys, SetWavelengthTakesAValueTypedBeforeItsLoad)
         return true;
     });
     EXPECT_TRUE(typed);
-    EXPECT_EQ(sentWithoutReadings(), QStringList({"getwl", "swl  600", "getwl"}));
+    EXPECT_EQ(sentWithoutReadings(), QStringList({"getwl", "swl  600", "getwl"})) << dialogs->messages().join('|').toStdString();
+}
+
+// Set Wavelength asked while a live reading waits 900 ms for its answer: the dialog shows at
+// once, greyed, and "550" and Return typed then reach it; the move sent is the value typed.
+TEST_F(DialogKeys, SetWavelengthAskedDuringALiveReadingTakesTheKeysTypedNext)
+{
+    ASSERT_NO_FATAL_FAILURE(connectSlow({}, {}));
+    ASSERT_TRUE(sim.setControl({"fault ge:delay=900"}));
+    bool typed = false;
+    const auto typeAtShow = [&] { // the first turn of the dialog's loop, the reading still out
+        auto *dialog = qobject_cast<FrmSetupWL *>(QApplication::activeModalWidget());
+        typed = dialog && main->sciPort().exchanging() && sentWithoutReadings().isEmpty();
+        if (typed)
+            Type(*dialog, QStringLiteral("550\n"));
+    };
+    const auto open = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->sciPort().exchanging(); }, 10000));
+        QTimer::singleShot(0, typeAtShow);
+        main->CommandBars_Execute(309);
+    };
+    drive<FrmSetupWL>(open, [](FrmSetupWL &dialog, const QStringList &sent, bool waiting) {
+        if (waiting || sent.size() < 3 || !dialog.isEnabled())
+            return false;
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+        return true;
+    });
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(sentWithoutReadings(), QStringList({"getwl", "swl  550", "getwl"}));
+}
+
+// Return twice on Reset Wavelength while a live reading waits for its answer: the first starts
+// the reset once the port is free, the second is refused at once, as a request during work is.
+// One reset runs and one box says it went well.
+TEST_F(DialogKeys, ResetWavelengthAskedTwiceRunsOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(connectSlow({}, {}));
+    ASSERT_TRUE(sim.setControl({"fault ge:delay=900"}));
+    QString title;
+    drive<FrmResetWaveLength>([this] { main->CommandBars_Execute(311); },
+                              [&](FrmResetWaveLength &dialog, const QStringList &sent, bool waiting) {
+                                  if (!title.isEmpty() || !waiting || !sent.isEmpty() || !dialog.isEnabled())
+                                      return false;
+                                  title = dialog.windowTitle();
+                                  Type(dialog, QStringLiteral("\n\n"));
+                                  return true; // the reset closes it
+                              });
+    EXPECT_EQ(sentWithoutReadings().filter(QStringLiteral("adjustwl")).size(), 1) << sentWithoutReadings().join('|').toStdString();
+    QStringList kinds;
+    for (const ScriptedCommonDialog::Shown &s : dialogs->shown)
+        kinds << s.kind + QLatin1Char(' ') + s.text;
+    EXPECT_EQ(kinds, QStringList({QStringLiteral("notice ") + ResString(3401), QStringLiteral("information ") + ResString(1126)}));
+    EXPECT_EQ(messagesTitled(title).size(), 2);
+}
+
+// Keys typed during an exchange that ends in a message box go to the box, in order: the
+// Return among them closes it, and the dialog beneath gets none of them, before or after.
+TEST(DialogKeyboardBox, KeysTypedDuringWorkGoToTheBoxItRaises)
+{
+    QDialog dialog;
+    auto *edit = new QLineEdit(&dialog);
+    DialogKeyboard keyboard(dialog, [](std::function<void()> next) { next(); });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    edit->setFocus();
+    keyboard.workBegins();
+    Type(dialog, QStringLiteral("12\n3"));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("out of range"), QMessageBox::Ok,
+                    &dialog);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 10000));
+    keyboard.workEnds();
+    EXPECT_EQ(edit->text(), QString());
+    Type(dialog, QStringLiteral("4"));
+    EXPECT_EQ(edit->text(), QStringLiteral("4"));
 }
 
 // Return and keypad Enter press the button that has the focus, elsewhere the default button:

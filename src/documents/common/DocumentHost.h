@@ -128,8 +128,12 @@ public:
     // a double-click that measures): it starts now when the port is free, else once the running
     // transaction has ended, in the order asked and never inside it. Dropped when `context` has
     // gone by then. While a document's action holds the instrument (a series, a blank, a time
-    // scan, an export) it is refused and said at once over `context`, never carried out later.
+    // scan, an export) it is refused and said at once over `context`, never carried out later; so
+    // is work asked while work of the same `context` waits or runs.
     virtual void runInstrumentWork(QObject *context, std::function<void()> work) = 0;
+    // Runs `work` through the same line without asking for anything itself (the keys a dialog
+    // hands on, each behind the work the key before asked for): never refused.
+    virtual void runAfterInstrumentWork(QObject *context, std::function<void()> work) = 0;
     // Instrument work asked from a dialog that running work opened and waits on (the sampler
     // chooser of a standard's reading): it is part of that work and starts as soon as the port is
     // free, never behind the work that waits for the running work's end.
