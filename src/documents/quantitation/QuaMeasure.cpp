@@ -109,8 +109,8 @@ bool FrmQua::BlankAt(int index, Blank &blank)
 
 // Once samples exist the calibration they were computed with stays, as their concentrations
 // do: a standard is then not measured again, and the user is told why; nor without a blank that
-// serves the method. (A double click while an
-// action holds the instrument is refused by the host, which says so; see QuaConfigGrid_DblClick.)
+// serves the method. (A double click while an action holds the instrument is refused by the
+// host, which says so; see QuaConfigGrid_DblClick.)
 int FrmQua::standardRefusal() const
 {
     if (QUA_RecordNo != 0)
