@@ -6,6 +6,7 @@
 #include "resources/StringTable.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QPushButton>
 
 namespace halvex {
@@ -41,6 +42,17 @@ FrmSelectSampler::FrmSelectSampler(DocumentHost &main)
 bool FrmSelectSampler::positionKnown() const
 {
     return m_positions->currentIndex() >= 0;
+}
+
+bool FrmSelectSampler::takeOver()
+{
+    loadNow();
+    if (isVisible()) {
+        QEventLoop closed;
+        connect(this, &QDialog::finished, &closed, &QEventLoop::quit);
+        closed.exec(QEventLoop::DialogExec);
+    }
+    return positionKnown();
 }
 
 // An answer of 0 (no sampler), a failed reading or a position the list does not hold shows

@@ -19,6 +19,9 @@ public:
     void Form_Load() override;
     // Whether the list shows where the sampler stands: false after a move that failed.
     [[nodiscard]] bool positionKnown() const;
+    // For the standard's reading that it stands greyed for (showModalFor): loads the chooser and
+    // returns once the user has closed it, with positionKnown().
+    [[nodiscard]] bool takeOver();
 
 public Q_SLOTS:
     void CommandOK_Click();

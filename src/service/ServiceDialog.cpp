@@ -38,10 +38,16 @@ ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwi
 // is under way shows it at once, so that what is typed next reaches it).
 void ServiceDialog::showModal()
 {
+    showModalFor([this](std::function<void()> work) { throughGate(std::move(work)); }, [this] { loadNow(); });
+}
+
+void ServiceDialog::showModalFor(std::function<void(std::function<void()>)> start, std::function<void()> work)
+{
     m_keyboard->workBegins();
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, start = std::move(start), work = std::move(work)] {
         m_beforeLoad.emplace(*this);
-        // The work dropped unrun (refused, or the line cleared) closes the dialog.
+        // The work ended or dropped without the load (refused, or the line cleared) closes the
+        // dialog.
         struct Turn {
             QPointer<ServiceDialog> dialog;
             ~Turn()
@@ -55,13 +61,18 @@ void ServiceDialog::showModal()
         };
         const auto turn = std::make_shared<Turn>();
         turn->dialog = this;
-        throughGate([this, turn] {
-            m_beforeLoad.reset();
-            load();
-            m_keyboard->workEnds();
-        });
+        start([turn, work] { work(); });
     });
     exec();
+}
+
+void ServiceDialog::loadNow()
+{
+    if (!m_beforeLoad)
+        return;
+    m_beforeLoad.reset();
+    load();
+    m_keyboard->workEnds();
 }
 
 void ServiceDialog::load()

@@ -30,6 +30,13 @@ public:
     // until the port is free the dialog stands greyed, the keys typed to it waiting for the load's
     // end. A load refused or dropped there closes the dialog. Returns when it closes.
     void showModal();
+    // Shows the dialog modally as showModal() does, but once it is on screen `start` runs `work`
+    // through the host's gate in place of the load, and the dialog stands greyed, holding the
+    // keys typed to it, until that work calls loadNow(). Work that ends, or is refused or dropped,
+    // without calling it closes the dialog. Returns when the dialog closes.
+    void showModalFor(std::function<void(std::function<void()>)> start, std::function<void()> work);
+    // The load of a dialog that stands greyed for its load, then the keys typed meanwhile.
+    void loadNow();
     // The load sequence: the controls take the program's state and the instrument's answers.
     virtual void Form_Load() = 0;
     // The load sequence, then the controls widened to the texts it filled in.

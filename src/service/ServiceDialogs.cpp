@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 namespace halvex {
 
@@ -37,7 +38,23 @@ void RegisterServiceDialogs(WindowFactories &factories)
     factories.setServiceDialog(CmdSlitWidth, showNew<FrmSlip>);
     factories.setServiceDialog(CmdAutoSampler, showNew<FrmAutoSampler>);
     factories.setServiceDialog(314, showNew<FrmBaseLine>);
-    factories.selectSampler = ShowSelectSampler;
+    // A chooser shown before the standard's reading that it belongs to has begun stands for it,
+    // greyed; the reading takes it where it would open one.
+    const auto standing = std::make_shared<QPointer<FrmSelectSampler>>();
+    factories.selectSampler = [standing](DocumentHost &main) {
+        if (const QPointer<FrmSelectSampler> shown = std::exchange(*standing, nullptr))
+            return shown->takeOver();
+        return ShowSelectSampler(main);
+    };
+    factories.selectSamplerFor = [standing](DocumentHost &main, std::function<void(std::function<void()>)> start,
+                                            std::function<void()> work) {
+        FrmSelectSampler dialog(main);
+        dialog.showModalFor(std::move(start), [&dialog, standing, work = std::move(work)] {
+            *standing = &dialog;
+            work();
+            *standing = nullptr;
+        });
+    };
     // The open road uses one baseline dialog, made at its first use and owned by the main window.
     // A refused file shows its message only: the dialog opens for a loaded baseline.
     factories.baselineFile = [shared = std::make_shared<QPointer<FrmBaseLine>>()](

@@ -101,6 +101,7 @@ public:
     void measurementEnded() override;
     void processMessages() override;
     void runInstrumentWork(QObject *context, std::function<void()> work) override;
+    void runSelectSamplerWork(QObject *context, std::function<void()> work) override;
     void runAfterInstrumentWork(QObject *context, std::function<void()> work) override;
     void runWithinWork(QObject *context, std::function<void()> work) override;
 

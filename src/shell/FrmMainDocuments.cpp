@@ -457,6 +457,21 @@ void FrmMain::tellInstrumentHeld(QWidget *asker)
     m_commonDialog->notice(parent, parent->windowTitle(), ResString(kHeldByActionText));
 }
 
+// As a service dialog asked during a transaction (dialogShowsNow), the chooser shows while the
+// port is busy so that the keys typed after the request reach it, not the document beneath.
+void FrmMain::runSelectSamplerWork(QObject *context, std::function<void()> work)
+{
+    const bool showsNow = m_factories.selectSamplerFor && m_gate->mustWait() && !m_gate->pending()
+                          && !m_port->callerWaits() && !anyDocumentBusy() && !m_gate->asked(context);
+    if (!showsNow) {
+        runInstrumentWork(context, std::move(work));
+        return;
+    }
+    m_factories.selectSamplerFor(
+        *this, [this, context](std::function<void()> reading) { runInstrumentWork(context, std::move(reading)); },
+        std::move(work));
+}
+
 void FrmMain::runAfterInstrumentWork(QObject *context, std::function<void()> work)
 {
     m_gate->run(context, std::move(work));

@@ -52,6 +52,11 @@ public:
     // Shows the sampler selection dialog modally; true when the sampler then stands at a known
     // position.
     std::function<bool(DocumentHost &)> selectSampler;
+    // Shows the sampler selection dialog at once for `work` that reads with it, greyed and holding
+    // the keys typed to it; `start` runs the work through the host's gate, and selectSampler in
+    // the work takes the dialog. Returns when the dialog has closed.
+    std::function<void(DocumentHost &, std::function<void(std::function<void()>)> start, std::function<void()> work)>
+        selectSamplerFor;
 
 private:
     std::vector<DocumentFactory> m_kinds;

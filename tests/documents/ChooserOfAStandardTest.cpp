@@ -10,11 +10,14 @@
 #include "shell/CommandBars.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace halvex;
 
@@ -225,9 +228,9 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringAnExportIsRefusedAtOnceAndNeve
     EXPECT_EQ(window->StdAbs[0][0], standard);
 }
 
-// The standard's absorbance double-clicked twice while a live reading waits 900 ms for its
-// answer: the second request, made while the first waits for the port, is refused at once and
-// never carried out. One chooser opens and the standard is read once.
+// The standard's absorbance double-clicked twice while a blank waits in line behind a live
+// reading 900 ms late: the second request, made while the first waits behind the blank, is
+// refused at once and never carried out. One chooser opens and the standard is read once.
 TEST_F(ChooserOfAStandard, AStandardAskedTwiceIsReadOnce)
 {
     blankedStandards();
@@ -235,6 +238,7 @@ TEST_F(ChooserOfAStandard, AStandardAskedTwiceIsReadOnce)
     ASSERT_TRUE(sim.setControl({"fault ge:delay=900"}));
     ASSERT_TRUE(WaitFor([&] { return main->sciPort().exchanging(); }));
     sim.clearLog();
+    main->CommandBars_Execute(315); // Set Blank, waiting for the reading's end
     int choosers = 0;
     QTimer closer; // each chooser closed once its load has ended
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -254,6 +258,59 @@ TEST_F(ChooserOfAStandard, AStandardAskedTwiceIsReadOnce)
     EXPECT_EQ(dialogs->shown[0].kind, "notice");
     EXPECT_EQ(dialogs->shown[0].text, ResString(3401));
     EXPECT_EQ(dialogs->shown[0].title, window->windowTitle());
+}
+
+
+// Return on the standard's absorbance while a live reading waits 900 ms for its answer, Down Down
+// Return typed at once: the chooser shows at once, greyed, and takes them once it has read where
+// the sampler stands (position 1). The sampler moves to position 3, the standard asked is read
+// there, once, and the grid's current cell stays where Return was typed.
+TEST_F(ChooserOfAStandard, KeysTypedAfterTheRequestGoToTheChooser)
+{
+    blankedStandards();
+    ASSERT_TRUE(sim.setControl({"fault ge:delay=900"}));
+    ASSERT_TRUE(WaitFor([&] { return main->sciPort().exchanging(); }));
+    sim.clearLog();
+    DataGrid &grid = window->standardGrid();
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 2));
+    bool typed = false;
+    QTimer typer; // as soon as the chooser has the focus, the reading still out
+    QObject::connect(&typer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (typed || !modal || !modal->inherits("halvex::FrmSelectSampler")
+            || QGuiApplication::focusWindow() != modal->windowHandle())
+            return;
+        typed = true;
+        EXPECT_FALSE(modal->isEnabled());
+        EXPECT_TRUE(main->sciPort().exchanging());
+        EXPECT_TRUE(sim.commands().filter("getsampler").isEmpty());
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+            QTest::keyClick(modal->windowHandle(), key);
+    });
+    typer.start(10);
+    QTimer closer; // the chooser closed once it has moved the sampler, or has stood 20 s
+    QElapsedTimer standing;
+    standing.start();
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits("halvex::FrmSelectSampler") && modal->isEnabled()
+            && (sim.commands().contains("setsampler 3") || standing.hasExpired(20000)))
+            clickOn(*modal, "CommandCancel");
+    });
+    closer.start(10);
+    QTest::keyClick(main->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return window->StdAbsMeasured[0] && !main->actionInProgress(); }));
+    EXPECT_TRUE(typed);
+    const QStringList sent = sim.commands();
+    EXPECT_EQ(sent.filter("getsampler").size(), 1) << sent.join('|').toStdString();
+    EXPECT_EQ(sent.filter("setsampler").size(), 1) << sent.join('|').toStdString();
+    EXPECT_TRUE(sent.contains("setsampler 3")) << sent.join('|').toStdString();
+    EXPECT_EQ(sent.mid(sent.indexOf("setsampler 3")).filter("ge 10").size(), 1) << sent.join('|').toStdString();
+    EXPECT_NEAR(window->StdAbs[0][0], 0.2, 0.002);
+    EXPECT_FALSE(window->StdAbsMeasured[1]);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(0, 2));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
 }
 
 } // namespace

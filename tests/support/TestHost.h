@@ -115,6 +115,10 @@ public:
     {
         m_gate.run(context, std::move(work));
     }
+    void runSelectSamplerWork(QObject *context, std::function<void()> work) override
+    {
+        m_gate.run(context, std::move(work));
+    }
     void runAfterInstrumentWork(QObject *context, std::function<void()> work) override
     {
         m_gate.run(context, std::move(work));

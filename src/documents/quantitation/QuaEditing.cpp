@@ -2,6 +2,7 @@
 #include "documents/quantitation/FrmQua.h"
 
 #include "app/CommonDialog.h"
+#include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
@@ -36,9 +37,15 @@ void FrmQua::QuaConfigGrid_DblClick(int row, int col)
     EditCol = col;
     switch (StandardCellAction(col, twoWavelengths(), QUA_RecordNo != 0)) {
     case CellAction::Edit: m_standardGrid->editCell(row, col); break;
-    case CellAction::Measure:
-        m_main.runInstrumentWork(this, [this, col, row] { MeasureStandard(col, row); });
+    case CellAction::Measure: {
+        std::function<void()> measure = [this, col, row] { MeasureStandard(col, row); };
+        // A reading that will show the sampler chooser may show it before it starts.
+        if (m_main.instrumentState().SamplerPresent && !standardRefusal())
+            m_main.runSelectSamplerWork(this, std::move(measure));
+        else
+            m_main.runInstrumentWork(this, std::move(measure));
         break;
+    }
     case CellAction::None: break;
     }
 }

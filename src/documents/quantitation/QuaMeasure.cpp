@@ -108,12 +108,20 @@ bool FrmQua::BlankAt(int index, Blank &blank)
 // --- standards ---
 
 // Once samples exist the calibration they were computed with stays, as their concentrations
-// do: a standard is then not measured again, and the user is told why. (A double click while an
-// action holds the instrument is refused by the host, which says so; see QuaConfigGrid_DblClick.)
+// do: a standard is then not measured again, and the user is told why; nor without a blank that
+// serves the method. (A double click while an action holds the instrument is refused by the
+// host, which says so; see QuaConfigGrid_DblClick.)
+int FrmQua::standardRefusal() const
+{
+    if (QUA_RecordNo != 0)
+        return kStandardsHoldSamples;
+    return blankServesMethod() ? 0 : kNoBlank;
+}
+
 void FrmQua::MeasureStandard(int, int row)
 {
-    if (QUA_RecordNo != 0) {
-        information(kStandardsHoldSamples);
+    if (const int refusal = standardRefusal()) {
+        information(refusal);
         return;
     }
     BusyGuard busy(m_busy);
@@ -134,11 +142,6 @@ void FrmQua::MeasureStandardAt(int row)
     InstrumentCommands &cmd = m_main.instrument();
     const QString absFormat = m_main.numberFormats().abs;
     std::optional<SamplingPause> pause(std::in_place, m_main);
-    if (!blankServesMethod()) {
-        pause.reset();
-        information(kNoBlank);
-        return;
-    }
     if (!probeInstrument())
         return;
     // A sampler left where nobody knows (its move failed, and was said) reads nothing.
