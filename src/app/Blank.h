@@ -18,6 +18,8 @@ struct Blank {
     // Whether a reading at `wavelength` may be computed against this blank: only one taken at
     // that very wavelength may serve it; a blank of an unknown wavelength serves none.
     [[nodiscard]] bool serves(double wavelength) const { return std::isfinite(waveLength) && waveLength == wavelength; }
+    // The blank serves no wavelength from now on (the instrument may have changed under it).
+    void servesNoMore() { waveLength = std::numeric_limits<double>::quiet_NaN(); }
 
     friend bool operator==(const Blank &a, const Blank &b)
     {

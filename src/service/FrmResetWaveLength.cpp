@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include <limits>
 #include <optional>
 
 namespace halvex {
@@ -63,7 +62,7 @@ void FrmResetWaveLength::CmdStart_Click()
         if (!refreshed) {
             // The reset may have moved the wavelength scale: the blank of before serves no
             // wavelength, as after a connection without a blank, until a fresh one is taken.
-            main.instrumentState().FrmMainBlank.waveLength = std::numeric_limits<double>::quiet_NaN();
+            main.instrumentState().FrmMainBlank.servesNoMore();
             pause.keepStopped();
         }
         // A reset is whole only with its blank, which holds a wavelength read back: one that

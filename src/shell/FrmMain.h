@@ -297,6 +297,8 @@ private:
     void instrumentUiHook(int phase);
     [[nodiscard]] bool commandWaits(int command) const;
     [[nodiscard]] bool dialogShowsNow(int command) const;
+    // No work waits in line for the port and no caller waits inside its own exchange.
+    [[nodiscard]] bool nothingWaitsForThePort() const;
     void MDIForm_LinkExecute(const QString &path);
     void wakeWaitingWork();
     void writeWindowPlacement();

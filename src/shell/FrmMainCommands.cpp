@@ -163,7 +163,12 @@ bool FrmMain::commandWaits(int command) const
 // the window beneath it. Behind other work that waits, or inside a caller's wait, it waits too.
 bool FrmMain::dialogShowsNow(int command) const
 {
-    return m_factories.serviceDialog(command) && !m_gate->pending() && !m_port->callerWaits();
+    return m_factories.serviceDialog(command) && nothingWaitsForThePort();
+}
+
+bool FrmMain::nothingWaitsForThePort() const
+{
+    return !m_gate->pending() && !m_port->callerWaits();
 }
 
 void FrmMain::CommandBars_Execute(int command)

@@ -106,7 +106,7 @@ void FrmMain::mmuOperationConnect()
             // The blank of before may be another instrument's, or one reset since: it serves no
             // more, and no absorbance or %T shows until a blank is taken.
             allRead = false;
-            m_instrument.FrmMainBlank.waveLength = std::numeric_limits<double>::quiet_NaN();
+            m_instrument.FrmMainBlank.servesNoMore();
             clearLiveValues();
             pause.keepStopped();
         }

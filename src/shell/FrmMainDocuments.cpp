@@ -461,8 +461,8 @@ void FrmMain::tellInstrumentHeld(QWidget *asker)
 // port is busy so that the keys typed after the request reach it, not the document beneath.
 void FrmMain::runSelectSamplerWork(QObject *context, std::function<void()> work)
 {
-    const bool showsNow = m_factories.selectSamplerFor && m_gate->mustWait() && !m_gate->pending()
-                          && !m_port->callerWaits() && !anyDocumentBusy() && !m_gate->asked(context);
+    const bool showsNow = m_factories.selectSamplerFor && m_gate->mustWait() && nothingWaitsForThePort()
+                          && !anyDocumentBusy() && !m_gate->asked(context);
     if (!showsNow) {
         runInstrumentWork(context, std::move(work));
         return;
