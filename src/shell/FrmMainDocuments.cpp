@@ -457,12 +457,14 @@ void FrmMain::tellInstrumentHeld(QWidget *asker)
     m_commonDialog->notice(parent, parent->windowTitle(), ResString(kHeldByActionText));
 }
 
-// As a service dialog asked during a transaction (dialogShowsNow), the chooser shows while the
-// port is busy so that the keys typed after the request reach it, not the document beneath.
+// As a service dialog asked during a transaction (dialogShowsNow), the chooser shows before its
+// work holds the port: while a transaction under way ends, and while the reading's own exchanges
+// before the chooser run, so that the keys typed after the request reach it, not the document
+// beneath. Work that waits behind other work, or is refused, shows nothing yet.
 void FrmMain::runSelectSamplerWork(QObject *context, std::function<void()> work)
 {
-    const bool showsNow = m_factories.selectSamplerFor && m_gate->mustWait() && nothingWaitsForThePort()
-                          && !anyDocumentBusy() && !m_gate->asked(context);
+    const bool showsNow = m_factories.selectSamplerFor && nothingWaitsForThePort() && !anyDocumentBusy()
+                          && !m_gate->asked(context);
     if (!showsNow) {
         runInstrumentWork(context, std::move(work));
         return;

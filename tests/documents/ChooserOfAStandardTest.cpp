@@ -261,56 +261,78 @@ TEST_F(ChooserOfAStandard, AStandardAskedTwiceIsReadOnce)
 }
 
 
-// Return on the standard's absorbance while a live reading waits 900 ms for its answer, Down Down
-// Return typed at once: the chooser shows at once, greyed, and takes them once it has read where
-// the sampler stands (position 1). The sampler moves to position 3, the standard asked is read
-// there, once, and the grid's current cell stays where Return was typed.
+// Return on the standard's absorbance while an exchange holds the port 900 ms (a live reading, or
+// the reading's own exchanges before its chooser), then Down Return Down Down Return Tab Tab Return
+// typed at once: the chooser shows at once, greyed, and takes them once it has read where the
+// sampler stands (position 1). The sampler moves to position 2, then 4, Close reads the standard
+// asked there, once, and the grid's current cell stays where Return was typed.
 TEST_F(ChooserOfAStandard, KeysTypedAfterTheRequestGoToTheChooser)
 {
     blankedStandards();
-    ASSERT_TRUE(sim.setControl({"fault ge:delay=900"}));
-    ASSERT_TRUE(WaitFor([&] { return main->sciPort().exchanging(); }));
-    sim.clearLog();
+    const struct {
+        const char *holder;
+        QStringList faults;
+    } rows[] = {
+        {"a live reading", {"fault ge:delay=900"}},
+        {"the reading's own exchanges",
+         {"fault getwl:delay=900", "fault getsampler:delay=900", "fault setsampler:delay=900"}},
+    };
     DataGrid &grid = window->standardGrid();
-    grid.setFocus();
-    grid.setCurrentIndex(grid.model()->index(0, 2));
-    bool typed = false;
-    QTimer typer; // as soon as the chooser has the focus, the reading still out
-    QObject::connect(&typer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (typed || !modal || !modal->inherits("halvex::FrmSelectSampler")
-            || QGuiApplication::focusWindow() != modal->windowHandle())
-            return;
-        typed = true;
-        EXPECT_FALSE(modal->isEnabled());
-        EXPECT_TRUE(main->sciPort().exchanging());
-        EXPECT_TRUE(sim.commands().filter("getsampler").isEmpty());
-        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
-            QTest::keyClick(modal->windowHandle(), key);
-    });
-    typer.start(10);
-    QTimer closer; // the chooser closed once it has moved the sampler, or has stood 20 s
-    QElapsedTimer standing;
-    standing.start();
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->inherits("halvex::FrmSelectSampler") && modal->isEnabled()
-            && (sim.commands().contains("setsampler 3") || standing.hasExpired(20000)))
-            clickOn(*modal, "CommandCancel");
-    });
-    closer.start(10);
-    QTest::keyClick(main->windowHandle(), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return window->StdAbsMeasured[0] && !main->actionInProgress(); }));
-    EXPECT_TRUE(typed);
-    const QStringList sent = sim.commands();
-    EXPECT_EQ(sent.filter("getsampler").size(), 1) << sent.join('|').toStdString();
-    EXPECT_EQ(sent.filter("setsampler").size(), 1) << sent.join('|').toStdString();
-    EXPECT_TRUE(sent.contains("setsampler 3")) << sent.join('|').toStdString();
-    EXPECT_EQ(sent.mid(sent.indexOf("setsampler 3")).filter("ge 10").size(), 1) << sent.join('|').toStdString();
-    EXPECT_NEAR(window->StdAbs[0][0], 0.2, 0.002);
-    EXPECT_FALSE(window->StdAbsMeasured[1]);
-    EXPECT_EQ(grid.currentIndex(), grid.model()->index(0, 2));
-    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.holder);
+        ASSERT_TRUE(sim.setControl({}));
+        int32_t first = 1;
+        ASSERT_TRUE(main->instrument().CmdSetSampler(first));
+        window->StdAbsMeasured[0] = false;
+        ASSERT_TRUE(sim.setControl(row.faults));
+        if (row.faults.first().startsWith("fault ge:")) { // Return while the reading is out
+            ASSERT_TRUE(WaitFor([&] { return main->sciPort().exchanging(); }));
+        }
+        sim.clearLog();
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(0, 2));
+        bool typed = false;
+        QTimer typer; // as soon as the chooser has the focus, or the reading has begun without it
+        QObject::connect(&typer, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            const bool chooserFocused = modal && modal->inherits("halvex::FrmSelectSampler")
+                                        && QGuiApplication::focusWindow() == modal->windowHandle();
+            const bool readingWithoutIt = !modal && window->isBusy() && main->sciPort().exchanging();
+            if (typed || !(chooserFocused || readingWithoutIt))
+                return;
+            typed = true;
+            EXPECT_TRUE(chooserFocused);
+            EXPECT_FALSE(modal && modal->isEnabled());
+            EXPECT_TRUE(main->sciPort().exchanging());
+            EXPECT_TRUE(sim.commands().filter("getsampler").isEmpty());
+            for (Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Tab,
+                                Qt::Key_Tab, Qt::Key_Return}) {
+                if (QWindow *focus = QGuiApplication::focusWindow())
+                    QTest::keyClick(focus, key);
+            }
+        });
+        typer.start(10);
+        QTimer closer; // a chooser that has stood 20 s
+        QElapsedTimer standing;
+        standing.start();
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->isEnabled() && standing.hasExpired(20000))
+                modal->close();
+        });
+        closer.start(10);
+        QTest::keyClick(main->windowHandle(), Qt::Key_Return);
+        ASSERT_TRUE(WaitFor([&] { return window->StdAbsMeasured[0] && !main->actionInProgress(); }));
+        EXPECT_TRUE(typed);
+        const QStringList sent = sim.commands();
+        EXPECT_EQ(sent.filter("getsampler").size(), 1) << sent.join('|').toStdString();
+        EXPECT_EQ(sent.filter("setsampler"), QStringList({"setsampler 2", "setsampler 4"})) << sent.join('|').toStdString();
+        EXPECT_EQ(sent.mid(sent.indexOf("setsampler 4")).filter("ge 10").size(), 1) << sent.join('|').toStdString();
+        EXPECT_NEAR(window->StdAbs[0][0], 0.3, 0.002);
+        EXPECT_FALSE(window->StdAbsMeasured[1]);
+        EXPECT_EQ(grid.currentIndex(), grid.model()->index(0, 2));
+        EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+    }
 }
 
 } // namespace

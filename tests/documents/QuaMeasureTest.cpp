@@ -289,6 +289,33 @@ TEST_F(QuaMeasure, AStandardIsNotReadAfterTheChoosersMoveFailed)
     EXPECT_TRUE(main->sampleTimerActive());
 }
 
+// Released after its blank, the window reads no standard: Return on a standard's absorbance says
+// that no instrument is connected, as Set Blank and Start do, and opens no chooser.
+TEST_F(QuaMeasure, AStandardAskedForWithoutAnInstrumentSaysSo)
+{
+    FrmQua &q = connected({}, 1);
+    q.QUA_Curve_Item = 1;
+    q.QUA_SampleNO = q.StdCount = 2;
+    q.SetupStandardGrid();
+    blank(q);
+    int choosers = 0;
+    main->windowFactories().selectSampler = [&choosers](DocumentHost &) {
+        ++choosers;
+        return true;
+    };
+    main->CommandBars_Execute(303); // Release
+    ASSERT_FALSE(main->connected());
+    sim.clearLog();
+    DataGrid &grid = q.standardGrid();
+    grid.setCurrentCell(1, 2);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, 20000));
+    EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"No instrument connected."});
+    EXPECT_EQ(choosers, 0);
+    EXPECT_TRUE(sim.commands().isEmpty()) << sim.commands().join('|').toStdString();
+    EXPECT_FALSE(q.StdAbsMeasured[0]);
+}
+
 TEST_F(QuaMeasure, StandardNeedsABlank)
 {
     FrmQua &q = connected({"--no-sampler"}, 1);

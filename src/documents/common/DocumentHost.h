@@ -132,10 +132,11 @@ public:
     // is work asked while work of the same `context` waits or runs.
     virtual void runInstrumentWork(QObject *context, std::function<void()> work) = 0;
     // Instrument work that shows the sampler chooser (a standard's reading with a sampler): asked
-    // as runInstrumentWork's, except that work which must wait for the transaction under way,
-    // nothing else waiting, shows the chooser at once, greyed and holding the keys typed to it.
-    // The work runs as its load once the port is free, and its showSelectSampler() takes that
-    // chooser; work refused then, or ended without it, closes it.
+    // as runInstrumentWork's, except that work which runs now or once the transaction under way
+    // has ended, nothing else waiting, shows the chooser at once, greyed and holding the keys
+    // typed to it through the exchanges before it. The work runs as its load once the port is
+    // free, and its showSelectSampler() takes that chooser; work refused then, or ended without
+    // it, closes it.
     virtual void runSelectSamplerWork(QObject *context, std::function<void()> work) = 0;
     // Runs `work` through the same line without asking for anything itself (the keys a dialog
     // hands on, each behind the work the key before asked for): never refused.

@@ -145,8 +145,8 @@ private:
     [[nodiscard]] bool probeInstrument();
     [[nodiscard]] bool BlankAt(int index, Blank &blank);
     void MeasureStandardAt(int row);
-    // The string that says why no standard is read now (samples exist, or no blank serves the
-    // method), or 0.
+    // The string that says why no standard is read now (no instrument is connected, samples
+    // exist, or no blank serves the method), or 0.
     [[nodiscard]] int standardRefusal() const;
     [[nodiscard]] bool ReadAbsorbanceAt(int index, double &absorbance);
     // The absorbance of a reading at method wavelength index against its blank, shown in the

@@ -39,7 +39,7 @@ void FrmQua::QuaConfigGrid_DblClick(int row, int col)
     case CellAction::Edit: m_standardGrid->editCell(row, col); break;
     case CellAction::Measure: {
         std::function<void()> measure = [this, col, row] { MeasureStandard(col, row); };
-        // A reading that will show the sampler chooser may show it before it starts.
+        // A reading that will show the sampler chooser shows it before it starts.
         if (m_main.instrumentState().SamplerPresent && !standardRefusal())
             m_main.runSelectSamplerWork(this, std::move(measure));
         else

@@ -107,12 +107,15 @@ bool FrmQua::BlankAt(int index, Blank &blank)
 
 // --- standards ---
 
-// Once samples exist the calibration they were computed with stays, as their concentrations
-// do: a standard is then not measured again, and the user is told why; nor without a blank that
+// Without an instrument no standard is read, as no blank or series is, and the user is told why.
+// Once samples exist the calibration they were computed with stays, as their concentrations do:
+// a standard is then not measured again, and the user is told why; nor without a blank that
 // serves the method. (A double click while an action holds the instrument is refused by the
 // host, which says so; see QuaConfigGrid_DblClick.)
 int FrmQua::standardRefusal() const
 {
+    if (!m_main.connected())
+        return kNoInstrument;
     if (QUA_RecordNo != 0)
         return kStandardsHoldSamples;
     return blankServesMethod() ? 0 : kNoBlank;
