@@ -320,6 +320,7 @@ TEST_F(SetWavelength, AMoveReadBackAsNonsenseLeavesTheWavelengthUnknown)
         EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainWaveLength));
 
         ASSERT_TRUE(sim.setControl({}));
+        box->setText("600");
         dialog.OKCmd_Click();
         EXPECT_EQ(box->text(), "600.0");
         EXPECT_EQ(readout(701), " 600.0nm");
