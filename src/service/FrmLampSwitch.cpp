@@ -33,14 +33,13 @@ bool FrmLampSwitch::inRange(double entered) const
     return entered >= kMinSwitchWL && entered <= kMaxSwitchWL;
 }
 
-// An accepted value is shown and sent with one decimal. The answer tells no value: the box
-// takes the one read back.
-FrmLampSwitch::Sent FrmLampSwitch::sendWavelength(double entered)
+// An accepted value is shown and sent with one decimal.
+bool FrmLampSwitch::sendWavelength(double entered)
 {
     const QString rounded = FormatPattern(entered, kWavelengthPattern);
     m_wlText->setText(rounded);
     double wavelength = ParseReal(rounded).value_or(entered);
-    return {commands().CmdSetLampWL(wavelength), std::nullopt};
+    return commands().CmdSetLampWL(wavelength);
 }
 
 } // namespace halvex

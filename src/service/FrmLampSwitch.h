@@ -17,7 +17,7 @@ public:
 private:
     bool readWavelength(double &wavelength) override;
     bool inRange(double entered) const override;
-    Sent sendWavelength(double entered) override;
+    bool sendWavelength(double entered) override;
 };
 
 } // namespace halvex

@@ -60,9 +60,9 @@ void FrmResetWaveLength::CmdStart_Click()
                 refreshed = refreshAfterReset();
         }
         if (!refreshed) {
-            // The reset may have moved the wavelength scale: the blank of before serves no
-            // wavelength, as after a connection without a blank, until a fresh one is taken.
-            main.instrumentState().FrmMainBlank.servesNoMore();
+            // The reset may have moved the wavelength scale: no blank of before serves any
+            // wavelength, in the main window or in a document, until a fresh one is taken.
+            main.blanksServeNoMore();
             pause.keepStopped();
         }
         // A reset is whole only with its blank, which holds a wavelength read back: one that

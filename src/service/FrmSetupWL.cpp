@@ -53,12 +53,17 @@ bool FrmSetupWL::inRange(double entered) const
 
 // Only an accepted value is rounded to 0.1 nm; the program follows the instrument's move, and
 // after a failed one the wavelength it reads back.
-FrmSetupWL::Sent FrmSetupWL::sendWavelength(double entered)
+bool FrmSetupWL::sendWavelength(double entered)
 {
     double wavelength = RoundToPattern(entered, kWavelengthPattern);
-    if (!MoveToWavelength(frmMain(), wavelength))
-        return {};
-    return {true, wavelength};
+    return MoveToWavelength(frmMain(), wavelength);
+}
+
+// A move whose wavelength no read-back tells leaves the instrument where nobody knows, as a
+// connection that reads none does.
+void FrmSetupWL::valueNotReadBack()
+{
+    ForgetKnownWavelength(frmMain());
 }
 
 } // namespace halvex

@@ -17,7 +17,8 @@ public Q_SLOTS:
 private:
     bool readWavelength(double &wavelength) override;
     bool inRange(double entered) const override;
-    Sent sendWavelength(double entered) override;
+    bool sendWavelength(double entered) override;
+    void valueNotReadBack() override;
 
     QPushButton *m_zero;
 };

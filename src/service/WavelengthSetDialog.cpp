@@ -58,9 +58,8 @@ void WavelengthSetDialog::Form_Load()
 }
 
 // The range check takes the value as entered. The box ends with the value read back (with a
-// second try), else with the one the instrument took by its answer, else, when the command
-// failed, with the one it reported last: never with a value it did not give, nor with one it
-// left behind by taking another.
+// second try); else, when the command failed, with the one it reported last; else empty: never
+// with the value asked for, nor with one the instrument left behind by taking another.
 void WavelengthSetDialog::OKCmd_Click()
 {
     const std::optional<double> entered = ParseDialogNumber(m_wlText->text());
@@ -72,19 +71,22 @@ void WavelengthSetDialog::OKCmd_Click()
         return;
     Busy busy(*this);
     const bool send = inRange(*entered);
-    bool given = false; // the instrument gave the value the box ends with
+    bool given = false; // the instrument read back the value the box ends with
     {
         Greyed greyed(*this);
+        bool taken = false;
         if (!send) {
             information(m_entry.outOfRangeText);
-        } else if (const Sent sent = sendWavelength(*entered); sent.ok) {
-            m_known = sent.taken;
-            given = sent.taken.has_value();
+        } else if (sendWavelength(*entered)) {
+            taken = true;
+            m_known.reset();
         }
         double wavelength = 0.0;
         if (readWavelength(wavelength) || readWavelength(wavelength)) {
             m_known = wavelength;
             given = true;
+        } else if (taken) {
+            valueNotReadBack();
         }
         showKnown();
     }

@@ -13,7 +13,7 @@ namespace halvex {
 // What the set-wavelength and lamp-switch dialogs share: the framed wavelength entry showing
 // the instrument's value read at load; on OK an entered number within the dialog's range is
 // sent to a connected instrument, and the box ends with the value read back. The box shows only
-// values the instrument gave; an OK that leaves it without one says the communication error
+// values the instrument read back; an OK that leaves it without one says the communication error
 // (once: a loss is said by the main window). The live sampling is stopped from the load until the dialog closes, however it closes,
 // or until the instrument is found gone: its release then says so at once.
 class WavelengthSetDialog : public ServiceDialog {
@@ -47,14 +47,10 @@ protected:
     // The wavelength the box shows, as the instrument reports it.
     [[nodiscard]] virtual bool readWavelength(double &wavelength) = 0;
     [[nodiscard]] virtual bool inRange(double entered) const = 0;
-    // What sending a value came to: whether the command succeeded, and the value the instrument
-    // took by its answer (none where the answer does not tell it).
-    struct Sent {
-        bool ok = false;
-        std::optional<double> taken;
-    };
-    // Sends an entered wavelength within the range.
-    virtual Sent sendWavelength(double entered) = 0;
+    // Sends an entered wavelength within the range; whether the command succeeded.
+    [[nodiscard]] virtual bool sendWavelength(double entered) = 0;
+    // The instrument took a value that no read-back then told: the program knows none.
+    virtual void valueNotReadBack() {}
     // Ends the dialog's pause of the live readings when the instrument has gone, so that its
     // release runs now rather than when the dialog closes. Called after each instrument action.
     void endPauseIfInstrumentLost();
@@ -68,7 +64,7 @@ private:
     void showKnown();
 
     const Entry m_entry;
-    std::optional<double> m_known; // read back, or taken by the set command
+    std::optional<double> m_known; // the value the instrument last read back
     std::optional<SamplingPause> m_pause; // from the load until the dialog closes
 };
 

@@ -165,6 +165,7 @@ public:
     // Set Blank: the document window's own blank, or the main window's without one.
     void mmuOperationRezero(DocumentWindow *doc);
     [[nodiscard]] bool mmuRezeroEnergy() override;
+    void blanksServeNoMore() override;
     void instrumentFailed() override;
     void reportExchangeFailure(QWidget *window, int textNumber) override;
     void beginSamplingPause() override;

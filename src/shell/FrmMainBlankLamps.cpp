@@ -41,6 +41,13 @@ bool FrmMain::mmuRezeroEnergy()
     return true;
 }
 
+void FrmMain::blanksServeNoMore()
+{
+    m_instrument.FrmMainBlank.servesNoMore();
+    for (DocumentWindow *doc : documents())
+        doc->blanksServeNoMore();
+}
+
 void FrmMain::TungstenLampCommand()
 {
     toggleLamp(false);

@@ -4,18 +4,22 @@
 // at gain 5 from 500 to 700 nm; a reading at the wrong gain is off by about 0.30 Abs.
 #include "TsWindowFixture.h"
 
+#include "../service/ServiceTestFixture.h"
+
 #include "documents/photometry/FrmBasic.h"
 #include "documents/quantitation/FrmQua.h"
 #include "documents/quantitation/QuaRegistration.h"
 #include "instrument/EnergyRing.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
+#include "service/FrmResetWaveLength.h"
 #include "service/FrmSetupWL.h"
 #include "shell/CommandBars.h"
 
 #include <QLineEdit>
 #include <QTest>
 
+#include <climits>
 #include <functional>
 #include <optional>
 #include <set>
@@ -127,6 +131,15 @@ protected:
     void waitForLiveReadings(int count)
     {
         EXPECT_TRUE(WaitFor([&] { return sim.commands().count(QStringLiteral("ge 10")) >= count; }, 60000));
+    }
+
+    // The document joins the main window's workspace, which owns it from then on.
+    template <class Document>
+    Document &inWorkspace(std::unique_ptr<Document> doc)
+    {
+        Document &shown = *doc;
+        main->showDocument(doc.release());
+        return shown;
     }
 
     std::unique_ptr<FrmQua> quantitation(std::array<double, 2> wavelengths, int count)
@@ -581,6 +594,90 @@ TEST_F(BlankGainTest, EveryDocumentBlankReadsTheDarkTableItLacks)
             }
             sim.stop();
         }
+    }
+}
+
+// A wavelength reset that fails once it has sent "adjustwl" (its echo, the wavelength read back,
+// the dark table or the blank after it, by garbage or silence) may have moved the wavelength
+// drive: no blank taken before it serves a document or the live readings. Back at the blanks'
+// wavelength, every document's start asks for a blank and sends nothing, and the live readings
+// show no absorbance. A reset refused at its first "getwl" has sent nothing else: every blank
+// still serves.
+TEST_F(BlankGainTest, AFailedResetLeavesNoBlankOfBeforeServing)
+{
+    const struct {
+        const char *fault;
+        bool afterAdjust; // the fault begins once "adjustwl" was sent
+        bool blanksServe;
+    } rows[] = {
+        {"getwl:garbage", false, true},
+        {"adjustwl:wrong-echo", false, false},
+        {"getwl:garbage", true, false},
+        {"getwl:silent", true, false},
+        {"getdark:garbage", false, false},
+        {"getdark:silent", false, false},
+        {"rezero:garbage", false, false},
+        {"rezero:silent", false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.fault) + (row.afterAdjust ? " after adjustwl" : ""));
+        connect();
+        FrmBasic &photometryDoc = inWorkspace(blankedPhotometry(500));
+        FrmQua &q = inWorkspace(quantitation({500, 0}, 1));
+        q.QUA_Curve_Item = 2; // entered coefficients: samples need no standards
+        q.QUA_Curve_K1 = 1;
+        q.mmuOperationRezero();
+        ASSERT_TRUE(q.blankServesMethod());
+        FrmTS &ts = inWorkspace(timeScanAt(500));
+        ts.mmuOperationRezero();
+        ASSERT_TRUE(ts.BlankDone);
+        main->sciPort().setLongestReplyWaitMs(1000);
+        const QString fault = QStringLiteral("fault ") + row.fault;
+        ASSERT_TRUE(sim.setControl(row.afterAdjust ? QStringList{} : QStringList{fault}));
+        dialogs->shown.clear();
+        {
+            FrmResetWaveLength reset(*main);
+            reset.setBeep([] {});
+            bool faulted = !row.afterAdjust;
+            EventProbe probe([&] {
+                if (!faulted && sim.commands().contains("adjustwl"))
+                    faulted = sim.setControl({fault});
+            });
+            reset.CmdStart_Click();
+        }
+        EXPECT_EQ(dialogs->messages().size(), 1);
+
+        main->sciPort().setLongestReplyWaitMs(INT_MAX);
+        ASSERT_TRUE(sim.setControl({}));
+        main->SampleTimerStop();
+        standAt(500); // as the set-wavelength dialog leaves it: moved, without a blank
+        sampleInTheBeam(0.3);
+        dialogs->answers = {CommonDialog::Answer::No};
+        photometryDoc.mmuStartTest();
+        q.mmuStartTest();
+        const QStringList sentByStarts = sim.commands();
+        runTest(ts);
+        if (row.blanksServe) {
+            ASSERT_EQ(photometryDoc.GetRecordNo(), 1);
+            EXPECT_NEAR(lastAbsorbance(photometryDoc), 0.3, kTolerance);
+            ASSERT_EQ(q.QUA_RecordNo, 1);
+            EXPECT_NEAR(q.SampleRecords[0].Abs[0], 0.3, kTolerance);
+            ASSERT_EQ(ts.RecordNo(), 3);
+            EXPECT_NEAR(ts.AbsOf(0), 0.3, kTolerance);
+            EXPECT_TRUE(dialogs->messages().isEmpty());
+        } else {
+            EXPECT_TRUE(sentByStarts.isEmpty());
+            EXPECT_EQ(dialogs->messages(), (QStringList{kNoBlank, kNoBlank, kNoBlank}));
+            EXPECT_EQ(photometryDoc.GetRecordNo(), 0);
+            EXPECT_EQ(q.QUA_RecordNo, 0);
+            EXPECT_EQ(ts.RecordNo(), 0);
+        }
+        main->SampleTimerStart();
+        if (row.blanksServe)
+            expectLiveAbsorbance(" 0.300Abs");
+        else
+            expectNoLiveAbsorbanceAt(" 500.0nm");
+        sim.stop();
     }
 }
 

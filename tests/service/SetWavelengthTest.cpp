@@ -27,11 +27,10 @@ struct WavelengthDialogCase {
     const char *name;
     std::function<std::unique_ptr<WavelengthSetDialog>(DocumentHost &)> make;
     const char *entry; // within the dialog's range
-    bool answerTellsValue; // the set command's answer tells the value the instrument took
 };
 const WavelengthDialogCase kWavelengthDialogs[] = {
-    {"set wavelength", [](DocumentHost &main) { return std::make_unique<FrmSetupWL>(main); }, "700", true},
-    {"lamp switch", [](DocumentHost &main) { return std::make_unique<FrmLampSwitch>(main); }, "350", false},
+    {"set wavelength", [](DocumentHost &main) { return std::make_unique<FrmSetupWL>(main); }, "700"},
+    {"lamp switch", [](DocumentHost &main) { return std::make_unique<FrmLampSwitch>(main); }, "350"},
 };
 
 const char kCommunicationError[] = "Communication error.Please check instrument link cable.";
@@ -269,11 +268,10 @@ TEST_F(SetWavelength, KeysAndClosingWhileBusy)
     EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 600.0);
 }
 
-// An answer that holds no wavelength is a failed reading: the box stays empty at load, and after
-// OK it shows the value the instrument took by its answer, never a 0 that nobody read; where the
-// answer tells none (the lamp switch wavelength), the box stays empty and the failure is said
-// once. The program keeps the wavelength the instrument last gave; a new connection that reads
-// none says so and knows none.
+// An answer that holds no wavelength is a failed reading: the box stays empty at load and after
+// OK, never showing the value asked for nor a 0 that nobody read, and the failure is said once.
+// The instrument moved where no wavelength was read back: the program knows none; a new
+// connection that reads none says so and knows none.
 TEST_F(SetWavelength, AWavelengthAnswerThatIsNoNumberIsNoWavelength)
 {
     connectTo({"--fault", "getwl:garbage", "--fault", "getlampwl:garbage"});
@@ -287,16 +285,48 @@ TEST_F(SetWavelength, AWavelengthAnswerThatIsNoNumberIsNoWavelength)
         box->setText(QLatin1String(c.entry));
         dialogs->shown.clear();
         dialog->OKCmd_Click();
-        EXPECT_EQ(box->text(), c.answerTellsValue ? QLatin1String(c.entry) + ".0" : QString());
-        EXPECT_EQ(dialogs->messages(), c.answerTellsValue ? QStringList{} : QStringList{kCommunicationError});
+        EXPECT_EQ(box->text(), "");
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
     }
-    EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 700.0);
+    EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainWaveLength));
     main->ReleaseCommand();
     dialogs->shown.clear();
     main->ConnectCommand();
     ASSERT_TRUE(main->ConnectFlag);
     EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainWaveLength));
     EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+}
+
+// A move whose wavelength is read back as one the instrument cannot stand at, or as no number:
+// the communication error is said once, and the box, the Data View bar and the status bar show
+// no wavelength (neither the one asked for nor the one answered) until one is read.
+TEST_F(SetWavelength, AMoveReadBackAsNonsenseLeavesTheWavelengthUnknown)
+{
+    connectTo();
+    FrmSetupWL dialog(*main);
+    dialog.Form_Load();
+    auto *box = child<QLineEdit>(dialog, "WLText");
+    for (const char *answer : {"5000", "nan", "1e308", "189.9", "-1", "abc"}) {
+        SCOPED_TRACE(answer);
+        standAt(500.0);
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault getwl:reply=") + answer}));
+        box->setText("600");
+        dialog.OKCmd_Click();
+        EXPECT_EQ(sim.commands(), QStringList({"swl  600", "getwl", "getwl"}));
+        EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+        EXPECT_EQ(box->text(), "");
+        EXPECT_EQ(readout(701), "");
+        EXPECT_EQ(main->mainStatus()->panelText(4), "");
+        EXPECT_TRUE(std::isnan(main->instrumentState().FrmMainWaveLength));
+
+        ASSERT_TRUE(sim.setControl({}));
+        box->setText("600");
+        dialog.OKCmd_Click();
+        EXPECT_EQ(box->text(), "600.0");
+        EXPECT_EQ(readout(701), " 600.0nm");
+        EXPECT_EQ(main->mainStatus()->panelText(4), "600.0nm");
+        EXPECT_EQ(dialogs->messages().size(), 1);
+    }
 }
 
 // The instrument lost while it moves: the box keeps the wavelength last read back, not the one

@@ -76,6 +76,7 @@ public:
     halvex::SciPort &sciPort() override { return m_port; }
     bool connected() const override { return connectedFlag; }
     bool mmuRezeroEnergy() override { return false; }
+    void blanksServeNoMore() override { m_state.FrmMainBlank.servesNoMore(); }
     void instrumentFailed() override { connectedFlag = false; }
     void reportExchangeFailure(QWidget *window, int textNumber) override
     {

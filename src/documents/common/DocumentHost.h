@@ -63,6 +63,9 @@ public:
     // The main window's blank; false when "rezero" or its reference reading failed (the previous
     // blank stays and the communication error is shown).
     [[nodiscard]] virtual bool mmuRezeroEnergy() = 0;
+    // A wavelength reset that failed may have moved the wavelength drive: no blank taken before
+    // it serves from now on, neither the main window's nor any document's, until a fresh one.
+    virtual void blanksServeNoMore() = 0;
     // A measurement's reading failed: the instrument is taken as gone, and the lost-instrument
     // road releases it with its one message once the measurement has ended.
     virtual void instrumentFailed() = 0;

@@ -76,6 +76,9 @@ public:
     virtual void setPeakHeight(double) {}
 
     virtual void mmuStartTest() {}
+    // The instrument may have changed under every blank this window holds: none of them serves
+    // from now on, as if never taken, until the window takes a fresh one.
+    virtual void blanksServeNoMore() {}
     virtual void mmuStopTest() {}
     virtual void mmuOperationRezero() {}
     virtual void ShowConfigWindow() {}

@@ -39,7 +39,14 @@ void ReadBackWavelength(DocumentHost &main)
     InstrumentCommands &cmd = main.instrument();
     double read = 0.0;
     if (!cmd.CmdGetWL(read) && !cmd.CmdGetWL(read)) // a wavelength read back becomes the shared one
-        main.instrumentState().FrmMainWaveLength = std::numeric_limits<double>::quiet_NaN();
+        ForgetKnownWavelength(main);
+    else
+        ShowKnownWavelength(main);
+}
+
+void ForgetKnownWavelength(DocumentHost &main)
+{
+    main.instrumentState().FrmMainWaveLength = std::numeric_limits<double>::quiet_NaN();
     ShowKnownWavelength(main);
 }
 

@@ -15,6 +15,10 @@ void ShowKnownWavelength(DocumentHost &main);
 // Says nothing: the caller says why its action ends.
 [[nodiscard]] bool MoveToWavelength(DocumentHost &main, double &wavelength);
 
+// The shared wavelength is not known (the instrument may stand anywhere): none shows until one
+// is read.
+void ForgetKnownWavelength(DocumentHost &main);
+
 // Reads the instrument's wavelength, with a second try (an answer still owed to a move comes
 // first), and shows it as the shared one; when neither read answers, the shared wavelength is
 // not known and none shows.

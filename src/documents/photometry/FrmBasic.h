@@ -31,6 +31,7 @@ public:
     void ShowConfigWindow() override;
     void mmuOperationRezero() override;
     void mmuStartTest() override;
+    void blanksServeNoMore() override { m_blank.servesNoMore(); }
     void mmuFileOutputTXT() override;
     void mmuFileOutputXLS() override;
 

@@ -57,6 +57,7 @@ public:
     void mmuSaveAsFile() override;
     void mmuOperationRezero() override;
     void mmuStartTest() override;
+    void blanksServeNoMore() override;
     void mmuDeleteReport() override;
     void CopyPicture() override;
     void mmuFileOutputBMP() override;

@@ -88,6 +88,11 @@ void FrmQua::mmuOperationRezero()
     }
 }
 
+void FrmQua::blanksServeNoMore()
+{
+    for (Blank &blank : Blanks)
+        blank.servesNoMore();
+}
 
 // Moves to method wavelength index and zeroes there; the reference, gain, dark energy and
 // wavelength become `blank`.

@@ -63,6 +63,7 @@ public:
     void mmuStartTest() override;
     void mmuStopTest() override;
     void mmuOperationRezero() override;
+    void blanksServeNoMore() override { DocumentBlank.servesNoMore(); }
     void ShowConfigWindow() override;
     bool mmuOpenFile(const OpenedFile &source) override;
     void mmuSaveFile() override;
