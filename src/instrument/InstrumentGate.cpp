@@ -51,19 +51,14 @@ bool InstrumentGate::mustWait() const
     return busy() || (!m_line.empty() && !m_running);
 }
 
-bool InstrumentGate::asked(const QObject *context) const
+bool InstrumentGate::asked(const QObject *context, std::optional<int> request) const
 {
+    const auto is = [&](const QObject *itsContext, int itsRequest) {
+        return itsContext == context && (!request || itsRequest == *request);
+    };
     return std::any_of(m_runningFor.begin(), m_runningFor.end(),
-                       [context](const Running &item) { return item.context == context; })
-           || std::any_of(m_line.begin(), m_line.end(), [context](const Work &item) { return item.context == context; });
-}
-
-bool InstrumentGate::asked(const QObject *context, int request) const
-{
-    return std::any_of(m_runningFor.begin(), m_runningFor.end(),
-                       [&](const Running &item) { return item.context == context && item.request == request; })
-           || std::any_of(m_line.begin(), m_line.end(),
-                          [&](const Work &item) { return item.context == context && item.request == request; });
+                       [&](const Running &item) { return is(item.context, item.request); })
+           || std::any_of(m_line.begin(), m_line.end(), [&](const Work &item) { return is(item.context, item.request); });
 }
 
 void InstrumentGate::runNow(QObject *context, int request, const std::function<void()> &work)

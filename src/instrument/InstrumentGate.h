@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace halvex {
@@ -37,10 +38,8 @@ public:
     [[nodiscard]] bool mustWait() const;
     // Whether work waits in line.
     [[nodiscard]] bool pending() const { return !m_line.empty(); }
-    // Whether work asked with `context` waits in line or runs.
-    [[nodiscard]] bool asked(const QObject *context) const;
-    // Whether `request` of `context` waits in line or runs.
-    [[nodiscard]] bool asked(const QObject *context, int request) const;
+    // Whether work asked with `context` waits in line or runs; with `request`, that request of it.
+    [[nodiscard]] bool asked(const QObject *context, std::optional<int> request = std::nullopt) const;
     // Drops the work that waits in line: none of it runs.
     void clear() { m_line.clear(); }
     // The port, or the work that held it, may have become free: what waits starts from the
