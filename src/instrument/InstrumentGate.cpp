@@ -24,25 +24,25 @@ void InstrumentGate::run(QObject *context, std::function<void()> work)
         defer(context, std::move(work));
         return;
     }
-    runFor(context, work);
+    runNow(context, 0, work);
 }
 
 void InstrumentGate::runWithinWork(QObject *context, std::function<void()> work)
 {
     if (!m_portBusy()) {
         const QScopedValueRollback running(m_running, true);
-        runFor(context, work);
+        runNow(context, 0, work);
         return;
     }
     // Behind what the running work asked before, ahead of everything else.
     const auto after = std::find_if(m_line.begin(), m_line.end(), [](const Work &item) { return !item.withinWork; });
-    m_line.insert(after, {context, std::move(work), true});
+    m_line.insert(after, {context, std::move(work), true, 0});
     portFreed();
 }
 
-void InstrumentGate::defer(QObject *context, std::function<void()> work)
+void InstrumentGate::defer(QObject *context, std::function<void()> work, int request)
 {
-    m_line.push_back({context, std::move(work)});
+    m_line.push_back({context, std::move(work), false, request});
     portFreed();
 }
 
@@ -51,15 +51,19 @@ bool InstrumentGate::mustWait() const
     return busy() || (!m_line.empty() && !m_running);
 }
 
-bool InstrumentGate::asked(const QObject *context) const
+bool InstrumentGate::asked(const QObject *context, std::optional<int> request) const
 {
-    return std::find(m_runningFor.begin(), m_runningFor.end(), context) != m_runningFor.end()
-           || std::any_of(m_line.begin(), m_line.end(), [context](const Work &item) { return item.context == context; });
+    const auto is = [&](const QObject *itsContext, int itsRequest) {
+        return itsContext == context && (!request || itsRequest == *request);
+    };
+    return std::any_of(m_runningFor.begin(), m_runningFor.end(),
+                       [&](const Running &item) { return is(item.context, item.request); })
+           || std::any_of(m_line.begin(), m_line.end(), [&](const Work &item) { return is(item.context, item.request); });
 }
 
-void InstrumentGate::runFor(QObject *context, const std::function<void()> &work)
+void InstrumentGate::runNow(QObject *context, int request, const std::function<void()> &work)
 {
-    m_runningFor.push_back(context);
+    m_runningFor.push_back({context, request});
     const auto done = qScopeGuard([this] { m_runningFor.pop_back(); });
     work();
 }
@@ -92,7 +96,7 @@ void InstrumentGate::runNext()
     portFreed();
     if (item.context) {
         const QScopedValueRollback running(m_running, true);
-        runFor(item.context, item.work);
+        runNow(item.context, item.request, item.work);
     }
     if (m_line.empty() && m_emptied)
         m_emptied();

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace halvex {
@@ -27,15 +28,18 @@ public:
     // part of that work, so it waits only for the port, ahead of the line.
     void runWithinWork(QObject *context, std::function<void()> work);
     // Puts `work` in line: it starts from the event loop once the port is free. Work whose
-    // `context` is gone by then is dropped.
-    void defer(QObject *context, std::function<void()> work);
+    // `context` is gone by then is dropped. `request` names what `context` asks (a command
+    // number); 0 for work that is no request of its own.
+    void defer(QObject *context, std::function<void()> work, int request = 0);
+    // Runs `work` now, whatever waits, as `request` of `context`: asked while it runs.
+    void runNow(QObject *context, int request, const std::function<void()> &work);
     // Whether work asked for now must wait: the port is busy, or work waits in line (work that
     // an item asks for while it runs belongs to it, not behind the rest).
     [[nodiscard]] bool mustWait() const;
     // Whether work waits in line.
     [[nodiscard]] bool pending() const { return !m_line.empty(); }
-    // Whether work asked with `context` waits in line or runs.
-    [[nodiscard]] bool asked(const QObject *context) const;
+    // Whether work asked with `context` waits in line or runs; with `request`, that request of it.
+    [[nodiscard]] bool asked(const QObject *context, std::optional<int> request = std::nullopt) const;
     // Drops the work that waits in line: none of it runs.
     void clear() { m_line.clear(); }
     // The port, or the work that held it, may have become free: what waits starts from the
@@ -52,13 +56,16 @@ private:
         QPointer<QObject> context;
         std::function<void()> work;
         bool withinWork = false; // asked by the running work itself
+        int request = 0; // see defer
+    };
+    struct Running {
+        QObject *context;
+        int request;
     };
 
     [[nodiscard]] bool busy() const { return m_portBusy() || m_workHolds(); }
     [[nodiscard]] bool mayStart(const Work &item) const { return item.withinWork ? !m_portBusy() : !busy(); }
     void runNext();
-    // Runs `work` for `context`, which counts as asked meanwhile.
-    void runFor(QObject *context, const std::function<void()> &work);
 
     std::function<bool()> m_portBusy;
     std::function<bool()> m_workHolds;
@@ -66,7 +73,7 @@ private:
     std::deque<Work> m_line;
     bool m_posted = false;
     bool m_running = false; // an item of the line runs
-    std::vector<QObject *> m_runningFor; // the contexts of the work that runs, innermost last
+    std::vector<Running> m_runningFor; // the work that runs, innermost last
 };
 
 } // namespace halvex

@@ -213,6 +213,10 @@ private:
     void toggleView(int command);
     // Runs a command for the document window `target` (the active one when it was asked for).
     void executeFor(int command, QMdiSubWindow *target);
+    // Refuses a command greyed by the work that runs; true then.
+    [[nodiscard]] bool refusedWhileHeldBack(int command);
+    // Carries out a command for `target` (see executeFor).
+    void carryOut(int command, QMdiSubWindow *target);
     void documentCommand(int command, DocumentWindow *doc);
     void updateCommandStates();
     // Whether an action holds the instrument commands back: a document's action (a test, an

@@ -178,24 +178,48 @@ void FrmMain::CommandBars_Execute(int command)
 
 // A command that waits keeps the document window that was active when it was asked for: it
 // runs for that window once the port is free, whichever window is active then, and not at all
-// when the window has closed meanwhile.
+// when the window has closed meanwhile. One request, one action: a command asked again for the
+// same window while it waits for the port or runs is refused at once, and never runs later.
 void FrmMain::executeFor(int command, QMdiSubWindow *target)
 {
-    // A command greyed when it is asked (reached anyway: a key, a pop-up menu shown before) never
-    // runs later; an instrument command says why it does not run.
-    if (commandHeldBack(command)) {
-        if (IsInstrumentCommand(command) && instrumentHeld())
-            tellInstrumentHeld(this);
+    if (refusedWhileHeldBack(command))
+        return;
+    if (Contains(kActsWhileWorkRuns, command)) {
+        carryOut(command, target);
+        return;
+    }
+    const bool bound = ActsOnDocument(command) && target;
+    QObject *context = bound ? static_cast<QObject *>(target) : this;
+    if (m_gate->asked(context, command)) {
+        tellInstrumentHeld(this);
         return;
     }
     if (commandWaits(command) && !dialogShowsNow(command)) {
-        const bool bound = ActsOnDocument(command) && target;
-        QObject *context = bound ? static_cast<QObject *>(target) : this;
-        m_gate->defer(context, [this, command, window = QPointer<QMdiSubWindow>(bound ? target : nullptr)] {
-            executeFor(command, window);
-        });
+        m_gate->defer(
+            context,
+            [this, command, window = QPointer<QMdiSubWindow>(bound ? target : nullptr)] {
+                if (!refusedWhileHeldBack(command))
+                    carryOut(command, window);
+            },
+            command);
         return;
     }
+    m_gate->runNow(context, command, [this, command, target] { carryOut(command, target); });
+}
+
+// A command greyed when it is asked (reached anyway: a key, a pop-up menu shown before) never
+// runs later; an instrument command says why it does not run.
+bool FrmMain::refusedWhileHeldBack(int command)
+{
+    if (!commandHeldBack(command))
+        return false;
+    if (IsInstrumentCommand(command) && instrumentHeld())
+        tellInstrumentHeld(this);
+    return true;
+}
+
+void FrmMain::carryOut(int command, QMdiSubWindow *target)
+{
     DocumentWindow *doc = target ? dynamic_cast<DocumentWindow *>(target->widget()) : nullptr;
     switch (command) {
     case 102: mmuFileNew(); break;

@@ -88,3 +88,30 @@ TEST(InstrumentGateTest, WorkWithinTheRunningWorkWaitsOnlyForThePort)
     EXPECT_EQ(done.last(), QStringLiteral("asked by the user"));
     EXPECT_FALSE(gate.pending());
 }
+
+// A request is known by its context and its number while it waits in line and while it runs,
+// whether it ran from the line or at once; another request of that context, or the same request
+// of another context, is not it. Once it has run it is no more.
+TEST(InstrumentGateTest, ARequestIsAskedWhileItWaitsAndWhileItRuns)
+{
+    bool busy = true;
+    InstrumentGate gate([&] { return busy; }, [] { return false; });
+    QObject window;
+    QObject other;
+    bool askedWhileRunning = false;
+    gate.defer(&window, [&] { askedWhileRunning = gate.asked(&window, 304); }, 304);
+    EXPECT_TRUE(gate.asked(&window, 304));
+    EXPECT_FALSE(gate.asked(&window, 315));
+    EXPECT_FALSE(gate.asked(&other, 304));
+
+    busy = false;
+    gate.portFreed();
+    for (int i = 0; i < 10 && gate.pending(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(askedWhileRunning);
+    EXPECT_FALSE(gate.asked(&window, 304));
+
+    gate.runNow(&window, 315, [&] { askedWhileRunning = gate.asked(&window, 315) && gate.asked(&window); });
+    EXPECT_TRUE(askedWhileRunning);
+    EXPECT_FALSE(gate.asked(&window));
+}
