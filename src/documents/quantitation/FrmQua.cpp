@@ -266,13 +266,13 @@ void FrmQua::RefreshPicture()
     paintPicture([this](QuaCurvePicture &p) { DrawWholePicture(p); }, true);
 }
 
-// With a fitted curve whose axes can be set: the axes for it, the standards and the curve;
-// otherwise the axes as they are. The equation of the curve in use, wherever one is.
+// With a fitted curve whose axes can be set: the axes for it, its equation, the standards and
+// the curve; otherwise the axes as they are and an entered equation.
 void FrmQua::DrawWholePicture(QuaCurvePicture &picture)
 {
     const bool curve = curveFitted() && UpdateCurveAxes();
     picture.DrawCurveAxes(*this);
-    picture.DrawEquation(wholePictureEquation());
+    picture.DrawEquation(wholePictureEquation(curve));
     if (curve) {
         if (QUA_Curve_Item != 2)
             picture.DrawStandards(*this);
@@ -280,9 +280,9 @@ void FrmQua::DrawWholePicture(QuaCurvePicture &picture)
     }
 }
 
-QuaEquation FrmQua::wholePictureEquation() const
+QuaEquation FrmQua::wholePictureEquation(bool curve) const
 {
-    return QUA_Curve_Item == 2 || curveFitted() ? equationInUse() : QuaEquation{};
+    return curve || QUA_Curve_Item == 2 ? equationInUse() : QuaEquation{};
 }
 
 QuaEquation FrmQua::equationInUse() const

@@ -111,9 +111,9 @@ private:
     // The whole picture as the window shows it: axes, and the equation, standards and curve
     // the document has.
     void DrawWholePicture(QuaCurvePicture &picture);
-    // The equation the whole picture shows: the one in use when the curve is fitted or entered,
+    // The equation the whole picture shows: the one in use when the curve is drawn or entered,
     // else none.
-    [[nodiscard]] QuaEquation wholePictureEquation() const;
+    [[nodiscard]] QuaEquation wholePictureEquation(bool curve) const;
     // The equation of the curve that computes the concentrations: the entered coefficients in
     // coefficient mode, the fitted ones otherwise.
     [[nodiscard]] QuaEquation equationInUse() const;
