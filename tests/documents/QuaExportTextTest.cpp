@@ -101,9 +101,11 @@ TEST(QuaTextExport, StandardsModeWithAValidFitAndNoSamples)
     EXPECT_EQ(lines[8], "3\t\t0.300\t3.0000\t");
     EXPECT_EQ(lines[9], "Data Record");
     EXPECT_EQ(lines[11], "No Quantitation Test Record!");
-    // A standard not read (or given its concentration) yet has no numbers, as in its grid.
+    // A standard in use not read (or given its concentration) yet leaves no curve, whatever is
+    // stored: the curve error, and no table of standards.
     d.StdAbsMeasured[2] = d.StdConcEntered[2] = false;
-    EXPECT_EQ(Lines(d).value(8), "3\t\t\t\t");
+    EXPECT_EQ(Lines(d).value(3), "Error curve data Error!");
+    EXPECT_FALSE(Lines(d).contains(QStringLiteral("Standard Sample Curve Data")));
 }
 
 TEST(QuaTextExport, InvalidCurveAndTwoWavelengthHeaders)

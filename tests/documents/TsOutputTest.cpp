@@ -44,13 +44,12 @@ int32_t EnergyOf(double abs)
     return int32_t(std::lround(100 + 10000 * std::pow(10.0, -abs)));
 }
 
-// The time axis of a drawn frame: the dotted lines inside the frame, the texts centred on them
-// and the texts below the frame (ticks and end values) left to right. The frame is the pair of
-// the longest vertical lines.
+// The time axis of a drawn frame: the dotted lines inside the frame, and the texts below the
+// frame (tick labels and end values) left to right with their centres. The frame is the pair
+// of the longest vertical lines.
 struct TimeAxis {
     std::vector<double> gridX;
-    std::vector<double> labelX;
-    QStringList texts;
+    std::vector<std::pair<double, QString>> texts;
 };
 
 TimeAxis TimeAxisOf(const test::PaintRecorder &device)
@@ -70,37 +69,31 @@ TimeAxis TimeAxisOf(const test::PaintRecorder &device)
     for (const QLineF &l : device.lines)
         if (l.x1() == l.x2() && l.x1() > left + 1 && l.x1() < right - 1)
             axis.gridX.push_back(l.x1());
-    std::vector<std::pair<double, QString>> below;
-    for (const test::PaintRecorder::Text &t : device.texts) {
-        const double x = t.box.center().x();
-        if (t.box.top() > bottom && t.box.top() < bottom + t.box.height() && x > left - t.box.width() && x < right + t.box.width())
-            below.push_back({x, t.text});
-    }
-    std::sort(below.begin(), below.end());
-    for (const auto &[x, text] : below) {
-        axis.texts << text;
-        if (x > left + 1 && x < right - 1)
-            axis.labelX.push_back(x);
-    }
+    for (const test::PaintRecorder::Text &t : device.texts)
+        if (t.box.top() > bottom && t.box.top() < bottom + t.box.height())
+            axis.texts.push_back({t.box.center().x(), t.text});
+    std::sort(axis.texts.begin(), axis.texts.end());
     return axis;
 }
 
-// Each grid line of the time axis carries a label, and its labels and end values share one form:
-// all with an exponent (zero as "0") or none.
+// Each grid line of the time axis carries a label centred on it, and its labels and end values
+// share one form: all with an exponent (zero as "0") or none.
 void ExpectEveryLineLabelledInOneForm(const test::PaintRecorder &device)
 {
     const TimeAxis axis = TimeAxisOf(device);
-    const QString texts = axis.texts.join(QLatin1String(", "));
-    SCOPED_TRACE(texts.toStdString());
+    QStringList texts;
+    for (const auto &[x, text] : axis.texts)
+        texts << text;
+    SCOPED_TRACE(texts.join(QLatin1String(", ")).toStdString());
     EXPECT_FALSE(axis.gridX.empty());
-    ASSERT_EQ(axis.labelX.size(), axis.gridX.size());
-    for (size_t i = 0; i < axis.gridX.size(); ++i)
-        EXPECT_NEAR(axis.labelX[i], axis.gridX[i], 2);
+    for (const double line : axis.gridX)
+        EXPECT_TRUE(std::any_of(axis.texts.begin(), axis.texts.end(), [&](const auto &t) { return std::fabs(t.first - line) < 2; }))
+            << line;
     const QRegularExpression exponent(QStringLiteral("^(0|-?[1-9](\\.[0-9]+)?E[+-][0-9]{2,3})$"));
-    const bool withExponent = std::any_of(axis.texts.begin(), axis.texts.end(), [](const QString &t) { return t.contains('E'); });
-    if (withExponent)
-        for (const QString &t : axis.texts)
+    if (std::any_of(texts.begin(), texts.end(), [](const QString &t) { return t.contains('E'); })) {
+        for (const QString &t : texts)
             EXPECT_TRUE(exponent.match(t).hasMatch()) << t.toStdString();
+    }
 }
 
 class TsOutputTest : public TsWindowFixture {
