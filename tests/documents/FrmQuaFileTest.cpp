@@ -41,6 +41,7 @@ protected:
         q.StdCount = 2;
         q.StdName[0] = QStringLiteral("low");
         q.StdNote[20] = QStringLiteral("last entry");
+        q.StdAbs[0] = {0.2, 0.4}; // the readings at wavelength 1
         q.StdAbs[2][0] = 0.05;
         q.StdAbs[2][1] = 0.125;
         q.StdAbsMeasured[0] = q.StdAbsMeasured[1] = true;
