@@ -1,3 +1,4 @@
+#include "documents/common/AxisLabels.h"
 #include "documents/common/AxisTicks.h"
 #include "documents/common/PlotMapping.h"
 
@@ -85,6 +86,49 @@ TEST(AxisTicks, LabelsThinOutWhereTheyWouldMeet)
 
 // A label between two limits is the value at its place, exact in its units for ordinary limits
 // and still between the limits for the largest finite ones (no 64-bit whole number on the way).
+// A time axis past its table, in texts 100 twips a character wide: every line carries its
+// label, all in one form, with the width of a "0" between them and more than their own width
+// inside the ends: the ladder's step where its whole seconds fit, an exponent where they do
+// not (zero as "0"), a coarser step where neither fits, down to the line at 0 alone; ends the
+// pattern writes with an exponent give the axis that form.
+TEST(AxisTicks, TimeAxesLabelEveryLineInOneForm)
+{
+    const struct {
+        double start, end, length;
+        bool exponent;
+        QStringList labels;
+    } cases[] = {
+        {-1.5e9, 1.5e9, 7500, false, {"-1000000000", "-500000000", "0", "500000000", "1000000000"}},
+        {-1.5e9, 1.5e9, 3000, false, {"0"}},
+        {-5e14, 5e14, 7500, true, {"-4E+14", "-2E+14", "0", "2E+14", "4E+14"}},
+        {-5e14, 5e14, 3000, false, {"0"}},
+        {0, 3e9, 4000, false, {"1000000000", "2000000000"}},
+        {0, 3e9, 3000, true, {"1E+09", "2E+09"}},
+        {0, 1e15, 20000, true, {"2E+14", "4E+14", "6E+14", "8E+14"}},
+        {1e15, 3e15, 3000, true, {"2E+15"}},
+    };
+    const TextWidth width = [](const QString &text) { return 100.0 * double(text.size()); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << " on " << c.length);
+        const AxisLabels labels = LayOutAxisLabels(TimeLadder(), c.start, c.end, c.length, QStringLiteral("0"), width);
+        EXPECT_EQ(labels.exponent, c.exponent);
+        EXPECT_EQ(labels.labelled, labels.ticks.ticks);
+        QStringList texts;
+        for (const int64_t tick : labels.labelled)
+            texts << AxisNumber(labels.ticks.value(tick), labels.exponent, QStringLiteral("0"));
+        EXPECT_EQ(texts, c.labels);
+    }
+    // Within the table the ladder's step stands, and labels too close give way.
+    const AxisLabels table = LayOutAxisLabels(TimeLadder(), 0, 1000, 3000, QStringLiteral("0"), width);
+    EXPECT_EQ(table.ticks.ticks.size(), 9u);
+    EXPECT_EQ(table.labelled, (std::vector<int64_t>{2000, 4000, 6000, 8000}));
+    EXPECT_FALSE(table.exponent);
+    EXPECT_EQ(AxisNumber(-0.0, true, QStringLiteral("0")), "0");
+    EXPECT_EQ(AxisNumber(6e8, true, QStringLiteral("0")), "6E+08");
+    EXPECT_EQ(AxisNumber(6e8, false, QStringLiteral("0")), "600000000");
+    EXPECT_EQ(AxisNumber(std::numeric_limits<double>::quiet_NaN(), true, QStringLiteral("0")), "");
+}
+
 TEST(AxisTicks, LabelValuesLieAtTheirPlaceForAnyFiniteLimits)
 {
     const double big = 1e308, most = std::numeric_limits<double>::max();

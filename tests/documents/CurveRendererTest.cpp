@@ -307,29 +307,28 @@ TEST(CurveRenderer, LongAxisLabelsLieWholeInsideThePicture)
     }
 }
 
-// A time axis however long has 3 to 8 steps, with a dotted line inside the frame at each inner
-// step and a label below every one of them in a picture the size of a time-scan window: where
-// its digits are too long the step grows by the same rule (3E+09 s: lines at 1E+09 and 2E+09),
-// then the labels take an exponent (1E+15 s). A narrow picture (400 pixels) labels every line
-// too, but every 2nd where a coarser step would leave fewer than 3 and no form fits (2985000 s:
-// seven digits every 500000 s; 1E+308 s). Nothing of it lies at a place that is no number or outside the
-// picture.
+// A time axis however long, from 0 or across it, has at most 8 steps with a dotted line inside
+// the frame at each inner step and a label below every one of them, in a picture the size of a
+// time-scan window and in a narrow one (400 pixels): where its digits are too long the step grows
+// by the same rule while it leaves 3 (3E+09 s: lines at 1E+09 and 2E+09), then the labels take
+// an exponent (1E+15 s), then the step grows further (a line at 0 alone, at the least). Nothing
+// of it lies at a place that is no number or outside the picture.
 TEST(CurveRenderer, LongTimeAxesLabelTheirGridLines)
 {
     const struct {
-        double end;
-        size_t everyWhenNarrow;
-    } cases[] = {{2985000, 2}, {29850000, 2}, {1e8, 1}, {3e9, 1}, {1e12, 1}, {1e15, 1}, {1e308, 2}};
+        double start, end;
+    } cases[] = {{0, 2985000}, {0, 29850000}, {0, 1e8},      {0, 3e9},        {0, 1e12},         {0, 1e15},
+                 {0, 1e308},   {-5e14, 5e14}, {-1.5e9, 1.5e9}, {-1.5e7, 1.5e7}};
     for (const double width : {kTimeScanWidth, 6000.0}) {
-        for (const auto &[end, everyWhenNarrow] : cases) {
-            SCOPED_TRACE(testing::Message() << end << " in " << width);
+        for (const auto &[start, end] : cases) {
+            SCOPED_TRACE(testing::Message() << start << " to " << end << " in " << width);
             CurveScene s = Scene(width, kTimeScanHeight);
             s.fontFamily = QStringLiteral("DejaVu Sans");
             s.grid = true;
-            s.xAxis = {&TimeLadder(), true, "0", "0", 0, end};
-            s.mapping.xStart = 0;
+            s.xAxis = {&TimeLadder(), true, "0", "0", start, end};
+            s.mapping.xStart = start;
             s.mapping.xEnd = end;
-            const double x[] = {0, end / 3, end};
+            const double x[] = {start, end / 3, end};
             const double y[] = {0.5, 2.5, 1.0};
             s.series = {CurveSeries::Copy(x, y, 3, Qt::red)};
             test::PaintRecorder device;
@@ -351,14 +350,11 @@ TEST(CurveRenderer, LongTimeAxesLabelTheirGridLines)
                     && t.box.right() < m.frameRight())
                     labelX.push_back(t.box.center().x());
             }
-            EXPECT_GE(gridX.size(), 2u);
+            EXPECT_GE(gridX.size(), 1u);
             EXPECT_LE(gridX.size(), 7u);
-            // Every line, or the round multiples from the second line on.
-            const size_t every = width < kTimeScanWidth ? everyWhenNarrow : 1, first = every - 1;
-            ASSERT_EQ(labelX.size(), (gridX.size() - first + every - 1) / every)
-                << device.textsOnly().join(QLatin1String(", ")).toStdString();
+            ASSERT_EQ(labelX.size(), gridX.size()) << device.textsOnly().join(QLatin1String(", ")).toStdString();
             for (size_t i = 0; i < labelX.size(); ++i)
-                EXPECT_NEAR(labelX[i], gridX[first + i * every], 1);
+                EXPECT_NEAR(labelX[i], gridX[i], 1);
         }
     }
 }

@@ -41,10 +41,13 @@ protected:
         q.StdCount = 2;
         q.StdName[0] = QStringLiteral("low");
         q.StdNote[20] = QStringLiteral("last entry");
+        q.StdAbs[0] = {0.2, 0.4}; // the readings at wavelength 1
+        q.StdAbs[2][0] = 0.05;
         q.StdAbs[2][1] = 0.125;
-        q.StdAbsMeasured[1] = true;
+        q.StdAbsMeasured[0] = q.StdAbsMeasured[1] = true;
+        q.StdConc[0] = 1;
         q.StdConc[1] = 2.75;
-        q.StdConcEntered[1] = true;
+        q.StdConcEntered[0] = q.StdConcEntered[1] = true;
         q.QUA_Sample_K0 = 0.1;
         q.QUA_Sample_K1 = 1.0 / 3;
         q.QUA_Sample_R = 0.9987654321;
@@ -536,6 +539,25 @@ TEST_F(QuaReport, StandardsModeReport)
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->bold);
     EXPECT_EQ(header->x, std::round(page.width / 15 + 5 * page.width / 10));
+}
+
+// A file whose standards no line fits (all 1E+308) but that claims a fitted curve of 1E+308:
+// its report prints no coefficients, as its picture shows no equation.
+TEST_F(QuaReport, AFileClaimingACurveItsStandardsCannotGivePrintsNoCoefficients)
+{
+    FrmQua &q = open();
+    fill(q);
+    for (size_t j = 0; j < 2; ++j)
+        q.StdAbs[2][j] = q.StdConc[j] = 1e308;
+    q.QUA_Sample_K0 = q.QUA_Sample_K1 = q.QUA_Sample_R = 1e308;
+    auto crafted = std::make_unique<FrmQua>(*main);
+    crafted->mmuOpenFile(saveAs(q, "crafted"));
+    ASSERT_TRUE(crafted->QUA_Sample_Enabled);
+    RecordingPageSurface page;
+    crafted->PrintReportOn(page, "Halvex");
+    const QStringList texts = textsOn(page, 0);
+    EXPECT_TRUE(texts.contains("Coefficients")) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("K1=")));
 }
 
 // A window that was never shown has no picture of its own size: the report draws the curve

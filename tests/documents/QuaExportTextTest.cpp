@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace halvex {
 namespace {
 
@@ -98,9 +101,11 @@ TEST(QuaTextExport, StandardsModeWithAValidFitAndNoSamples)
     EXPECT_EQ(lines[8], "3\t\t0.300\t3.0000\t");
     EXPECT_EQ(lines[9], "Data Record");
     EXPECT_EQ(lines[11], "No Quantitation Test Record!");
-    // A standard not read (or given its concentration) yet has no numbers, as in its grid.
+    // A standard in use not read (or given its concentration) yet leaves no curve, whatever is
+    // stored: the curve error, and no table of standards.
     d.StdAbsMeasured[2] = d.StdConcEntered[2] = false;
-    EXPECT_EQ(Lines(d).value(8), "3\t\t\t\t");
+    EXPECT_EQ(Lines(d).value(3), "Error curve data Error!");
+    EXPECT_FALSE(Lines(d).contains(QStringLiteral("Standard Sample Curve Data")));
 }
 
 TEST(QuaTextExport, InvalidCurveAndTwoWavelengthHeaders)
@@ -114,6 +119,10 @@ TEST(QuaTextExport, InvalidCurveAndTwoWavelengthHeaders)
     EXPECT_EQ(lines[3], "Error curve data Error!"); // the full-width mark is not Latin-1
     EXPECT_EQ(lines[5], "No.\tName\tAbs(546.0nm)\tAbs(620.0nm)\tAbs(546.0nm-620.0nm)\tConc.(mg/ml)\tNote.");
     d.QUA_Sample_Enabled = true;
+    d.StdAbs[2] = {0.1, 0.2};
+    d.StdConc = {1, 2};
+    d.StdAbsMeasured.fill(true);
+    d.StdConcEntered.fill(true);
     lines = Lines(d);
     EXPECT_EQ(lines[5], "No.\tName\tAbs(546.0nm)\tAbs(620.0nm)\tAbs(546.0nm)-620.0nm)\tConc.(mg/ml)\tNote.");
     EXPECT_EQ(lines[6].count('\t'), 6);
@@ -175,6 +184,36 @@ TEST(QuaSheetExport, StandardsAndSamplesRows)
     ASSERT_EQ(s.pictures.size(), 1u);
     EXPECT_EQ(s.pictures[0].xOffset, 570);
     EXPECT_EQ(s.columns.size(), 5u);
+}
+
+// A stored curve serves only where the standards in use give one: standards that no line fits
+// (all 1E+308, all one absorbance) leave the exports with the curve error and no table of
+// standards, whatever coefficients a file claims for them.
+TEST(QuaSheetExport, AStoredCurveTheStandardsCannotGiveIsNone)
+{
+    const struct {
+        std::array<double, 3> abs, conc;
+        bool fitted;
+    } cases[] = {
+        {{1e308, 1e308, 1e308}, {1e308, 1e308, 1e308}, false},
+        {{0.5, 0.5, 0.5}, {1, 2, 3}, false},
+        {{0.1, 0.2, 0.3}, {1, 2, 3}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.abs[0]);
+        QuaDocumentState d = ThreeStandardsTwoSamples();
+        d.QUA_FittingLine = 1;
+        d.QUA_Sample_K0 = d.QUA_Sample_K1 = d.QUA_Sample_R = 1e308;
+        std::copy(c.abs.begin(), c.abs.end(), d.StdAbs[0].begin());
+        std::copy(c.conc.begin(), c.conc.end(), d.StdConc.begin());
+        EXPECT_EQ(d.curveFitted(), c.fitted);
+        const QStringList lines = Lines(d);
+        EXPECT_EQ(lines.value(3).startsWith(QStringLiteral("Conc.=(1E+308)xAbs")), c.fitted) << lines.value(3).toStdString();
+        EXPECT_EQ(lines.contains(QStringLiteral("Standard Sample Curve Data")), c.fitted);
+        const Sheet s = QuaSheet(d, QStringLiteral("abc.qua"), kNow, {}, {});
+        EXPECT_EQ(CellText(s, 3, 0).startsWith(QStringLiteral("Conc.=(")), c.fitted);
+        EXPECT_EQ(CellText(s, 4, 0), c.fitted ? "Standard Sample Curve Data" : "");
+    }
 }
 
 TEST(QuaSheetExport, CoefficientModeInvalidCurveAndNoSamples)

@@ -779,6 +779,24 @@ TEST_F(QuaMeasure, AMethodChangeKeepsTheCurveToTheStandardsReadUnderIt)
     }
 }
 
+// A curve stored as valid for standards that give none (all 1E+308, as a crafted file holds
+// them): Start says the curve error and reads nothing.
+TEST_F(QuaMeasure, AStoredCurveItsStandardsCannotGiveMeasuresNothing)
+{
+    connectTo({"--no-sampler"});
+    FrmQua &q = standardsMethod(1, 0, 2, 1, 0.5);
+    readStandard(q, 1, 0.1);
+    readStandard(q, 2, 0.2);
+    ASSERT_TRUE(q.QUA_Sample_Enabled);
+    for (size_t j = 0; j < 2; ++j)
+        q.StdAbs[0][j] = q.StdConc[j] = 1e308;
+    q.QUA_Sample_K1 = q.QUA_Sample_R = 1e308;
+    dialogs->shown.clear();
+    q.mmuStartTest();
+    EXPECT_EQ(dialogs->messages(), QStringList{"Curve Create Error!"});
+    EXPECT_EQ(q.QUA_RecordNo, 0);
+}
+
 // The curve is the fit of the standards in use as the table shows them, or none. Standards read
 // at 0.1 (1 mg/ml) and 0.2 (2 mg/ml), fitted through the origin; a third standard taken into use
 // leaves no curve, and so does a change to standard 2 while the third is missing: Start says

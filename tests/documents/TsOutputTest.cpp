@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace halvex {
@@ -41,6 +42,58 @@ QStringList Lines(const QByteArray &bytes)
 int32_t EnergyOf(double abs)
 {
     return int32_t(std::lround(100 + 10000 * std::pow(10.0, -abs)));
+}
+
+// The time axis of a drawn frame: the dotted lines inside the frame, and the texts below the
+// frame (tick labels and end values) left to right with their centres. The frame is the pair
+// of the longest vertical lines.
+struct TimeAxis {
+    std::vector<double> gridX;
+    std::vector<std::pair<double, QString>> texts;
+};
+
+TimeAxis TimeAxisOf(const test::PaintRecorder &device)
+{
+    double longest = 0;
+    for (const QLineF &l : device.lines)
+        if (l.x1() == l.x2())
+            longest = std::max(longest, std::fabs(l.dy()));
+    double left = 1e300, right = -1e300, bottom = 0;
+    for (const QLineF &l : device.lines)
+        if (l.x1() == l.x2() && std::fabs(l.dy()) > longest - 1) {
+            left = std::min(left, l.x1());
+            right = std::max(right, l.x1());
+            bottom = std::max({bottom, l.y1(), l.y2()});
+        }
+    TimeAxis axis;
+    for (const QLineF &l : device.lines)
+        if (l.x1() == l.x2() && l.x1() > left + 1 && l.x1() < right - 1)
+            axis.gridX.push_back(l.x1());
+    for (const test::PaintRecorder::Text &t : device.texts)
+        if (t.box.top() > bottom && t.box.top() < bottom + t.box.height())
+            axis.texts.push_back({t.box.center().x(), t.text});
+    std::sort(axis.texts.begin(), axis.texts.end());
+    return axis;
+}
+
+// Each grid line of the time axis carries a label centred on it, and its labels and end values
+// share one form: all with an exponent (zero as "0") or none.
+void ExpectEveryLineLabelledInOneForm(const test::PaintRecorder &device)
+{
+    const TimeAxis axis = TimeAxisOf(device);
+    QStringList texts;
+    for (const auto &[x, text] : axis.texts)
+        texts << text;
+    SCOPED_TRACE(texts.join(QLatin1String(", ")).toStdString());
+    EXPECT_FALSE(axis.gridX.empty());
+    for (const double line : axis.gridX)
+        EXPECT_TRUE(std::any_of(axis.texts.begin(), axis.texts.end(), [&](const auto &t) { return std::fabs(t.first - line) < 2; }))
+            << line;
+    const QRegularExpression exponent(QStringLiteral("^(0|-?[1-9](\\.[0-9]+)?E[+-][0-9]{2,3})$"));
+    if (std::any_of(texts.begin(), texts.end(), [](const QString &t) { return t.contains('E'); })) {
+        for (const QString &t : texts)
+            EXPECT_TRUE(exponent.match(t).hasMatch()) << t.toStdString();
+    }
 }
 
 class TsOutputTest : public TsWindowFixture {
@@ -188,6 +241,41 @@ TEST_F(TsOutputTest, SpreadsheetReadBack)
 
 // Extensions are added unless the name ends in them exactly; No to the overwrite question
 // leaves the file.
+// Files whose times cross zero by far: the window, after Zoom In and after Zoom Window, and the
+// printed report label every grid line of the time axis, in one form with their end values.
+TEST_F(TsOutputTest, EveryViewLabelsEachTimeLineInOneForm)
+{
+    for (const double end : {5e14, 1.5e9, 3e7}) {
+        SCOPED_TRACE(end);
+        auto doc = makeDocument();
+        doc->mmuOpenFile(writeScanAt(QStringLiteral("far.tis"), {EnergyOf(0.2), EnergyOf(1), EnergyOf(0.5)}, {-end, 0, end}));
+        const auto window = [&] {
+            SCOPED_TRACE("window");
+            CurveScene scene = doc->curveView().scene();
+            scene.mapping = doc->curveView().mapping();
+            test::PaintRecorder device;
+            QPainter p(&device);
+            RenderCurveFrame(p, scene);
+            p.end();
+            ExpectEveryLineLabelledInOneForm(device);
+        };
+        window();
+        doc->mmuZoomIn();
+        window();
+        doc->mmuZoomWindow();
+        window();
+        RecordingPageSurface page;
+        doc->PrintReportOn(page, QStringLiteral("Halvex"));
+        ASSERT_EQ(page.pictures.size(), 1u);
+        test::PaintRecorder printed;
+        QPainter p(&printed);
+        p.drawPicture(0, 0, page.pictures[0]);
+        p.end();
+        SCOPED_TRACE("report");
+        ExpectEveryLineLabelledInOneForm(printed);
+    }
+}
+
 TEST_F(TsOutputTest, PictureFileNames)
 {
     auto doc = makeDocument();

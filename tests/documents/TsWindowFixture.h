@@ -132,6 +132,16 @@ protected:
     QString writeScan(const QString &name, const std::vector<int32_t> &energies, int32_t endSecond = 1000,
                       int16_t displayMode = 1, int32_t startSecond = 0)
     {
+        std::vector<double> times;
+        for (size_t i = 0; i < energies.size(); ++i)
+            times.push_back(double(startSecond) + double(i));
+        return writeScanAt(name, energies, times, endSecond, displayMode, startSecond);
+    }
+
+    // The same with the points read at the given times.
+    QString writeScanAt(const QString &name, const std::vector<int32_t> &energies, const std::vector<double> &times,
+                        int32_t endSecond = 1000, int16_t displayMode = 1, int32_t startSecond = 0)
+    {
         TimeScanFileData d;
         d.WorkWL = 546.0;
         d.TS_StartSecond = startSecond;
@@ -143,8 +153,8 @@ protected:
         d.blank.gain = 2;
         d.blank.referenceEnergy = 10100;
         d.blank.darkEnergy = 100;
-        for (size_t i = 0; i < energies.size(); ++i)
-            d.points.push_back({energies[i], double(startSecond) + double(i)});
+        for (size_t i = 0; i < energies.size() && i < times.size(); ++i)
+            d.points.push_back({energies[i], times[i]});
         const QString path = dir.filePath(name);
         EXPECT_TRUE(WriteTimeScanFile(path, d));
         return path;

@@ -118,13 +118,23 @@ int64_t LabelStride(double stepLength, double labelLength)
     return 0;
 }
 
-double CoarserStep(const TickLadder &ladder, double range, double step)
+bool PastLadderTable(const TickLadder &ladder, double range)
 {
-    if (ladder.openSteps == 0 || !(range > ladder.openAbove) || !std::isfinite(range) || !(step > 0))
-        return 0;
+    return ladder.openSteps > 0 && range > ladder.openAbove && std::isfinite(range);
+}
+
+double NextRoundStep(double step)
+{
     const double decade = std::pow(10.0, std::floor(std::log10(step)));
     const double factor = step / decade;
-    const double next = factor < 1.5 ? 2 * decade : factor < 3.5 ? 5 * decade : 10 * decade;
+    return factor < 1.5 ? 2 * decade : factor < 3.5 ? 5 * decade : 10 * decade;
+}
+
+double CoarserStep(const TickLadder &ladder, double range, double step)
+{
+    if (!PastLadderTable(ladder, range) || !(step > 0))
+        return 0;
+    const double next = NextRoundStep(step);
     return range >= 3 * next ? next : 0;
 }
 

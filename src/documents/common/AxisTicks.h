@@ -29,6 +29,12 @@ struct TickLadder {
 // The step of a range; not finite for a range that is not (an open ladder's).
 [[nodiscard]] double LadderStep(const TickLadder &ladder, double range);
 
+// Whether a range lies past an open ladder's table, where its steps follow the round rule.
+[[nodiscard]] bool PastLadderTable(const TickLadder &ladder, double range);
+
+// The next step after a positive `step` by the round rule: 1, 2 and 5 times a power of ten.
+[[nodiscard]] double NextRoundStep(double step);
+
 // For a range past an open ladder's table, the next step after `step` by the same rule (1, 2 and
 // 5 times a power of ten) that the range still holds at least 3 times; 0 where there is none.
 [[nodiscard]] double CoarserStep(const TickLadder &ladder, double range, double step);

@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
+#include "documents/common/AxisLabels.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/TextWrap.h"
 
@@ -124,63 +125,43 @@ void DrawValueGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, st
     }
 }
 
-// Labels keep the width of a "0" between them. Where they are too long for one at every line,
-// an axis past its ladder's table takes the next coarser steps of its rule that leave at least
-// 3, then writes its labels with an exponent where that makes them fit; only where they are
-// still too long (a narrow picture), every 2nd, 5th, 10th… line is labelled.
-void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, std::vector<QRectF> &labels)
+// The lines and labels of the horizontal axis as LayOutAxisLabels lays them out in this font.
+AxisLabels XAxisLabels(const CurveScene &s, const QFontMetricsF &fm)
 {
-    const CurveAxis &axis = s.xAxis;
     const PlotMapping &m = s.mapping;
-    double step = LadderStep(*axis.ladder, m.xEnd - m.xStart);
-    TickSet ticks = EnumerateTicks(*axis.ladder, m.xStart, m.xEnd, true, step);
+    if (!s.xAxis.ladder)
+        return {};
+    return LayOutAxisLabels(*s.xAxis.ladder, m.xStart, m.xEnd, m.frameRight() - m.frameLeft(), s.xAxis.tickFormat,
+                            [&fm](const QString &text) { return fm.horizontalAdvance(text); });
+}
+
+void DrawXGrid(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, const AxisLabels &xLabels,
+               std::vector<QRectF> &labels)
+{
+    const PlotMapping &m = s.mapping;
+    const TickSet &ticks = xLabels.ticks;
     if (ticks.topUnits <= ticks.bottomUnits)
         return;
     const double left = m.frameLeft(), right = m.frameRight();
-    bool exponent = false;
-    const auto text = [&](int64_t c) {
-        return exponent ? FormatWithExponent(ticks.value(c)) : FormatPattern(ticks.value(c), axis.tickFormat);
-    };
-    const auto labelLength = [&] {
-        double widest = 0;
-        for (int64_t c : ticks.ticks)
-            widest = std::max(widest, fm.horizontalAdvance(text(c)));
-        return widest + fm.horizontalAdvance(QStringLiteral("0"));
-    };
-    const auto stepLength = [&] { return double(ticks.stepUnits) / double(ticks.topUnits - ticks.bottomUnits) * (right - left); };
-    double length = labelLength();
-    for (double coarser = CoarserStep(*axis.ladder, m.xEnd - m.xStart, step); length > stepLength() && coarser > 0;
-         coarser = CoarserStep(*axis.ladder, m.xEnd - m.xStart, step)) {
-        step = coarser;
-        ticks = EnumerateTicks(*axis.ladder, m.xStart, m.xEnd, true, step);
-        length = labelLength();
-    }
-    if (length > stepLength() && axis.ladder->openSteps > 0) {
-        exponent = true;
-        const double withExponent = labelLength();
-        exponent = withExponent <= stepLength();
-        if (exponent)
-            length = withExponent;
-    }
-    const std::vector<int64_t> labelled = LabelledTicks(ticks, stepLength(), length);
     SetPen(p, s.scaleColor, ThinLine(s), Qt::DotLine);
     for (int64_t c : ticks.ticks) {
         const double x = double(float(double(c - ticks.bottomUnits) / double(ticks.topUnits - ticks.bottomUnits) * (right - left) + left));
         p.drawLine(QPointF(x, m.frameTop()), QPointF(x, m.frameBottom()));
-        const QString label = text(c);
+        if (!std::binary_search(xLabels.labelled.begin(), xLabels.labelled.end(), c))
+            continue;
+        const QString label = AxisNumber(ticks.value(c), xLabels.exponent, s.xAxis.tickFormat);
         const double tw = fm.horizontalAdvance(label);
-        if (left + tw < x && x < right - tw && std::binary_search(labelled.begin(), labelled.end(), c)) {
-            DrawTextAt(p, x - tw / 2, m.frameBottom() + BelowFrame(s, fm), label);
-            labels.push_back(TextRect(x - tw / 2, m.frameBottom() + BelowFrame(s, fm), label, fm));
-        }
+        DrawTextAt(p, x - tw / 2, m.frameBottom() + BelowFrame(s, fm), label);
+        labels.push_back(TextRect(x - tw / 2, m.frameBottom() + BelowFrame(s, fm), label, fm));
     }
 }
 
 // An edge value that would touch a tick label or the other edge value of its axis (closer than
 // a quarter of a text height, or than the width of a "0" beside it) is left out: the value
 // already written tells the scale there. The low values come first; each lies whole inside the
-// picture.
-void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, const std::vector<QRectF> &tickLabels)
+// picture. The times or wavelengths take the form of the axis's tick labels.
+void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, const std::vector<QRectF> &tickLabels,
+                    bool xExponent)
 {
     const PlotMapping &m = s.mapping;
     const double gapX = fm.horizontalAdvance(QStringLiteral("0")), gapY = fm.height() / 4;
@@ -199,8 +180,8 @@ void DrawEdgeValues(QPainter &p, const CurveScene &s, const QFontMetricsF &fm, c
     std::vector<QRectF> valueLabels = tickLabels;
     drawClear(m.frameLeft() - fm.horizontalAdvance(bottom) - 50, m.frameBottom() - h, bottom, valueLabels);
     drawClear(m.frameLeft() - fm.horizontalAdvance(top) - 50, m.frameTop() - h, top, valueLabels);
-    const QString start = FormatFinitePattern(s.xAxis.edgeLow, s.xAxis.edgeFormat);
-    const QString end = FormatFinitePattern(s.xAxis.edgeHigh, s.xAxis.edgeFormat);
+    const QString start = AxisNumber(s.xAxis.edgeLow, xExponent, s.xAxis.edgeFormat);
+    const QString end = AxisNumber(s.xAxis.edgeHigh, xExponent, s.xAxis.edgeFormat);
     const double below = m.frameBottom() + BelowFrame(s, fm);
     std::vector<QRectF> xLabels = tickLabels;
     drawClear(m.frameLeft() - double(RoundHalfEven(fm.horizontalAdvance(start)) / 2), below, start, xLabels);
@@ -370,14 +351,14 @@ void RenderCurveFrame(QPainter &p, const CurveScene &s)
     p.drawLine(br, bl);
     p.drawLine(bl, tl);
     std::vector<QRectF> tickLabels;
+    const AxisLabels xLabels = XAxisLabels(s, fm);
     if (s.grid) {
         if (s.valueAxis.ladder)
             DrawValueGrid(p, s, fm, tickLabels);
-        if (s.xAxis.ladder)
-            DrawXGrid(p, s, fm, tickLabels);
+        DrawXGrid(p, s, fm, xLabels, tickLabels);
     }
     p.setPen(s.scaleColor);
-    DrawEdgeValues(p, s, fm, tickLabels);
+    DrawEdgeValues(p, s, fm, tickLabels, xLabels.exponent);
     DrawTitles(p, s, fm);
 }
 

@@ -270,7 +270,7 @@ void FrmQua::RefreshPicture()
 // the curve; otherwise the axes as they are and an entered equation.
 void FrmQua::DrawWholePicture(QuaCurvePicture &picture)
 {
-    const bool curve = QUA_Sample_Enabled && UpdateCurveAxes();
+    const bool curve = curveFitted() && UpdateCurveAxes();
     picture.DrawCurveAxes(*this);
     picture.DrawEquation(wholePictureEquation(curve));
     if (curve) {

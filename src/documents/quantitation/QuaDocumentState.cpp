@@ -68,6 +68,12 @@ void QuaDocumentState::setFittedCurve(const FitResult &fit, bool valid)
     QUA_Sample_Enabled = valid;
 }
 
+bool QuaDocumentState::curveFitted() const
+{
+    return QUA_Sample_Enabled
+           && halvex::CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No).status == CurveStatus::Accepted;
+}
+
 bool QuaDocumentState::UpdateCurveAxes()
 {
     double absTop = 0, concTop = 0;

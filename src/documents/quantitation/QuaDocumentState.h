@@ -84,6 +84,12 @@ struct QuaDocumentState : QuaStandardTable {
     // fit ran (the equation and picture are then redrawn).
     bool storeCurve(const CurveOutcome &outcome);
 
+    // A curve fitted to the standards serves: one was stored as valid, and the standards in use
+    // as they stand give an accepted fit, so that a file's claim of a curve its standards cannot
+    // give (all equal, too large to fit) shows no equation and measures nothing. The window, its
+    // exports, its report and its sample measurement all ask this.
+    [[nodiscard]] bool curveFitted() const;
+
     [[nodiscard]] QuaCurveBasis curveBasis() const;
     // Brings the standards and the fitted curve to the method as it now is, after a change from
     // before. A standard read under another set-up gets its value worked out again where its

@@ -15,7 +15,7 @@ QString EquationLine(const QuaDocumentState &doc, const QuaExportFormats &f)
     const auto g = [&f](double v) { return Get5BitString(v, f.abs, f.point); };
     const int method = doc.QUA_FittingLine;
     if (doc.QUA_Curve_Item == 1) {
-        if (!doc.QUA_Sample_Enabled)
+        if (!doc.curveFitted())
             return QStringLiteral("Error curve data Error\uFF01");
         const QString r = FormatPattern(doc.QUA_Sample_R, f.r, f.point);
         switch (method) {
@@ -134,7 +134,7 @@ std::vector<TextSection> QuaTextSections(const QuaDocumentState &doc, const QStr
     // The curve error is the program's own text: its full-width exclamation mark becomes "!", which
     // every code page stores.
     sections.front().heading.last().replace(QChar(0xFF01), QLatin1Char('!'));
-    if (doc.QUA_Curve_Item == 1 && doc.QUA_Sample_Enabled) {
+    if (doc.QUA_Curve_Item == 1 && doc.curveFitted()) {
         TextSection standards{{QStringLiteral("Standard Sample Curve Data"), Header(doc, formats, false)}, {}, {}};
         for (int j = 0; j < doc.standardsInUse(); ++j)
             standards.rows << DataLine(formats, j + 1, StandardRow(doc, j));
@@ -155,7 +155,7 @@ Sheet QuaSheet(const QuaDocumentState &doc, const QString &caption, const QDateT
     const bool two = doc.twoWavelengths();
     const int last = two ? 6 : 4;
     const int s = doc.standardsInUse(), n = RecordsInUse(doc);
-    const bool standards = doc.QUA_Curve_Item == 1, valid = standards && doc.QUA_Sample_Enabled;
+    const bool standards = doc.QUA_Curve_Item == 1, valid = standards && doc.curveFitted();
     const int recordTitle = standards ? s + 6 : 4;
     const int lastRow = n > 0 ? recordTitle + 1 + n : recordTitle + 2;
     const std::vector<std::pair<QString, double>> columns =

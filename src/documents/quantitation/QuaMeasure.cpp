@@ -198,7 +198,7 @@ void FrmQua::mmuStartTest()
         information(kNoBlank);
         return;
     }
-    if (QUA_Curve_Item == 1 && !QUA_Sample_Enabled) {
+    if (QUA_Curve_Item == 1 && !curveFitted()) {
         CurveError();
         return;
     }

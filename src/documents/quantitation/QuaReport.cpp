@@ -118,7 +118,7 @@ void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
     QuaPictureStyle style = pictureStyle();
     style.pixelTwips = page.twipsPerPixelX();
     style.wrapEquation = true; // the picture is no wider than the page
-    const bool curve = QUA_Sample_Enabled && UpdateCurveAxes();
+    const bool curve = curveFitted() && UpdateCurveAxes();
     const QuaEquation equation = wholePictureEquation(curve);
     const QSizeF least = QuaCurvePicture::LeastWholeSize(style, *this, equation);
     const double pw = w - 2 * (left - 200);
@@ -158,7 +158,7 @@ QString FrmQua::CoefficientLine() const
                                             : std::array<double, 4>{QUA_Sample_K0, QUA_Sample_K1, QUA_Sample_K2, QUA_Sample_K3};
     QString line = ResString(1056);
     // No valid curve from the standards: no coefficients, as the picture shows no equation.
-    if (!entered && !QUA_Sample_Enabled)
+    if (!entered && !curveFitted())
         return line;
     if (QUA_FittingLine == 0)
         return line + QStringLiteral("K1=") + Get5BitString(k[1]);
