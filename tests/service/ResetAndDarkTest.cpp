@@ -429,7 +429,7 @@ TEST_F(DarkEnergy, TabLeavesTheGridForTheButtons)
         table->setFocus();
         QTest::keyClick(dialog.windowHandle(), row.key);
         ASSERT_TRUE(QApplication::focusWidget());
-        EXPECT_EQ(QApplication::focusWidget()->objectName(), row.focus);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString(row.focus));
     }
 }
 
