@@ -2,12 +2,14 @@
 
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
+#include "app/Twips.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPushButton>
 
 #include <algorithm>
@@ -44,6 +46,7 @@ FrmDarkEnergy::FrmDarkEnergy(DocumentHost &main)
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setMinRowHeight(kRowHeight);
+    m_grid->horizontalHeader()->setFixedHeight(TwipsToPixels(kRowHeight)); // row 0 is a row as the others
 
     QPushButton *test = placeButtons(1118, "CmdTest", {120, kButtonTop, 1335, 405}, 1119,
                                      {120 + kFrameWidth - 1335, kButtonTop, 1335, 405});
