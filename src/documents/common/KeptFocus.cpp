@@ -5,10 +5,10 @@
 
 namespace halvex {
 
-KeptFocus::KeptFocus(const QWidget *window)
+KeptFocus::KeptFocus(QWidget *window)
     : m_window(window)
     , m_widget(window ? window->focusWidget() : QApplication::focusWidget())
-    , m_active(window ? const_cast<QWidget *>(window) : QApplication::activeWindow())
+    , m_active(window ? window : QApplication::activeWindow())
 {
 }
 

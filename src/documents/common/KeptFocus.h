@@ -15,7 +15,7 @@ class KeptFocus {
 public:
     // The focus of `window` (its focus widget, also while it is not the active window), or
     // with none, the application's and its active window.
-    explicit KeptFocus(const QWidget *window = nullptr);
+    explicit KeptFocus(QWidget *window = nullptr);
 
     void restore() const;
 
