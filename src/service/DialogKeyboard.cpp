@@ -58,9 +58,9 @@ bool DialogKeyboard::eventFilter(QObject *watched, QEvent *event)
 
 void DialogKeyboard::restoreFocus()
 {
+    m_focus->restore(); // a dialog the work closed leaves the activation to the window beneath
     if (!m_dialog.isVisible())
         return;
-    m_focus->restore();
     if (auto *box = qobject_cast<QLineEdit *>(m_dialog.focusWidget()); box && !box->isModified())
         box->selectAll();
 }

@@ -3,6 +3,7 @@
 #include "app/InstrumentState.h"
 #include "app/NumberText.h"
 #include "app/Twips.h"
+#include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
 #include "instrument/InstrumentCommands.h"
 #include "resources/StringTable.h"
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include <algorithm>
 
@@ -41,17 +41,12 @@ FrmDarkEnergy::FrmDarkEnergy(DocumentHost &main)
 {
     auto *frame = new QGroupBox(ResString(711), this);
     PlaceControl(frame, "FrameBaseenergy", {120, 120, kFrameWidth, kFrameHeight});
-    m_grid = new QTableWidget(frame);
+    m_grid = new DataGrid(frame);
     PlaceControl(m_grid, "DarkEnergyGrid", {120, 330, kGridWidth, kGridHeight});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setDefaultSectionSize(TwipsToPixels(kRowHeight));
-    m_grid->horizontalHeader()->setFixedHeight(TwipsToPixels(kRowHeight));
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->setMinRowHeight(kRowHeight);
+    m_grid->horizontalHeader()->setFixedHeight(TwipsToPixels(kRowHeight)); // row 0 is a row as the others
 
     QPushButton *test = placeButtons(1118, "CmdTest", {120, kButtonTop, 1335, 405}, 1119,
                                      {120 + kFrameWidth - 1335, kButtonTop, 1335, 405});
@@ -61,11 +56,14 @@ FrmDarkEnergy::FrmDarkEnergy(DocumentHost &main)
 // The header row carries "No.", "Gain" and "Energy"; row i below it shows gain level i.
 void FrmDarkEnergy::Form_Load()
 {
-    m_grid->setColumnCount(3);
-    m_grid->setRowCount(shownLevels(frmMain().instrumentState()));
-    m_grid->setHorizontalHeaderLabels({ResString(706), ResString(707), ResString(708)});
-    for (int column = 0; column < 3; ++column)
-        m_grid->setColumnWidth(column, TwipsToPixels(kColumnWidths[column]));
+    m_grid->setCols(3);
+    m_grid->setRows(shownLevels(frmMain().instrumentState()) + 1);
+    const int headings[] = {706, 707, 708};
+    for (int column = 0; column < 3; ++column) {
+        m_grid->setHeader(column, ResString(headings[column]));
+        m_grid->setColWidth(column, kColumnWidths[column]);
+        m_grid->setColAlignment(column, Qt::AlignCenter);
+    }
     fillGrid();
     tellWhenNotConnected();
 }
@@ -73,15 +71,12 @@ void FrmDarkEnergy::Form_Load()
 void FrmDarkEnergy::fillGrid()
 {
     const InstrumentState &state = frmMain().instrumentState();
-    const int levels = std::min(shownLevels(state), m_grid->rowCount());
+    const int levels = std::min(shownLevels(state), m_grid->rows() - 1);
     for (int level = 1; level <= levels; ++level) {
         const QString cells[] = {QString::number(level), FormatPattern(level, QStringLiteral("0")),
                                  FormatPattern(state.DarkEnergyTable[size_t(level)], QStringLiteral("0"))};
-        for (int column = 0; column < 3; ++column) {
-            auto *item = new QTableWidgetItem(cells[column]);
-            item->setTextAlignment(Qt::AlignCenter);
-            m_grid->setItem(level - 1, column, item);
-        }
+        for (int column = 0; column < 3; ++column)
+            m_grid->setText(level, column, cells[column]);
     }
 }
 

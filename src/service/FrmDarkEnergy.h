@@ -2,9 +2,9 @@
 
 #include "service/InstrumentActionDialog.h"
 
-class QTableWidget;
-
 namespace halvex {
+
+class DataGrid;
 
 // Shows the dark (0 %T) energy of each gain level and has the instrument measure them anew
 // ("resetdark"). The sampling timer is stopped only while the measurement runs.
@@ -21,7 +21,7 @@ public Q_SLOTS:
 private:
     void fillGrid();
 
-    QTableWidget *m_grid;
+    DataGrid *m_grid;
 };
 
 } // namespace halvex

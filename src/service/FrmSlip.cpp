@@ -49,6 +49,7 @@ void FrmSlip::CommandSetup_Click()
             break;
         }
     }
+    const Busy busy(*this); // up to the close: the window beneath is then the active one
     bool sent = false;
     {
         Greyed greyed(*this); // the sampling timer may run meanwhile; this keeps a second Setup out

@@ -3,6 +3,7 @@
 // is back there after every exchange.
 #include "ServiceTestFixture.h"
 
+#include "documents/common/CommandItem.h"
 #include "service/DialogKeyboard.h"
 #include "service/FrmResetWaveLength.h"
 #include "service/FrmSelectSampler.h"
@@ -232,6 +233,38 @@ TEST_F(DialogKeys, ResetWavelengthAskedTwiceRunsOnce)
         kinds << s.kind + QLatin1Char(' ') + s.text;
     EXPECT_EQ(kinds, QStringList({QStringLiteral("notice ") + ResString(3401), QStringLiteral("information ") + ResString(1126)}));
     EXPECT_EQ(messagesTitled(title).size(), 2);
+}
+
+// An action that ends by closing its dialog under the box it raised (the reset that went well,
+// the slit setup that failed) takes the active window away twice at once, and a window system
+// may then hand the activation to none: the main window beneath asks for it, so that the keys
+// typed next reach it without a click.
+TEST_F(DialogKeys, TheWindowBeneathIsActiveAgainAfterAnActionClosedItsDialogUnderABox)
+{
+    ASSERT_NO_FATAL_FAILURE(connectSlow({"--instant", "--fault", "setslip:wrong-echo"}, {}));
+    dialogs->onInformation = [] { // a box over the dialog, gone with its OK as a real one goes
+        QMessageBox box(QApplication::activeModalWidget());
+        box.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    };
+    const struct {
+        int command;
+        const char *action;
+    } roads[] = {{311, "CmdStart"}, {CmdSlitWidth, "CommandSetup"}};
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.action);
+        bool clicked = false;
+        drive<QDialog>([&] { main->CommandBars_Execute(road.command); },
+                       [&](QDialog &dialog, const QStringList &, bool waiting) {
+                           if (clicked || waiting || !dialog.isEnabled())
+                               return false;
+                           clicked = true;
+                           child<QPushButton>(dialog, road.action)->click();
+                           return true; // the action closes it
+                       });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main->windowHandle(); }, 5000))
+            << (QGuiApplication::focusWindow() ? qPrintable(QGuiApplication::focusWindow()->title()) : "none active");
+    }
 }
 
 // Keys typed during an exchange that ends in a message box go to the box, in order: the

@@ -1,10 +1,11 @@
 #include "ServiceTestFixture.h"
 
+#include "documents/common/DataGrid.h"
 #include "instrument/EnergyRing.h"
 #include "service/FrmDarkEnergy.h"
 #include "service/FrmResetWaveLength.h"
 
-#include <QTableWidget>
+#include <QAbstractItemView>
 #include <QTest>
 
 #include <cmath>
@@ -57,7 +58,7 @@ const ServiceAction kLongServiceActions[] = {
 class DarkEnergy : public ServiceDialogTest {
 protected:
     QString caption() const { return ResString(1117); }
-    static QString cell(QTableWidget *grid, int row, int column) { return grid->item(row, column)->text(); }
+    static DataGrid *grid(FrmDarkEnergy &dialog) { return child<DataGrid>(dialog, "DarkEnergyGrid"); }
 };
 
 } // namespace
@@ -387,24 +388,49 @@ TEST_F(DarkEnergy, GridShowsTheTableWithoutAnInstrument)
     FrmDarkEnergy dialog(*main);
     dialog.Form_Load();
     EXPECT_EQ(messagesTitled(caption()), QStringList{"No instrument connected."});
-    auto *grid = child<QTableWidget>(dialog, "DarkEnergyGrid");
-    ASSERT_EQ(grid->columnCount(), 3);
-    ASSERT_EQ(grid->rowCount() + 1, 9); // the header row and gain levels 1 to 8
-    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "No.");
-    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Gain");
-    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Energy");
+    DataGrid &table = *grid(dialog);
+    ASSERT_EQ(table.cols(), 3);
+    ASSERT_EQ(table.rows(), 9); // the header row and gain levels 1 to 8
+    EXPECT_EQ(table.header(0), "No.");
+    EXPECT_EQ(table.header(1), "Gain");
+    EXPECT_EQ(table.header(2), "Energy");
     for (int level = 1; level <= 8; ++level) {
         SCOPED_TRACE(level);
-        EXPECT_EQ(cell(grid, level - 1, 0), QString::number(level));
-        EXPECT_EQ(cell(grid, level - 1, 1), QString::number(level));
-        EXPECT_EQ(cell(grid, level - 1, 2), QString::number(1000 + level));
-        EXPECT_EQ(grid->item(level - 1, 2)->textAlignment(), int(Qt::AlignCenter));
+        EXPECT_EQ(table.text(level, 0), QString::number(level));
+        EXPECT_EQ(table.text(level, 1), QString::number(level));
+        EXPECT_EQ(table.text(level, 2), QString::number(1000 + level));
+        EXPECT_EQ(table.model()->index(level - 1, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  Qt::AlignCenter);
     }
-    EXPECT_EQ(grid->columnWidth(0), 60); // 900 twips
-    EXPECT_EQ(grid->columnWidth(2), 67); // 1000 twips
+    EXPECT_EQ(table.columnWidth(0), 60); // 900 twips
+    EXPECT_EQ(table.columnWidth(2), 67); // 1000 twips
 
     dialog.CmdTest_Click();
     EXPECT_EQ(messagesTitled(caption()), QStringList({"No instrument connected.", "No instrument connected."}));
+}
+
+// Tab and Shift+Tab leave the grid for the buttons, as in every grid of the program (the arrows
+// move among its cells), so that the keyboard reaches Test and Close.
+TEST_F(DarkEnergy, TabLeavesTheGridForTheButtons)
+{
+    withoutInstrument();
+    const struct {
+        Qt::Key key;
+        const char *focus;
+    } rows[] = {{Qt::Key_Tab, "CmdTest"}, {Qt::Key_Backtab, "CmdClose"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.focus);
+        FrmDarkEnergy dialog(*main);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto *table = child<QAbstractItemView>(dialog, "DarkEnergyGrid");
+        table->setFocus();
+        QTest::keyClick(dialog.windowHandle(), row.key);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString(row.focus));
+    }
 }
 
 TEST_F(DarkEnergy, TestMeasuresTheDarkEnergiesAnew)
@@ -413,13 +439,12 @@ TEST_F(DarkEnergy, TestMeasuresTheDarkEnergiesAnew)
     main->instrumentState().DarkEnergyTable.fill(5);
     FrmDarkEnergy dialog(*main);
     dialog.Form_Load();
-    auto *grid = child<QTableWidget>(dialog, "DarkEnergyGrid");
-    EXPECT_EQ(cell(grid, 0, 2), "5");
+    EXPECT_EQ(grid(dialog)->text(1, 2), "5");
     main->SampleTimerStop();
     dialog.CmdTest_Click();
     EXPECT_EQ(sim.commands(), QStringList({"getwl", "resetdark"}));
     for (int level = 1; level <= 8; ++level)
-        EXPECT_EQ(cell(grid, level - 1, 2), QString::number(simDark(level))) << level;
+        EXPECT_EQ(grid(dialog)->text(level, 2), QString::number(simDark(level))) << level;
     EXPECT_EQ(main->instrumentState().DarkEnergyTable[8], simDark(8));
     EXPECT_TRUE(dialogs->shown.isEmpty());
     EXPECT_TRUE(dialog.isEnabled());
@@ -451,7 +476,7 @@ TEST_F(DarkEnergy, FailuresRestartTheSampling)
         dialog.CmdTest_Click();
         EXPECT_EQ(sim.commands(), row.sent);
         EXPECT_EQ(messagesTitled(caption()), row.messages);
-        EXPECT_EQ(cell(child<QTableWidget>(dialog, "DarkEnergyGrid"), 3, 2), "5");
+        EXPECT_EQ(grid(dialog)->text(4, 2), "5");
         EXPECT_EQ(main->instrumentState().DarkEnergyTable[4], 5);
         EXPECT_TRUE(dialog.isEnabled());
         EXPECT_TRUE(main->sampleTimerActive());

@@ -9,18 +9,22 @@ namespace halvex {
 // the dialogs standing over it), and enabling it again gives it to none: keys then go nowhere
 // and Tab starts from the window's first stop. Made before the greying, this gives the focus
 // back after it to the widget that had it; where none had it (the window came up meanwhile),
-// to the first stop of the window's tab order.
+// to the first stop of the window's tab order. The window system is told too: the window that
+// was active is active again there, so that keys reach it without a click.
 class KeptFocus {
 public:
     // The focus of `window` (its focus widget, also while it is not the active window), or
-    // with none, the application's.
-    explicit KeptFocus(const QWidget *window = nullptr);
+    // with none, the application's and its active window.
+    explicit KeptFocus(QWidget *window = nullptr);
 
     void restore() const;
 
 private:
+    void activateAgain() const;
+
     QPointer<const QWidget> m_window;
     QPointer<QWidget> m_widget;
+    QPointer<QWidget> m_active; // the window to be active afterwards
 };
 
 } // namespace halvex
