@@ -111,6 +111,23 @@ void QueueNewFile(QWidget &mainWindow)
     QCoreApplication::postEvent(&mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier));
 }
 
+// Calls `taken` as each key press reaches the window.
+class KeyWatch : public QObject {
+public:
+    KeyWatch(QWidget &window, std::function<void()> taken) : m_taken(std::move(taken)) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            m_taken();
+        return false;
+    }
+
+private:
+    std::function<void()> m_taken;
+};
+
 QByteArray Contents(const QString &path)
 {
     QFile file(path);
@@ -307,6 +324,40 @@ TEST_F(CommandsDuringSeries, InputGivenDuringAnExportIsNotCarriedOutAfterIt)
     EXPECT_TRUE(QTest::qWaitFor(blanked, 30000)) << sim.commands().join('|').toStdString();
     QueueNewFile(*main);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened.count == 1; }, 30000));
+}
+
+// Ctrl+N given while a large file is read into its new window, as the event loop waits for the
+// read: taken then, where the busy window greys it, so no guide opens, then or after; the file's
+// records all arrive.
+TEST_F(CommandsDuringSeries, InputGivenWhileALargeFileIsReadIsTakenThen)
+{
+    connectTo();
+    main->show();
+    main->SampleTimerStop(); // no reading waits for the instrument meanwhile
+    constexpr int kRecords = 20000;
+    std::vector<BasFileRecord> records;
+    for (int i = 0; i < kRecords; ++i)
+        records.push_back({0.1 + 0.001 * i, 5000, 50000, 0, QStringLiteral("s%1").arg(i + 1)});
+    const QString path = writeBas("large.bas", records);
+    OpenedWindows opened;
+    bool reading = false, given = false, takenWhileReading = false;
+    const WaitProbe probe([&] {
+        if (reading && !std::exchange(given, true))
+            QueueNewFile(*main);
+    });
+    const KeyWatch watch(*main, [&] { takenWhileReading = reading; });
+    reading = true;
+    main->OpenFileByName(path);
+    reading = false;
+    EXPECT_TRUE(takenWhileReading);
+
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 30000));
+    EXPECT_EQ(opened.count, 0);
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+    const std::vector<DocumentWindow *> docs = main->documents();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(dynamic_cast<FrmBasic *>(docs[0])->GetRecordNo(), kRecords);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "documents/common/SheetExport.h"
 
 #include "app/NumberText.h"
+#include "app/RunAside.h"
 #include "app/TempFileCommit.h"
 #include "documents/common/XlsxWriterLibrary.h"
 
@@ -279,9 +280,11 @@ bool WriteWorkbook(const QString &path, const Workbook &book, const std::functio
         if (!ok)
             break;
     }
-    const lxw_error closed = x->workbook_close(wb);
+    // The workbook's final write takes its time for a large sheet: the program meanwhile takes
+    // its input. A workbook closed after a failed sheet is not committed.
+    const bool written = RunAsideFor([&] { return x->workbook_close(wb) == LXW_NO_ERROR && ok && file.commit(); });
     progress(QString());
-    return ok && closed == LXW_NO_ERROR && file.commit();
+    return written;
 }
 
 } // namespace halvex
