@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPrinter>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -111,20 +112,25 @@ void QueueNewFile(QWidget &mainWindow)
     QCoreApplication::postEvent(&mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier));
 }
 
-// Calls `taken` as each key press reaches the window.
-class KeyWatch : public QObject {
+// Calls `taken` as each event of a type reaches the object.
+class EventWatch : public QObject {
 public:
-    KeyWatch(QWidget &window, std::function<void()> taken) : m_taken(std::move(taken)) { window.installEventFilter(this); }
+    EventWatch(QObject &watched, QEvent::Type type, std::function<void()> taken)
+        : m_type(type), m_taken(std::move(taken))
+    {
+        watched.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == m_type)
             m_taken();
         return false;
     }
 
 private:
+    QEvent::Type m_type;
     std::function<void()> m_taken;
 };
 
@@ -326,12 +332,13 @@ TEST_F(CommandsDuringSeries, InputGivenDuringAnExportIsNotCarriedOutAfterIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened.count == 1; }, 30000));
 }
 
-// Ctrl+N given while a large file is read into its new window, as the event loop waits for the
-// read: taken then, where the busy window greys it, so no guide opens, then or after; the file's
-// records all arrive.
+// Ctrl+N and a close of the new window given while a large file is read into it, as the event
+// loop waits for the read: taken then, by the rules of a busy window. No guide opens, then or
+// after; the close waits for the read, which brings every record.
 TEST_F(CommandsDuringSeries, InputGivenWhileALargeFileIsReadIsTakenThen)
 {
     connectTo();
+    RegisterPhotometry(main->windowFactories());
     main->show();
     main->SampleTimerStop(); // no reading waits for the instrument meanwhile
     constexpr int kRecords = 20000;
@@ -340,24 +347,33 @@ TEST_F(CommandsDuringSeries, InputGivenWhileALargeFileIsReadIsTakenThen)
         records.push_back({0.1 + 0.001 * i, 5000, 50000, 0, QStringLiteral("s%1").arg(i + 1)});
     const QString path = writeBas("large.bas", records);
     OpenedWindows opened;
-    bool reading = false, given = false, takenWhileReading = false;
+    bool reading = false, given = false, keyWhileReading = false, closedWhileReading = false;
+    QPointer<FrmBasic> read;
+    int recordsAtTheClose = 0;
+    std::unique_ptr<EventWatch> closeWatch;
     const WaitProbe probe([&] {
-        if (reading && !std::exchange(given, true))
-            QueueNewFile(*main);
+        if (!reading || std::exchange(given, true))
+            return;
+        QMdiSubWindow *sub = main->mdiArea()->activeSubWindow();
+        read = qobject_cast<FrmBasic *>(sub->widget());
+        closeWatch = std::make_unique<EventWatch>(*read, QEvent::Close, [&] {
+            closedWhileReading = closedWhileReading || reading;
+            recordsAtTheClose = read->GetRecordNo();
+        });
+        QueueNewFile(*main);
+        QMetaObject::invokeMethod(sub, "close", Qt::QueuedConnection);
     });
-    const KeyWatch watch(*main, [&] { takenWhileReading = reading; });
+    const EventWatch keyWatch(*main, QEvent::KeyPress, [&] { keyWhileReading = reading; });
     reading = true;
     main->OpenFileByName(path);
     reading = false;
-    EXPECT_TRUE(takenWhileReading);
+    EXPECT_TRUE(keyWhileReading);
 
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.isNull() && !main->actionInProgress(); }, 30000));
+    EXPECT_FALSE(closedWhileReading);
+    EXPECT_EQ(recordsAtTheClose, kRecords);
     EXPECT_EQ(opened.count, 0);
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
-    const std::vector<DocumentWindow *> docs = main->documents();
-    ASSERT_EQ(docs.size(), 1u);
-    EXPECT_EQ(dynamic_cast<FrmBasic *>(docs[0])->GetRecordNo(), kRecords);
 }
 
 } // namespace
