@@ -257,6 +257,16 @@ void RecordGridWindow::addRecordRows(TextSection &section, const ExportFormats &
     section.separators = separators;
 }
 
+void RecordGridWindow::addSheetRows(GridSheetReport &report,
+                                    const std::function<std::vector<std::variant<QString, double>>(int)> &row) const
+{
+    EventBreaks breaks; // many records take their time to gather
+    for (int i = 0; i < recordCount(); ++i) {
+        breaks.take();
+        report.rows.push_back(row(i));
+    }
+}
+
 void RecordGridWindow::PrintReport()
 {
     m_exports.print([this](PageSurface &page, const QString &productName) { PrintReportOn(page, productName); });
