@@ -11,7 +11,7 @@ void RunAside(const std::function<void()> &work)
 {
     const std::unique_ptr<QThread> thread(QThread::create(work));
     QEventLoop loop;
-    // Queued to this thread: the loop quits even when the work ends before it has begun.
+    // Queued to this thread: the loop quits even when the work ends before the loop has begun.
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
     loop.exec();
