@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 using namespace halvex;
 
 namespace {
@@ -54,6 +56,21 @@ protected:
         DataGrid &grid = window->standardGrid();
         const QRect cell = grid.visualRect(grid.model()->index(row - 1, col));
         QTest::mouseDClick(main->windowHandle(), Qt::LeftButton, {}, grid.viewport()->mapTo(main.get(), cell.center()));
+    }
+
+    // A double click on the standard's cell queued as the window system queues input given while
+    // the program is busy: handled when the event loop next takes its events.
+    void queueDoubleClick(int row, int col)
+    {
+        DataGrid &grid = window->standardGrid();
+        const QPointF at = grid.visualRect(grid.model()->index(row - 1, col)).center();
+        const QPointF global = grid.viewport()->mapToGlobal(at);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                        QEvent::MouseButtonRelease}) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QCoreApplication::postEvent(grid.viewport(), new QMouseEvent(type, at, global, Qt::LeftButton,
+                                                                         down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+        }
     }
 
     static void clickOn(QWidget &dialog, const char *button)
@@ -204,15 +221,7 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringAnExportIsRefusedAtOnceAndNeve
     const double standard = window->StdAbs[0][0];
     ASSERT_TRUE(sim.setControl({"sample-abs 0.5"}));
     ModalCloser closer;
-    DataGrid &grid = window->standardGrid();
-    const QPointF at = grid.visualRect(grid.model()->index(0, 2)).center();
-    const QPointF global = grid.viewport()->mapToGlobal(at);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                    QEvent::MouseButtonRelease}) {
-        const bool down = type != QEvent::MouseButtonRelease;
-        QCoreApplication::postEvent(grid.viewport(), new QMouseEvent(type, at, global, Qt::LeftButton,
-                                                                     down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
-    }
+    queueDoubleClick(1, 2);
     const QString path = dir.filePath(QStringLiteral("standards.xlsx"));
     dialogs->paths = {path};
     window->mmuFileOutputXLS();
@@ -226,6 +235,32 @@ TEST_F(ChooserOfAStandard, AStandardAskedForDuringAnExportIsRefusedAtOnceAndNeve
     const QStringList sent = sim.commands();
     EXPECT_TRUE(sent.filter(QStringLiteral("sampler")).isEmpty()) << sent.join('|').toStdString();
     EXPECT_EQ(window->StdAbs[0][0], standard);
+}
+
+// The same double click given while the export's long parts run beside the event loop (laying
+// out the cells, the workbook's final write), as the event loop waits for them: refused and said
+// then, before the export has ended; the standard is not read.
+TEST_F(ChooserOfAStandard, AStandardAskedForWhileTheExportWaitsForItsWriteIsRefusedThen)
+{
+    blankedStandards();
+    main->SampleTimerStop(); // no reading waits for the instrument meanwhile
+    ModalCloser closer;
+    bool exporting = false, given = false;
+    const WaitProbe probe([&] {
+        if (exporting && !std::exchange(given, true))
+            queueDoubleClick(1, 2);
+    });
+    dialogs->paths = {dir.filePath(QStringLiteral("standards.xlsx"))};
+    exporting = true;
+    window->mmuFileOutputXLS();
+    exporting = false;
+    EXPECT_TRUE(given) << "the export never waited with its event loop";
+    EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
+
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFor([&] { return !main->actionInProgress(); }));
+    EXPECT_EQ(closer.opened, 0);
+    EXPECT_TRUE(sim.commands().filter(QStringLiteral("sampler")).isEmpty()) << sim.commands().join('|').toStdString();
 }
 
 // The standard's absorbance double-clicked twice while a blank waits in line behind a live

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPrinter>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -110,6 +111,28 @@ void QueueNewFile(QWidget &mainWindow)
     QCoreApplication::postEvent(&mainWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier));
     QCoreApplication::postEvent(&mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier));
 }
+
+// Calls `taken` as each event of a type reaches the object.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject &watched, QEvent::Type type, std::function<void()> taken)
+        : m_type(type), m_taken(std::move(taken))
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_taken();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_taken;
+};
 
 QByteArray Contents(const QString &path)
 {
@@ -307,6 +330,50 @@ TEST_F(CommandsDuringSeries, InputGivenDuringAnExportIsNotCarriedOutAfterIt)
     EXPECT_TRUE(QTest::qWaitFor(blanked, 30000)) << sim.commands().join('|').toStdString();
     QueueNewFile(*main);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened.count == 1; }, 30000));
+}
+
+// Ctrl+N and a close of the new window given while a large file is read into it, as the event
+// loop waits for the read: taken then, by the rules of a busy window. No guide opens, then or
+// after; the close waits for the read, which brings every record.
+TEST_F(CommandsDuringSeries, InputGivenWhileALargeFileIsReadIsTakenThen)
+{
+    connectTo();
+    RegisterPhotometry(main->windowFactories());
+    main->show();
+    main->SampleTimerStop(); // no reading waits for the instrument meanwhile
+    constexpr int kRecords = 20000;
+    std::vector<BasFileRecord> records;
+    for (int i = 0; i < kRecords; ++i)
+        records.push_back({0.1 + 0.001 * i, 5000, 50000, 0, QStringLiteral("s%1").arg(i + 1)});
+    const QString path = writeBas("large.bas", records);
+    OpenedWindows opened;
+    bool reading = false, given = false, keyWhileReading = false, closedWhileReading = false;
+    QPointer<FrmBasic> read;
+    int recordsAtTheClose = 0;
+    std::unique_ptr<EventWatch> closeWatch;
+    const WaitProbe probe([&] {
+        if (!reading || std::exchange(given, true))
+            return;
+        QMdiSubWindow *sub = main->mdiArea()->activeSubWindow();
+        read = qobject_cast<FrmBasic *>(sub->widget());
+        closeWatch = std::make_unique<EventWatch>(*read, QEvent::Close, [&] {
+            closedWhileReading = closedWhileReading || reading;
+            recordsAtTheClose = read->GetRecordNo();
+        });
+        QueueNewFile(*main);
+        QMetaObject::invokeMethod(sub, "close", Qt::QueuedConnection);
+    });
+    const EventWatch keyWatch(*main, QEvent::KeyPress, [&] { keyWhileReading = reading; });
+    reading = true;
+    main->OpenFileByName(path);
+    reading = false;
+    EXPECT_TRUE(keyWhileReading);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.isNull() && !main->actionInProgress(); }, 30000));
+    EXPECT_FALSE(closedWhileReading);
+    EXPECT_EQ(recordsAtTheClose, kRecords);
+    EXPECT_EQ(opened.count, 0);
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
 }
 
 } // namespace

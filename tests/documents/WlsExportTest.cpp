@@ -340,6 +340,28 @@ TEST_F(WlsExportTest, FullDiskKeepsTheOldSpreadsheet)
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// An event that comes after the last row has gone in, as the workbook's final write begins, is
+// handled before the write ends.
+TEST(SheetExport, InputComingAtTheFinalWriteIsHandledDuringIt)
+{
+    QTemporaryDir dir;
+    Workbook book;
+    book.sheets.resize(1);
+    for (int row = 0; row < 2000; ++row)
+        book.sheets[0].setNumber(row, 0, row, CellFormat());
+    book.sheets[0].progress.emplace_back(1999, QStringLiteral("100%"));
+    QObject receiver;
+    bool handled = false, handledAtTheEnd = false;
+    const auto progress = [&](const QString &text) {
+        if (text == QLatin1String("100%"))
+            QMetaObject::invokeMethod(&receiver, [&] { handled = true; }, Qt::QueuedConnection);
+        else if (text.isEmpty()) // said once the file is written
+            handledAtTheEnd = handled;
+    };
+    ASSERT_TRUE(WriteWorkbook(dir.filePath("book.xlsx"), book, progress));
+    EXPECT_TRUE(handledAtTheEnd);
+}
+
 TEST(SheetExport, WorkbookOfSeveralSheetsWithAPictureAtAnAnchor)
 {
     QTemporaryDir dir;

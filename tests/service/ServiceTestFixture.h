@@ -7,6 +7,7 @@
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -88,6 +89,20 @@ public:
 
 private:
     QTimer m_timer;
+};
+
+// Calls `probe` each time this thread's event loop is about to wait for events (work running
+// beside it), never in a break that only takes what has come.
+class WaitProbe {
+public:
+    explicit WaitProbe(std::function<void()> probe)
+    {
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &m_context,
+                         std::move(probe));
+    }
+
+private:
+    QObject m_context;
 };
 
 // The captions of the pop-up menu that `open` shows, which is then closed; none when none shows.

@@ -3,6 +3,7 @@
 #include "app/CommonDialog.h"
 #include "app/CopyPicture.h"
 #include "app/EventBreaks.h"
+#include "app/RunAside.h"
 #include "app/TempFileCommit.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
@@ -36,6 +37,12 @@ QString LostCharactersText(const LostCharacters &lost)
     if (lost.fields().size() > kListedFields)
         lines << ResString(kMoreString).arg(lost.fields().size() - kListedFields);
     return lines.join(QLatin1String("\r\n"));
+}
+
+// The whole file written on a thread of its own: the disk may take its time to take it.
+bool WriteAside(const QString &path, const QByteArray &bytes)
+{
+    return RunAsideFor([&] { return WriteWholeFile(path, bytes); });
 }
 
 } // namespace
@@ -85,7 +92,7 @@ void DocumentExports::exportBitmap(const QImage &picture)
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        return picture.save(&buffer, "BMP") && WriteWholeFile(path, bytes);
+        return picture.save(&buffer, "BMP") && WriteAside(path, bytes);
     });
 }
 
@@ -93,7 +100,7 @@ void DocumentExports::exportText(const std::function<TextFile()> &build)
 {
     exportFile(QStringLiteral(".txt"), ResString(921), [this, &build](const QString &path) {
         const TextFile file = build();
-        if (!WriteWholeFile(path, file.bytes))
+        if (!WriteAside(path, file.bytes))
             return false;
         sayLostCharacters(file.lost);
         return true;

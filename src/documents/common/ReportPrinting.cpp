@@ -5,6 +5,7 @@
 #include "app/LocaleTime.h"
 #include "app/NumberText.h"
 #include "app/OptionKeys.h"
+#include "app/RunAside.h"
 #include "app/TempFileCommit.h"
 #include "app/PageSurface.h"
 #include "app/Settings.h"
@@ -283,7 +284,7 @@ bool PrintReportToPdf(const QString &path, const QString &jobName, const QPageLa
             return false;
     }
     // The writer does not report a failed write (a full disk): the commit does.
-    const bool committed = file.commit();
+    const bool committed = RunAsideFor([&file] { return file.commit(); });
     fileError = file.error();
     return committed;
 }

@@ -1,6 +1,7 @@
 #include "documents/common/SheetExport.h"
 
 #include "app/NumberText.h"
+#include "app/RunAside.h"
 #include "app/TempFileCommit.h"
 #include "documents/common/XlsxWriterLibrary.h"
 
@@ -64,6 +65,20 @@ QSize PngSize(const QByteArray &png)
     return {be32(16), be32(20)};
 }
 
+// The rows that hold anything, and the progress texts in row order (those of one row in the
+// order given), passed once each as the rows go in: a text on every row costs no search.
+void GatherRows(const Sheet &sheet, std::set<int> &rows, std::vector<std::pair<int, QString>> &texts)
+{
+    for (const auto &cell : sheet.cells())
+        rows.insert(cell.first.first);
+    for (const SheetMerge &m : sheet.merges)
+        rows.insert(m.firstRow);
+    texts = sheet.progress;
+    std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &p : texts)
+        rows.insert(p.first);
+}
+
 class SheetWriter {
 public:
     SheetWriter(const XlsxWriterLibrary &x, lxw_worksheet *ws, FormatCache &formats) : m_x(x), m_ws(ws), m_formats(formats) {}
@@ -72,17 +87,10 @@ public:
     {
         for (const SheetColumnFormat &c : sheet.columns)
             check(m_x.worksheet_set_column(m_ws, lxw_col_t(c.column), lxw_col_t(c.column), c.width, m_formats.get(c.format)));
+        // The rows are gathered beside the event loop: a large sheet takes its time.
         std::set<int> rows;
-        for (const auto &cell : sheet.cells())
-            rows.insert(cell.first.first);
-        for (const SheetMerge &m : sheet.merges)
-            rows.insert(m.firstRow);
-        // The progress texts in row order (those of one row in the order given), passed once each
-        // as the rows go in: a text on every row of a large sheet costs no search.
-        std::vector<std::pair<int, QString>> texts = sheet.progress;
-        std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (const auto &p : texts)
-            rows.insert(p.first);
+        std::vector<std::pair<int, QString>> texts;
+        RunAside([&] { GatherRows(sheet, rows, texts); });
         auto cell = sheet.cells().begin();
         auto text = texts.cbegin();
         for (int row : rows) {
@@ -279,9 +287,11 @@ bool WriteWorkbook(const QString &path, const Workbook &book, const std::functio
         if (!ok)
             break;
     }
-    const lxw_error closed = x->workbook_close(wb);
+    // The workbook's final write takes its time for a large sheet: the program meanwhile takes
+    // its input. A workbook closed after a failed sheet is not committed.
+    const bool written = RunAsideFor([&] { return x->workbook_close(wb) == LXW_NO_ERROR && ok && file.commit(); });
     progress(QString());
-    return ok && closed == LXW_NO_ERROR && file.commit();
+    return written;
 }
 
 } // namespace halvex

@@ -36,16 +36,14 @@ void FrmBasic::mmuFileOutputXLS()
                               {QStringLiteral("Energy"), QStringLiteral("0"), 10},
                               {QStringLiteral("Note."), QStringLiteral("@"), 30}};
             report.noRecordText = QStringLiteral("No Photometry Test Record!");
-            for (int i = 0; i < recordCount(); ++i) {
+            addSheetRows(report, [this](int i) -> std::vector<std::variant<QString, double>> {
                 const BasFileRecord &r = record(i);
                 QString note = r.Note;
                 while (note.endsWith(QLatin1Char(' ')))
                     note.chop(1);
-                report.rows.push_back({double(i + 1), r.WaveLength,
-                                       CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy),
-                                       CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy),
-                                       double(r.SampleEnergy), note});
-            }
+                return {double(i + 1), r.WaveLength, CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy),
+                        CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), double(r.SampleEnergy), note};
+            });
             return report;
         },
         QStringLiteral("Output xls Format file Error!"));

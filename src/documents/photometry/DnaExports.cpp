@@ -54,11 +54,10 @@ void FrmDNA::mmuFileOutputXLS()
                               {QStringLiteral("Radio"), fixed4, 14},
                               {QStringLiteral("Note"), QStringLiteral("@"), 22, true}};
             report.noRecordText = kNoRecordText;
-            for (int i = 0; i < recordCount(); ++i) {
+            addSheetRows(report, [this](int i) -> std::vector<std::variant<QString, double>> {
                 const DnaFileRecord &r = record(i);
-                report.rows.push_back({FormatWhole(i + 1), r.Name, r.Abs[0], r.Abs[1], r.Abs[2], r.DNA, r.Protein,
-                                       r.Ratio, r.Note});
-            }
+                return {FormatWhole(i + 1), r.Name, r.Abs[0], r.Abs[1], r.Abs[2], r.DNA, r.Protein, r.Ratio, r.Note};
+            });
             return report;
         },
         QStringLiteral("Output xls File Error!"));

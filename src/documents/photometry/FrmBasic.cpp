@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/NumberText.h"
+#include "app/RunAside.h"
 #include "app/Settings.h"
 #include "datafiles/BasicFile.h"
 #include "documents/common/DocumentHost.h"
@@ -87,7 +88,7 @@ bool FrmBasic::writeRecords(const QString &path, LostCharacters &lost)
 
 bool FrmBasic::readRecords(const OpenedFile &source)
 {
-    std::optional<BasicFileContents> contents = BasicFileReadAll(source);
+    std::optional<BasicFileContents> contents = RunAsideFor([&source] { return BasicFileReadAll(source); });
     if (!contents)
         return false;
     takeRecords(std::move(contents->records));

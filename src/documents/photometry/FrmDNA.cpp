@@ -1,6 +1,7 @@
 #include "documents/photometry/FrmDNA.h"
 
 #include "app/NumberText.h"
+#include "app/RunAside.h"
 #include "app/Settings.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/TextExport.h"
@@ -131,7 +132,7 @@ bool FrmDNA::readRecords(const OpenedFile &source)
 {
     DnaSetup setup = currentSetup();
     std::vector<DnaFileRecord> records;
-    if (!ReadDnaDocumentFile(source, setup, records))
+    if (!RunAsideFor([&] { return ReadDnaDocumentFile(source, setup, records); }))
         return false;
     applySetup(setup);
     takeRecords(std::move(records));

@@ -1,6 +1,7 @@
 #include "documents/photometry/FrmMulti.h"
 
 #include "app/NumberText.h"
+#include "app/RunAside.h"
 #include "app/Settings.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/TextExport.h"
@@ -121,7 +122,7 @@ bool FrmMulti::readRecords(const OpenedFile &source)
 {
     MultiSetup setup = m_setup;
     std::vector<MulFileRecord> records;
-    if (!ReadMultiDocumentFile(source, setup, records))
+    if (!RunAsideFor([&] { return ReadMultiDocumentFile(source, setup, records); }))
         return false;
     m_setup = setup;
     takeRecords(std::move(records));

@@ -57,14 +57,14 @@ void FrmMulti::mmuFileOutputXLS()
                 report.columns.push_back({AbsColumnTitle(m_setup.WorkWaveLength[size_t(j)], formats.point), absFormat, 14});
             report.columns.push_back({QStringLiteral("Result"), absFormat, 22});
             report.noRecordText = kNoRecordText;
-            for (int i = 0; i < recordCount(); ++i) {
+            addSheetRows(report, [this, n](int i) {
                 const MulFileRecord &r = record(i);
                 std::vector<std::variant<QString, double>> row = {FormatWhole(i + 1), r.Name};
                 for (int j = 0; j < n; ++j)
                     row.emplace_back(r.Abs[size_t(j)]);
                 row.emplace_back(r.Result);
-                report.rows.push_back(std::move(row));
-            }
+                return row;
+            });
             return report;
         },
         QStringLiteral("Output xls File Error!"));

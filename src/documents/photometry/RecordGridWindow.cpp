@@ -2,10 +2,12 @@
 
 #include "app/Clock.h"
 #include "app/CommonDialog.h"
+#include "app/EventBreaks.h"
 #include "app/FormFont.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
 #include "app/PathUtils.h"
+#include "app/RunAside.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "documents/common/ClosingQuestions.h"
@@ -216,7 +218,12 @@ bool RecordGridWindow::WriteDocumentFile(const QString &path)
 bool RecordGridWindow::mmuOpenFile(const OpenedFile &file)
 {
     const QString &filePath = file.path();
-    if (!readRecords(file)) {
+    bool read = false;
+    {
+        const BusyGuard reading(m_busy); // the window takes its input meanwhile, as while it is busy
+        read = readRecords(file);
+    }
+    if (!read) {
         information(1214);
         return false;
     }
@@ -233,19 +240,31 @@ void RecordGridWindow::exportTextFile(const std::function<std::vector<TextSectio
         std::vector<TextSection> all{{{exportTimeLine()}, {}, {}}};
         for (TextSection &section : sections())
             all.push_back(std::move(section));
-        return BuildTextFile(all);
+        return RunAsideFor([&all] { return BuildTextFile(all); });
     });
 }
 
 void RecordGridWindow::addRecordRows(TextSection &section, const ExportFormats &formats, const QStringList &separators) const
 {
+    EventBreaks breaks; // many records take their time to format
     for (int i = 0; i < recordCount(); ++i) {
+        breaks.take();
         QStringList fields;
         for (int col = 0; col <= separators.size(); ++col)
             fields << cellText(i, col, formats);
         section.rows << JoinFields(fields, separators);
     }
     section.separators = separators;
+}
+
+void RecordGridWindow::addSheetRows(GridSheetReport &report,
+                                    const std::function<std::vector<std::variant<QString, double>>(int)> &row) const
+{
+    EventBreaks breaks; // many records take their time to gather
+    for (int i = 0; i < recordCount(); ++i) {
+        breaks.take();
+        report.rows.push_back(row(i));
+    }
 }
 
 void RecordGridWindow::PrintReport()
@@ -277,8 +296,8 @@ void RecordGridWindow::exportSheet(const std::function<GridSheetReport()> &build
             GridSheetReport report = build();
             report.caption = windowTitle();
             report.titleLine = exportTimeLine();
-            Workbook book;
-            book.sheets.push_back(GridReportSheet(report));
+            // The records taken whole, their cells are laid out beside the event loop.
+            const Workbook book = RunAsideFor([&report] { return Workbook{{GridReportSheet(report)}}; });
             return WriteWorkbook(path, book, progress);
         },
         failureText);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <variant>
 #include <vector>
 
 class QCloseEvent;
@@ -120,6 +121,9 @@ protected:
     // The section's rows, one text line per record: its cells in the given formats, separators[k]
     // between cell k and cell k + 1 (one separator fewer than the cells), kept with the rows.
     void addRecordRows(TextSection &section, const ExportFormats &formats, const QStringList &separators) const;
+    // The spreadsheet's rows, one per record: row(i) gives record i's cells.
+    void addSheetRows(GridSheetReport &report,
+                      const std::function<std::vector<std::variant<QString, double>>(int record)> &row) const;
     // The report of the documents that print a record count in the head: the head at
     // (W / 20, H / 30) in the second layout, then the table, which starts `gapRows` row heights
     // below the head box, at StartX = W / 20.

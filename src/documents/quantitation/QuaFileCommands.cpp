@@ -3,6 +3,7 @@
 
 #include "app/Clock.h"
 #include "app/PathUtils.h"
+#include "app/RunAside.h"
 #include "app/Settings.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/ExportPath.h"
@@ -29,6 +30,19 @@ QuaExportFormats FileFormats(const DocumentHost &main)
     return {f.x, f.abs, f.coefficient, f.point};
 }
 
+// What an export lays out, taken whole from the document: its rows are then laid out on a
+// thread of their own while the window takes its input.
+struct ExportInput {
+    ExportInput(const QuaDocumentState &doc, const QString &caption, const DocumentHost &main)
+        : state(doc), caption(caption), now(main.clock().now()), formats(FileFormats(main))
+    {
+    }
+    const QuaDocumentState state;
+    const QString caption;
+    const QDateTime now;
+    const QuaExportFormats formats;
+};
+
 } // namespace
 
 // Reads the whole file first: a file that is short or does not fit the document changes
@@ -36,7 +50,11 @@ QuaExportFormats FileFormats(const DocumentHost &main)
 bool FrmQua::mmuOpenFile(const OpenedFile &file)
 {
     const QString &filePath = file.path();
-    std::optional<QuaFileContents> contents = QuaFileReadAll(file);
+    std::optional<QuaFileContents> contents;
+    {
+        const BusyGuard reading(m_busy); // the window takes its input meanwhile, as while it is busy
+        contents = RunAsideFor([&file] { return QuaFileReadAll(file); });
+    }
     if (!contents || !QuaDocumentFromFile(*contents, *this)) {
         information(kOpenError);
         return false;
@@ -93,8 +111,10 @@ void FrmQua::mmuFileOutputBMP()
 void FrmQua::mmuFileOutputXLS()
 {
     m_exports.exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
-        Workbook book;
-        book.sheets.push_back(QuaSheet(*this, windowTitle(), m_main.clock().now(), FileFormats(m_main), SheetPicturePng(picture())));
+        const ExportInput in(*this, windowTitle(), m_main);
+        const QByteArray png = SheetPicturePng(picture());
+        const Workbook book =
+            RunAsideFor([&] { return Workbook{{QuaSheet(in.state, in.caption, in.now, in.formats, png)}}; });
         return WriteWorkbook(path, book, progress);
     });
 }
@@ -102,7 +122,8 @@ void FrmQua::mmuFileOutputXLS()
 void FrmQua::mmuFileOutputTXT()
 {
     m_exports.exportText([this] {
-        return BuildTextFile(QuaTextSections(*this, windowTitle(), m_main.clock().now(), FileFormats(m_main)));
+        const ExportInput in(*this, windowTitle(), m_main);
+        return RunAsideFor([&in] { return BuildTextFile(QuaTextSections(in.state, in.caption, in.now, in.formats)); });
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/Clock.h"
 #include "app/NumberText.h"
+#include "app/RunAside.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/SheetExport.h"
@@ -93,7 +94,8 @@ bool FrmTS::writeSheet(const QString &path, const DocumentExports::Progress &pro
     };
     AddCurveSheetRows(r, m_peakIndex, m_valleyIndex, m_recordNo, row);
     r.picturePng = SheetPicturePng(m_curve.view().image());
-    return WriteWorkbook(path, Workbook{{CurveReportSheet(r)}}, progress);
+    const Workbook book = RunAsideFor([&r] { return Workbook{{CurveReportSheet(r)}}; });
+    return WriteWorkbook(path, book, progress);
 }
 
 } // namespace halvex
