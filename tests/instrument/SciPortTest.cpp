@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -22,6 +24,20 @@ namespace {
 QString printable(const QString &text)
 {
     return QString(text).replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+// The folder where the serial port keeps the lock of a device, picked as the port picks it: the
+// first of its folders that can be read and holds the lock already or can be written.
+QString SerialLockFolder(const QString &lockName)
+{
+    for (const char *name : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp",
+                             "/var/lock/lockdev", "/run/lock"}) {
+        const QString folder = QLatin1String(name);
+        const QFileInfo info(folder);
+        if (info.isReadable() && (QFile::exists(folder + QLatin1Char('/') + lockName) || info.isWritable()))
+            return folder;
+    }
+    return {};
 }
 
 } // namespace
@@ -122,6 +138,25 @@ TEST(SciTransactTest, PortNumbersMapToTheDeviceList)
     EXPECT_TRUE(port.SciOpenPort(2));
     EXPECT_FALSE(port.SciOpenPort(2)); // already open
     EXPECT_TRUE(port.isOpen());
+}
+
+// A freed terminal number goes to the next terminal made at once, while the port that had the
+// old terminal open may still hold the lock named after the number for an instant (its lock goes
+// after its device): a test of this run or of another one, side by side. A simulator's port opens
+// all the same, under a name of the test's own.
+TEST(SimulatorTerminal, OpensWhileAnotherPortHoldsItsNumbersLock)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start());
+    const QString terminal = QFileInfo(sim.devicePath()).canonicalFilePath();
+    ASSERT_TRUE(terminal.startsWith(QLatin1String("/dev/"))) << terminal.toStdString();
+    const QString lockName = QLatin1String("LCK..") + terminal.mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString folder = SerialLockFolder(lockName);
+    ASSERT_FALSE(folder.isEmpty());
+    QLockFile numbersLock(folder + QLatin1Char('/') + lockName);
+    ASSERT_TRUE(numbersLock.tryLock(0));
+    SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
+    EXPECT_TRUE(port.SciOpenPort(1));
 }
 
 TEST(SciTransactTest, DeviceListFromEnvironment)
