@@ -2,6 +2,7 @@
 
 #include "ScriptedSerialIo.h"
 #include "SimulatorProcess.h"
+#include "TerminalLink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 
 using namespace halvex;
 using halvex::test::ScriptedSerialIo;
+using halvex::test::SerialLockPath;
 using halvex::test::SimulatorProcess;
 
 namespace {
@@ -24,20 +26,6 @@ namespace {
 QString printable(const QString &text)
 {
     return QString(text).replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-}
-
-// The folder where the serial port keeps the lock of a device, picked as the port picks it: the
-// first of its folders that can be read and holds the lock already or can be written.
-QString SerialLockFolder(const QString &lockName)
-{
-    for (const char *name : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp",
-                             "/var/lock/lockdev", "/run/lock"}) {
-        const QString folder = QLatin1String(name);
-        const QFileInfo info(folder);
-        if (info.isReadable() && (QFile::exists(folder + QLatin1Char('/') + lockName) || info.isWritable()))
-            return folder;
-    }
-    return {};
 }
 
 } // namespace
@@ -150,10 +138,9 @@ TEST(SimulatorTerminal, OpensWhileAnotherPortHoldsItsNumbersLock)
     ASSERT_TRUE(sim.start());
     const QString terminal = QFileInfo(sim.devicePath()).canonicalFilePath();
     ASSERT_TRUE(terminal.startsWith(QLatin1String("/dev/"))) << terminal.toStdString();
-    const QString lockName = QLatin1String("LCK..") + terminal.mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString folder = SerialLockFolder(lockName);
-    ASSERT_FALSE(folder.isEmpty());
-    QLockFile numbersLock(folder + QLatin1Char('/') + lockName);
+    const QString numbersLockPath = SerialLockPath(terminal);
+    ASSERT_FALSE(numbersLockPath.isEmpty());
+    QLockFile numbersLock(numbersLockPath);
     ASSERT_TRUE(numbersLock.tryLock(0));
     SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
     EXPECT_TRUE(port.SciOpenPort(1));

@@ -50,9 +50,12 @@ bool SimulatorProcess::start(const QStringList &options, Pace pace)
 void SimulatorProcess::stop()
 {
     // Its terminal's number goes to the next terminal made, maybe another test's: the name
-    // handed out leads nowhere from now on.
-    if (!m_devicePath.isEmpty())
+    // handed out leads nowhere from now on. A program that had it open and was stopped by a
+    // signal left its lock of the name behind.
+    if (!m_devicePath.isEmpty()) {
         QFile::remove(m_devicePath);
+        DropDeadSerialLock(m_devicePath);
+    }
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();

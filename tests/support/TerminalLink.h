@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QString>
 
 namespace halvex::test {
@@ -17,6 +19,34 @@ inline QString TerminalLink(const QString &device, const QString &folder)
     const QString link = QDir(folder).filePath(QStringLiteral("terminal"));
     QFile::remove(link);
     return QFile::link(device, link) ? link : QString();
+}
+
+// The lock file the serial port keeps while `device` is open, in the folder the port picks: the
+// first of its folders that can be read and holds the lock already or can be written. Empty
+// when there is none.
+inline QString SerialLockPath(const QString &device)
+{
+    QString name = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device;
+    name = QLatin1String("/LCK..") + name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char *folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp",
+                               "/var/lock/lockdev", "/run/lock"}) {
+        const QFileInfo info{QLatin1String(folder)};
+        if (info.isReadable() && (QFile::exists(info.filePath() + name) || info.isWritable()))
+            return info.filePath() + name;
+    }
+    return {};
+}
+
+// Removes the serial port's lock of `device` when its holder has died (a program stopped by a
+// signal leaves it); a lock whose holder lives stays.
+inline void DropDeadSerialLock(const QString &device)
+{
+    const QString path = SerialLockPath(device);
+    if (path.isEmpty())
+        return;
+    QLockFile lock(path);
+    if (lock.tryLock(0))
+        lock.unlock();
 }
 
 } // namespace halvex::test
