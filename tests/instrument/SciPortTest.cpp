@@ -140,7 +140,7 @@ TEST(SimulatorTerminal, OpensWhileAnotherPortHoldsItsNumbersLock)
     ASSERT_TRUE(terminal.startsWith(QLatin1String("/dev/"))) << terminal.toStdString();
     const QString numbersLockPath = SerialLockPath(terminal);
     ASSERT_FALSE(numbersLockPath.isEmpty());
-    QLockFile numbersLock(numbersLockPath);
+    QLockFile numbersLock(numbersLockPath); // let go before the simulator gives up the number
     ASSERT_TRUE(numbersLock.tryLock(0));
     SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
     EXPECT_TRUE(port.SciOpenPort(1));
