@@ -1,7 +1,9 @@
+#include "TerminalLink.h"
 #include "instrument/QtSerialIo.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -20,13 +22,14 @@ namespace {
 struct Pty {
     int master = -1;
     int watcher = -1; // a second opener of the terminal side, to see its input queue
-    QString path;
+    QTemporaryDir dir;
+    QString path; // the terminal under a name of this test's own
     Pty()
     {
         master = posix_openpt(O_RDWR | O_NOCTTY);
         if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
             return;
-        path = QString::fromLocal8Bit(ptsname(master));
+        path = halvex::test::TerminalLink(QString::fromLocal8Bit(ptsname(master)), dir.path());
         watcher = ::open(ptsname(master), O_RDWR | O_NOCTTY);
         termios tio{};
         tcgetattr(watcher, &tio);

@@ -2,9 +2,12 @@
 
 #include "ScriptedSerialIo.h"
 #include "SimulatorProcess.h"
+#include "TerminalLink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -15,6 +18,7 @@
 
 using namespace halvex;
 using halvex::test::ScriptedSerialIo;
+using halvex::test::SerialLockPath;
 using halvex::test::SimulatorProcess;
 
 namespace {
@@ -122,6 +126,24 @@ TEST(SciTransactTest, PortNumbersMapToTheDeviceList)
     EXPECT_TRUE(port.SciOpenPort(2));
     EXPECT_FALSE(port.SciOpenPort(2)); // already open
     EXPECT_TRUE(port.isOpen());
+}
+
+// A freed terminal number goes to the next terminal made at once, while the port that had the
+// old terminal open may still hold the lock named after the number for an instant (its lock goes
+// after its device): a test of this run or of another one, side by side. A simulator's port opens
+// all the same, under a name of the test's own.
+TEST(SimulatorTerminal, OpensWhileAnotherPortHoldsItsNumbersLock)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start());
+    const QString terminal = QFileInfo(sim.devicePath()).canonicalFilePath();
+    ASSERT_TRUE(terminal.startsWith(QLatin1String("/dev/"))) << terminal.toStdString();
+    const QString numbersLockPath = SerialLockPath(terminal);
+    ASSERT_FALSE(numbersLockPath.isEmpty());
+    QLockFile numbersLock(numbersLockPath); // let go before the simulator gives up the number
+    ASSERT_TRUE(numbersLock.tryLock(0));
+    SciPort port(nullptr, {sim.devicePath()}, sim.lockPath());
+    EXPECT_TRUE(port.SciOpenPort(1));
 }
 
 TEST(SciTransactTest, DeviceListFromEnvironment)

@@ -2,9 +2,13 @@
 #include "ModalDriver.h"
 #include "shell/WidgetCommonDialog.h"
 
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +46,26 @@ bool Typed(const QFileDialog &dialog, const QStringList &paths)
            });
 }
 
+// Chooses the file at `path` as a user does: a click on it in the dialog's list, then one on
+// Open. (Selecting it through the dialog only fills in its name while the name field has no
+// keyboard focus, which the dialog's first activation may have given it.)
+void ChooseAsAUser(QFileDialog &dialog, const QString &path)
+{
+    const auto *model = dialog.findChild<QFileSystemModel *>();
+    ASSERT_NE(model, nullptr);
+    QAbstractItemView *list = nullptr;
+    for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
+        if (view->isVisible() && view->model() == model && !qobject_cast<QHeaderView *>(view))
+            list = view;
+    ASSERT_NE(list, nullptr);
+    QRect item; // once the list shows the file
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(item = list->visualRect(model->index(path))).isEmpty(); }, 30000));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    const auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Open));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+}
+
 // The open dialog names the types of the files it lists from their names: it opens none of
 // them (an unknown extension or none would have their contents read), and a FIFO or a link to
 // one beside them never keeps it waiting for a writer.
@@ -64,9 +88,9 @@ TEST(FileDialog, ListsAFolderWithoutOpeningItsFiles)
     const int letGo = test::RunWatchingFifo(folder + "/pipe.wls", std::chrono::seconds(2), [&] {
         ASSERT_TRUE(QFile::link(folder + "/pipe.wls", folder + "/link.wls"));
         WhenModal<QFileDialog>([&](QFileDialog &dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 30000)); // as a user finds it: the name field focused
             typed = QTest::qWaitFor([&] { return Typed(dialog, files); }, 30000);
-            dialog.selectFile(files.first());
-            static_cast<QDialog &>(dialog).accept(); // QFileDialog::accept, which is protected
+            ChooseAsAUser(dialog, files.first());
         });
         chosen = dialogs.openFileName(nullptr, QStringLiteral("Open"), QStringLiteral("All Files(*)|*"), folder);
     });

@@ -1,5 +1,7 @@
 #include "SimulatorProcess.h"
 
+#include "TerminalLink.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSaveFile>
@@ -40,12 +42,20 @@ bool SimulatorProcess::start(const QStringList &options, Pace pace)
         if (deadline.hasExpired() || !m_process.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
             return false;
     }
-    m_devicePath = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    const QString terminal = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    m_devicePath = terminal.isEmpty() ? QString() : TerminalLink(terminal, m_dir.path());
     return !m_devicePath.isEmpty();
 }
 
 void SimulatorProcess::stop()
 {
+    // Its terminal's number goes to the next terminal made, maybe another test's: the name
+    // handed out leads nowhere from now on. A program that had it open and was stopped by a
+    // signal left its lock of the name behind.
+    if (!m_devicePath.isEmpty()) {
+        QFile::remove(m_devicePath);
+        DropDeadSerialLock(m_devicePath);
+    }
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();

@@ -33,7 +33,8 @@ public:
     // Stops the simulator (also done by the destructor).
     void stop();
 
-    // The pseudo-terminal to open, e.g. "/dev/pts/7".
+    // The pseudo-terminal to open: a link to it in this simulator's own folder, which stop()
+    // removes (see TerminalLink.h).
     [[nodiscard]] QString devicePath() const { return m_devicePath; }
     // Commands received so far, oldest first, without their CR.
     [[nodiscard]] QStringList commands() const;
