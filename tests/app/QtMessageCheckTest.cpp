@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
