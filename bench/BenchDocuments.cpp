@@ -189,7 +189,6 @@ std::unique_ptr<FrmMain> MakeBenchMainWindow(const QTemporaryDir &dir)
     ApplyApplicationFont(setup.uiFont);
     setup.configPath = dir.filePath(QStringLiteral("config.ini"));
     setup.commonDialog = std::make_unique<ScriptedCommonDialog>();
-    setup.openExportedFiles = false;
     setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath(QStringLiteral("sci.lock")));
     auto main = std::make_unique<FrmMain>(std::move(setup));
     RegisterAllWindows(main->windowFactories());

@@ -87,7 +87,6 @@ int main(int argc, char **argv)
     dialogs->answers = {CommonDialog::Answer::No}; // to saving at the end
     setup.commonDialog = std::move(dialogs);
     setup.port = std::make_unique<SciPort>(nullptr, QStringList{sim.devicePath()}, sim.lockPath());
-    setup.openExportedFiles = false;
     setup.waitClock = WaitClock(25);
     FrmMain main(std::move(setup));
     RegisterAllWindows(main.windowFactories());

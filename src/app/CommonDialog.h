@@ -9,8 +9,9 @@ class QPrinter;
 namespace halvex {
 
 // The one place through which every window shows message boxes, questions and the file,
-// colour and printer dialogs. Tests replace it with a scripted implementation, so that no
-// test ever blocks on a modal dialog.
+// colour and printer dialogs, and hands files to the desktop's applications. Tests replace it
+// with a scripted implementation, so that no test ever blocks on a modal dialog or starts an
+// application of the desktop.
 class CommonDialog {
 public:
     enum class Answer { Yes, No, Cancel };
@@ -42,6 +43,9 @@ public:
     virtual QColor color(QWidget *parent, const QColor &initial) = 0;
     // Shows the printer set-up dialog for the printer; false when the user cancelled.
     virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
+    // Opens the file with the desktop's default application for its type (a finished export, the
+    // help file) and returns at once; nothing happens where the desktop has none.
+    virtual void openWithDesktop(const QString &path) = 0;
 };
 
 } // namespace halvex

@@ -220,7 +220,7 @@ void FrmBaseLine::OutputCmd_Click()
         return;
     }
     if (spreadsheet)
-        main.openExportedFile(path);
+        main.commonDialog().openWithDesktop(path);
 }
 
 void FrmBaseLine::CloseCmd_Click()

@@ -51,7 +51,6 @@ struct FrmMainSetup {
     UiFont uiFont;
     QString linkServerName; // empty: no link-execute server
     std::unique_ptr<SciPort> port; // null: the serial ports of this machine
-    bool openExportedFiles = true;  // open finished exports in the desktop's application
     Clock clock;                    // the time that reports and exports print
     WaitClock waitClock;            // the clock that timed plans wait on
     bool autoConnect = true;        // false: no automatic connection (for tests that connect themselves)
@@ -114,9 +113,6 @@ public:
     void newDocumentLater(int command) override;
     void showPeakHeightDialog(DocumentWindow &document) override;
     [[nodiscard]] bool showSelectSampler() override;
-
-    // Opens a finished export (a spreadsheet) with the desktop's default application.
-    void openExportedFile(const QString &path) override;
 
     void SetFrmMainFont();
     void StatusBarPercent(const QString &percentStatus) override;
@@ -330,7 +326,6 @@ private:
     bool m_quitAfterOpen = false; // a quit was asked meanwhile: carried out once the road ends
     UiFont m_uiFont;
     QString m_commandLine;
-    bool m_openExportedFiles;
     QString m_lastUsedFolder; // of a save or export dialog, this session
     bool m_startAfterFirstPicture;
     bool m_autoConnect;

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -25,7 +24,6 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolBar>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -429,13 +427,7 @@ void FrmMain::showHelp()
 {
     const QString help = HelpFile();
     if (QFileInfo::exists(help))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
-}
-
-void FrmMain::openExportedFile(const QString &path)
-{
-    if (m_openExportedFiles)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        m_commonDialog->openWithDesktop(help);
 }
 
 // No menu opens while work runs in its loop: it would stand inside that loop and halt it.

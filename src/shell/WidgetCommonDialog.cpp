@@ -5,13 +5,16 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -190,6 +193,17 @@ bool WidgetCommonDialog::printerSetup(QWidget *parent, QPrinter &printer)
         if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(ResString(712));
     return dialog.exec() == QDialog::Accepted;
+}
+
+// HALVEX_DESKTOP_OPENER names a program that is given the file instead of the desktop: the tests'
+// programs record with it, so that no application of the desktop starts beside them.
+void WidgetCommonDialog::openWithDesktop(const QString &path)
+{
+    const QString opener = qEnvironmentVariable("HALVEX_DESKTOP_OPENER");
+    if (opener.isEmpty())
+        (void)QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    else
+        (void)QProcess::startDetached(opener, {path});
 }
 
 } // namespace halvex

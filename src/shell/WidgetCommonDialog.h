@@ -22,6 +22,7 @@ public:
                                   const QString &proposedPath, int &filterIndex) override;
     QColor color(QWidget *parent, const QColor &initial) override;
     bool printerSetup(QWidget *parent, QPrinter &printer) override;
+    void openWithDesktop(const QString &path) override;
 
 private:
     int m_lastFilterIndex = 1; // of the last save that chose a kind of file

@@ -44,7 +44,6 @@ protected:
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
         setup.autoConnect = autoConnect;
         setup.port = std::make_unique<SciPort>(nullptr, devices, dir.filePath("sci.lock"));
-        setup.openExportedFiles = false;
         setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
         setup.waitClock = tsWaitClock;
         setup.autoConnectDelayMs = autoConnectDelayMs;

@@ -323,6 +323,27 @@ TEST_F(WlsExportTest, ReadOnlySpreadsheetIsRefused)
     EXPECT_EQ(ReadAll(path), "old");
 }
 
+// A written workbook is handed to the desktop's viewer once; a cancelled, refused or failed one
+// and a text export are not.
+TEST_F(WlsExportTest, OnlyAWrittenWorkbookIsHandedToTheDesktop)
+{
+    auto doc = openFivePoints(false);
+    const QString locked = dir.filePath("locked.xlsx");
+    WriteAll(locked, "old");
+    QFile::setPermissions(locked, QFile::ReadOwner);
+    dialogs->paths = {QString(), locked, dir.filePath("no-such-folder/out.xlsx"), dir.filePath("five.txt")};
+    dialogs->answers = {CommonDialog::Answer::Yes};
+    doc->mmuFileOutputXLS();
+    doc->mmuFileOutputXLS();
+    doc->mmuFileOutputXLS();
+    doc->mmuFileOutputTXT();
+    EXPECT_EQ(dialogs->openedWithDesktop, QStringList{});
+
+    dialogs->paths = {dir.filePath("book")};
+    doc->mmuFileOutputXLS();
+    EXPECT_EQ(dialogs->openedWithDesktop, QStringList{dir.filePath("book.xlsx")});
+}
+
 TEST_F(WlsExportTest, FullDiskKeepsTheOldSpreadsheet)
 {
     auto doc = openFivePoints(true);

@@ -489,10 +489,11 @@ TEST_F(WlsReportTest, PdfNamesFitAFileNameAndARefusedOneSaysWhy)
     doc->PrintReport(); // cancelled: only the proposal is looked at
     const QString proposed = dialogs->shown.last().path;
     EXPECT_EQ(QFileInfo(proposed).fileName(), before + ".pdf");
-    dialogs->paths = {proposed};
+    const QString accepted = dir.filePath(QFileInfo(proposed).fileName()); // the test's own folder
+    dialogs->paths = {accepted};
     doc->PrintReport();
     EXPECT_TRUE(dialogs->messages().isEmpty());
-    EXPECT_TRUE(ReadAll(proposed).startsWith("%PDF"));
+    EXPECT_TRUE(ReadAll(accepted).startsWith("%PDF"));
 
     const QString typed = dir.filePath(QString(300, QLatin1Char('n')) + ".pdf");
     dialogs->paths = {typed};

@@ -32,7 +32,6 @@ protected:
         setup.commonDialog = std::move(scripted);
         setup.uiFont = UiFont{QStringLiteral("Verdana"), 9, 1};
         setup.autoConnect = false; // a test connects itself when it needs the instrument
-        setup.openExportedFiles = false;
         setup.clock = Clock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); }); // what reports print as now
         setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock")); // no instrument
         main = std::make_unique<FrmMain>(std::move(setup));

@@ -116,10 +116,19 @@ bool DesktopSession::startProgram(const Setup &setup)
             return false;
         ini.write((setup.settings.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8());
     }
+    // Files the program hands to the desktop go to a recorder: no viewer or office suite starts.
+    QFile opener(path(QStringLiteral("desktop-opener")));
+    if (!opener.open(QIODevice::WriteOnly) || opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >>\"$0.log\"\n") < 0
+        || !opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        Say(QStringLiteral("the desktop's recorder could not be written"));
+        return false;
+    }
+    opener.close();
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("HALVEX_CONFIG_DIR"), path(QStringLiteral("config")));
     env.insert(QStringLiteral("HALVEX_SERIAL_PORTS"), m_simulator.devicePath());
+    env.insert(QStringLiteral("HALVEX_DESKTOP_OPENER"), opener.fileName());
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
     m_program.start(QStringLiteral(HALVEX_PROGRAM_PATH), setup.arguments);
@@ -164,6 +173,14 @@ QProcessEnvironment DesktopSession::environment() const
 QString DesktopSession::path(const QString &name) const
 {
     return m_dir.filePath(name);
+}
+
+QStringList DesktopSession::openedWithDesktop() const
+{
+    QFile log(path(QStringLiteral("desktop-opener.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString DesktopSession::copyExample(const QString &name) const

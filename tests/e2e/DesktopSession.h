@@ -125,6 +125,10 @@ public:
     // What the screen shows now (a null image when it cannot be taken).
     [[nodiscard]] QImage screenshot() const;
 
+    // The files the program has handed to the desktop's viewer so far, one per request (the
+    // session records them; nothing is opened).
+    [[nodiscard]] QStringList openedWithDesktop() const;
+
     // The program's settings file as it is now.
     [[nodiscard]] QString settingsText() const;
 

@@ -15,6 +15,7 @@ namespace {
 
 // Ctrl+N pressed while the export of 100,000 records runs meets the new-file command greyed: no
 // guide opens, neither during the export nor once it has ended, and the live readings go on.
+// The finished workbook is handed to the desktop's viewer once (the session's recorder).
 TEST(InputDuringExport, CtrlNDuringASpreadsheetExportOpensNoGuideAfterIt)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
@@ -51,6 +52,8 @@ TEST(InputDuringExport, CtrlNDuringASpreadsheetExportOpensNoGuideAfterIt)
     ASSERT_TRUE(s.waitFor([&] { return QFileInfo::exists(exported); }, 120000)) << "the export did not end";
     ASSERT_TRUE(s.waitForReadings(s.readings(), 3)) << "the live readings did not go on after the export";
     EXPECT_TRUE(s.windows(QStringLiteral("^New File$")).isEmpty()) << s.describeWindows();
+    EXPECT_TRUE(s.waitFor([&] { return !s.openedWithDesktop().isEmpty(); })) << "the workbook was not handed on";
+    EXPECT_EQ(s.openedWithDesktop(), QStringList{exported});
 }
 
 } // namespace

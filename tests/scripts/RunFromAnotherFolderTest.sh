@@ -2,8 +2,8 @@
 # `run` and `run --simulator`, started from another folder, open the file named there by a
 # relative path. The scripts run from a copy of the repository's layout that holds the built
 # program and simulator and a bootstrap that builds nothing; the program runs offscreen with
-# private settings and desktop folders, away from the user's display and session bus, and has
-# opened the file once it remembers its path.
+# private settings and desktop folders, away from the user's display, session bus and desktop
+# applications, and has opened the file once it remembers its path.
 #   RunFromAnotherFolderTest.sh SOURCE_DIR PROGRAM SIMULATOR DATA_FILE
 set -euo pipefail
 source_dir=$1 program=$2 simulator=$3 data_file=$4
@@ -41,7 +41,7 @@ for mode in "" "--simulator"; do
     cd "$work/data"
     export QT_QPA_PLATFORM=offscreen HALVEX_CONFIG_DIR=$home/config HALVEX_SIM_OPTIONS=--instant
     export HALVEX_SERIAL_PORTS=$home/no-port XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config
-    export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache DBUS_SESSION_BUS_ADDRESS=disabled:
+    export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache DBUS_SESSION_BUS_ADDRESS=disabled: HALVEX_DESKTOP_OPENER=true
     unset DISPLAY WAYLAND_DISPLAY
     exec setsid "$repo/run" $mode "samples/$name"
   ) >"$home/output.log" 2>&1 &

@@ -468,6 +468,7 @@ TEST_F(Baseline, SpreadsheetReadBack)
     const QString book = dir.filePath("base.XLSX.xlsx");
     ASSERT_TRUE(QFileInfo::exists(book)) << dialogs->messages().join(";").toStdString();
     EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_EQ(dialogs->openedWithDesktop, QStringList{book});
     EXPECT_EQ(main->mainStatus()->panelText(5), "");
 
     const QString sheet = QString::fromUtf8(Unzip(book, "xl/worksheets/sheet1.xml"));
@@ -507,6 +508,7 @@ TEST_F(Baseline, AFailedSpreadsheetSaysSo)
     EXPECT_EQ(messagesTitled(caption), QStringList{"Save File Error!"});
     EXPECT_EQ(halvex::test::ReadBytes(path), "old");
     EXPECT_EQ(main->mainStatus()->panelText(5), "");
+    EXPECT_EQ(dialogs->openedWithDesktop, QStringList{});
 }
 
 } // namespace

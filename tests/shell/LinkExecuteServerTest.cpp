@@ -139,6 +139,7 @@ public:
     }
     QColor color(QWidget *, const QColor &) override { return {}; }
     bool printerSetup(QWidget *, QPrinter &) override { return false; }
+    void openWithDesktop(const QString &) override {}
 };
 
 // Whether another user's program can connect to the socket at `path` (root only: the child

@@ -100,7 +100,6 @@ protected:
         setup.commonDialog = std::move(scripted);
         setup.commandLine = commandLine;
         setup.uiFont = halvex::UiFont{QStringLiteral("Verdana"), 9, 1};
-        setup.openExportedFiles = false;
         setup.port = std::make_unique<halvex::SciPort>(nullptr, devices, dir.filePath("sci.lock"));
         setup.clock = clock;
         setup.autoConnect = autoConnect;
@@ -108,7 +107,6 @@ protected:
         setup.sampleIntervalMs = sampleIntervalMs;
         setup.linkServerName = linkServerName;
         setup.waitClock = waitClock;
-        setup.openExportedFiles = false;
         return std::make_unique<halvex::FrmMain>(std::move(setup));
     }
 

@@ -50,6 +50,16 @@ inline QtMessageHandler &QtDefaultMessageHandler()
     return handler;
 }
 
+// Whether a warning is the toolkit's word on the fonts of this machine (a font that lacks a
+// script's shaping tables, a family it could not match): which fonts are installed is no fault
+// of the program. Most come in the toolkit's font categories; the shaping one in the default.
+inline bool IsToolkitFontWarning(const QMessageLogContext &context, const QString &message)
+{
+    const QLatin1String category(context.category ? context.category : "");
+    return category.startsWith(QLatin1String("qt.text.font")) || category == QLatin1String("qt.qpa.fonts")
+           || (category == QLatin1String("default") && message.trimmed().startsWith(QLatin1String("OpenType support missing for")));
+}
+
 inline void FailOnUnexpectedQtWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtDebugMsg || type == QtInfoMsg) {
@@ -59,6 +69,10 @@ inline void FailOnUnexpectedQtWarning(QtMsgType type, const QMessageLogContext &
     // The offscreen platform says so for each window call it has no use for.
     if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
         return;
+    if (type == QtWarningMsg && IsToolkitFontWarning(context, message)) {
+        QtDefaultMessageHandler()(type, context, message);
+        return;
+    }
     {
         const std::lock_guard<std::mutex> lock(ExpectedQtWarnings().mutex);
         for (const QString &fragment : ExpectedQtWarnings().fragments)

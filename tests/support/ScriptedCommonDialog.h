@@ -11,7 +11,8 @@
 
 // A common-dialog service for tests: answers are queued in advance, and every dialog that
 // was shown is recorded. A dialog shown without a queued answer gets the "cancel" answer
-// (No / Cancel, an empty path, an invalid colour, false) and is recorded all the same.
+// (No / Cancel, an empty path, an invalid colour, false) and is recorded all the same. Files
+// handed to the desktop are only recorded: no application of the desktop starts.
 class ScriptedCommonDialog final : public halvex::CommonDialog {
 public:
     struct Shown {
@@ -26,6 +27,7 @@ public:
     std::deque<QColor> colors;
     std::deque<bool> printerAnswers;
     QList<Shown> shown;
+    QStringList openedWithDesktop;
     std::function<void()> onQuestion;    // called as each question shows
     std::function<void()> onInformation; // called as each message shows
 
@@ -76,6 +78,7 @@ public:
         shown.append({QStringLiteral("printer"), {}, {}, {}});
         return take(printerAnswers, false);
     }
+    void openWithDesktop(const QString &path) override { openedWithDesktop << path; }
 
     // Texts of all information boxes shown so far, those that wait for their OK and those that
     // do not.

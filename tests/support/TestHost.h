@@ -105,7 +105,6 @@ public:
     void newDocumentLater(int) override {}
     void showPeakHeightDialog(halvex::DocumentWindow &) override {}
     bool showSelectSampler() override { return true; }
-    void openExportedFile(const QString &) override {}
     QString lastUsedFolder() const override { return m_lastUsedFolder.isEmpty() ? m_folder : m_lastUsedFolder; }
     void setLastUsedFolder(const QString &folder) override { m_lastUsedFolder = folder; }
     bool anyDocumentBusy() const override { return false; }

@@ -11,14 +11,13 @@
 namespace halvex::test {
 
 // What the main window of a window test is built from: a settings file in `dir`, scripted
-// dialogs, no serial port, and finished exports left unopened.
+// dialogs and no serial port.
 inline FrmMainSetup UiTestSetup(const QTemporaryDir &dir, int fontSize = 9)
 {
     FrmMainSetup setup;
     setup.configPath = dir.filePath("config.ini");
     setup.commonDialog = std::make_unique<ScriptedCommonDialog>();
     setup.uiFont = UiFont{QStringLiteral("Verdana"), fontSize, 1};
-    setup.openExportedFiles = false;
     setup.port = std::make_unique<SciPort>(nullptr, QStringList{}, dir.filePath("sci.lock"));
     return setup;
 }

@@ -137,7 +137,7 @@ void DocumentExports::exportSpreadsheet(const std::function<bool(const QString &
         information(failureText);
         return;
     }
-    m_host.openExportedFile(path);
+    m_host.commonDialog().openWithDesktop(path);
 }
 
 void DocumentExports::print(const std::function<void(PageSurface &, const QString &)> &body)

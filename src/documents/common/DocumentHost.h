@@ -110,8 +110,6 @@ public:
     // Shows the sampler selection modally; returns when the user has closed it, with whether the
     // sampler stands at a known position (a move that failed leaves it unknown, and said).
     [[nodiscard]] virtual bool showSelectSampler() = 0;
-    // Opens a finished export (a spreadsheet) with the desktop's default application.
-    virtual void openExportedFile(const QString &path) = 0;
     // The folder a save or export dialog starts in when its document has no folder of its own:
     // the last one used, remembered for the session.
     [[nodiscard]] virtual QString lastUsedFolder() const = 0;
