@@ -65,6 +65,17 @@ protected:
         return back;
     }
 
+    // The oldest key sent back returns and goes on to the dialog.
+    void expectReturnedToTheDialog(uint8_t type)
+    {
+        SentBack back = returned();
+        EXPECT_FALSE(feed(back.event.data()));
+        xcb_key_press_event_t returnedKey;
+        std::memcpy(&returnedKey, back.event.data(), sizeof returnedKey);
+        EXPECT_EQ(returnedKey.response_type & 0x7f, type);
+        EXPECT_EQ(returnedKey.event, IdOf(dialog));
+    }
+
     QWidget owner;
     QWidget main;
     QDialog dialog{&main};
@@ -127,23 +138,11 @@ TEST_F(KeysToModalWindowTest, KeysWhileTheBlockedWindowHasTheFocusComeBackInOrde
     EXPECT_EQ(focusOut.window, IdOf(main));
     EXPECT_FALSE(feed(focusOut.event.data()));
 
-    SentBack back = returned();
-    EXPECT_FALSE(feed(back.event.data()));
-    xcb_key_press_event_t firstBack;
-    std::memcpy(&firstBack, back.event.data(), sizeof firstBack);
-    EXPECT_EQ(firstBack.response_type & 0x7f, XCB_KEY_PRESS);
-    EXPECT_EQ(firstBack.event, IdOf(dialog));
-
+    expectReturnedToTheDialog(XCB_KEY_PRESS);
     xcb_key_press_event_t third = key(XCB_KEY_PRESS, IdOf(main));
     EXPECT_TRUE(feed(&third)); // behind the second, still away
-    for (const uint8_t type : {uint8_t(XCB_KEY_RELEASE), uint8_t(XCB_KEY_PRESS)}) {
-        back = returned();
-        EXPECT_FALSE(feed(back.event.data()));
-        xcb_key_press_event_t returnedKey;
-        std::memcpy(&returnedKey, back.event.data(), sizeof returnedKey);
-        EXPECT_EQ(returnedKey.response_type & 0x7f, type);
-        EXPECT_EQ(returnedKey.event, IdOf(dialog));
-    }
+    expectReturnedToTheDialog(XCB_KEY_RELEASE);
+    expectReturnedToTheDialog(XCB_KEY_PRESS);
 
     xcb_key_press_event_t fourth = key(XCB_KEY_RELEASE, IdOf(main));
     EXPECT_FALSE(feed(&fourth));
