@@ -3,7 +3,9 @@
 #include "datafiles/MultiFile.h"
 #include "datafiles/QuaFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,8 @@ long long AddressSpaceInUse()
         std::_Exit(2);
     const bool refused = RecordsRead<DnaFileFormat>(large) == -1;
     const bool read = RecordsRead<DnaFileFormat>(small) == 100;
+    // The child runs the test anew in a folder of its own, which _Exit would leave behind.
+    QDir(QFileInfo(large).absolutePath()).removeRecursively();
     std::_Exit(refused && read ? 0 : 1);
 }
 #endif
