@@ -38,7 +38,8 @@ protected:
     QTemporaryDir dir;
     ScriptedCommonDialog *dialogs = nullptr;
 
-    QString linkName() const { return QStringLiteral("halvex-test-%1").arg(QCoreApplication::applicationPid()); }
+    // In the test's own folder: the server's socket and its lock file go nowhere else.
+    QString linkName() const { return dir.filePath(QStringLiteral("link")); }
     QString configPath() const { return dir.filePath("config.ini"); }
 
     int autoConnectDelayMs = FrmMainSetup().autoConnectDelayMs;
