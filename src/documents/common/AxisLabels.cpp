@@ -41,26 +41,44 @@ bool InsideEnds(const AxisRoom &room, double at, double labelWidth)
     return labelWidth < at && at < room.length - labelWidth;
 }
 
+double LabelWidth(const AxisRoom &room, const TickSet &ticks, int64_t c, bool exponent)
+{
+    return room.width(AxisNumber(ticks.value(c), exponent, room.pattern));
+}
+
 double WidestLabel(const AxisRoom &room, const TickSet &ticks, bool exponent)
 {
     double widest = 0;
     for (const int64_t c : ticks.ticks)
-        widest = std::max(widest, room.width(AxisNumber(ticks.value(c), exponent, room.pattern)));
+        widest = std::max(widest, LabelWidth(room, ticks, c, exponent));
     return widest;
+}
+
+// Whether the label of tick c stands more than its own width inside both ends.
+bool LabelInsideEnds(const AxisRoom &room, const TickSet &ticks, int64_t c, bool exponent)
+{
+    return InsideEnds(room, TickAt(room, ticks, c), LabelWidth(room, ticks, c, exponent));
+}
+
+// The lines of `step` over the room's range, none labelled yet.
+AxisLabels Unlabelled(const AxisRoom &room, double step, bool exponent)
+{
+    AxisLabels labels;
+    labels.ticks = EnumerateTicks(room.ladder, room.start, room.end, true, step);
+    labels.exponent = exponent;
+    return labels;
 }
 
 // The ladder's step with a label on the lines where they fit.
 AxisLabels LabelsWhereTheyFit(const AxisRoom &room, double step, bool exponent)
 {
-    AxisLabels labels;
-    labels.ticks = EnumerateTicks(room.ladder, room.start, room.end, true, step);
-    labels.exponent = exponent;
+    AxisLabels labels = Unlabelled(room, step, exponent);
     const TickSet &ticks = labels.ticks;
     if (ticks.topUnits <= ticks.bottomUnits)
         return labels;
     const double apart = WidestLabel(room, ticks, exponent) + room.width(QStringLiteral("0"));
     for (const int64_t c : LabelledTicks(ticks, StepLength(room, ticks), apart))
-        if (InsideEnds(room, TickAt(room, ticks, c), room.width(AxisNumber(ticks.value(c), exponent, room.pattern))))
+        if (LabelInsideEnds(room, ticks, c, exponent))
             labels.labelled.push_back(c);
     return labels;
 }
@@ -68,14 +86,12 @@ AxisLabels LabelsWhereTheyFit(const AxisRoom &room, double step, bool exponent)
 // A step with a label on every line in one form, where they all fit.
 std::optional<AxisLabels> LabelOnEveryLine(const AxisRoom &room, double step, bool exponent)
 {
-    AxisLabels labels;
-    labels.ticks = EnumerateTicks(room.ladder, room.start, room.end, true, step);
-    labels.exponent = exponent;
+    AxisLabels labels = Unlabelled(room, step, exponent);
     const TickSet &ticks = labels.ticks;
     if (ticks.ticks.empty())
         return std::nullopt;
     for (const int64_t c : ticks.ticks)
-        if (!InsideEnds(room, TickAt(room, ticks, c), room.width(AxisNumber(ticks.value(c), exponent, room.pattern))))
+        if (!LabelInsideEnds(room, ticks, c, exponent))
             return std::nullopt;
     if (ticks.ticks.size() > 1
         && StepLength(room, ticks) < WidestLabel(room, ticks, exponent) + room.width(QStringLiteral("0")))
