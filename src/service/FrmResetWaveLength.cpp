@@ -2,6 +2,7 @@
 
 #include "app/InstrumentState.h"
 #include "documents/common/DocumentHost.h"
+#include "documents/common/KnownWavelength.h"
 #include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
 #include "instrument/PhotometricConversion.h"
@@ -47,8 +48,9 @@ void FrmResetWaveLength::CmdStart_Click()
 {
     runOnInstrument([this](SamplingPause &pause) {
         DocumentHost &main = frmMain();
+        // The reset moves the wavelength drive: no view claims a wavelength until one is read back.
         const QString cleared = QStringLiteral("------");
-        main.ToolsBarClearWaveLength(cleared);
+        ForgetKnownWavelength(main, cleared);
         main.ToolsBarClearAbsData(cleared);
         main.ToolsBarClearTransData(cleared);
         bool adjusted = false;

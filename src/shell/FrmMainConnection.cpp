@@ -8,6 +8,7 @@
 #include "shell/CommandBars.h"
 #include "shell/MainStatusBar.h"
 #include "documents/common/KeptFocus.h"
+#include "documents/common/KnownWavelength.h"
 #include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentGate.h"
 
@@ -18,7 +19,6 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-#include <limits>
 #include <optional>
 
 namespace halvex {
@@ -95,8 +95,7 @@ void FrmMain::mmuOperationConnect()
             ToolsBarAbsData(0.0); // while the blank is under way
             ToolsBarTransData(100.0);
         } else { // not known: none shows, and the blank asks for it once more
-            m_instrument.FrmMainWaveLength = std::numeric_limits<double>::quiet_NaN();
-            ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
+            ForgetKnownWavelength(*this);
         }
         // The blank reads this connection's dark table first ("getdark").
         if (const std::optional<Blank> blank = cmd.RezeroBlank(m_instrument.FrmMainBlank)) {

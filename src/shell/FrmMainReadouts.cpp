@@ -2,6 +2,7 @@
 #include "shell/FrmMain.h"
 
 #include "app/NumberText.h"
+#include "documents/common/KnownWavelength.h"
 #include "instrument/SciPort.h"
 #include "shell/CommandBars.h"
 
@@ -77,18 +78,18 @@ void FrmMain::ToolsBarWaveLength(double inWaveLength)
     setEditText(*m_commandBars, 701, text);
 }
 
-// Wherever the instrument reads its wavelength back, the toolbar shows it, and the live readings
-// keep showing it. A wavelength a move set is kept while it shows as the one read back: it is
-// the more exact, and a document compares its own wavelength with it. Another wavelength read
-// back starts the live readings again: those held were taken where the instrument was believed
-// to stand.
+// Wherever the instrument reads its wavelength back, the toolbar and the status panel show it,
+// and the live readings keep showing it. A wavelength a move set is kept while it shows as the
+// one read back: it is the more exact, and a document compares its own wavelength with it.
+// Another wavelength read back starts the live readings again: those held were taken where the
+// instrument was believed to stand.
 void FrmMain::showWavelengthReadBack(double wavelength)
 {
     if (FormatPattern(wavelength, WaveLengthStrFormat) != FormatPattern(m_instrument.FrmMainWaveLength, WaveLengthStrFormat)) {
         m_instrument.FrmMainWaveLength = wavelength;
         m_energyRing.restart();
     }
-    ToolsBarWaveLength(m_instrument.FrmMainWaveLength);
+    ShowKnownWavelength(*this);
 }
 
 void FrmMain::ToolsBarClearWaveLength(const QString &inString)

@@ -9,18 +9,23 @@
 #include "documents/photometry/FrmBasic.h"
 #include "documents/quantitation/FrmQua.h"
 #include "documents/quantitation/QuaRegistration.h"
+#include "documents/wavelength_scan/FrmWLS.h"
+#include "documents/wavelength_scan/WlsRegistration.h"
 #include "instrument/EnergyRing.h"
 #include "instrument/PhotometricConversion.h"
 #include "resources/StringTable.h"
 #include "service/FrmResetWaveLength.h"
 #include "service/FrmSetupWL.h"
 #include "shell/CommandBars.h"
+#include "shell/MainStatusBar.h"
 
 #include <QLineEdit>
 #include <QTest>
 
 #include <climits>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -140,6 +145,23 @@ protected:
         Document &shown = *doc;
         main->showDocument(doc.release());
         return shown;
+    }
+
+    // A wavelength reset, with `faults` set once "adjustwl" was sent (or from the start, for a
+    // fault on "adjustwl" itself).
+    void resetWithFaults(const QStringList &faults)
+    {
+        const bool fromStart = faults.value(0).startsWith(QLatin1String("fault adjustwl"));
+        ASSERT_TRUE(sim.setControl(fromStart ? faults : QStringList{}));
+        FrmResetWaveLength reset(*main);
+        reset.setBeep([] {});
+        bool faulted = fromStart;
+        EventProbe probe([&] {
+            if (!faulted && sim.commands().contains("adjustwl"))
+                faulted = sim.setControl(faults);
+        });
+        reset.CmdStart_Click();
+        EXPECT_TRUE(faulted);
     }
 
     std::unique_ptr<FrmQua> quantitation(std::array<double, 2> wavelengths, int count)
@@ -720,6 +742,134 @@ TEST_F(BlankGainTest, QuantitationSamplesSetTheGainOfEachWavelengthsBlankEveryTi
         }
         EXPECT_TRUE(dialogs->messages().isEmpty());
         q.reset();
+        sim.stop();
+    }
+}
+
+// Every view says the same about the instrument's wavelength, whichever document stands in front
+// and set the status panel's wavelength: a reset that fails once "adjustwl" was sent leaves no
+// view claiming one (the Data View keeps the reset's hyphens), as a move whose read-back fails
+// does; a reset that read a wavelength back before it failed shows that one in both.
+TEST_F(BlankGainTest, AFailedResetOrReadBackLeavesTheSameWavelengthInEveryView)
+{
+    const struct {
+        const char *kind;
+        std::function<void()> setWavelength; // the document's own action leaves 546 nm shown
+    } kinds[] = {
+        {"photometry", [&] { inWorkspace(blankedPhotometry(546)); }},
+        {"quantitation",
+         [&] {
+             FrmQua &q = inWorkspace(quantitation({546, 0}, 1));
+             q.mmuOperationRezero();
+             EXPECT_TRUE(q.blankServesMethod());
+         }},
+        {"time scan",
+         [&] {
+             FrmTS &ts = inWorkspace(timeScanAt(546));
+             ts.mmuOperationRezero();
+             EXPECT_TRUE(ts.BlankDone);
+         }},
+        {"wavelength scan",
+         [&] {
+             RegisterWavelengthScan(main->windowFactories());
+             inWorkspace(std::make_unique<FrmWLS>(*main));
+             (void)setWavelength("546");
+         }},
+    };
+    constexpr double kNotKnown = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char *road;
+        std::function<void()> fail;
+        const char *box, *panel;
+        double shared; // NaN: not known
+    } roads[] = {
+        {"reset, adjustwl refused", [&] { resetWithFaults({"fault adjustwl:wrong-echo"}); }, "------", "", kNotKnown},
+        {"reset, wavelength not read back", [&] { resetWithFaults({"fault getwl:garbage"}); }, "------", "", kNotKnown},
+        {"reset, another wavelength read back, dark table failed",
+         [&] { resetWithFaults({"fault getwl:reply=600", "fault getdark:garbage"}); }, " 600.0nm", "600.0nm", 600},
+        {"set wavelength, read-back failed",
+         [&] {
+             FrmSetupWL dialog(*main);
+             dialog.show();
+             dialog.Form_Load();
+             ASSERT_TRUE(sim.setControl({"fault swl:wrong-echo", "fault getwl:wrong-echo"}));
+             dialog.findChild<QLineEdit *>(QStringLiteral("WLText"))->setText(QStringLiteral("600"));
+             dialog.OKCmd_Click();
+         },
+         "", "", kNotKnown},
+    };
+    for (const auto &kind : kinds) {
+        for (const auto &road : roads) {
+            SCOPED_TRACE(std::string(kind.kind) + ", " + road.road);
+            connect();
+            standAt(500);
+            kind.setWavelength();
+            ASSERT_EQ(main->mainStatus()->panelText(4), "546.0nm");
+            dialogs->shown.clear();
+
+            road.fail();
+            EXPECT_EQ(dialogs->messages().size(), 1);
+            EXPECT_EQ(main->commandBars().editBox(701)->text(), QLatin1String(road.box));
+            EXPECT_EQ(main->mainStatus()->panelText(4), QLatin1String(road.panel));
+            const double shared = main->instrumentState().FrmMainWaveLength;
+            if (std::isnan(road.shared))
+                EXPECT_TRUE(std::isnan(shared)) << shared;
+            else
+                EXPECT_EQ(shared, road.shared);
+            sim.stop();
+        }
+    }
+}
+
+// A start refused for want of a blank after a failed reset sends nothing and leaves the live
+// readings stopped, as the reset left them, in every document: the reset read the wavelength back
+// (the documents' own) and then failed at its dark table, so no blank of before serves.
+TEST_F(BlankGainTest, AStartRefusedAfterAFailedResetSendsNothing)
+{
+    const struct {
+        const char *kind;
+        std::function<std::function<void()>()> blanked; // the document blanked at 500 nm; its start
+    } kinds[] = {
+        {"photometry",
+         [&] {
+             FrmBasic &doc = inWorkspace(blankedPhotometry(500));
+             return std::function<void()>([&doc] { doc.mmuStartTest(); });
+         }},
+        {"quantitation",
+         [&] {
+             FrmQua &q = inWorkspace(quantitation({500, 0}, 1));
+             q.QUA_Curve_Item = 2; // entered coefficients: samples need no standards
+             q.QUA_Curve_K1 = 1;
+             q.mmuOperationRezero();
+             EXPECT_TRUE(q.blankServesMethod());
+             return std::function<void()>([&q] { q.mmuStartTest(); });
+         }},
+        {"time scan",
+         [&] {
+             FrmTS &ts = inWorkspace(timeScanAt(500));
+             ts.mmuOperationRezero();
+             EXPECT_TRUE(ts.BlankDone);
+             return std::function<void()>([&ts] { runTest(ts); });
+         }},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        connect();
+        standAt(500);
+        const std::function<void()> start = kind.blanked();
+        resetWithFaults({"fault getdark:garbage"});
+        ASSERT_EQ(main->instrumentState().FrmMainWaveLength, 500.0);
+        ASSERT_FALSE(main->sampleTimerActive());
+        ASSERT_TRUE(sim.setControl({}));
+        sim.clearLog();
+        dialogs->shown.clear();
+
+        start();
+        // Readings started again would set their blank's gain at once.
+        EXPECT_TRUE(WaitFor([&] { return !main->sampleTimerActive() || !sim.commands().isEmpty(); }));
+        EXPECT_EQ(sim.commands(), QStringList{});
+        EXPECT_EQ(dialogs->messages(), QStringList{kNoBlank});
+        EXPECT_FALSE(main->sampleTimerActive());
         sim.stop();
     }
 }

@@ -15,8 +15,7 @@ void ShowKnownWavelength(DocumentHost &main)
 {
     const double wavelength = main.instrumentState().FrmMainWaveLength;
     if (!std::isfinite(wavelength)) {
-        main.ToolsBarClearWaveLength(QString());
-        main.StatusBarWaveLength(QString());
+        ForgetKnownWavelength(main);
         return;
     }
     main.ToolsBarWaveLength(wavelength);
@@ -44,10 +43,11 @@ void ReadBackWavelength(DocumentHost &main)
         ShowKnownWavelength(main);
 }
 
-void ForgetKnownWavelength(DocumentHost &main)
+void ForgetKnownWavelength(DocumentHost &main, const QString &boxText)
 {
     main.instrumentState().FrmMainWaveLength = std::numeric_limits<double>::quiet_NaN();
-    ShowKnownWavelength(main);
+    main.ToolsBarClearWaveLength(boxText);
+    main.StatusBarWaveLength(QString());
 }
 
 } // namespace halvex

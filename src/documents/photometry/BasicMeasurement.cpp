@@ -67,10 +67,8 @@ void FrmBasic::mmuStartTest()
     }
     if (Testing())
         return; // a start while a series runs: the series goes on, whatever wavelength is set meanwhile
-    if (!BlankDone()) {
-        information(kNoBlank);
+    if (!StartHasBlank(m_main, this, &m_blank, WaveLength, kNoBlank))
         return;
-    }
     const BusyGuard busy(busyState());
     if (!busy.acquired())
         return;

@@ -126,6 +126,9 @@ private:
     [[nodiscard]] bool AskToStopTest();
     // A test that was told to stop and whose measuring has not ended yet.
     [[nodiscard]] bool StoppedTestEnding() const { return m_measuring && !m_testRunning; }
+    // Whether the instrument stands at the work wavelength (the shared one): a start there takes
+    // no blank of its own.
+    [[nodiscard]] bool standsAtWorkWL() const;
     [[nodiscard]] bool MoveToWorkWL();
     // The blank, after a move to the work wavelength where the instrument stands elsewhere; a
     // failure is said once.

@@ -35,6 +35,7 @@ namespace {
 constexpr int32_t kPointReadings = 20; // the 10th smallest is taken
 constexpr int kPortBusyRetryMs = 10;   // a point due while another transaction runs
 constexpr int kCommunicationError = 1096;
+constexpr int kNoBlank = 971;
 
 } // namespace
 
@@ -73,6 +74,10 @@ void FrmTS::mmuStartTest()
     }
     if (!KeepUnsavedPoints())
         return;
+    // Where the instrument stands at the work wavelength no blank is taken: the document's own
+    // must serve it, checked before the test's pause, so that a refused start sends nothing.
+    if (standsAtWorkWL() && !StartHasBlank(m_main, this, BlankDone ? &DocumentBlank : nullptr, WorkWL, kNoBlank))
+        return;
     m_measuring = true;
     m_startWaitOver = false;
     m_testPause.emplace(m_main);
@@ -92,8 +97,8 @@ bool FrmTS::KeepUnsavedPoints()
     return false;
 }
 
-// A test: move to the work wavelength and blank there when it changed, refuse without a blank
-// of this document's own taken at the work wavelength, set the gain of that blank (it becomes the
+// A test: move to the work wavelength and blank there when it changed (where it stands there, the
+// start has made sure of the document's own blank), set the gain of that blank (it becomes the
 // live readings' blank too), then schedule the points: the first when the start time has passed,
 // each next one interval after the one before was due (TsSchedule). A refused start keeps the
 // document's points; they go when measuring begins. Without a start wait the first point is
@@ -103,7 +108,7 @@ bool FrmTS::KeepUnsavedPoints()
 bool FrmTS::BeginTest(const TsTestPlan &plan)
 {
     setTestRunning(true);
-    if (m_main.instrumentState().FrmMainWaveLength != WorkWL) {
+    if (!standsAtWorkWL()) {
         if (!MoveToWorkWL()) {
             m_main.reportExchangeFailure(this, kCommunicationError);
             return false;
@@ -112,10 +117,6 @@ bool FrmTS::BeginTest(const TsTestPlan &plan)
         if (!BlankAtWorkWL() || !m_testRunning)
             return false; // the blank failed (said so), or the test was stopped
         information(978);
-    }
-    if (!BlankDone || !DocumentBlank.serves(WorkWL)) {
-        information(971);
-        return false;
     }
     if (!m_testRunning)
         return false; // stopped while moving or blanking: the points stay
@@ -307,7 +308,7 @@ bool FrmTS::BlankAtWorkWL()
     SamplingPause pause(m_main);
     double wl = 0;
     bool done = m_main.instrument().CmdGetWL(wl);
-    if (done && m_main.instrumentState().FrmMainWaveLength != WorkWL) {
+    if (done && !standsAtWorkWL()) {
         done = MoveToWorkWL();
         if (done)
             information(977);
@@ -336,6 +337,11 @@ bool FrmTS::TakeBlank()
     m_main.ToolsBarFullEnergyData(blank);
     BlankDone = true;
     return true;
+}
+
+bool FrmTS::standsAtWorkWL() const
+{
+    return m_main.instrumentState().FrmMainWaveLength == WorkWL;
 }
 
 // Moves the instrument to the work wavelength, which takes the instrument's clamp; a failed
