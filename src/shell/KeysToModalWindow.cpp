@@ -6,6 +6,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace halvex {
@@ -89,11 +90,21 @@ bool KeysToModalWindow::redirect(void *message)
     const bool returned = (key->response_type & kSynthetic) && key->pad0 == kSentBack && m_keysSentBack > 0;
     if (returned) {
         --m_keysSentBack;
-    } else if (m_keysSentBack > 0) {
-        sendBack(key);
+    } else if (m_keysSentBack > 0 || !m_waiting.empty() || m_keyPassedInBatch) {
+        XEvent bytes;
+        std::memcpy(bytes.data(), key, bytes.size());
+        m_waiting.push_back(bytes);
         return true;
     }
+    keyPasses();
     QWindow *modal = QGuiApplication::modalWindow();
+    // A key typed into a pop-up menu that has closed since: its window has gone, and the toolkit
+    // would drop the key. It goes where keys go now.
+    if (!TopLevelWindow(key->event)) {
+        QWindow *now = modal ? modal : QGuiApplication::focusWindow();
+        if (now && now->handle())
+            key->event = uint32_t(now->winId());
+    }
     if (!modal || QApplication::activePopupWidget())
         return false;
     QWindow *focus = TopLevelWindow(m_focus);
@@ -117,6 +128,32 @@ bool KeysToModalWindow::redirect(void *message)
     return false;
 }
 
+// The toolkit reads the X events that have come in one batch before it delivers the keys among
+// them, and where a key goes is decided when it is read. A key read behind another in the same
+// batch therefore waits until that one has done what it does (a menu closed, a window opened by
+// its command), and then goes back to the X server, to be read in a later batch as a key typed
+// more slowly would be; one key at a time, in the order typed. The event loop takes posted events
+// between two batches.
+void KeysToModalWindow::keyPasses()
+{
+    m_keyPassedInBatch = true;
+    if (m_batchEndPosted)
+        return;
+    m_batchEndPosted = true;
+    QMetaObject::invokeMethod(this, [this] { batchEnds(); }, Qt::QueuedConnection);
+}
+
+void KeysToModalWindow::batchEnds()
+{
+    m_batchEndPosted = false;
+    m_keyPassedInBatch = false;
+    if (m_keysSentBack > 0 || m_waiting.empty())
+        return;
+    const XEvent next = m_waiting.front();
+    m_waiting.pop_front();
+    sendBack(next.data());
+}
+
 void KeysToModalWindow::sendBack(const void *key)
 {
     xcb_key_press_event_t copy;
@@ -124,7 +161,16 @@ void KeysToModalWindow::sendBack(const void *key)
     copy.pad0 = kSentBack;
     XEvent bytes;
     std::memcpy(bytes.data(), &copy, sizeof copy);
-    m_resend(copy.event, bytes);
+    // Through a window that still stands: the toolkit drops a key for one that has gone, as before.
+    uint32_t through = copy.event;
+    if (!TopLevelWindow(through)) {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        const auto standing = std::find_if(windows.begin(), windows.end(), [](QWindow *w) { return w->handle(); });
+        if (standing == windows.end())
+            return;
+        through = uint32_t((*standing)->winId());
+    }
+    m_resend(through, bytes);
     ++m_keysSentBack;
 }
 

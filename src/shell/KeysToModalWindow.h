@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 namespace halvex {
@@ -37,11 +38,16 @@ public:
 
 private:
     bool redirect(void *message);
+    void keyPasses();
+    void batchEnds();
     void sendBack(const void *key);
 
     Resend m_resend;
     uint32_t m_focus = 0; // the window the toolkit gives keys to, as its focus events told
     int m_keysSentBack = 0; // sent back to the X server and not yet returned
+    std::deque<XEvent> m_waiting; // keys read behind others, in the order typed
+    bool m_keyPassedInBatch = false; // a key was let through in the batch of X events being read
+    bool m_batchEndPosted = false;
 };
 
 } // namespace halvex

@@ -12,6 +12,7 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -275,6 +276,14 @@ QString DesktopSession::xdotool(const QStringList &args) const
 void DesktopSession::keys(const QStringList &keys) const
 {
     xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")} + keys);
+}
+
+void DesktopSession::typeWhileHeld(const QStringList &keys) const
+{
+    const pid_t program = pid_t(m_program.processId());
+    ::kill(program, SIGSTOP);
+    const auto goOn = qScopeGuard([program] { ::kill(program, SIGCONT); });
+    xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("12")} + keys);
 }
 
 void DesktopSession::type(const QString &text, int delayMs) const

@@ -75,6 +75,8 @@ public:
     // whether the program took the request.
     [[nodiscard]] bool sendFile(const QString &file) const;
 
+    // Every command the simulator has received so far.
+    [[nodiscard]] QStringList commands() const { return m_simulator.commands(); }
     // Live readings ("ge" commands) the simulator has received so far.
     [[nodiscard]] int readings() const;
     // Waits until `count` readings more than `since` have arrived, at most 10 s.
@@ -90,6 +92,9 @@ public:
     QString xdotool(const QStringList &args) const;
     // Keys as xdotool names them ("alt+s", "Return", "ctrl+s"), one after the other.
     void keys(const QStringList &keys) const;
+    // Keys (as keys() names them) typed while the program is held still, as a machine too busy
+    // to run it would hold it: the program reads them all at once when it goes on.
+    void typeWhileHeld(const QStringList &keys) const;
     // Types `text` as a keyboard would, remapping a key for a character the layout lacks.
     void type(const QString &text, int delayMs = 12) const;
     // A quick drag with the left button: press at `from`, two moves, release at `to`, within

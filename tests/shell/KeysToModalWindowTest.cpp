@@ -1,6 +1,7 @@
 #include "shell/KeysToModalWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QWindow>
@@ -37,6 +38,8 @@ protected:
     }
 
     bool feed(void *event) { return filter.nativeEventFilter("xcb_generic_event_t", event, nullptr); }
+    // The toolkit has read one batch of X events and delivered what it let through.
+    void endBatch() { QCoreApplication::sendPostedEvents(&filter); }
 
     static xcb_key_press_event_t key(uint8_t type, uint32_t window)
     {
@@ -104,7 +107,7 @@ TEST_F(KeysToModalWindowTest, AKeyForABlockedWindowIsAddressedToTheModalWindow)
         {"the blocked window", [&] { return IdOf(main); }, [] {}, true},
         {"the modal window", [&] { return IdOf(dialog); }, [] {}, false},
         {"a window on the modal window", [&] { return IdOf(above); }, [] {}, false},
-        {"another program's window", [] { return uint32_t(0x7fff0001); }, [] {}, false},
+        {"a window gone since (a closed pop-up menu)", [] { return uint32_t(0x7fff0001); }, [] {}, true},
         {"a pop-up menu open", [&] { return IdOf(main); }, [&] { popup.popup(QPoint(0, 0)); }, false},
         {"no modal window", [&] { return IdOf(main); }, [&] { popup.close(); dialog.hide(); }, false},
     };
@@ -113,6 +116,7 @@ TEST_F(KeysToModalWindowTest, AKeyForABlockedWindowIsAddressedToTheModalWindow)
         c.before();
         for (const uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
             const uint32_t window = c.window();
+            endBatch();
             xcb_key_press_event_t event = key(type, window);
             EXPECT_FALSE(feed(&event));
             EXPECT_EQ(event.event, c.toDialog ? IdOf(dialog) : window);
@@ -122,8 +126,8 @@ TEST_F(KeysToModalWindowTest, AKeyForABlockedWindowIsAddressedToTheModalWindow)
 }
 
 // While the blocked window has the toolkit's focus its key goes back to the X server behind a
-// focus-out of that window, and the keys after it follow it there until the last one has
-// returned: all then reach the modal window in the order typed.
+// focus-out of that window, and the keys after it wait until it has returned: all then reach the
+// modal window one at a time, in the order typed.
 TEST_F(KeysToModalWindowTest, KeysWhileTheBlockedWindowHasTheFocusComeBackInOrder)
 {
     focusIn(IdOf(main));
@@ -131,7 +135,7 @@ TEST_F(KeysToModalWindowTest, KeysWhileTheBlockedWindowHasTheFocusComeBackInOrde
     xcb_key_press_event_t second = key(XCB_KEY_RELEASE, IdOf(main));
     EXPECT_TRUE(feed(&first));
     EXPECT_TRUE(feed(&second));
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 2u);
 
     SentBack focusOut = returned();
     EXPECT_EQ(uint8_t(focusOut.event[0]) & 0x7f, XCB_FOCUS_OUT);
@@ -140,13 +144,47 @@ TEST_F(KeysToModalWindowTest, KeysWhileTheBlockedWindowHasTheFocusComeBackInOrde
 
     expectReturnedToTheDialog(XCB_KEY_PRESS);
     xcb_key_press_event_t third = key(XCB_KEY_PRESS, IdOf(main));
-    EXPECT_TRUE(feed(&third)); // behind the second, still away
+    EXPECT_TRUE(feed(&third)); // behind the second, still waiting
+    EXPECT_TRUE(sent.empty());
+    endBatch();
     expectReturnedToTheDialog(XCB_KEY_RELEASE);
+    endBatch();
     expectReturnedToTheDialog(XCB_KEY_PRESS);
+    endBatch();
 
     xcb_key_press_event_t fourth = key(XCB_KEY_RELEASE, IdOf(main));
     EXPECT_FALSE(feed(&fourth));
     EXPECT_EQ(fourth.event, IdOf(dialog));
+    EXPECT_TRUE(sent.empty());
+}
+
+// Return typed into a menu and Down typed at once after it, read in one batch while the menu is
+// still open (the program was busy): Down waits until Return has closed the menu and its command
+// has opened a modal dialog, then reaches the dialog, not the menu. Keys read in later batches
+// pass at once.
+TEST_F(KeysToModalWindowTest, AKeyReadBehindTheOneThatOpensADialogReachesTheDialog)
+{
+    dialog.hide();
+    QMenu menu(&main);
+    menu.addAction(QStringLiteral("Setup Slip"));
+    menu.popup(QPoint(0, 0));
+    endBatch();
+    xcb_key_press_event_t enter = key(XCB_KEY_PRESS, IdOf(menu));
+    xcb_key_press_event_t down = key(XCB_KEY_PRESS, IdOf(menu));
+    xcb_key_press_event_t up = key(XCB_KEY_RELEASE, IdOf(menu));
+    EXPECT_FALSE(feed(&enter));
+    EXPECT_EQ(enter.event, IdOf(menu));
+    EXPECT_TRUE(feed(&down));
+    EXPECT_TRUE(feed(&up));
+    EXPECT_TRUE(sent.empty()) << "nothing goes on before Return has acted";
+
+    menu.close(); // Return delivered: the menu closes, its command opens the dialog
+    dialog.show();
+    endBatch();
+    expectReturnedToTheDialog(XCB_KEY_PRESS);
+    endBatch();
+    expectReturnedToTheDialog(XCB_KEY_RELEASE);
+    endBatch();
     EXPECT_TRUE(sent.empty());
 }
 
