@@ -1,4 +1,5 @@
 #include "app/RunAside.h"
+#include "WaitLimits.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
@@ -9,8 +10,6 @@
 using namespace halvex;
 
 namespace {
-
-constexpr int kGenerousMs = 30000;
 
 // Events queued before the work and while it runs (as input comes) are handled during the
 // work: the work ends only once they have been, and its result comes back.
@@ -25,7 +24,7 @@ TEST(RunAside, EventsComingWhileTheWorkRunsAreHandledDuringIt)
             handledOn = QThread::currentThread();
             handled.release();
         }, Qt::QueuedConnection);
-        return handled.tryAcquire(2, kGenerousMs);
+        return handled.tryAcquire(2, WaitMs());
     });
     EXPECT_TRUE(bothHandled);
     EXPECT_EQ(handledOn, QCoreApplication::instance()->thread());

@@ -3,6 +3,7 @@
 // simulator, without noise and with nothing in the beam, blanks at gain 6 from 340 to 450 nm and
 // at gain 5 from 500 to 700 nm; a reading at the wrong gain is off by about 0.30 Abs.
 #include "TsWindowFixture.h"
+#include "WaitLimits.h"
 
 #include "../service/ServiceTestFixture.h"
 
@@ -87,7 +88,7 @@ protected:
     void expectLiveAbsorbance(const char *shown)
     {
         QLineEdit *abs = main->commandBars().editBox(703);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return abs->text() == QLatin1String(shown); }, 20000)) << abs->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return abs->text() == QLatin1String(shown); }, WaitMs())) << abs->text().toStdString();
     }
 
     // The live readings at a wavelength whose blank the main window does not hold: the
@@ -97,7 +98,7 @@ protected:
         CommandBars &bars = main->commandBars();
         const auto shown = [&](int id) { return bars.editBox(id)->text(); };
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return shown(701) == QLatin1String(wavelength) && shown(703).isEmpty() && shown(705).isEmpty(); }, 20000))
+            [&] { return shown(701) == QLatin1String(wavelength) && shown(703).isEmpty() && shown(705).isEmpty(); }, WaitMs()))
             << (shown(701) + QLatin1Char('|') + shown(703) + QLatin1Char('|') + shown(705)).toStdString();
     }
 
@@ -135,7 +136,7 @@ protected:
     // last cleared.
     void waitForLiveReadings(int count)
     {
-        EXPECT_TRUE(WaitFor([&] { return sim.commands().count(QStringLiteral("ge 10")) >= count; }, 60000));
+        EXPECT_TRUE(WaitFor([&] { return sim.commands().count(QStringLiteral("ge 10")) >= count; }, WaitMs(kLongWaitMs)));
     }
 
     // The document joins the main window's workspace, which owns it from then on.

@@ -2,6 +2,7 @@
 // report is written: greyed, and whatever they would open, ask or write happens neither during
 // the work nor after it.
 #include "PhotometryFixture.h"
+#include "WaitLimits.h"
 
 #include "documents/photometry/FrmDNA.h"
 #include "documents/photometry/FrmMulti.h"
@@ -44,7 +45,7 @@ protected:
         state.SamplerZeroPosition = 1;
         main->show();
         main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), WaitMs()));
         window = new FrmBasic(*main);
         main->showDocument(window);
         main->SampleTimerStop();
@@ -70,7 +71,7 @@ protected:
     void startAndWaitForTheEnd()
     {
         main->CommandBars_Execute(304);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, WaitMs()));
     }
 };
 
@@ -316,7 +317,7 @@ TEST_F(CommandsDuringSeries, InputGivenDuringAnExportIsNotCarriedOutAfterIt)
         row.run();
         EXPECT_TRUE(QFileInfo::exists(path));
         QCoreApplication::processEvents();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, WaitMs()));
         EXPECT_FALSE(sim.commands().contains(QStringLiteral("rezero"))) << sim.commands().join('|').toStdString();
         EXPECT_EQ(opened.count, 0);
         EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
@@ -327,9 +328,9 @@ TEST_F(CommandsDuringSeries, InputGivenDuringAnExportIsNotCarriedOutAfterIt)
     sim.clearLog();
     QueueClick(*blank);
     const auto blanked = [&] { return sim.commands().contains(QStringLiteral("rezero")) && !main->actionInProgress(); };
-    EXPECT_TRUE(QTest::qWaitFor(blanked, 30000)) << sim.commands().join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(blanked, WaitMs())) << sim.commands().join('|').toStdString();
     QueueNewFile(*main);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.count == 1; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.count == 1; }, WaitMs()));
 }
 
 // Ctrl+N and a close of the new window given while a large file is read into it, as the event
@@ -369,7 +370,7 @@ TEST_F(CommandsDuringSeries, InputGivenWhileALargeFileIsReadIsTakenThen)
     reading = false;
     EXPECT_TRUE(keyWhileReading);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return read.isNull() && !main->actionInProgress(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.isNull() && !main->actionInProgress(); }, WaitMs()));
     EXPECT_FALSE(closedWhileReading);
     EXPECT_EQ(recordsAtTheClose, kRecords);
     EXPECT_EQ(opened.count, 0);

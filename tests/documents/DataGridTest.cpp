@@ -1,4 +1,5 @@
 #include "app/Twips.h"
+#include "WaitLimits.h"
 #include "documents/common/DataGrid.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/PeakList.h"
@@ -121,7 +122,7 @@ TEST(DataGrid, EveryAppendShowsWhatAFreshGridShows)
     };
     DataGrid *appended = make(0);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, WaitMs()));
     const auto settle = [] { // the work posted by the work posted, and its painting
         for (int i = 0; i < 3; ++i) {
             QApplication::sendPostedEvents();
@@ -272,7 +273,7 @@ TEST_F(GridFixture, KeysOnTheCurrentCellDoWhatTheMouseDoes)
     // Return commits; it does not open the editor again.
     clicked.clear();
     QTest::keyClick(e, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, WaitMs()));
     ASSERT_EQ(edited.count(), 1);
     EXPECT_EQ(edited[0][2].toString(), "Ab c");
     EXPECT_EQ(clicked.count(), 0);
@@ -300,7 +301,7 @@ TEST_F(GridFixture, EditorCommitsOnEnterOnlyIntoItsOwnCell)
     QTest::keyClick(e, Qt::Key_Escape); // no cancel key
     EXPECT_TRUE(grid.editing());
     QTest::keyClick(e, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, WaitMs()));
     ASSERT_EQ(edited.count(), 1);
     EXPECT_EQ(edited[0][0].toInt(), 2);
     EXPECT_EQ(edited[0][1].toInt(), 1);
@@ -326,12 +327,12 @@ TEST(DataGrid, EditorCommitsWhenTheFocusLeavesIt)
     grid->setText(1, 1, "old");
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, WaitMs()));
     QSignalSpy edited(grid, &DataGrid::cellEdited);
     grid->editCell(1, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->parent() == grid->viewport(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->parent() == grid->viewport(); }, WaitMs()));
     elsewhere->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edited.count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edited.count() == 1; }, WaitMs()));
     EXPECT_EQ(edited[0][2].toString(), "old"); // an unchanged text commits too
 }
 
@@ -403,7 +404,7 @@ TEST(DataGrid, FirstPaintOfANewGridIsTheFinalPicture)
     QWidget window;
     window.resize(400, 300);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, WaitMs()));
     auto *grid = new DataGrid(&window);
     PaintLog log(*grid);
     grid->viewport()->installEventFilter(&log);
@@ -543,7 +544,7 @@ TEST(DataGrid, RepaintsCopyTheLastDrawingUntilTheGridChanges)
     };
     DataGrid *kept = make(0);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, WaitMs()));
     settle();
     const auto shown = [&window](const DataGrid &grid) {
         const QImage all = window.screen()->grabWindow(window.winId()).toImage();
@@ -612,7 +613,7 @@ TEST(DataPane, ReadableWidthFollowsTextsNotThePanesWidth)
 
     QSignalSpy changed(&pane, &FrmDataTabel::readableWidthChanged);
     pane.grid(1).setText(2, 1, QStringLiteral("a long text in the last column of the second tab"));
-    ASSERT_TRUE(changed.wait(10000));
+    ASSERT_TRUE(changed.wait(WaitMs()));
     const int widened = pane.readableWidth();
     EXPECT_GT(widened, headersOnly + pane.fontMetrics().horizontalAdvance(QStringLiteral("a long text in the")));
     pane.resize(3 * widened, 200);

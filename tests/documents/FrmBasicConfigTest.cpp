@@ -1,4 +1,5 @@
 #include "PhotometryFixture.h"
+#include "WaitLimits.h"
 
 #include "LeaveEveryBox.h"
 #include "TestLocale.h"
@@ -90,7 +91,7 @@ TEST_F(PhotometryTest, ConfigDialogByKeysTypesOverTheValueAndPressesTheFocusedBu
             auto doc = makeDocument();
             FrmBasicConfig dialog(*main, doc.get());
             dialog.show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs()));
             auto *box = child<QLineEdit>(dialog, "WavelengthText");
             EXPECT_TRUE(box->hasFocus());
             EXPECT_EQ(box->selectedText(), "546.0");

@@ -1,4 +1,5 @@
 #include "QuaTestFixture.h"
+#include "WaitLimits.h"
 
 #include "RecordingPageSurface.h"
 #include "TestLocale.h"
@@ -408,7 +409,7 @@ QByteArray Unzip(const QString &archive, const QString &member)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(unzip.waitForFinished(WaitMs(kLongWaitMs)));
     return unzip.readAllStandardOutput();
 }
 
@@ -649,7 +650,7 @@ TEST_F(QuaReport, PrintedToPdf)
         EXPECT_TRUE(dialogs->messages().isEmpty());
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(p.waitForFinished(WaitMs(kLongWaitMs)));
         QString text = QString::fromUtf8(p.readAllStandardOutput());
         text.replace(QChar(0xFB03), QLatin1String("ffi")); // the font's ligature
         for (const QString &t : c.texts)

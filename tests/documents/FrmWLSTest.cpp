@@ -1,4 +1,5 @@
 #include "../shell/ModalDriver.h"
+#include "WaitLimits.h"
 #include "CurveSegments.h"
 #include "ScriptedCommonDialog.h"
 #include "WlsTestFiles.h"
@@ -275,7 +276,7 @@ TEST_F(FrmWLSTest, BusyWindowRefusesCloseSecondExportAndInstrumentCommands)
     doc->mmuFileOutputXLS();
     EXPECT_FALSE(closedWhileBusy);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("second.xlsx")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return doc.isNull() || doc->isHidden(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc.isNull() || doc->isHidden(); }, WaitMs()));
 }
 
 TEST_F(FrmWLSTest, PeakSearchFillsThePeakListAndMarks)

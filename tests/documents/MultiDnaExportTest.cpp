@@ -1,4 +1,5 @@
 #include "MultiDnaFixture.h"
+#include "WaitLimits.h"
 #include "TestLocale.h"
 
 #include "datafiles/CodePage.h"
@@ -27,7 +28,7 @@ QString Unzip(const QString &archive, const QString &member)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(unzip.waitForFinished(WaitMs(kLongWaitMs)));
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 

@@ -1,4 +1,5 @@
 #include "MultiDnaFixture.h"
+#include "WaitLimits.h"
 
 #include "RecordingPageSurface.h"
 #include "TestLocale.h"
@@ -19,7 +20,7 @@ QString PdfText(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(WaitMs(kLongWaitMs)));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -1,4 +1,5 @@
 #include "PhotometryFixture.h"
+#include "WaitLimits.h"
 #include "TestLocale.h"
 
 #include "app/LocaleTime.h"
@@ -317,7 +318,7 @@ TEST_F(PhotometryTest, TheKeyboardEditsNotesAndOpensThePopupMenu)
     ASSERT_TRUE(grid.editing());
     QTest::keyClicks(openEditor(*doc), "ew");
     QTest::keyClick(openEditor(*doc), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, WaitMs()));
     EXPECT_EQ(doc->record(0).Note, "New");
     EXPECT_EQ(grid.text(1, 5), "New");
 
@@ -571,7 +572,7 @@ QString Unzip(const QString &archive, const QString &member)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(unzip.waitForFinished(WaitMs(kLongWaitMs)));
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../service/ServiceTestFixture.h"
+#include "WaitLimits.h"
 
 #include "datafiles/BasicFile.h"
 #include "documents/common/DataGrid.h"
@@ -54,7 +55,7 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !doc.grid().editing(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !doc.grid().editing(); }, halvex::WaitMs()));
     }
 
     static QLineEdit *openEditor(halvex::FrmBasic &doc)

@@ -1,4 +1,5 @@
 #include "FailedMoves.h"
+#include "WaitLimits.h"
 #include "PhotometryFixture.h"
 
 #include "shell/CommandBars.h"
@@ -38,7 +39,7 @@ protected:
     void stopReadings()
     {
         main->SampleTimerStop();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return main->sciPort().isFree(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main->sciPort().isFree(); }, WaitMs()));
     }
 
     // Runs one action with the live readings stopped before it, so that the log holds only the
@@ -70,7 +71,7 @@ protected:
         stopReadings();
         ASSERT_TRUE(sim.setControl(faults));
         (void)run(&FrmBasic::mmuStartTest);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, WaitMs(kLongWaitMs)));
         EXPECT_EQ(doc->GetRecordNo(), 0);
     }
 };
@@ -270,7 +271,7 @@ TEST_F(PhotometryMeasurement, InstrumentGoneDuringASeriesGivesOneMessage)
     dialogs->shown.clear();
     doc->mmuStartTest();
     ASSERT_TRUE(stopped);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, WaitMs()));
     EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
     EXPECT_EQ(doc->GetRecordNo(), 1);
     EXPECT_TRUE(doc->Modified());
@@ -368,7 +369,7 @@ TEST_F(PhotometryMeasurement, AStartClickedDuringASeriesRunsNoSecondOne)
     });
     click();
     EXPECT_TRUE(clickedAgain);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, WaitMs()));
     EXPECT_EQ(window->GetRecordNo(), 4);
     EXPECT_EQ(sim.commands().filter(QStringLiteral("setsampler")).size(), 4);
 }

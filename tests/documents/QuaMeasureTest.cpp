@@ -1,4 +1,5 @@
 #include "FailedMoves.h"
+#include "WaitLimits.h"
 #include "QuaTestFixture.h"
 
 #include "RecordingPageSurface.h"
@@ -309,7 +310,7 @@ TEST_F(QuaMeasure, AStandardAskedForWithoutAnInstrumentSaysSo)
     DataGrid &grid = q.standardGrid();
     grid.setCurrentCell(1, 2);
     QTest::keyClick(&grid, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, WaitMs()));
     EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"No instrument connected."});
     EXPECT_EQ(choosers, 0);
     EXPECT_TRUE(sim.commands().isEmpty()) << sim.commands().join('|').toStdString();
@@ -382,7 +383,7 @@ TEST_F(QuaMeasure, OptionAndDeleteRecordAreGreyedWhileASeriesReads)
         }
     });
     main->CommandBars_Execute(304);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, WaitMs()));
     EXPECT_TRUE(asked);
     EXPECT_EQ(q.QUA_RecordNo, 2);
     EXPECT_TRUE(dialogs->shown.isEmpty());
@@ -603,7 +604,7 @@ TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
     for (const auto &[standardRow, abs] : {std::pair{1, "sample-abs 0.1"}, std::pair{2, "sample-abs 0.3"}}) {
         ASSERT_TRUE(sim.setControl({QLatin1String(abs)}));
         q.QuaConfigGrid_DblClick(standardRow, 2); // read once the port is free
-        ASSERT_TRUE(QTest::qWaitFor([&] { return q.StdAbsMeasured[size_t(standardRow - 1)]; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return q.StdAbsMeasured[size_t(standardRow - 1)]; }, WaitMs()));
     }
     ASSERT_TRUE(q.QUA_Sample_Enabled);
     ASSERT_TRUE(sim.setControl({"sample-abs 0.7"}));
@@ -615,7 +616,7 @@ TEST_F(QuaMeasure, AStandardIsNotMeasuredAgainOnceSamplesExist)
     dialogs->shown.clear();
     ASSERT_TRUE(sim.setControl({"sample-abs 0.33"}));
     q.QuaConfigGrid_DblClick(1, 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, WaitMs()));
     EXPECT_TRUE(sentWithoutReadings().isEmpty());
     EXPECT_EQ(messagesTitled("Quantitation 1"),
               QStringList{"Samples were measured with this curve: its standards can be measured again once no sample is left."});
@@ -643,13 +644,13 @@ TEST_F(QuaMeasure, TheKeyboardEntersAndReadsStandards)
     EXPECT_EQ(q.focusWidget(), &grid);
     ASSERT_TRUE(sim.setControl({"sample-abs 0.3"}));
     q.QuaConfigGrid_DblClick(1, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return q.StdAbsMeasured[0]; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.StdAbsMeasured[0]; }, WaitMs()));
     const QStringList byDoubleClick = sentWithoutReadings();
     ASSERT_FALSE(byDoubleClick.isEmpty());
     sim.clearLog();
     grid.setCurrentCell(2, 2);
     QTest::keyClick(&grid, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return q.StdAbsMeasured[1]; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.StdAbsMeasured[1]; }, WaitMs()));
     EXPECT_EQ(sentWithoutReadings(), byDoubleClick);
     EXPECT_NEAR(q.StdAbs[0][1], 0.3, 0.002);
     EXPECT_FALSE(grid.editing());
@@ -664,7 +665,7 @@ TEST_F(QuaMeasure, TheKeyboardEntersAndReadsStandards)
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, ".5");
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.editing(); }, WaitMs()));
     EXPECT_TRUE(q.StdConcEntered[1]);
     EXPECT_EQ(q.StdConc[1], 4.5);
     EXPECT_EQ(grid.text(2, 3), "4.5");

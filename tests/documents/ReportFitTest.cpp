@@ -1,6 +1,7 @@
 // Every report kind on A4, Letter and A5 (and A5 across) with long names, notes and captions:
 // every text and picture lies inside the printable area and no two texts overlap.
 #include "../service/ServiceTestFixture.h"
+#include "WaitLimits.h"
 
 #include "RecordingPageSurface.h"
 #include "../support/PaintRecorder.h"
@@ -549,7 +550,7 @@ QString PdfText(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(WaitMs(kLongWaitMs)));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -625,7 +626,7 @@ std::vector<PdfLine> PdfLines(const QString &pdf, QSizeF &pageSize)
     QProcess p;
     p.start(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-zoom"),
                                           QStringLiteral("1"), QStringLiteral("-stdout"), pdf});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(WaitMs(kLongWaitMs)));
     const QString xml = QString::fromUtf8(p.readAllStandardOutput());
     std::map<QString, double> sizes;
     const QRegularExpression font(R"rx(<fontspec id="(\d+)" size="([\d.]+)")rx");

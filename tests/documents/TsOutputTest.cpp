@@ -1,5 +1,6 @@
 // The time-scan window's outputs: the printed report, the picture, text and spreadsheet files.
 #include "TsWindowFixture.h"
+#include "WaitLimits.h"
 
 #include "../datafiles/ByteBuilder.h"
 #include "RecordingPageSurface.h"
@@ -20,7 +21,7 @@ QString PdfText(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(WaitMs(kLongWaitMs)));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -28,7 +29,7 @@ QByteArray Unzip(const QString &archive, const QString &member)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(unzip.waitForFinished(WaitMs(kLongWaitMs)));
     return unzip.readAllStandardOutput();
 }
 

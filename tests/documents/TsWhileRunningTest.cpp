@@ -1,6 +1,7 @@
 // What else happens while a time-scan test runs: dialogs opened meanwhile, files sent by other
 // programs, and Stop Test while a point's reading waits for a slow instrument.
 #include "TsWindowFixture.h"
+#include "WaitLimits.h"
 
 #include "../datafiles/ByteBuilder.h"
 #include "../shell/ModalDriver.h"
@@ -163,7 +164,7 @@ TEST_F(TsWhileRunningTest, NoBurstOfReadingsAfterTheStopQuestion)
     int64_t holdUntilMs = 0;
     dialogs->onQuestion = [&] {
         const int64_t until = std::exchange(holdUntilMs, 0);
-        EXPECT_TRUE(WaitFor([&] { return clock.elapsedMs() >= until; }, 60000));
+        EXPECT_TRUE(WaitFor([&] { return clock.elapsedMs() >= until; }, WaitMs(kLongWaitMs)));
     };
     int asked = 0;
     EventProbe ask([&] {
@@ -290,7 +291,7 @@ TEST_F(TsWhileRunningTest, StopTestIsTakenWhileAReadingWaits)
     EXPECT_TRUE(dialogs->messages().isEmpty());
     EXPECT_TRUE(main->ConnectFlag);
     // The stopped reading went out: the simulator logs it once it has taken it in.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().size() >= 3; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().size() >= 3; }, WaitMs()));
     EXPECT_EQ(sim.commands(), QStringList{"sa 5"} + QStringList(2, QStringLiteral("ge 20")));
 
     ASSERT_TRUE(sim.setControl({}));
@@ -318,7 +319,7 @@ TEST_F(TsWhileRunningTest, OtherInstrumentCommandsAreGreyedAndTypingArrivesWhile
         before << enabled(command);
     QLineEdit box;
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, WaitMs()));
     box.setFocus();
     const QString typed = QStringLiteral("0123456789abcdefghij");
     int sent = 0; // each while a point's reading waits

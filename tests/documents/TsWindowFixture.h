@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../shell/MainWindowFixture.h"
+#include "WaitLimits.h"
 
 #include "../support/PaintRecorder.h"
 #include "CurveSegments.h"
@@ -93,14 +94,13 @@ protected:
     }
 
     // Starts a test and runs the event loop until its measuring has ended (or the limit).
-    static void runTest(FrmTS &doc, int limitMs = 60000)
+    static void runTest(FrmTS &doc, int limitMs = kLongWaitMs)
     {
         doc.mmuStartTest();
-        QElapsedTimer clock;
-        clock.start();
+        const QDeadlineTimer deadline(WaitMs(limitMs));
         QTimer wake; // the loop looks at the clock at least this often
         wake.start(100);
-        while (doc.isBusy() && clock.elapsed() < limitMs)
+        while (doc.isBusy() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
@@ -175,14 +175,13 @@ private:
 
 // Runs the event loop until the condition holds; false after the limit. The loop sleeps
 // between events, so that a wait takes no processor time from what it waits for.
-inline bool WaitFor(const std::function<bool()> &condition, int limitMs = 20000)
+inline bool WaitFor(const std::function<bool()> &condition, int limitMs = kWaitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const QDeadlineTimer deadline(WaitMs(limitMs));
     QTimer wake; // the loop looks at the condition at least this often
     wake.start(10);
     while (!condition()) {
-        if (clock.elapsed() > limitMs)
+        if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "WaitLimits.h"
 #include "QtPrinters.h"
 #include "TestLocale.h"
 #include "WlsWindowFixture.h"
@@ -46,7 +47,7 @@ QByteArray Unzip(const QString &archive, const QString &member)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(unzip.waitForFinished(WaitMs(kLongWaitMs)));
     return unzip.readAllStandardOutput();
 }
 

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "WaitLimits.h"
 #include "RecordingPageSurface.h"
 #include "TestLocale.h"
 #include "WlsWindowFixture.h"
@@ -228,7 +229,7 @@ protected:
         args << pdf << QStringLiteral("-");
         QProcess p;
         p.start(QStringLiteral("pdftotext"), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(WaitMs(kLongWaitMs)));
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 };
@@ -337,7 +338,7 @@ TEST_F(WlsReportTest, A5KeepsEveryWordOffThePaperEdge)
     ASSERT_TRUE(QFileInfo::exists(pdf));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(WaitMs(kLongWaitMs)));
     const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
     const QRegularExpressionMatch page = QRegularExpression(R"rx(<page width="([\d.]+)" height="([\d.]+)")rx").match(boxes);
     ASSERT_TRUE(page.hasMatch());
@@ -557,7 +558,7 @@ TEST_F(WlsReportTest, PrintedRulesAreAtLeastAFifthOfAMillimetreWide)
     QProcess render;
     render.start("pdftoppm", {"-r", QString::number(dpi), "-f", "1", "-l", "1", "-gray", "-png", "-singlefile", pdf,
                               dir.filePath("head")});
-    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_TRUE(render.waitForFinished(WaitMs(kLongWaitMs)));
     const QImage image(dir.filePath("head.png"));
     ASSERT_FALSE(image.isNull());
     QPageLayout layout = printer.pageLayout();

@@ -85,7 +85,7 @@ bool DesktopSession::startDisplay(QSize screen)
     const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     m_display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                              QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    const QDeadlineTimer deadline(kStartLimitMs);
+    const QDeadlineTimer deadline(WaitMs(kStartLimitMs));
     while (!m_display.canReadLine()) {
         if (deadline.hasExpired() || !m_display.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1)))) {
             Say(QStringLiteral("Xvfb did not start"));
@@ -194,7 +194,7 @@ QString DesktopSession::copyExample(const QString &name) const
 
 bool DesktopSession::waitFor(const std::function<bool()> &condition, int limitMs)
 {
-    const QDeadlineTimer deadline(limitMs);
+    const QDeadlineTimer deadline(WaitMs(limitMs));
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
@@ -208,10 +208,10 @@ bool DesktopSession::sendFile(const QString &file) const
 {
     QLocalSocket socket;
     socket.connectToServer(path(QStringLiteral("runtime/halvex-FormMain")));
-    if (!socket.waitForConnected(kToolLimitMs))
+    if (!socket.waitForConnected(WaitMs(kToolLimitMs)))
         return false;
     socket.write(file.toUtf8() + '\n');
-    const QDeadlineTimer deadline(kToolLimitMs);
+    const QDeadlineTimer deadline(WaitMs(kToolLimitMs));
     while (!socket.canReadLine() && !deadline.hasExpired())
         socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1)));
     return socket.readLine().trimmed() == "OK";
@@ -250,7 +250,7 @@ bool DesktopSession::connect()
 bool DesktopSession::waitForNextReading()
 {
     const int before = readings();
-    const QDeadlineTimer deadline(kStartLimitMs);
+    const QDeadlineTimer deadline(WaitMs(kStartLimitMs));
     while (readings() == before) {
         if (deadline.hasExpired())
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimulatorProcess.h"
+#include "WaitLimits.h"
 
 #include <QImage>
 #include <QList>
@@ -65,8 +66,9 @@ public:
     // Copies a file of examples/ into the private folder; its new path.
     [[nodiscard]] QString copyExample(const QString &name) const;
 
-    // Waits until `condition` holds, looking every 50 ms, at most `limitMs`.
-    [[nodiscard]] static bool waitFor(const std::function<bool()> &condition, int limitMs = 30000);
+    // Waits until `condition` holds, looking every 50 ms, at most `limitMs` (and never past the
+    // end of the test's time for waiting: WaitLimits.h).
+    [[nodiscard]] static bool waitFor(const std::function<bool()> &condition, int limitMs = kWaitMs);
 
     // Waits until the program has opened `file`.
     [[nodiscard]] bool waitUntilOpened(const QString &file);
@@ -107,14 +109,14 @@ public:
     // whether the window manager has carried it out.
     [[nodiscard]] bool closeThroughWindowManager(const QString &window) const;
     // Waits until the program has ended.
-    [[nodiscard]] bool waitUntilEnded(int limitMs = 30000);
+    [[nodiscard]] bool waitUntilEnded(int limitMs = kWaitMs);
 
     // Visible windows whose title matches the regular expression `title`.
     [[nodiscard]] QStringList windows(const QString &title) const;
     // Waits for one visible window titled so; its id, empty when none came.
-    [[nodiscard]] QString waitForWindow(const QString &title, int limitMs = 30000) const;
+    [[nodiscard]] QString waitForWindow(const QString &title, int limitMs = kWaitMs) const;
     // Waits until `window` has the keyboard focus.
-    [[nodiscard]] bool waitForFocus(const QString &window, int limitMs = 30000) const;
+    [[nodiscard]] bool waitForFocus(const QString &window, int limitMs = kWaitMs) const;
     // The window's place on the screen (its inside, without the frame).
     [[nodiscard]] QRect geometry(const QString &window) const;
     // The places of the windows that stand on the screen as a user sees them: the window

@@ -1,4 +1,5 @@
 #include "TerminalLink.h"
+#include "WaitLimits.h"
 #include "instrument/QtSerialIo.h"
 
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ TEST(QtSerialIoTest, WriteDiscardsInputThatArrivedBefore)
     EXPECT_FALSE(io.open(pty.path)); // already open
 
     ASSERT_EQ(::write(pty.master, "STALE>", 6), 6);
-    ASSERT_TRUE(pty.waitForInput(10000));
+    ASSERT_TRUE(pty.waitForInput(WaitMs()));
     EXPECT_EQ(pty.waitingInput(), 6);
     QCoreApplication::processEvents(); // may move the bytes into the port's own buffer
 

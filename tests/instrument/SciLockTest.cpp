@@ -1,4 +1,5 @@
 #include "instrument/SciLock.h"
+#include "WaitLimits.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -48,7 +49,7 @@ TEST(SciLock, AWaiterGetsTheLockBeforeItsHolderTakesItAgain)
     QProcess greedy;
     greedy.start(QStringLiteral(HALVEX_LOCK_CLIENT_PATH), {path, QStringLiteral("50")});
     ClientTurns turns{greedy};
-    ASSERT_EQ(turns.waitFor(1, 10000), 1);
+    ASSERT_EQ(turns.waitFor(1, WaitMs()), 1);
 
     int ticks = 0;
     QTimer ticker;
@@ -57,12 +58,12 @@ TEST(SciLock, AWaiterGetsTheLockBeforeItsHolderTakesItAgain)
     for (int turn = 1; turn <= 5; ++turn) {
         SCOPED_TRACE(turn);
         SciLock lock(path);
-        ASSERT_TRUE(lock.acquire(30000));
+        ASSERT_TRUE(lock.acquire(WaitMs()));
         EXPECT_EQ(lock.failure(), SciLock::Failure::None);
     }
     EXPECT_GT(ticks, 0) << "the event loop ran while waiting";
     // The other program had its turn between each of ours, and goes on.
-    EXPECT_GE(turns.waitFor(6, 10000), 6);
+    EXPECT_GE(turns.waitFor(6, WaitMs()), 6);
     greedy.kill();
     greedy.waitForFinished();
 }
@@ -76,7 +77,7 @@ TEST(SciLock, AKeptLockLetsAWaiterInBeforeTakingItAgain)
     const QString path = dir.filePath("ex_sim_sci.lock");
     // A waiter stands in the turnstile once it has made the lock file non-empty.
     const auto waiterStands = [&path] {
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(WaitMs());
         while (QFileInfo(path).size() == 0 && !deadline.hasExpired())
             QThread::msleep(1);
         return QFileInfo(path).size() > 0;
@@ -89,9 +90,9 @@ TEST(SciLock, AKeptLockLetsAWaiterInBeforeTakingItAgain)
     waiter.start(QStringLiteral(HALVEX_LOCK_CLIENT_PATH), {path, QStringLiteral("50")});
     ASSERT_TRUE(waiterStands());
     kept.release();
-    ASSERT_TRUE(kept.acquire(30000));
+    ASSERT_TRUE(kept.acquire(WaitMs()));
     ClientTurns turns{waiter};
-    EXPECT_GE(turns.waitFor(1, 10000), 1) << "the waiter had its turn first";
+    EXPECT_GE(turns.waitFor(1, WaitMs()), 1) << "the waiter had its turn first";
 
     ASSERT_TRUE(waiterStands()); // its next turn
     waiter.kill();
@@ -116,10 +117,10 @@ TEST(SciLock, AWaitStartedWhileWaitingTakesTheLockFirst)
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(0, [&] { holder.release(); });
         SciLock inner(path);
-        order << (inner.acquire(30000) ? "inner" : "inner failed");
+        order << (inner.acquire(WaitMs()) ? "inner" : "inner failed");
     });
     SciLock outer(path);
-    order << (outer.acquire(30000) ? "outer" : "outer failed");
+    order << (outer.acquire(WaitMs()) ? "outer" : "outer failed");
     EXPECT_EQ(order.join(", "), "inner, outer");
 
     // A holder that stays: the wait ends at its bound, as a time-out.

@@ -1,4 +1,5 @@
 #include "instrument/SciPort.h"
+#include "WaitLimits.h"
 
 #include "ScriptedSerialIo.h"
 #include "SimulatorProcess.h"
@@ -317,9 +318,8 @@ TEST(SciBeginTransactTest, EndsOnTheEventLoopAndOthersWaitTheirTurn)
         tick = true;
         getwlOk = port.SciTransact(QStringLiteral("getwl"), getwlReply, 3); // while "ge 2" waits
     });
-    QElapsedTimer wait;
-    wait.start();
-    while (!(ended && getwlOk) && wait.elapsed() < 10000)
+    const QDeadlineTimer wait(WaitMs());
+    while (!(ended && getwlOk) && !wait.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_TRUE(tick);
     ASSERT_TRUE(ended.has_value());

@@ -1,4 +1,5 @@
 #include "../documents/WlsWindowFixture.h"
+#include "WaitLimits.h"
 #include "documents/common/CurveRenderer.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
@@ -95,11 +96,11 @@ TEST_F(DataPaneColumnsTest, EveryColumnShowsWholeInAWideWindow)
         if (c.squeezedFirst) {
             sub->showNormal();
             sub->resize(420, 320);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return list.isVisible() && !CutColumn(list).isEmpty(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return list.isVisible() && !CutColumn(list).isEmpty(); }, WaitMs()));
         }
         sub->showMaximized();
         ASSERT_GT(list.rows(), 20);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.isVisible() && CutColumn(list).isEmpty(); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.isVisible() && CutColumn(list).isEmpty(); }, WaitMs()))
             << CutColumn(list).toStdString();
         sub->close();
     }
@@ -127,10 +128,10 @@ TEST_F(DataPaneColumnsTest, ListGivesWayToTheCurveInANarrowWindow)
     for (const int width : {210, 260}) {
         SCOPED_TRACE(width);
         sub->resize(width, 400);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->isVisible() && curveDrawn(); }, 10000)) << view->width();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->isVisible() && curveDrawn(); }, WaitMs())) << view->width();
     }
     sub->resize(800, 500);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->isVisible() && curveDrawn(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->isVisible() && curveDrawn(); }, WaitMs()));
     EXPECT_GE(view->width(), sub->width() / 3);
 }
 

@@ -1,4 +1,5 @@
 #include "../documents/WlsWindowFixture.h"
+#include "WaitLimits.h"
 #include "../shell/ModalDriver.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
@@ -39,7 +40,7 @@ QString Unzip(const QString &archive, const char *member)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, QLatin1String(member)});
-    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(unzip.waitForFinished(WaitMs(kLongWaitMs)));
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 

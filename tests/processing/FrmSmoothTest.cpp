@@ -1,4 +1,5 @@
 #include "../documents/WlsWindowFixture.h"
+#include "WaitLimits.h"
 #include "../shell/ModalDriver.h"
 #include "documents/common/CurveScene.h"
 #include "documents/common/CurveView.h"
@@ -79,7 +80,7 @@ QByteArray Unzip(const QString &archive, const char *member)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, QLatin1String(member)});
-    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(unzip.waitForFinished(WaitMs(kLongWaitMs)));
     return unzip.readAllStandardOutput();
 }
 
@@ -444,7 +445,7 @@ TEST_F(FrmSmoothTest, SaveWritesTheResultWithTheHomeScale)
 TEST_F(FrmSmoothTest, PaneTabsShowAndAClickShowsTheirGrid)
 {
     const std::unique_ptr<FrmSmooth> w = shown(Spectrum(41));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), WaitMs()));
     w->FindPeak();
     FrmDataTabel &pane = w->curve().dataTable();
     ASSERT_EQ(pane.currentTab(), 3);

@@ -1,4 +1,5 @@
 #include "../documents/WlsWindowFixture.h"
+#include "WaitLimits.h"
 #include "documents/common/CurveView.h"
 #include "documents/common/FrmDataTabel.h"
 #include "documents/common/SpectrumFiles.h"
@@ -42,7 +43,7 @@ QByteArray Unzip(const QString &archive, const char *member)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, QLatin1String(member)});
-    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(unzip.waitForFinished(WaitMs(kLongWaitMs)));
     return unzip.readAllStandardOutput();
 }
 

@@ -41,7 +41,7 @@ for mode in "" "--simulator"; do
     cd "$work/data"
     export QT_QPA_PLATFORM=offscreen HALVEX_CONFIG_DIR=$home/config HALVEX_SIM_OPTIONS=--instant
     export HALVEX_SERIAL_PORTS=$home/no-port XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config
-    export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache DBUS_SESSION_BUS_ADDRESS=disabled: HALVEX_DESKTOP_OPENER=true
+    export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_STATE_HOME=$home/state DBUS_SESSION_BUS_ADDRESS=disabled: HALVEX_DESKTOP_OPENER=true
     unset DISPLAY WAYLAND_DISPLAY
     exec setsid "$repo/run" $mode "samples/$name"
   ) >"$home/output.log" 2>&1 &

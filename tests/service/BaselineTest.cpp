@@ -1,4 +1,5 @@
 #include "ServiceTestFixture.h"
+#include "WaitLimits.h"
 
 #include "../datafiles/ByteBuilder.h"
 #include "FileSizeLimit.h"
@@ -59,7 +60,7 @@ QByteArray Unzip(const QString &archive, const QString &member)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    EXPECT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(unzip.waitForFinished(WaitMs(kLongWaitMs)));
     return unzip.readAllStandardOutput();
 }
 
@@ -367,7 +368,7 @@ bool SendPath(const QString &server, const QString &path)
     (void)QTest::qWaitFor([&] {
         reply += socket.readAll();
         return reply.endsWith('\n') || socket.state() == QLocalSocket::UnconnectedState;
-    }, 10000);
+    }, WaitMs());
     return reply == "OK\n";
 }
 
@@ -411,12 +412,12 @@ TEST_F(Baseline, ARefusedFileLeavesTheReadingsRunningAndTheNextFileOpens)
             dialogs->shown.clear();
             dialogs->answers = {CommonDialog::Answer::Yes}; // to replace the baseline held
             road.open(bad);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, WaitMs()));
             EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
             EXPECT_FALSE(main->actionInProgress());
             EXPECT_TRUE(main->sampleTimerActive());
             sim.clearLog();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().contains("ge 10"); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().contains("ge 10"); }, WaitMs()));
 
             const QString next = writeFile(QStringLiteral("next-%1.bsl").arg(c.name).replace(' ', '-'), good);
             bool shown = false;
@@ -427,7 +428,7 @@ TEST_F(Baseline, ARefusedFileLeavesTheReadingsRunningAndTheNextFileOpens)
                       });
             dialogs->answers = {CommonDialog::Answer::Yes};
             road.open(next);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, WaitMs()));
             EXPECT_EQ(main->instrumentState().SysBaselineFileName, QFileInfo(next).fileName());
             EXPECT_TRUE(main->sampleTimerActive());
         }

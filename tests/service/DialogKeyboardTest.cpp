@@ -2,6 +2,7 @@
 // typed during an exchange reach the widget that had the focus once it has ended, and the focus
 // is back there after every exchange.
 #include "ServiceTestFixture.h"
+#include "WaitLimits.h"
 
 #include "documents/common/CommandItem.h"
 #include "service/DialogKeyboard.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(connectTo(options));
         RegisterServiceDialogs(main->windowFactories());
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), WaitMs()));
         QStringList faults;
         for (const QString &command : slowCommands)
             faults << QStringLiteral("fault %1:delay=300").arg(command);
@@ -66,7 +67,7 @@ protected:
             if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                 dialog->reject();
         });
-        guard.start(30000);
+        guard.start(WaitMs());
         open();
         EXPECT_TRUE(done);
     }
@@ -197,7 +198,7 @@ TEST_F(DialogKeys, SetWavelengthAskedDuringALiveReadingTakesTheKeysTypedNext)
             Type(*dialog, QStringLiteral("550\n"));
     };
     const auto open = [&] {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main->sciPort().exchanging(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->sciPort().exchanging(); }, WaitMs()));
         QTimer::singleShot(0, typeAtShow);
         main->CommandBars_Execute(309);
     };
@@ -245,7 +246,7 @@ TEST_F(DialogKeys, TheWindowBeneathIsActiveAgainAfterAnActionClosedItsDialogUnde
     dialogs->onInformation = [] { // a box over the dialog, gone with its OK as a real one goes
         QMessageBox box(QApplication::activeModalWidget());
         box.show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box, WaitMs()));
     };
     const struct {
         int command;
@@ -262,7 +263,7 @@ TEST_F(DialogKeys, TheWindowBeneathIsActiveAgainAfterAnActionClosedItsDialogUnde
                            child<QPushButton>(dialog, road.action)->click();
                            return true; // the action closes it
                        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main->windowHandle(); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main->windowHandle(); }, WaitMs()))
             << (QGuiApplication::focusWindow() ? qPrintable(QGuiApplication::focusWindow()->title()) : "none active");
     }
 }
@@ -275,7 +276,7 @@ TEST(DialogKeyboardBox, KeysTypedDuringWorkGoToTheBoxItRaises)
     auto *edit = new QLineEdit(&dialog);
     DialogKeyboard keyboard(dialog, [](std::function<void()> next) { next(); });
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs()));
     edit->setFocus();
     keyboard.workBegins();
     Type(dialog, QStringLiteral("12\n3"));
@@ -283,7 +284,7 @@ TEST(DialogKeyboardBox, KeysTypedDuringWorkGoToTheBoxItRaises)
                     &dialog);
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, WaitMs()));
     keyboard.workEnds();
     EXPECT_EQ(edit->text(), QString());
     Type(dialog, QStringLiteral("4"));

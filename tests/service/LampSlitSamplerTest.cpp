@@ -1,4 +1,5 @@
 #include "ServiceTestFixture.h"
+#include "WaitLimits.h"
 
 #include "service/FrmAutoSampler.h"
 #include "service/FrmLampSwitch.h"
@@ -344,6 +345,6 @@ TEST_F(ServiceDialogTest, CommandsOpenTheirDialogs)
             main->CommandBars_Execute(row.command);
         else
             (void)ShowSelectSampler(*main);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return opened && !QApplication::activeModalWidget(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened && !QApplication::activeModalWidget(); }, WaitMs()));
     }
 }

@@ -1,4 +1,5 @@
 #include "ServiceTestFixture.h"
+#include "WaitLimits.h"
 
 #include "../datafiles/ByteBuilder.h"
 
@@ -54,7 +55,7 @@ TEST_F(ServiceDialogTest, QuittingWithADialogOpenEndsItWhileTheMainWindowIsWhole
         QTimer::singleShot(0, main.get(), [&] { road.open(*main, bsl); });
         QTimer guard;
         guard.callOnTimeout([] { QCoreApplication::exit(1); });
-        guard.start(30000);
+        guard.start(WaitMs());
         EXPECT_EQ(QApplication::exec(), 0);
         guard.stop();
         EXPECT_EQ(dialogs->messages(), QStringList());
@@ -135,7 +136,7 @@ TEST_F(ServiceDialogTest, TheQuitKeysInABoxOrADialogAskOnceItHasEnded)
         dialogs->onQuestion = [&] { askedUnderAWindow = QApplication::activeModalWidget() != nullptr; };
         row.show();
         dialogs->onInformation = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->shown.isEmpty() && dialogs->shown.last().kind == "question"; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->shown.isEmpty() && dialogs->shown.last().kind == "question"; }, WaitMs()));
         EXPECT_EQ(dialogs->shown.size(), 2);
         EXPECT_EQ(dialogs->shown.first().text, ResString(row.message));
         EXPECT_EQ(dialogs->shown.last().text, ResString(1103));

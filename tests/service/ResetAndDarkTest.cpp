@@ -1,4 +1,5 @@
 #include "ServiceTestFixture.h"
+#include "WaitLimits.h"
 
 #include "documents/common/DataGrid.h"
 #include "instrument/EnergyRing.h"
@@ -229,7 +230,7 @@ TEST_F(ResetWaveLength, AFailedResetLeavesNoBlankServingUntilAFreshOne)
         main->CommandBars_Execute(306);
         EXPECT_TRUE(main->sampleTimerActive());
         sim.clearLog();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().count("ge 10") >= 2 * EnergyRing::kSlots; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sim.commands().count("ge 10") >= 2 * EnergyRing::kSlots; }, WaitMs(kLongWaitMs)));
         EXPECT_EQ(readout(701), " 500.0nm");
         EXPECT_EQ(readout(703), "");
         EXPECT_EQ(readout(705), "");
@@ -328,7 +329,7 @@ TEST_F(ServiceDialogTest, ALossDuringAResetOrADarkTestIsSaidOnce)
             });
             row.run(*main);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, WaitMs()));
         EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
     }
 }
@@ -424,7 +425,7 @@ TEST_F(DarkEnergy, TabLeavesTheGridForTheButtons)
         dialog.Form_Load();
         dialog.show();
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs()));
         auto *table = child<QAbstractItemView>(dialog, "DarkEnergyGrid");
         table->setFocus();
         QTest::keyClick(dialog.windowHandle(), row.key);

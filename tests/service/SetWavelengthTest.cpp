@@ -1,4 +1,5 @@
 #include "FailedMoves.h"
+#include "WaitLimits.h"
 #include "QtMessageCheck.h"
 #include "ServiceTestFixture.h"
 
@@ -145,7 +146,7 @@ TEST_F(SetWavelength, AFailedMoveShowsTheWavelengthReadBack)
 
         dialog.CloseCmd_Click();
         const auto readings = [&] { return sim.commands().count(QStringLiteral("ge 10")); };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return readings() >= 7; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readings() >= 7; }, WaitMs()));
         EXPECT_EQ(readout(701), " 546.1nm");
     }
 }
@@ -225,7 +226,7 @@ TEST_F(SetWavelength, CommandOpensTheDialogOnlyWhileConnected)
                       w.close();
               });
     main->CommandBars_Execute(309); // given during a live reading, it runs once that has returned
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty() && !QApplication::activeModalWidget(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty() && !QApplication::activeModalWidget(); }, WaitMs()));
     EXPECT_EQ(shown, "halvex::FrmSetupWL 500.0");
     EXPECT_TRUE(main->sampleTimerActive());
 
@@ -363,7 +364,7 @@ TEST_F(SetWavelength, ALossDuringAMoveIsSaidAtOnceAndTheBoxKeepsTheLastReading)
         }
         EXPECT_EQ(box->text(), moves[i].shown);
         EXPECT_TRUE(dialog->isEnabled());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->ConnectFlag; }, WaitMs()));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
         EXPECT_EQ(main->mainStatus()->panelText(1), "No instrument connected.");

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "WaitLimits.h"
 #include "ModalDriver.h"
 
 #include "shell/CommandBars.h"
@@ -262,7 +263,7 @@ TEST_F(CommandDispatch, StandardKeysHaveOneOwnerWithDocumentsOpen)
 {
     main->show();
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), WaitMs()));
     openDocument(KindWavelengthScan);
     openDocument(KindTimeScan);
     const struct {
@@ -298,7 +299,7 @@ TEST_F(CommandDispatch, StandardKeysHaveOneOwnerWithDocumentsOpen)
         EXPECT_TRUE(guideShown) << sequence.toString().toStdString();
     }
     main->activateWindow(); // back from the guide
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), WaitMs()));
     ASSERT_EQ(main->mdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(main->ActiveForm()->CheckFileType(), KindTimeScan);
     // Every key of Close (Ctrl+W and Ctrl+F4 among them) closes one window, the active one.

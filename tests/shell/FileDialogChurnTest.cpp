@@ -2,6 +2,7 @@
 // the live readings keep their pace meanwhile, measured against their pace with the same dialog
 // on the same folder at rest, in turns in the same run.
 #include "MainWindowFixture.h"
+#include "WaitLimits.h"
 #include "ModalDriver.h"
 
 #include "SimulatorProcess.h"
@@ -107,7 +108,7 @@ TEST_F(FileDialogChurn, LiveReadingsKeepTheirPaceWhileAListedFolderChurns)
         QElapsedTimer clock;
         clock.start();
         const auto before = readings();
-        allCame = QTest::qWaitFor([&] { return readings() >= before + kReadings; }, 60000) && allCame;
+        allCame = QTest::qWaitFor([&] { return readings() >= before + kReadings; }, WaitMs(kLongWaitMs)) && allCame;
         return clock.elapsed();
     };
     bool listedAll = false;
@@ -117,7 +118,7 @@ TEST_F(FileDialogChurn, LiveReadingsKeepTheirPaceWhileAListedFolderChurns)
         const auto *model = dialog.findChild<QFileSystemModel *>();
         ASSERT_NE(model, nullptr);
         const QString last = listed.filePath(QStringLiteral("data-49"));
-        listedAll = QTest::qWaitFor([&] { return !model->index(last, 2).data().toString().isEmpty(); }, 30000);
+        listedAll = QTest::qWaitFor([&] { return !model->index(last, 2).data().toString().isEmpty(); }, WaitMs());
         for (int turn = 0; turn < kTurns; ++turn) {
             churn.setRunning(false);
             atRestMs += timeReadings();

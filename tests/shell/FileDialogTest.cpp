@@ -1,13 +1,17 @@
 #include "FifoWatch.h"
+#include "WaitLimits.h"
 #include "ModalDriver.h"
 #include "shell/WidgetCommonDialog.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,7 +63,7 @@ void ChooseAsAUser(QFileDialog &dialog, const QString &path)
             list = view;
     ASSERT_NE(list, nullptr);
     QRect item; // once the list shows the file
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(item = list->visualRect(model->index(path))).isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(item = list->visualRect(model->index(path))).isEmpty(); }, WaitMs()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
     const auto *buttons = dialog.findChild<QDialogButtonBox *>();
     ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Open));
@@ -88,8 +92,8 @@ TEST(FileDialog, ListsAFolderWithoutOpeningItsFiles)
     const int letGo = test::RunWatchingFifo(folder + "/pipe.wls", std::chrono::seconds(2), [&] {
         ASSERT_TRUE(QFile::link(folder + "/pipe.wls", folder + "/link.wls"));
         WhenModal<QFileDialog>([&](QFileDialog &dialog) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 30000)); // as a user finds it: the name field focused
-            typed = QTest::qWaitFor([&] { return Typed(dialog, files); }, 30000);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs())); // as a user finds it: the name field focused
+            typed = QTest::qWaitFor([&] { return Typed(dialog, files); }, WaitMs());
             ChooseAsAUser(dialog, files.first());
         });
         chosen = dialogs.openFileName(nullptr, QStringLiteral("Open"), QStringLiteral("All Files(*)|*"), folder);
@@ -129,6 +133,50 @@ TEST(FileDialog, SaveStartsOnTheProposedPathAndLastFilter)
               dir.filePath("next.xlsx"));
     EXPECT_EQ(shownFilter, excel);
     EXPECT_EQ(filterIndex, 2);
+}
+
+// The two dialog tests above, run as a developer runs them with a read-only home and the desktop's
+// folders pointing into a watched folder: the dialog keeps its history in the test's own folders,
+// and nothing is written in the user's.
+TEST(FileDialog, ARunLeavesTheUsersFoldersAsTheyWere)
+{
+    QTemporaryDir user;
+    const QDir watched(user.path());
+    const std::pair<const char *, const char *> folders[] = {
+        {"HOME", "home"},        {"XDG_CONFIG_HOME", "config"},  {"XDG_CACHE_HOME", "cache"},
+        {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"}, {"XDG_RUNTIME_DIR", "runtime"}};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[variable, name] : folders) {
+        ASSERT_TRUE(watched.mkpath(QLatin1String(name)));
+        environment.insert(QLatin1String(variable), watched.filePath(QLatin1String(name)));
+    }
+    const QFile::Permissions closed = QFile::ReadOwner | QFile::ExeOwner;
+    ASSERT_TRUE(QFile(watched.filePath("home")).setPermissions(closed));
+    ASSERT_TRUE(QFile(watched.filePath("runtime")).setPermissions(closed | QFile::WriteOwner));
+
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=FileDialog.ListsAFolderWithoutOpeningItsFiles:"
+                              "FileDialog.SaveStartsOnTheProposedPathAndLastFilter")});
+    const bool ended = run.waitForFinished(WaitMs(kLongWaitMs));
+    if (!ended)
+        run.kill();
+    EXPECT_TRUE(ended) << "the dialog tests did not end";
+    EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+
+    QStringList written;
+    for (QDirIterator it(user.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString entry = watched.relativeFilePath(it.next());
+        if (!entry.contains(QLatin1Char('/')))
+            continue; // the folders made above
+        written << entry;
+    }
+    EXPECT_TRUE(written.isEmpty()) << "written in the user's folders: " << written.join(QStringLiteral(", ")).toStdString();
+    QFile(watched.filePath("home")).setPermissions(closed | QFile::WriteOwner);
 }
 
 } // namespace

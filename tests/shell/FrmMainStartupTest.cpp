@@ -1,4 +1,5 @@
 #include "FifoWatch.h"
+#include "WaitLimits.h"
 #include "ScriptedCommonDialog.h"
 #include "SimulatorProcess.h"
 #include "TestLocale.h"
@@ -149,7 +150,7 @@ TEST_F(FrmMainStartup, TheMainWindowStaysInsideASmallScreenWhateverTheStatusText
     writeConfig("[Main Window]\nWindows States=0\n");
     auto main = makeMain();
     main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), WaitMs()));
     const int room = main->screen()->availableGeometry().width();
     const QString longText = QStringLiteral("No instrument connected. ").repeated(3);
     for (int panel = 1; panel <= 5; ++panel)
@@ -165,19 +166,19 @@ TEST_F(FrmMainStartup, TimersFireOnceAndCommandLineCancelsAutoConnect)
     autoConnectDelayMs = 600000; // due at once only after the command-line tick
     auto main = makeMain();
     QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
-    ASSERT_TRUE(handled.wait(30000));
+    ASSERT_TRUE(handled.wait(WaitMs()));
     EXPECT_FALSE(main->fileOpenTimerActive());
     EXPECT_TRUE(main->connectTimerActive()); // no command line: the connection follows
     for (QTimer *t : main->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
         if (t->interval() == autoConnectDelayMs)
             t->start(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->connectTimerActive(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->connectTimerActive(); }, WaitMs()));
     EXPECT_EQ(handled.count(), 1);
 
     const QString missing = dir.filePath("no such.wls");
     auto withFile = makeMain(QLatin1Char('"') + missing + QLatin1Char('"'));
     QSignalSpy handled2(withFile.get(), &FrmMain::startupFileHandled);
-    ASSERT_TRUE(handled2.wait(30000));
+    ASSERT_TRUE(handled2.wait(WaitMs()));
     EXPECT_FALSE(withFile->connectTimerActive());
     EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
 }
@@ -202,8 +203,8 @@ TEST_F(FrmMainStartup, AStartAfterTheFirstPictureWaitsForTheWindow)
         EXPECT_FALSE(main->fileOpenTimerActive() || main->connectTimerActive());
         EXPECT_FALSE(answers());
         main->show();
-        ASSERT_TRUE(begun.wait(10000));
-        ASSERT_TRUE(handled.count() == 1 || handled.wait(10000));
+        ASSERT_TRUE(begun.wait(WaitMs()));
+        ASSERT_TRUE(handled.count() == 1 || handled.wait(WaitMs()));
         EXPECT_TRUE(main->connectTimerActive());
         EXPECT_TRUE(answers());
         EXPECT_EQ(begun.count(), 1);
@@ -242,11 +243,11 @@ TEST_F(FrmMainStartup, ACommandLineFileNeverConnectsWhateverTheSettingsFile)
     bool stood = false;
     dialogs->onInformation = [&] {
         if (!std::exchange(stood, true)) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->connectTimerActive(); }, 30000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->connectTimerActive(); }, WaitMs()));
         }
     };
     QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
-    ASSERT_TRUE(handled.wait(30000));
+    ASSERT_TRUE(handled.wait(WaitMs()));
     EXPECT_FALSE(main->ConnectFlag);
     EXPECT_FALSE(main->connectTimerActive());
     EXPECT_EQ(dialogs->messages().size(), 2); // the settings file, the file to open
@@ -259,7 +260,7 @@ TEST_F(FrmMainStartup, ASettingsFileTooLargeGivesDefaultsOneMessageAndStaysAsItI
     writeConfig(text);
     auto main = makeMain();
     QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
-    ASSERT_TRUE(handled.wait(30000));
+    ASSERT_TRUE(handled.wait(WaitMs()));
     EXPECT_EQ(main->MenuStyle, 2);
     QCloseEvent event;
     QCoreApplication::sendEvent(main.get(), &event);
@@ -278,7 +279,7 @@ TEST_F(FrmMainStartup, ASettingsFileThatIsAFifoIsRefusedAtOnceAsAFolderIs)
     const auto startAndQuit = [&] {
         auto main = makeMain();
         QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
-        EXPECT_TRUE(handled.wait(5000));
+        EXPECT_TRUE(handled.wait(WaitMs()));
         EXPECT_EQ(main->MenuStyle, 2);
         QCloseEvent event;
         QCoreApplication::sendEvent(main.get(), &event);
@@ -328,7 +329,7 @@ TEST_F(FrmMainStartup, SettingsThatCannotBeWrittenAreSaidOnceAtExit)
         writeConfig(c.text);
         auto main = makeMain();
         QSignalSpy handled(main.get(), &FrmMain::startupFileHandled);
-        ASSERT_TRUE(handled.wait(30000));
+        ASSERT_TRUE(handled.wait(WaitMs()));
         EXPECT_EQ(main->MenuStyle, 5);
         EXPECT_TRUE(dialogs->messages().isEmpty());
         QByteArray written = c.text;
@@ -379,7 +380,7 @@ TEST_F(FrmMainStartup, LinkExecuteOpensOnePathLineAndRefusesOversizedRequests)
     auto send = [this](const QByteArray &request) {
         QLocalSocket socket;
         socket.connectToServer(linkName());
-        if (!socket.waitForConnected(3000))
+        if (!socket.waitForConnected(WaitMs()))
             return QByteArray("no connection");
         socket.write(request);
         socket.flush();
@@ -387,14 +388,14 @@ TEST_F(FrmMainStartup, LinkExecuteOpensOnePathLineAndRefusesOversizedRequests)
         (void)QTest::qWaitFor([&] {
             reply += socket.readAll();
             return reply.endsWith('\n') || socket.state() == QLocalSocket::UnconnectedState;
-        }, 30000);
+        }, WaitMs());
         return reply;
     };
     EXPECT_EQ(send(QByteArray(5000, 'x') + "\n"), "ERROR\n");
     EXPECT_TRUE(dialogs->messages().isEmpty());
 
     EXPECT_EQ(send(dir.filePath("missing.wls").toUtf8() + "\n"), "OK\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages().isEmpty(); }, WaitMs()));
     EXPECT_EQ(dialogs->messages(), QStringList{" Open File Error!"});
 }
 

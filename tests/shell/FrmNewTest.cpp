@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "WaitLimits.h"
 #include "ModalDriver.h"
 
 #include "resources/StringTable.h"
@@ -177,7 +178,7 @@ TEST_F(FrmNewTest, TabEntersTheListAtTheChoiceAndTheArrowsChoose)
     QList<QPair<int, int>> chosen; // after each arrow: the focused and the checked option
     QStringList described;
     WhenModal<FrmNew>([&](FrmNew &guide) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&guide));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&guide, WaitMs()));
         QWindow *window = guide.windowHandle();
         entered << focused(guide);
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
@@ -227,7 +228,7 @@ TEST_F(FrmNewTest, TheFocusShowsOnTheChoiceFromTheStartAndReturnPressesTheFocuse
         log.clear();
         bool marked = false;
         WhenModal<FrmNew>([&](FrmNew &guide) {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&guide));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&guide, WaitMs()));
             QRadioButton *chosen = guide.option(kKinetics);
             QStyleOptionButton drawn;
             drawn.initFrom(chosen);

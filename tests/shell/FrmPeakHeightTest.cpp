@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "WaitLimits.h"
 #include "ModalDriver.h"
 #include "TestLocale.h"
 
@@ -139,7 +140,7 @@ TEST_F(FrmPeakHeightTest, CommandOpensTheDialogOnTheActiveDocument)
 
     // The box has the focus with its text selected: what is typed at once replaces the value.
     WhenModal<FrmPeakHeight>([&](FrmPeakHeight &dialog) {
-        const bool focused = QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.peakText(); }, 10000);
+        const bool focused = QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.peakText(); }, WaitMs());
         EXPECT_TRUE(focused);
         QTest::keyClicks(focused ? QApplication::focusWidget() : &dialog, "1.5");
         QTest::keyClick(focused ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
@@ -194,7 +195,7 @@ TEST_F(FrmPeakHeightTest, ReturnOnCancelStoresNothing)
     FrmPeakHeight dialog(*main, *doc);
     EXPECT_TRUE(dialog.findChild<QPushButton *>("OKCmd")->isDefault());
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs()));
     QTest::keyClicks(dialog.peakText(), "2");
     QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
     QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);

@@ -1,6 +1,7 @@
 // The user's input while the program waits for a slow instrument: it takes effect as it comes,
 // and the instrument work it asks for starts once the exchange under way has ended, in order.
 #include "MainWindowFixture.h"
+#include "WaitLimits.h"
 
 #include "SimulatorProcess.h"
 #include "datafiles/BasicFile.h"
@@ -74,7 +75,7 @@ protected:
         main = makeMain();
         registerKind(KindTimeScan, 105, 105);
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), WaitMs()));
         main->mmuOperationConnect();
         ASSERT_TRUE(main->ConnectFlag);
         ASSERT_TRUE(main->sampleTimerActive());
@@ -124,7 +125,7 @@ protected:
                 steps[next++]();
         });
         tick.start(30);
-        const bool done = QTest::qWaitFor([&] { return next == steps.size() && !main->actionInProgress(); }, 60000);
+        const bool done = QTest::qWaitFor([&] { return next == steps.size() && !main->actionInProgress(); }, WaitMs(kLongWaitMs));
         EXPECT_TRUE(done);
         return int(next);
     }
@@ -149,7 +150,7 @@ TEST_F(InputDuringWait, KeysACommandAndAClickDuringLiveReadingsAllTakeEffect)
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     dialog.setModal(true);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs()));
     box->setFocus();
 
     const QString typed = QStringLiteral("546.2345890156-123456789012345");
@@ -196,7 +197,7 @@ TEST_F(InputDuringWait, EditingKeysKeepTheirPlaceAmongTheTypedOnes)
     QLineEdit box;
     box.setText(QStringLiteral("546.0"));
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, WaitMs()));
     box.setFocus();
     std::vector<std::function<void()>> steps;
     steps.push_back([&] { QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); });
@@ -224,7 +225,7 @@ TEST_F(InputDuringWait, TypingClicksAndTabInOneBurstLandInTheirBoxes)
     QStringList checked; // the first box's text each time it was left
     QObject::connect(first, &QLineEdit::editingFinished, [&] { checked << first->text(); });
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, WaitMs()));
     QWindow *window = form.windowHandle();
 
     for (const bool byTab : {false, true}) {
@@ -356,7 +357,7 @@ TEST_F(InputDuringWait, NotesAndCtrlWDuringAPhotometrySeriesAllTakeEffect)
     probe.start(20);
     doc->mmuStartTest();
     EXPECT_TRUE(open); // still measuring when the close came
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !open; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !open; }, WaitMs()));
     EXPECT_EQ(questionsAsked(), 1);
     EXPECT_EQ(typed, 3);
     const std::optional<BasicFileContents> saved = BasicFileReadAll(path);
@@ -387,7 +388,7 @@ TEST_F(InputDuringWait, AQuitDuringASeriesIsAskedWhenItEnds)
     });
     probe.start(20);
     doc->mmuStartTest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1; }, WaitMs()));
     EXPECT_FALSE(closedWhileBusy);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(doc->GetRecordNo(), 3);
@@ -430,7 +431,7 @@ TEST_F(InputDuringWait, NamesAndNotesDuringAQuantitationSeriesAreKept)
     });
     probe.start(20);
     doc->mmuStartTest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1 && !main->actionInProgress(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1 && !main->actionInProgress(); }, WaitMs()));
     probe.stop();
     EXPECT_TRUE(closeWhileBusy);
     ASSERT_EQ(doc->QUA_RecordNo, 3);
@@ -526,7 +527,7 @@ TEST_F(InputDuringWait, ClicksDuringALampSwitchAreLostNotRunAfterIt)
         });
         probe.start(10);
         ClickOn(operateButton(row.command));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clicked && !main->actionInProgress(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clicked && !main->actionInProgress(); }, WaitMs()));
         probe.stop();
 
         EXPECT_TRUE(waitBoxShown);
@@ -559,7 +560,7 @@ TEST_F(InputDuringWait, AQuitDuringAReadingIsCarriedOutAfterIt)
     }});
     EXPECT_FALSE(closedAtOnce);
     EXPECT_EQ(askedDuringTheExchange, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, WaitMs()));
     EXPECT_EQ(questionsAsked(), 1);
     EXPECT_EQ(sim.commands().last(), QStringLiteral("quit"));
 }
@@ -584,7 +585,7 @@ TEST_F(InputDuringWait, ASecondStartDuringASeriesStartsNothing)
     probe.start(20);
     sim.clearLog();
     doc->mmuStartTest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tried && !main->actionInProgress(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tried && !main->actionInProgress(); }, WaitMs()));
     EXPECT_TRUE(greyed);
     EXPECT_EQ(doc->GetRecordNo(), 3);
     EXPECT_EQ(dialogs->messages().size(), 1); // why the second start does not run
@@ -602,7 +603,7 @@ TEST_F(InputDuringWait, TheFocusComesBackAfterAConnectionAndALampSwitch)
     auto *second = new QLineEdit(&dialog);
     layout->addWidget(second);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs()));
     second->setFocus();
     const struct {
         const char *what;
@@ -621,7 +622,7 @@ TEST_F(InputDuringWait, TheFocusComesBackAfterAConnectionAndALampSwitch)
         QObject::connect(&probe, &QTimer::timeout, [&] { greyed = greyed || !dialog.isEnabled(); });
         probe.start(0);
         greying.run();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, WaitMs()));
         EXPECT_TRUE(greyed);
         EXPECT_TRUE(main->ConnectFlag);
         EXPECT_EQ(dialog.focusWidget(), second);

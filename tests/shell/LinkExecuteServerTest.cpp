@@ -1,4 +1,5 @@
 #include "instrument/SciPort.h"
+#include "WaitLimits.h"
 #include "shell/FrmMain.h"
 #include "shell/LinkExecuteServer.h"
 
@@ -55,7 +56,7 @@ QByteArray sendHere(const QString &name, const QByteArray &line)
     (void)QTest::qWaitFor([&] {
         reply += socket.readAll();
         return reply.endsWith('\n') || socket.state() == QLocalSocket::UnconnectedState;
-    }, 10000);
+    }, WaitMs());
     return reply;
 }
 
@@ -82,7 +83,7 @@ public:
     // Lets the event loop run until every request was sent and answered or refused.
     [[nodiscard]] bool finish()
     {
-        const bool done = SpinUntil([this] { return sent.load(); }, 60000);
+        const bool done = SpinUntil([this] { return sent.load(); }, WaitMs(kLongWaitMs));
         m_thread->wait();
         return done;
     }
@@ -94,9 +95,9 @@ private:
             QLocalSocket socket;
             socket.connectToServer(name);
             QByteArray reply;
-            if (socket.waitForConnected(10000)) {
+            if (socket.waitForConnected(WaitMs())) {
                 socket.write(prefix + QByteArray::number(i) + ".wls\n");
-                while (!reply.endsWith('\n') && socket.waitForReadyRead(10000))
+                while (!reply.endsWith('\n') && socket.waitForReadyRead(WaitMs()))
                     reply += socket.readAll();
             }
             replies.push_back(reply);
@@ -208,7 +209,7 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
         maxDepth = std::max(maxDepth, ++depth);
         handled << path;
         if (handled.size() == 1)
-            EXPECT_TRUE(SpinUntil([&] { return sent.load(); }, 60000));
+            EXPECT_TRUE(SpinUntil([&] { return sent.load(); }, WaitMs(kLongWaitMs)));
         else
             QCoreApplication::processEvents();
         --depth;
@@ -222,7 +223,7 @@ TEST(LinkExecuteServer, ABurstIsHandledInOrderOneRequestAtATime)
     EXPECT_GE(answered, LinkExecuteServer::kMaxQueuedRequests);
     EXPECT_LT(answered, count);
     EXPECT_TRUE(std::all_of(replies.begin() + answered, replies.end(), [](const QByteArray &r) { return r == "BUSY\n"; }));
-    EXPECT_TRUE(SpinUntil([&] { return handled.size() >= answered; }, 30000));
+    EXPECT_TRUE(SpinUntil([&] { return handled.size() >= answered; }, WaitMs()));
     QStringList expected;
     for (int i = 0; i < answered; ++i)
         expected << QStringLiteral("/data/request%1.wls").arg(i);
@@ -249,14 +250,14 @@ TEST(LinkExecuteServer, RequestsWaitWhileTheProgramIsBusyThenGoInOrderOnceWoken)
     QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
     EXPECT_EQ(sendHere(name, "/data/a.wls\n"), "OK\n");
     EXPECT_EQ(sendHere(name, "/data/b.wls\n"), "OK\n");
-    EXPECT_TRUE(SpinUntil([&] { return asked >= 2; }, 30000)); // as each came
+    EXPECT_TRUE(SpinUntil([&] { return asked >= 2; }, WaitMs())); // as each came
     const int askedBefore = asked;
     server.wake();
-    EXPECT_TRUE(SpinUntil([&] { return asked > askedBefore; }, 30000));
+    EXPECT_TRUE(SpinUntil([&] { return asked > askedBefore; }, WaitMs()));
     EXPECT_TRUE(handled.isEmpty());
     busy = false;
     server.wake();
-    EXPECT_TRUE(SpinUntil([&] { return handled.size() == 2; }, 30000));
+    EXPECT_TRUE(SpinUntil([&] { return handled.size() == 2; }, WaitMs()));
     EXPECT_EQ(handled, QStringList({"/data/a.wls", "/data/b.wls"}));
 }
 
@@ -289,7 +290,7 @@ TEST(LinkExecuteServer, AStoppedServerHandsOutNothingMore)
     QLocalSocket unended;
     unended.connectToServer(held.name);
     unended.write("/data/unended");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.server.openConnections() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.server.openConnections() == 1; }, WaitMs()));
 
     held.server.stop();
     held.busy = false;
@@ -298,7 +299,7 @@ TEST(LinkExecuteServer, AStoppedServerHandsOutNothingMore)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         reply += unended.readAll();
         return reply.endsWith('\n');
-    }, 10000));
+    }, WaitMs()));
     EXPECT_EQ(reply, "BUSY\n");
     QLocalSocket late;
     late.connectToServer(held.name);
@@ -322,9 +323,9 @@ TEST(LinkExecuteServer, WhileTheProgramEndsRequestsAreBusyAndTheTakenOneWaits)
     EXPECT_TRUE(held.handled.isEmpty());
 
     held.server.setEnding(false);
-    EXPECT_TRUE(SpinUntil([&] { return held.handled.size() == 1; }, 30000));
+    EXPECT_TRUE(SpinUntil([&] { return held.handled.size() == 1; }, WaitMs()));
     EXPECT_EQ(sendHere(held.name, "/data/later.wls\n"), "OK\n");
-    EXPECT_TRUE(SpinUntil([&] { return held.handled.size() == 2; }, 30000));
+    EXPECT_TRUE(SpinUntil([&] { return held.handled.size() == 2; }, WaitMs()));
     EXPECT_EQ(held.handled, QStringList({"/data/taken.wls", "/data/later.wls"}));
 }
 
@@ -354,15 +355,15 @@ TEST(LinkExecuteServer, ConnectionsOverTheCapAreBusyAndUnendedOnesGetAnError)
     };
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return server.openConnections() == LinkExecuteServer::kMaxConnections && answeredWith("BUSY\n") == 8;
-    }, 10000));
+    }, WaitMs()));
     server.setIdleTimeoutMs(0);
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return answeredWith("ERROR\n") == LinkExecuteServer::kMaxConnections && server.openConnections() == 0;
-    }, 10000));
+    }, WaitMs()));
     EXPECT_EQ(answeredWith("BUSY\n"), 8);
 
     EXPECT_EQ(sendHere(name, "/data/after.wls\n"), "OK\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handled == QStringList{"/data/after.wls"}; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled == QStringList{"/data/after.wls"}; }, WaitMs()));
 }
 
 // A client that closes its side before it ends its line still reads its answer.
@@ -395,11 +396,11 @@ TEST(LinkExecuteServer, ALineClosedBeforeItsEndIsAnsweredWithAnError)
                 reply.append(bytes, int(n));
             ended = n == 0;
             return ended;
-        }, 10000));
+        }, WaitMs()));
         ::close(fd);
         EXPECT_EQ(reply, "ERROR\n");
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, WaitMs()));
     EXPECT_TRUE(handled.isEmpty());
 }
 
@@ -423,7 +424,7 @@ TEST(LinkExecuteServer, ALineTooLongIsAnsweredWithAnError)
         SCOPED_TRACE(c.request.size());
         EXPECT_EQ(sendHere(name, c.request), c.reply);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, WaitMs()));
 }
 
 // A second instance takes the name only from an instance that no longer answers, and leaves
@@ -461,7 +462,7 @@ TEST(LinkExecuteServer, ASecondInstanceTakesOnlyANameNobodyAnswersOn)
             EXPECT_FALSE(second.listen());
         }
         EXPECT_EQ(sendHere(name, "/data/first.wls\n"), "OK\n");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return handled == QStringList{"/data/first.wls"}; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handled == QStringList{"/data/first.wls"}; }, WaitMs()));
     }
 
     // A socket left behind by an instance that died: bound, nobody listening.
@@ -478,7 +479,7 @@ TEST(LinkExecuteServer, ASecondInstanceTakesOnlyANameNobodyAnswersOn)
     EXPECT_TRUE(next.listen());
     QObject::connect(&next, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
     EXPECT_EQ(sendHere(name, "/data/next.wls\n"), "OK\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 2; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 2; }, WaitMs()));
 }
 
 TEST(LinkExecuteServer, TheMainWindowClosesEachRequestsBoxBeforeTheNext)
@@ -502,7 +503,7 @@ TEST(LinkExecuteServer, TheMainWindowClosesEachRequestsBoxBeforeTheNext)
     boxes.until = [&] { return client.sent.load(); };
     client.start();
     ASSERT_TRUE(client.finish());
-    EXPECT_TRUE(SpinUntil([&] { return boxes.shown == count && boxes.depth == 0; }, 30000));
+    EXPECT_TRUE(SpinUntil([&] { return boxes.shown == count && boxes.depth == 0; }, WaitMs()));
     EXPECT_EQ(boxes.shown, count);
     EXPECT_EQ(boxes.maxDepth, 1);
 }

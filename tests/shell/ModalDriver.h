@@ -1,3 +1,5 @@
+#include "WaitLimits.h"
+
 #pragma once
 
 #include <QApplication>
@@ -13,13 +15,13 @@
 // appear, or stay open after the action, every open dialog is rejected after a generous
 // limit, so that no test can block.
 template <typename T>
-void WhenModal(std::function<void(T &)> act, QDeadlineTimer deadline = QDeadlineTimer(30000))
+void WhenModal(std::function<void(T &)> act, QDeadlineTimer deadline = QDeadlineTimer(halvex::WaitMs()))
 {
     QTimer::singleShot(20, qApp, [act, deadline] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *dialog = qobject_cast<T *>(w); dialog && dialog->isVisible()) {
                 act(*dialog);
-                QTimer::singleShot(30000, dialog, [dialog] {
+                QTimer::singleShot(halvex::WaitMs(), dialog, [dialog] {
                     if (dialog->isVisible()) {
                         ADD_FAILURE() << "the dialog stayed open";
                         dialog->reject();

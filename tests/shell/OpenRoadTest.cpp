@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "WaitLimits.h"
 
 #include "resources/StringTable.h"
 #include "shell/WidgetCommonDialog.h"
@@ -148,15 +149,15 @@ TEST_F(OpenRoad, AFileOpensBesideTheBoxThatSaysAnActionRuns)
     const QString sent = writeDataFile("sent.wls", KindWavelengthScan);
     QLocalSocket client;
     client.connectToServer(linkServerName);
-    ASSERT_TRUE(client.waitForConnected(10000));
+    ASSERT_TRUE(client.waitForConnected(WaitMs()));
     client.write(sent.toUtf8() + '\n');
     QByteArray reply;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         reply += client.readAll();
         return reply.endsWith('\n');
-    }, 10000));
+    }, WaitMs()));
     EXPECT_EQ(reply, "OK\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return windowsOf(QStringLiteral("sent.wls")) == 1; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowsOf(QStringLiteral("sent.wls")) == 1; }, WaitMs()));
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
     EXPECT_TRUE(box->isVisible());
     box->close();
@@ -259,7 +260,7 @@ TEST_F(OpenRoad, AQuitGivenDuringARefusalIsCarriedOutAfterIt)
         dialogs->onInformation = nullptr;
         EXPECT_FALSE(closedUnderMessage);
         ASSERT_EQ(dialogs->shown.size(), 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->shown.size() >= 2; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->shown.size() >= 2; }, WaitMs()));
         EXPECT_EQ(dialogs->shown[0].text, " Open File Error!");
         EXPECT_EQ(dialogs->shown[1].kind, "question");
         EXPECT_EQ(main->isVisible(), !quits); // the answers have been carried out
@@ -294,7 +295,7 @@ TEST_F(OpenRoad, TabbedDocumentsFillTheWorkspaceAfterAWindowGoes)
                                                  return new RefusingDocument(KindTimeScan, &log);
                                              }});
     main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), WaitMs()));
     QMdiArea &area = *main->mdiArea();
     ASSERT_EQ(area.viewMode(), QMdiArea::TabbedView);
     const auto activeFillsWorkspace = [&] {
@@ -308,9 +309,9 @@ TEST_F(OpenRoad, TabbedDocumentsFillTheWorkspaceAfterAWindowGoes)
 
     main->OpenFileByName(writeDataFile("refused.tis", KindTimeScan));
     ASSERT_EQ(windows(), 3);
-    EXPECT_TRUE(QTest::qWaitFor(activeFillsWorkspace, 5000)) << "after a refused file";
+    EXPECT_TRUE(QTest::qWaitFor(activeFillsWorkspace, WaitMs())) << "after a refused file";
     EXPECT_EQ(area.activeSubWindow(), three);
     main->mmuFileCloseOne(area.activeSubWindow());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows() == 2; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor(activeFillsWorkspace, 5000)) << "after a close";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows() == 2; }, WaitMs()));
+    EXPECT_TRUE(QTest::qWaitFor(activeFillsWorkspace, WaitMs())) << "after a close";
 }

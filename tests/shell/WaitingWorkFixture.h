@@ -2,6 +2,7 @@
 
 // Tabbed windows on a slow simulated instrument, for work asked for while the port is taken.
 #include "MainWindowFixture.h"
+#include "WaitLimits.h"
 
 #include "AllWindows.h"
 #include "SimulatorProcess.h"
@@ -40,7 +41,7 @@ protected:
         if (main->mdiArea()->viewMode() != QMdiArea::TabbedView)
             main->CommandBars_Execute(207);
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), halvex::WaitMs()));
         main->mmuOperationConnect();
         ASSERT_TRUE(main->ConnectFlag);
         main->instrumentState().SamplerPresent = false;
@@ -92,7 +93,7 @@ protected:
             }
         });
         probe.start(20);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return taken && !main->actionInProgress(); }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return taken && !main->actionInProgress(); }, halvex::WaitMs(halvex::kLongWaitMs)));
     }
     int swlTo340() const { return int(sim.commands().filter(QStringLiteral("swl 340")).size()); }
 

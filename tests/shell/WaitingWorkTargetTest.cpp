@@ -1,6 +1,7 @@
 // Work asked for while the port is taken runs later for the window it was asked for, whichever
 // window is active by then; a file sent by another program meanwhile opens once, after it.
 #include "WaitingWorkFixture.h"
+#include "WaitLimits.h"
 
 #include "shell/CommandBars.h"
 
@@ -47,7 +48,7 @@ TEST_F(WaitingWorkTarget, ACloseAskedAfterAStartWaitsBehindIt)
         main->commandBars().action(304)->trigger();
         photometry->parentWidget()->close();
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return photometry.isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return photometry.isNull(); }, WaitMs()));
     EXPECT_EQ(recordsAtTheQuestion, records + 1);
     EXPECT_FALSE(kinetics->TestRunning());
     EXPECT_EQ(kinetics->RecordNo(), pointsInFile);
@@ -71,8 +72,8 @@ TEST_F(WaitingWorkTarget, ASentFileOpensOnceAfterTheWorkAskedBeforeIt)
         client.connectToServer(linkServerName);
         client.write(sent.toUtf8() + '\n');
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windowsOf(QStringLiteral("sent-kinetics.tis")) > 0; }, 30000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowsOf(QStringLiteral("sent-kinetics.tis")) > 0; }, WaitMs()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, WaitMs()));
 
     EXPECT_EQ(photometry->GetRecordNo(), records + 1);
     const QStringList commands = sim.commands();
@@ -98,7 +99,7 @@ TEST_F(WaitingWorkTarget, ASentFileWaitsForAModalDialogThenOpens)
     QDialog guide(main.get());
     guide.setModal(true);
     guide.show();
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, WaitMs()));
     QLocalSocket client;
     client.connectToServer(linkServerName);
     client.write(sent.toUtf8() + '\n');
@@ -106,11 +107,11 @@ TEST_F(WaitingWorkTarget, ASentFileWaitsForAModalDialogThenOpens)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         reply += client.readAll();
         return reply.endsWith('\n');
-    }, 10000));
+    }, WaitMs()));
     EXPECT_EQ(reply, "OK\n");
     EXPECT_EQ(windowsOf(QStringLiteral("sent.tis")), 0);
     guide.accept();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return windowsOf(QStringLiteral("sent.tis")) == 1; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowsOf(QStringLiteral("sent.tis")) == 1; }, WaitMs()));
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
 }
 

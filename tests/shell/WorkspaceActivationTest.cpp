@@ -2,6 +2,7 @@
 // separate windows: the window the user was in before the one that closed, and the tab bar, the
 // Window menu's tick and the window on top all name the same one.
 #include "MainWindowFixture.h"
+#include "WaitLimits.h"
 #include "ModalDriver.h"
 
 #include "documents/common/ClosingQuestions.h"
@@ -56,7 +57,7 @@ protected:
             main->CommandBars_Execute(207); // Tab Workspace
         main->show();
         main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), WaitMs()));
     }
 
     QMdiSubWindow *open(QWidget *document, const QString &title)

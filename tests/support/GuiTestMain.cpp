@@ -1,6 +1,7 @@
 #include "QtMessageCheck.h"
 #include "TestDesktop.h"
 #include "TestLocale.h"
+#include "WaitLimits.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,8 +34,10 @@ int main(int argc, char **argv)
     qputenv("QT_SCALE_FACTOR", HALVEX_TEST_SCALE_FACTOR); // a run at a high device pixel ratio
 #endif
     halvex::LeaveTheDesktop();
+    const halvex::OwnFolders folders;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     halvex::InstallQtMessageCheck();
+    halvex::InstallWaitLimits();
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 // settings dialogs of the compare and arithmetic windows fit the screen with OK and Cancel in
 // view, and the compare window's legend breaks its titles between words.
 #include "../shell/ModalDriver.h"
+#include "WaitLimits.h"
 #include "../support/PaintRecorder.h"
 #include "AllWindows.h"
 #include "UiTestSetup.h"
@@ -42,7 +43,7 @@ protected:
         RegisterAllWindows(main->windowFactories());
         main->setGeometry(main->screen()->availableGeometry());
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), WaitMs()));
         ASSERT_EQ(main->screen()->devicePixelRatio(), 2.0);
     }
 };

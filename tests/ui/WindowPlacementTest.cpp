@@ -1,4 +1,5 @@
 #include "../documents/WlsTestFiles.h"
+#include "WaitLimits.h"
 #include "../shell/ModalDriver.h"
 #include "UiTestSetup.h"
 #include "documents/wavelength_scan/FrmWLS.h"
@@ -34,7 +35,7 @@ protected:
         RegisterWavelengthScan(main->windowFactories());
         main->setGeometry(100, 80, 1200, 800);
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), WaitMs()));
     }
 
     // Opens a small spectrum file; the new document's child window.
@@ -104,7 +105,7 @@ TEST_F(WindowPlacementTest, GuideStaysCentredOverTheMainWindow)
     };
     EXPECT_TRUE(centred());
     main->setGeometry(20, 30, 760, 500); // moved and resized within the screen
-    EXPECT_TRUE(QTest::qWaitFor(centred, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(centred, WaitMs()));
 }
 
 // The main window asked for at 1200 x 800 starts inside the screen's available area (the test
@@ -113,7 +114,7 @@ TEST_F(WindowPlacementTest, MainWindowAndDialogsStartInsideTheScreen)
 {
     const QRect area = main->screen()->availableGeometry();
     ASSERT_LT(area.width(), 1200);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(main->frameGeometry()); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(main->frameGeometry()); }, WaitMs()));
     main->move(area.right() - 100, area.top()); // its owner mostly off the screen
     FrmNew guide(*main);
     guide.show();

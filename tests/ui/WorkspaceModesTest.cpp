@@ -3,6 +3,7 @@
 // one above another, every document window stays inside the workspace, and every window of at
 // least 200 x 150 px draws its curve with no text printed over another.
 #include "../support/PaintRecorder.h"
+#include "WaitLimits.h"
 #include "AllWindows.h"
 #include "UiTestSetup.h"
 #include "documents/common/CurveRenderer.h"
@@ -97,7 +98,7 @@ protected:
         RegisterAllWindows(main->windowFactories());
         main->setGeometry(main->screen()->availableGeometry());
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get(), WaitMs()));
     }
 
     QMdiArea &area() { return *main->mdiArea(); }

@@ -1,4 +1,5 @@
 #include "SimInstrument.h"
+#include "WaitLimits.h"
 #include "SimReply.h"
 #include "SimTiming.h"
 
@@ -68,7 +69,7 @@ TEST(SimTimingTest, SimulatorAnswersInOrderAtItsPace)
         clock.start();
         port.write("wuon\rgetwl\r");
         QByteArray reply;
-        const QDeadlineTimer deadline(30000);
+        const QDeadlineTimer deadline(halvex::WaitMs());
         while (reply.count('>') < 2 && !deadline.hasExpired()) {
             if (port.bytesAvailable() > 0 || port.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
                 reply += port.readAll();
