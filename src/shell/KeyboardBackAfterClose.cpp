@@ -10,9 +10,6 @@
 namespace halvex {
 namespace {
 
-// Set in the type of an event that a client sent through the X server.
-constexpr uint8_t kSynthetic = 0x80;
-
 // The windows that can hold the keyboard: not pop-up menus, lists or tips, which take the keys
 // through a grab and leave the focus where it was.
 bool TakesFocus(const QWindow *window)
@@ -70,8 +67,9 @@ void KeyboardBackAfterClose::install(QObject &owner)
     qApp->installNativeEventFilter(watch);
 }
 
-// The X server's own focus events, not the toolkit's idea of the active window, which lags behind
-// them and which focus events sent by clients can mislead. A keyboard grab (an open menu) leaves
+// The X server's own focus events (those a client sends carry a flag in their type, and do not
+// match), not the toolkit's idea of the active window, which lags behind them and which focus
+// events sent by clients can mislead. A keyboard grab (an open menu) leaves
 // the focus where it is; the focus events that only follow the pointer give it to no window.
 bool KeyboardBackAfterClose::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
