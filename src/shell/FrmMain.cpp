@@ -15,6 +15,7 @@
 #include "shell/LinkExecuteServer.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainWindowSettings.h"
+#include "shell/KeyboardBackAfterClose.h"
 #include "shell/KeysToModalWindow.h"
 #include "shell/QuitAskedInDialogs.h"
 #include "shell/WidgetCommonDialog.h"
@@ -113,6 +114,7 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     MDIForm_Load();
     new QuitAskedInDialogs(*this, m_commandBars->action(kExitCommand)); // owned by this window
     KeysToModalWindow::install(*this);
+    KeyboardBackAfterClose::install(*this);
     // Work that waited starts neither inside a transaction nor inside a document's work that runs
     // in its own loop (between two readings of a series the port is free): it would halt it.
     m_gate = std::make_unique<InstrumentGate>([this] { return !m_port->isFree(); }, [this] { return workRunning(); });
