@@ -350,7 +350,7 @@ TEST_F(ChooserOfAStandard, KeysTypedAfterTheRequestGoToTheChooser)
         typer.start(10);
         // A chooser that the keys did not close holds the test in its own event loop: closed
         // after a time far beyond any machine's pace, and said.
-        constexpr int kChooserLimitMs = 90000;
+        constexpr int kChooserLimitMs = 60000;
         QTimer closer;
         QElapsedTimer standing;
         standing.start();
@@ -366,12 +366,12 @@ TEST_F(ChooserOfAStandard, KeysTypedAfterTheRequestGoToTheChooser)
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->StdAbsMeasured[0] && !main->actionInProgress(); }, kChooserLimitMs + 30000))
             << "the standard was not read";
         EXPECT_TRUE(typed);
-        // The live readings go on after the standard's reading (a reading of ten energies too).
+        // The live readings, which read ten energies too, go on after the standard's reading.
         const auto readingsAfterTheMove = [&] {
             const QStringList sent = sim.commands();
             return sent.mid(sent.indexOf("setsampler 4")).filter("ge 10").size();
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return readingsAfterTheMove() >= 2; }, 60000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readingsAfterTheMove() >= 2; }, 30000))
             << "no live reading after the standard's: " << sim.commands().join('|').toStdString();
         const QStringList sent = sim.commands();
         EXPECT_EQ(sent.filter("getsampler").size(), 1) << sent.join('|').toStdString();

@@ -277,7 +277,7 @@ TEST_F(Connection, ABlankAfterAConnectionWithoutItsDarkTableReadsItFirst)
     ASSERT_EQ(dialogs->messages(), QStringList{kCommunicationError});
     QLineEdit *abs = main->commandBars().editBox(703);
     const auto blankShown = [&](const char *what, const std::function<bool()> &shown) {
-        EXPECT_TRUE(QTest::qWaitFor(shown, 60000))
+        EXPECT_TRUE(QTest::qWaitFor(shown, 30000))
             << "the blank did not end with " << what << ": sent " << sim.commands().join('|').toStdString()
             << ", absorbance " << abs->text().toStdString() << ", messages " << dialogs->messages().join('|').toStdString();
     };
@@ -299,10 +299,10 @@ TEST_F(Connection, ABlankAfterAConnectionWithoutItsDarkTableReadsItFirst)
     EXPECT_TRUE(main->sampleTimerActive());
 
     ASSERT_TRUE(sim.setControl({"sample-abs 1.5"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return abs->text() == QLatin1String(" 1.500Abs"); }, 60000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return abs->text() == QLatin1String(" 1.500Abs"); }, 30000))
         << abs->text().toStdString();
     ASSERT_TRUE(sim.setControl({"sample-abs 1.5", "fault ge:delay=300"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->sciPort().exchanging(); }, 60000)) << "no live reading went out";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->sciPort().exchanging(); }, 30000)) << "no live reading went out";
     sim.clearLog();
     main->CommandBars_Execute(315); // the table read serves every blank after
     blankShown("0.000 Abs shown", [&] { return abs->text() == QLatin1String(" 0.000Abs"); });
