@@ -300,7 +300,8 @@ TEST_F(ChooserOfAStandard, AStandardAskedTwiceIsReadOnce)
 // the reading's own exchanges before its chooser), then Down Return Down Down Return Tab Tab Return
 // typed at once: the chooser shows at once, greyed, and takes them once it has read where the
 // sampler stands (position 1). The sampler moves to position 2, then 4, Close reads the standard
-// asked there, once, and the grid's current cell stays where Return was typed.
+// asked there, once, with nothing between the move and its reading; the live readings go on after
+// it. The grid's current cell stays where Return was typed.
 TEST_F(ChooserOfAStandard, KeysTypedAfterTheRequestGoToTheChooser)
 {
     blankedStandards();
@@ -347,22 +348,37 @@ TEST_F(ChooserOfAStandard, KeysTypedAfterTheRequestGoToTheChooser)
             }
         });
         typer.start(10);
-        QTimer closer; // a chooser that has stood 20 s
+        // A chooser that the keys did not close holds the test in its own event loop: closed
+        // after a time far beyond any machine's pace, and said.
+        constexpr int kChooserLimitMs = 60000;
+        QTimer closer;
         QElapsedTimer standing;
         standing.start();
         QObject::connect(&closer, &QTimer::timeout, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->isEnabled() && standing.hasExpired(20000))
+            if (modal && modal->isEnabled() && standing.hasExpired(kChooserLimitMs)) {
+                ADD_FAILURE() << "the keys typed did not close the chooser within " << kChooserLimitMs << " ms";
                 modal->close();
+            }
         });
         closer.start(10);
         QTest::keyClick(main->windowHandle(), Qt::Key_Return);
-        ASSERT_TRUE(WaitFor([&] { return window->StdAbsMeasured[0] && !main->actionInProgress(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->StdAbsMeasured[0] && !main->actionInProgress(); }, kChooserLimitMs + 30000))
+            << "the standard was not read";
         EXPECT_TRUE(typed);
+        // The live readings, which read ten energies too, go on after the standard's reading.
+        const auto readingsAfterTheMove = [&] {
+            const QStringList sent = sim.commands();
+            return sent.mid(sent.indexOf("setsampler 4")).filter("ge 10").size();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readingsAfterTheMove() >= 2; }, 30000))
+            << "no live reading after the standard's: " << sim.commands().join('|').toStdString();
         const QStringList sent = sim.commands();
         EXPECT_EQ(sent.filter("getsampler").size(), 1) << sent.join('|').toStdString();
         EXPECT_EQ(sent.filter("setsampler"), QStringList({"setsampler 2", "setsampler 4"})) << sent.join('|').toStdString();
-        EXPECT_EQ(sent.mid(sent.indexOf("setsampler 4")).filter("ge 10").size(), 1) << sent.join('|').toStdString();
+        const QStringList reading = sent.mid(sent.indexOf("setsampler 4") + 1, 3);
+        EXPECT_TRUE(reading.size() == 3 && reading[0] == "swl  546" && reading[1].startsWith("sa ") && reading[2] == "ge 10")
+            << "the standard's reading does not follow the move: " << sent.join('|').toStdString();
         EXPECT_NEAR(window->StdAbs[0][0], 0.3, 0.002);
         EXPECT_FALSE(window->StdAbsMeasured[1]);
         EXPECT_EQ(grid.currentIndex(), grid.model()->index(0, 2));

@@ -254,11 +254,14 @@ TEST_F(TsPointsPlanTest, ExportsGiveTheTimeRangeOfTheCurve)
 // rubber band keeps the range it chose, also one that ends on or past the plan's end; Zoom In
 // widens what the curve shows, up to what Zoom Window shows. The runs' last points lie clear of
 // their plan's end (0 to 3 s at 2 s: points at 0 and 2 s), but for readings that take 0.15 s
-// on a plan of 0 to 1 s at 0.1 s: its eleven points come to about 1.5 s. The files plan 0 to 6 s
-// (a point each second) or 0 to 10 s (points to 17 s); the settings dialog sets End Time and 2 s.
+// on a plan of 0 to 1 s at 0.1 s: its eleven points come to 1.5 s or later, as the machine's load
+// makes them, and the range ends at the next whole second past the last time the list shows. The
+// files plan 0 to 6 s (a point each second) or 0 to 10 s (points to 17 s); the settings dialog
+// sets End Time and 2 s.
 TEST_F(TsPointsPlanTest, AxisReportAndExportsShowTheRangeOfTheCurveAndItsZooms)
 {
     enum Kind { OpenWide, OpenPast, Run, Settings, Band, ZoomIn, ZoomWindow };
+    constexpr int kPastTheLastPoint = -1; // an end the last point's time gives
     struct Step { Kind kind; int a = 0, b = 0; };
     struct Case {
         const char *name;
@@ -269,7 +272,7 @@ TEST_F(TsPointsPlanTest, AxisReportAndExportsShowTheRangeOfTheCurveAndItsZooms)
     };
     const Case cases[] = {
         {"a plan from the settings", {{Run}, {ZoomWindow}}, 0, 3, 0, 3},
-        {"a run past its plan", {{Run}, {ZoomWindow}}, 0, 2, 0, 1, 1, 0, {"--fault", "ge:delay=150"}},
+        {"a run past its plan", {{Run}, {ZoomWindow}}, 0, kPastTheLastPoint, 0, 1, 1, 0, {"--fault", "ge:delay=150"}},
         {"End Time lowered after a run", {{Run}, {Settings, 1}, {ZoomWindow}}, 0, 3, 0, 3},
         {"End Time raised after a run", {{Run}, {Settings, 5}, {ZoomWindow}}, 0, 3, 0, 3},
         {"a band past the settings' end before a run", {{OpenWide}, {Settings, 2}, {Band, 1, 4}, {Run}, {ZoomWindow}}, 1, 4, 1, 4},
@@ -316,12 +319,19 @@ TEST_F(TsPointsPlanTest, AxisReportAndExportsShowTheRangeOfTheCurveAndItsZooms)
             case ZoomWindow: doc->mmuZoomWindow(); break;
             }
         }
+        int end = c.end;
+        if (end == kPastTheLastPoint) { // the plan's eleven points, no more, the last read at 1.5 s or later
+            ASSERT_EQ(doc->RecordNo(), 11);
+            const QString lastShown = doc->dataTable().grid(0).text(doc->RecordNo(), 1);
+            EXPECT_GE(ParseLeadingReal(lastShown), 1.5) << lastShown.toStdString();
+            end = int(std::ceil(ParseLeadingReal(lastShown)));
+        }
         const PlotMapping &m = doc->curveView().scene().mapping;
         EXPECT_EQ(m.xStart, c.start);
-        EXPECT_EQ(m.xEnd, c.end);
+        EXPECT_EQ(m.xEnd, end);
         const QStringList printed = PrintedTexts(*doc);
-        EXPECT_TRUE(printed.contains(QStringLiteral("Scan Time:%1s - %2s").arg(c.start).arg(c.end))) << printed.join('|').toStdString();
-        const QString range = QStringLiteral("Wavelength: 546.0 nm   Time: %1.0s-%2.0s  ").arg(c.start).arg(c.end);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Scan Time:%1s - %2s").arg(c.start).arg(end))) << printed.join('|').toStdString();
+        const QString range = QStringLiteral("Wavelength: 546.0 nm   Time: %1.0s-%2.0s  ").arg(c.start).arg(end);
         EXPECT_TRUE(exportedInformationLine(*doc, QStringLiteral("zoom%1").arg(++run)).startsWith(range));
 
         const QString saved = dir.filePath(QStringLiteral("saved%1.tis").arg(run));

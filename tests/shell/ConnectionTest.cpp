@@ -265,7 +265,9 @@ TEST_F(Connection, AWavelengthNotReadShowsNone)
 
 // A connection whose "getdark" failed leaves no dark table: the next blank reads it before
 // "rezero", so that a sample then reads the absorbance it has (against a table of zeros, 1.5 Abs
-// showed as 1.42). A blank whose "getdark" fails too fails: said once, no "rezero" sent.
+// showed as 1.42). A blank whose "getdark" fails too fails: said once, no "rezero" sent. Each
+// blank is asked while the live readings run, and the last while one of them is out: it runs once
+// that reading is in, and the live readout then shows the sample against it.
 TEST_F(Connection, ABlankAfterAConnectionWithoutItsDarkTableReadsItFirst)
 {
     startWith({});
@@ -273,27 +275,37 @@ TEST_F(Connection, ABlankAfterAConnectionWithoutItsDarkTableReadsItFirst)
     main->mmuOperationConnect();
     ASSERT_TRUE(main->ConnectFlag);
     ASSERT_EQ(dialogs->messages(), QStringList{kCommunicationError});
+    QLineEdit *abs = main->commandBars().editBox(703);
+    const auto blankShown = [&](const char *what, const std::function<bool()> &shown) {
+        EXPECT_TRUE(QTest::qWaitFor(shown, 30000))
+            << "the blank did not end with " << what << ": sent " << sim.commands().join('|').toStdString()
+            << ", absorbance " << abs->text().toStdString() << ", messages " << dialogs->messages().join('|').toStdString();
+    };
 
     sim.clearLog();
     main->CommandBars_Execute(315);
-    EXPECT_EQ(sim.commands(), QStringList{"getdark"});
+    blankShown("its failure said", [&] { return dialogs->messages().size() == 2; });
+    EXPECT_EQ(sentWithoutLiveReadings(), QStringList{"getdark"});
     EXPECT_EQ(dialogs->messages(), QStringList({kCommunicationError, kCommunicationError}));
-    EXPECT_EQ(edit(703), "");
+    EXPECT_EQ(abs->text(), "");
 
     ASSERT_TRUE(sim.setControl({}));
     sim.clearLog();
     main->CommandBars_Execute(315);
+    blankShown("0.000 Abs shown", [&] { return abs->text() == QLatin1String(" 0.000Abs"); });
     EXPECT_EQ(sentWithoutLiveReadings().mid(0, 3), QStringList({"getdark", "rezero", "ge 30"}));
     const InstrumentState &state = main->instrumentState();
     EXPECT_EQ(state.FrmMainBlank.darkEnergy, 100 + 20 * state.FrmMainBlank.gain); // the simulator's table
     EXPECT_TRUE(main->sampleTimerActive());
 
     ASSERT_TRUE(sim.setControl({"sample-abs 1.5"}));
-    QLineEdit *abs = main->commandBars().editBox(703);
     EXPECT_TRUE(QTest::qWaitFor([&] { return abs->text() == QLatin1String(" 1.500Abs"); }, 30000))
         << abs->text().toStdString();
+    ASSERT_TRUE(sim.setControl({"sample-abs 1.5", "fault ge:delay=300"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->sciPort().exchanging(); }, 30000)) << "no live reading went out";
     sim.clearLog();
     main->CommandBars_Execute(315); // the table read serves every blank after
+    blankShown("0.000 Abs shown", [&] { return abs->text() == QLatin1String(" 0.000Abs"); });
     EXPECT_EQ(sentWithoutLiveReadings().mid(0, 2), QStringList({"rezero", "ge 30"}));
     EXPECT_EQ(dialogs->messages().size(), 2);
 }
