@@ -216,6 +216,11 @@ bool DesktopSession::sendFile(const QString &file) const
     return socket.readLine().trimmed() == "OK";
 }
 
+QStringList DesktopSession::instrumentCommands() const
+{
+    return m_simulator.commands();
+}
+
 int DesktopSession::readings() const
 {
     int count = 0;

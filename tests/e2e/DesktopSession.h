@@ -75,6 +75,8 @@ public:
     // whether the program took the request.
     [[nodiscard]] bool sendFile(const QString &file) const;
 
+    // The commands the simulator has received so far.
+    [[nodiscard]] QStringList instrumentCommands() const;
     // Live readings ("ge" commands) the simulator has received so far.
     [[nodiscard]] int readings() const;
     // Waits until `count` readings more than `since` have arrived, at most 10 s.
