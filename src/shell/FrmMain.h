@@ -320,6 +320,7 @@ private:
     bool m_waitCursor = false;  // a transaction waits for the instrument: busy pointer shown
     bool m_programEnding = false; // the user agreed to end the program; questions may still call it off
     bool m_quitAgreed = false;  // every question of the program's end was answered to go on
+    bool m_closeAsks = false;   // a close of the main window runs: one asked meanwhile is the same quit
     bool m_quitSilently = false; // the instrument did not answer: the port closes without commands
     bool m_popupMenuRuns = false; // a pop-up menu runs its own loop
     bool m_onOpenRoad = false;   // a file is being opened (its messages may stand)

@@ -24,6 +24,7 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -447,6 +448,10 @@ void FrmMain::ShowPopupMenu(const std::vector<CommandItem> &items, const QPoint 
 // client area; windows kept inside a shrinking workspace.
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Close && m_closeAsks && watched == windowHandle()) {
+        event->ignore(); // the same quit as the close under way (see closeEvent)
+        return true;
+    }
     if (event->type() == QEvent::Close) {
         auto *sub = qobject_cast<QMdiSubWindow *>(watched);
         if (sub && closeWaitsInLine(sub)) {

@@ -13,7 +13,9 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -48,9 +50,18 @@ QString SettingsLostText(const Settings &settings)
 // were, and what was saved or stopped stays so. Only when every answer lets the program go are
 // the stopped tests' points written, once the tests have ended; then the instrument is
 // released and the window closes.
+//
+// While a close asks its questions the toolkit holds the window as closing, and takes any close
+// of it asked meanwhile (the window manager's, the quit keys in a box, File > Exit, a close that
+// waited in line) as carried out at once: the window would go and the program end with the
+// questions unanswered. Such a close is the same quit, so the window refuses it (eventFilter)
+// and the close under way goes on with its questions.
 void FrmMain::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
+    const QScopedValueRollback<bool> asking(m_closeAsks, true);
     if (m_onOpenRoad) { // asked under the open road's message: carried out once the road ends
         m_quitAfterOpen = true;
         return;

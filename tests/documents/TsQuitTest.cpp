@@ -11,14 +11,20 @@
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QLocalSocket>
 #include <QMdiArea>
 
 #include <deque>
+#include <functional>
+#include <ostream>
 
 namespace halvex {
 namespace {
@@ -292,6 +298,100 @@ TEST_F(TsQuitTest, AQuitCalledOffAfterTheStopQuestionEndsTheTest)
     EXPECT_TRUE(WaitFor([&] { return !doc->isBusy(); }));
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.tis")}), QStringList()); // nothing was written
 }
+
+} // namespace
+} // namespace halvex
+
+namespace halvex {
+namespace {
+
+// A close of the main window asked again while a question of an agreed quit stands.
+struct CloseAskedAgain {
+    const char *name;
+    int question; // the string number of the question it is asked under
+    std::function<void(FrmMain &main, QWidget &box)> ask;
+};
+
+void PrintTo(const CloseAskedAgain &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class TsQuitAskedAgain : public TsQuitTest, public ::testing::WithParamInterface<CloseAskedAgain> {};
+
+// The window manager closes the main window during a test (its close request, sent to the
+// window as the platform sends it), Yes to quitting, and while the stop question or the save
+// question stands as a modal box the close is asked again. That close is the same quit: the box
+// stays until the user answers it (Yes to the stop, Yes to saving, with a path), the stopped
+// test's points are written, "quit" reaches the instrument once, the settings are written, and
+// only then does the program end.
+TEST_P(TsQuitAskedAgain, GoesThroughEveryQuestionOnce)
+{
+    FrmTS *doc = measuringWithLinkServer();
+    const QString settingsPath = dir.filePath("config.ini"), measuredPath = dir.filePath("measured.tis");
+    ASSERT_FALSE(test::ReadBytes(settingsPath).contains("Windows Width")); // written as the program ends
+    dialogs->shown.clear();
+    dialogs->paths = {measuredPath};
+    QStringList answered; // the questions whose box the user answered
+    dialogs->onQuestion = [&] {
+        const QString text = dialogs->shown.last().text;
+        QDialog box(main.get());
+        box.setModal(true);
+        QTimer::singleShot(0, &box, [&] {
+            if (text == ResString(GetParam().question))
+                GetParam().ask(*main, box);
+            QMetaObject::invokeMethod(&box, &QDialog::accept, Qt::QueuedConnection); // the user's answer
+        });
+        const bool accepted = box.exec() == QDialog::Accepted;
+        dialogs->answers = {accepted ? Answer::Yes : Answer::Cancel};
+        if (accepted)
+            answered << text;
+    };
+    QStringList answeredAtTheEnd;
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, main.get(), [&] { answeredAtTheEnd = answered; });
+    QTimer::singleShot(0, main.get(), [&] {
+        QCloseEvent request;
+        QCoreApplication::sendEvent(main->windowHandle(), &request);
+    });
+    QTimer limit;
+    limit.callOnTimeout([] { QCoreApplication::exit(1); });
+    limit.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the program did not end";
+
+    const QStringList questions = {ResString(1103), ResString(1211), ResString(1210)};
+    EXPECT_EQ(shownTexts("question"), questions);
+    EXPECT_EQ(answeredAtTheEnd, questions) << "the program ended before every question was answered";
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(sent().count(QStringLiteral("quit")), 1);
+    EXPECT_EQ(test::ReadBytes(measuredPath).size(), 174 + 12 * doc->RecordNo());
+    EXPECT_TRUE(test::ReadBytes(settingsPath).contains("Windows Width")) << "the settings were not written";
+}
+
+void PressQuitKeys(FrmMain &, QWidget &box)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"));
+    QApplication::sendEvent(&box, &press);
+}
+
+void CloseMainWindow(FrmMain &main, QWidget &)
+{
+    EXPECT_FALSE(main.close()) << "a second close was taken as carried out";
+}
+
+void FileExit(FrmMain &main, QWidget &)
+{
+    main.commandBars().action(117)->trigger();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , TsQuitAskedAgain,
+    ::testing::Values(CloseAskedAgain{"CloseUnderTheStopQuestion", 1211, CloseMainWindow},
+                      CloseAskedAgain{"QuitKeysUnderTheStopQuestion", 1211, PressQuitKeys},
+                      CloseAskedAgain{"FileExitUnderTheStopQuestion", 1211, FileExit},
+                      CloseAskedAgain{"CloseUnderTheSaveQuestion", 1210, CloseMainWindow},
+                      CloseAskedAgain{"QuitKeysUnderTheSaveQuestion", 1210, PressQuitKeys},
+                      CloseAskedAgain{"FileExitUnderTheSaveQuestion", 1210, FileExit}),
+    [](const ::testing::TestParamInfo<CloseAskedAgain> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace halvex

@@ -1,16 +1,27 @@
 // Closes the user asks through the window manager, under openbox: the main window's close button
-// while a box stands is carried out once the box has ended, as the quit keys are.
+// while a box stands is carried out once the box has ended, as the quit keys are; asked again
+// while a question of the quit stands, it is the same quit and skips nothing.
 #include "DesktopSession.h"
+
+#include "datafiles/BasicFile.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
+using namespace halvex;
 using halvex::test::DesktopSession;
 
 namespace {
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // What stands over the main window when its close is asked.
 struct Box {
@@ -69,5 +80,92 @@ TEST_P(WindowManagerClose, UnderABoxIsCarriedOutOnceTheBoxEnds)
 INSTANTIATE_TEST_SUITE_P(, WindowManagerClose,
                          testing::Values(Box{"NewFileGuide", false}, Box{"ErrorBoxOverADocument", true}),
                          [](const testing::TestParamInfo<Box> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// How the simulator answers.
+struct Pace {
+    const char *name;
+    QStringList simulatorOptions;
+};
+
+void PrintTo(const Pace &pace, std::ostream *out)
+{
+    *out << pace.name;
+}
+
+class WindowManagerCloseAgain : public testing::TestWithParam<Pace> {
+protected:
+    static constexpr int kRecords = 60; // rows enough to fill the window
+    // A photometry file whose notes fill the window: "Sample 1", "Sample 2", ...
+    static QString WriteRecords(const QString &path)
+    {
+        BasicFileContents contents;
+        contents.param.SoftwareVersion = BasicSoftwareVersionText();
+        contents.param.RecordNo = kRecords;
+        for (int i = 0; i < kRecords; ++i)
+            contents.records.push_back({500.0 + i, 20000, 40000, 100, QStringLiteral("Sample %1").arg(i + 1)});
+        EXPECT_TRUE(BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting));
+        return path;
+    }
+};
+
+// A note typed into a photometry document and not saved. The window manager closes the main
+// window, Return (Yes) to quitting, and while the save question stands the window manager closes
+// the main window again: the question stays, and its Yes saves the note; then "quit" reaches the
+// instrument once, the settings are written and the program ends.
+TEST_P(WindowManagerCloseAgain, UnderTheSaveQuestionOfAQuitLosesNothing)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    const QString file = WriteRecords(s.path(QStringLiteral("notes.bas")));
+    const QByteArray original = FileBytes(file);
+    DesktopSession::Setup setup;
+    setup.simulatorOptions = GetParam().simulatorOptions;
+    setup.arguments = {file};
+    ASSERT_TRUE(s.start(setup));
+    ASSERT_TRUE(s.connect());
+    const QRect window = s.geometry(s.mainWindow());
+    s.doubleClick(QPoint(window.right() - 200, window.center().y())); // a note cell
+    s.keys({QStringLiteral("ctrl+a")});
+    s.type(QStringLiteral("kept"));
+    s.keys({QStringLiteral("Return")});
+    ASSERT_FALSE(s.settingsText().contains(QLatin1String("Windows Width"))); // written as the program ends
+
+    ASSERT_TRUE(s.closeThroughWindowManager(s.mainWindow()));
+    ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() == 2; })) << "no quit question: " << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(s.programWindows().constLast())) << s.describeWindows();
+    const QString quitBox = s.programWindows().constLast();
+    s.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(s.waitFor([&] {
+        const QStringList windows = s.programWindows();
+        return windows.size() == 2 && !windows.contains(quitBox);
+    })) << "no save question: " << s.describeWindows();
+    const QString saveBox = s.programWindows().constLast();
+    ASSERT_TRUE(s.waitForFocus(saveBox)) << s.describeWindows();
+
+    ASSERT_TRUE(s.closeThroughWindowManager(s.mainWindow()));
+    // The close request reaches the program before the key: a program that took it as its end
+    // has gone, or has closed the question, before the key comes.
+    s.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(s.waitUntilEnded()) << s.describeWindows();
+    const std::optional<BasicFileContents> saved = BasicFileReadAll(file);
+    ASSERT_TRUE(saved && FileBytes(file) != original) << "the note was lost";
+    int kept = 0;
+    for (const auto &record : saved->records)
+        kept += record.Note == QLatin1String("kept") ? 1 : 0;
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(s.commands().count(QStringLiteral("quit")), 1) << s.commands().join(',').toStdString();
+    EXPECT_TRUE(s.settingsText().contains(QLatin1String("Windows Width"))) << "the settings were not written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , WindowManagerCloseAgain,
+    testing::Values(Pace{"InstrumentPace", {}},
+                    Pace{"RepliesLate", {QStringLiteral("--fault"), QStringLiteral("*:delay=300")}},
+                    Pace{"RepliesVeryLate", {QStringLiteral("--fault"), QStringLiteral("*:delay=900")}}),
+    [](const testing::TestParamInfo<Pace> &info) { return std::string(info.param.name); });
 
 } // namespace
