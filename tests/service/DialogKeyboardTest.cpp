@@ -463,25 +463,32 @@ TEST_F(DialogKeys, APressTypedWhileTheDialogsActionRunsIsRefused)
 // The same on a bare dialog whose action runs greyed: a key that presses a button or closes the
 // dialog, typed while the action runs, is refused and said once; the action does not run again,
 // the dialog stays open, and the keys typed into the box meanwhile reach it in order, before
-// those typed after.
+// those typed after. A Space that a Tab typed before it takes to the button is dropped when it
+// is handed on.
 TEST(DialogKeyboardAction, APressTypedDuringTheActionIsRefusedAndTheRestKept)
 {
     using Key = QPair<Qt::Key, Qt::KeyboardModifiers>;
     const Key returnKey{Qt::Key_Return, Qt::NoModifier};
     const struct {
         const char *name;
-        bool focusOnMove; // else on the box
+        bool startsOnMove, endsOnMove; // where the focus is, else on the box
         Key first; // starts the action
         QList<Key> during;
+        int said; // refusals said
         QString boxAfter; // once "9" typed in it after the action has arrived
     } cases[] = {
-        {"Return twice", false, returnKey, {returnKey}, "9"},
-        {"keypad Enter twice", false, {Qt::Key_Enter, Qt::KeypadModifier}, {{Qt::Key_Enter, Qt::KeypadModifier}}, "9"},
-        {"Space twice on the button", true, {Qt::Key_Space, Qt::NoModifier}, {{Qt::Key_Space, Qt::NoModifier}}, "9"},
-        {"the button's Alt letter twice", false, {Qt::Key_M, Qt::AltModifier}, {{Qt::Key_M, Qt::AltModifier}}, "9"},
-        {"Escape", false, returnKey, {{Qt::Key_Escape, Qt::NoModifier}}, "9"},
-        {"digits about a Return", false, returnKey,
-         {{Qt::Key_7, Qt::NoModifier}, returnKey, {Qt::Key_2, Qt::NoModifier}}, "729"},
+        {"Return twice", false, false, returnKey, {returnKey}, 1, "9"},
+        {"keypad Enter twice", false, false, {Qt::Key_Enter, Qt::KeypadModifier}, {{Qt::Key_Enter, Qt::KeypadModifier}},
+         1, "9"},
+        {"Space twice on the button", true, true, {Qt::Key_Space, Qt::NoModifier}, {{Qt::Key_Space, Qt::NoModifier}}, 1,
+         "9"},
+        {"the button's Alt letter twice", false, false, {Qt::Key_M, Qt::AltModifier}, {{Qt::Key_M, Qt::AltModifier}}, 1,
+         "9"},
+        {"Escape", false, false, returnKey, {{Qt::Key_Escape, Qt::NoModifier}}, 1, "9"},
+        {"digits about a Return", false, false, returnKey,
+         {{Qt::Key_7, Qt::NoModifier}, returnKey, {Qt::Key_2, Qt::NoModifier}}, 1, "729"},
+        {"Tab to the button, then Space", false, true, returnKey,
+         {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}}, 0, "9"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -508,16 +515,16 @@ TEST(DialogKeyboardAction, APressTypedDuringTheActionIsRefusedAndTheRestKept)
         });
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        (c.focusOnMove ? static_cast<QWidget *>(move) : box)->setFocus();
+        (c.startsOnMove ? static_cast<QWidget *>(move) : box)->setFocus();
         QTest::keyClick(dialog.windowHandle(), c.first.first, c.first.second);
         EXPECT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 10000)) << "the first key did not run the action";
-        if (c.focusOnMove)
+        if (c.endsOnMove)
             QTest::keyClick(dialog.windowHandle(), Qt::Key_Backtab);
         QTest::keyClick(dialog.windowHandle(), Qt::Key_9);
         EXPECT_TRUE(QTest::qWaitFor([&] { return box->text().endsWith('9') || !dialog.isVisible(); }, 10000))
             << "the key typed after the action did not arrive";
         EXPECT_EQ(runs, 1);
-        EXPECT_EQ(refused, 1);
+        EXPECT_EQ(refused, c.said);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(box->text(), c.boxAfter);
     }
