@@ -126,7 +126,7 @@ bool DialogKeyboard::presses(const QKeyEvent &key, const QWidget *focus) const
     });
 }
 
-// Tab, the arrows between buttons, a label's Alt letter.
+// Tab, an arrow (between buttons), an Alt letter (a label's takes the focus to its box).
 bool DialogKeyboard::focusMayMove() const
 {
     return std::any_of(m_keys.begin(), m_keys.end(), [](const Held &held) {
@@ -166,8 +166,9 @@ void DialogKeyboard::handOnSoon()
     QTimer::singleShot(0, this, [this] { handOn(); });
 }
 
-// One key at a time to the focus of the moment (a Tab moves it for the keys after it); a press
-// typed during an action that the focus it reaches now makes a button's is dropped. The next
+// One key at a time to the focus of the moment (a Tab moves it for the keys after it); a key
+// typed during an action that presses a button where the focus stands now (a Tab typed before
+// it took the focus there) is dropped, as a click on the greyed button was. The next
 // goes through the instrument gate, behind the work that a key asked for (Return on OK), so that
 // the work takes what was typed before it and no more; work that a key ran at once leaves the
 // rest waiting until it ends. A box that stands over the dialog (the work's message) takes the
