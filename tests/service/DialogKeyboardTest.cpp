@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 using namespace halvex;
 
 namespace {
@@ -434,13 +436,14 @@ TEST_F(DialogKeys, APressTypedWhileTheDialogsActionRunsIsRefused)
             [&] { main->CommandBars_Execute(c.command); },
             [&](QDialog &dialog, const QStringList &sent, bool waiting) {
                 const QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
-                const bool idle = !waiting && dialog.isEnabled()
-                                  && std::all_of(buttons.begin(), buttons.end(), [](QPushButton *b) { return b->isEnabled(); });
+                const auto enabled = [](const QPushButton *b) { return b->isEnabled(); };
+                const bool idle =
+                    !waiting && dialog.isEnabled() && std::all_of(buttons.begin(), buttons.end(), enabled);
                 auto *box = dialog.findChild<QLineEdit *>();
                 if (step == 0 && idle) {
                     ++step; // from the loop: the action runs in its turn, and this one turns on
                     QTimer::singleShot(0, &dialog, [&] { c.start(dialog); });
-                } else if (step == 1 && waiting && sent.last() == QLatin1String(c.action)) {
+                } else if (step == 1 && waiting && !sent.isEmpty() && sent.last() == QLatin1String(c.action)) {
                     ++step;
                     c.again(dialog);
                 } else if (step == 2 && idle && sent.contains(QLatin1String(c.action))
@@ -452,7 +455,8 @@ TEST_F(DialogKeys, APressTypedWhileTheDialogsActionRunsIsRefused)
                 return false;
             });
         EXPECT_EQ(step, 2);
-        EXPECT_EQ(sentWithoutReadings().count(QLatin1String(c.action)), 1) << sentWithoutReadings().join('|').toStdString();
+        EXPECT_EQ(sentWithoutReadings().count(QLatin1String(c.action)), 1)
+            << sentWithoutReadings().join('|').toStdString();
         EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
         if (c.boxAfter) {
             EXPECT_EQ(boxAfter, QLatin1String(c.boxAfter));
