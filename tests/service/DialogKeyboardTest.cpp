@@ -1,6 +1,7 @@
 // Instrument dialogs driven by the keyboard alone while the instrument takes its time: the keys
 // typed during an exchange reach the widget that had the focus once it has ended, and the focus
-// is back there after every exchange.
+// is back there after every exchange; a press of a button typed while the dialog's action runs
+// is refused and said, as a click on the greyed button does nothing.
 #include "ServiceTestFixture.h"
 
 #include "documents/common/CommandItem.h"
