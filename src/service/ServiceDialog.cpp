@@ -26,7 +26,7 @@ ServiceDialog::ServiceDialog(DocumentHost &main, int captionString, int widthTwi
             m_main.runWithinWork(m_keyboard, std::move(next));
         else
             m_main.runAfterInstrumentWork(m_keyboard, std::move(next));
-    }))
+    }, [this] { m_main.tellInstrumentHeld(this); }))
 {
     setWindowTitle(TitleText(ResString(captionString)));
     setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
@@ -43,7 +43,7 @@ void ServiceDialog::showModal()
 
 void ServiceDialog::showModalFor(std::function<void(std::function<void()>)> start, std::function<void()> work)
 {
-    m_keyboard->workBegins();
+    m_keyboard->openingBegins();
     QTimer::singleShot(0, this, [this, start = std::move(start), work = std::move(work)] {
         m_beforeLoad.emplace(*this);
         // The work ended or dropped without the load (refused, or the line cleared) closes the
@@ -55,7 +55,7 @@ void ServiceDialog::showModalFor(std::function<void(std::function<void()>)> star
                 if (!dialog || !dialog->m_beforeLoad)
                     return;
                 dialog->m_beforeLoad.reset();
-                dialog->m_keyboard->workEnds();
+                dialog->m_keyboard->openingEnds();
                 dialog->reject();
             }
         };
@@ -72,7 +72,7 @@ void ServiceDialog::loadNow()
         return;
     m_beforeLoad.reset();
     load();
-    m_keyboard->workEnds();
+    m_keyboard->openingEnds();
 }
 
 void ServiceDialog::load()

@@ -71,8 +71,9 @@ protected:
     // interface runs, and the reading is tried once more. True when a reading succeeded.
     [[nodiscard]] bool readAtLoad(const std::function<bool()> &read);
 
-    // Marks an action under way: the dialog refuses to close until it ends, and the keys typed
-    // meanwhile reach it once it has ended, at the focus it had (DialogKeyboard).
+    // Marks an action under way: the dialog refuses to close until it ends, a key typed meanwhile
+    // that presses a button is refused and said, and the other keys typed meanwhile reach it once
+    // it has ended, at the focus it had (DialogKeyboard).
     class Busy {
     public:
         explicit Busy(ServiceDialog &dialog);

@@ -103,6 +103,7 @@ public:
     void runSelectSamplerWork(QObject *context, std::function<void()> work) override;
     void runAfterInstrumentWork(QObject *context, std::function<void()> work) override;
     void runWithinWork(QObject *context, std::function<void()> work) override;
+    void tellInstrumentHeld(QWidget *asker) override;
 
     // The document window that has the focus among the document windows, or null.
     [[nodiscard]] DocumentWindow *ActiveForm() const;
@@ -219,8 +220,6 @@ private:
     // export), or instrument work that holds the live readings paused (a lamp switch, the main
     // window's blank, a service dialog's action, a connection).
     [[nodiscard]] bool instrumentHeld() const { return anyDocumentBusy() || m_samplingPauses > 0; }
-    // Says over `asker` (the main window when null) that an action holds the instrument.
-    void tellInstrumentHeld(QWidget *asker);
     // Whether work runs in a loop of its own (a document's series of readings, blank or
     // export): only the commands that act at once without opening anything stay enabled, and
     // work that waits for the port waits for its end.

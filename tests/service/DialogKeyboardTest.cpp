@@ -1,6 +1,7 @@
 // Instrument dialogs driven by the keyboard alone while the instrument takes its time: the keys
 // typed during an exchange reach the widget that had the focus once it has ended, and the focus
-// is back there after every exchange.
+// is back there after every exchange; a press of a button typed while the dialog's action runs
+// is refused and said, as a click on the greyed button does nothing.
 #include "ServiceTestFixture.h"
 #include "WaitLimits.h"
 
@@ -14,7 +15,10 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 using namespace halvex;
 
@@ -76,9 +80,10 @@ protected:
 } // namespace
 
 // Set Wavelength by keys: "600" and Return typed while the load's reading waits, "650" and
-// Return while the move to 600 runs, and "700" and Return once that has ended. Each value is
-// sent in its turn, and the box ends with the focus and the value read back selected, so that
-// the next value typed replaces it.
+// Return while the move to 600 runs, Return once that has ended, and "700" and Return once the
+// move to 650 has ended. Each value is sent in its turn (the Return typed during the move is
+// refused and said: it pressed OK, greyed then), and the box ends with the focus and the value
+// read back selected, so that the next value typed replaces it.
 TEST_F(DialogKeys, SetWavelengthTakesEveryValueTypedDuringAndAfterItsExchanges)
 {
     ASSERT_NO_FATAL_FAILURE(connectSlow({}, {"getwl", "swl"}));
@@ -95,10 +100,14 @@ TEST_F(DialogKeys, SetWavelengthTakesEveryValueTypedDuringAndAfterItsExchanges)
                           } else if (step == 1 && waiting && sent.size() == 2) {
                               ++step;
                               Type(dialog, QStringLiteral("650\n"));
-                          } else if (step == 2 && !waiting && sent.size() == 5 && dialog.isEnabled()) {
+                          } else if (step == 2 && !waiting && sent.size() == 3 && dialog.isEnabled()
+                                     && box->text() == QLatin1String("650")) {
+                              ++step;
+                              Type(dialog, QStringLiteral("\n"));
+                          } else if (step == 3 && !waiting && sent.size() == 5 && dialog.isEnabled()) {
                               ++step;
                               Type(dialog, QStringLiteral("700\n"));
-                          } else if (step == 3 && !waiting && sent.size() == 7 && dialog.isEnabled()) {
+                          } else if (step == 4 && !waiting && sent.size() == 7 && dialog.isEnabled()) {
                               shown = box->text();
                               boxHasFocus = box->hasFocus();
                               selected = box->selectedText();
@@ -113,12 +122,13 @@ TEST_F(DialogKeys, SetWavelengthTakesEveryValueTypedDuringAndAfterItsExchanges)
     EXPECT_TRUE(boxHasFocus);
     EXPECT_EQ(selected, "700.0");
     EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 700.0);
+    EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
 }
 
 // The sampler chooser by keys, standing at 2#: Down twice and Return typed while the load reads
-// the position, Up and Return while the move to 4# runs. Each move goes to the position picked,
-// and after the exchanges the list has the focus: Tab goes on to the move button and Shift+Tab
-// comes back. The simulator holds the load's answer and the move's until their keys are typed.
+// the position, Up and Return while the move to 4# runs (the Return is refused and said), Return
+// once it has ended. Each move goes to the position picked, and after the exchanges the list has
+// the focus: Tab goes on to the move button and Shift+Tab comes back. The simulator holds the load's answer and the move's until their keys are typed.
 TEST_F(DialogKeys, TheSamplerChooserMovesToThePositionsPicked)
 {
     ASSERT_NO_FATAL_FAILURE(connectSlow({"--fault", "getsampler:reply=2"}, {}));
@@ -141,7 +151,11 @@ TEST_F(DialogKeys, TheSamplerChooserMovesToThePositionsPicked)
                                     QTest::keyClick(window, Qt::Key_Up);
                                     QTest::keyClick(window, Qt::Key_Return);
                                     released = sim.setControl({}) && released;
-                                } else if (step == 2 && !waiting && sent.size() == 3 && dialog.isEnabled()) {
+                                } else if (step == 2 && !waiting && sent.size() == 2 && dialog.isEnabled()
+                                           && child<QComboBox>(dialog, "ComboSelectSampler")->currentIndex() == 2) {
+                                    ++step;
+                                    QTest::keyClick(window, Qt::Key_Return);
+                                } else if (step == 3 && !waiting && sent.size() == 3 && dialog.isEnabled()) {
                                     for (const Qt::Key key : {Qt::Key_unknown, Qt::Key_Tab, Qt::Key_Backtab}) {
                                         if (key != Qt::Key_unknown)
                                             QTest::keyClick(window, key);
@@ -156,6 +170,7 @@ TEST_F(DialogKeys, TheSamplerChooserMovesToThePositionsPicked)
     EXPECT_TRUE(released);
     EXPECT_EQ(sentWithoutReadings(), QStringList({"getsampler", "setsampler 4", "setsampler 3"}));
     EXPECT_EQ(focusAfter, QStringList({"ComboSelectSampler", "CommandOK", "ComboSelectSampler"}));
+    EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
 }
 
 // Keys typed the moment the dialog shows, before its load has asked for the wavelength, are
@@ -274,7 +289,7 @@ TEST(DialogKeyboardBox, KeysTypedDuringWorkGoToTheBoxItRaises)
 {
     QDialog dialog;
     auto *edit = new QLineEdit(&dialog);
-    DialogKeyboard keyboard(dialog, [](std::function<void()> next) { next(); });
+    DialogKeyboard keyboard(dialog, [](std::function<void()> next) { next(); }, [] {});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs()));
     edit->setFocus();
@@ -380,5 +395,143 @@ TEST_F(DialogKeys, ReturnAndEnterPressTheFocusedButton)
             EXPECT_EQ(sentWithoutReadings(), place.closes ? QStringList({"getsampler"})
                                                           : QStringList({"getsampler", "setsampler 3"}));
         }
+    }
+}
+
+// A press of a dialog's button typed while the action it started runs (the replies 300 ms late)
+// is refused at once, as a click on the greyed button is: the notice says so, the action runs
+// once, and the press is not carried out after it. Digits typed meanwhile reach the box.
+TEST_F(DialogKeys, APressTypedWhileTheDialogsActionRunsIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(connectSlow({}, {"swl", "rezero", "setlampwl", "resetdark"}));
+    const auto keys = [](const QList<Qt::Key> &list) {
+        return [list](QWidget &dialog) {
+            for (const Qt::Key key : list)
+                QTest::keyClick(dialog.windowHandle(), key);
+        };
+    };
+    const auto typed = [](const char *text) { return [text](QWidget &dialog) { Type(dialog, QLatin1String(text)); }; };
+    const struct {
+        const char *name;
+        int command;
+        std::function<void(QWidget &)> start; // once the dialog has loaded
+        const char *action; // the command the action sends, whose reply is late
+        std::function<void(QWidget &)> again; // while the action waits for that reply
+        const char *boxAfter; // the box's text once the keys have arrived; null: not looked at
+    } cases[] = {
+        {"Set Wavelength, Return twice", 309, typed("610\n"), "swl  610", typed("\n"), nullptr},
+        {"Set Wavelength, keypad Enter twice", 309, typed("610\n"), "swl  610",
+         [](QWidget &dialog) { QTest::keyClick(dialog.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier); }, nullptr},
+        {"Set Wavelength, digits about a second Return", 309, typed("610\n"), "swl  610", typed("72\n0"), "720"},
+        {"Set Wavelength's Zero, Space twice", 309, keys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}), "rezero",
+         keys({Qt::Key_Space}), nullptr},
+        {"Lamp Switch Wavelength Setup, Return twice", 308, typed("355\n"), "setlampwl 355.0", typed("\n"), nullptr},
+        {"Setup Dark Current Test, Return twice", 310, typed("\n"), "resetdark", typed("\n"), nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearLog();
+        dialogs->shown.clear();
+        int step = 0;
+        QString boxAfter;
+        drive<QDialog>(
+            [&] { main->CommandBars_Execute(c.command); },
+            [&](QDialog &dialog, const QStringList &sent, bool waiting) {
+                const QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
+                const auto enabled = [](const QPushButton *b) { return b->isEnabled(); };
+                const bool idle =
+                    !waiting && dialog.isEnabled() && std::all_of(buttons.begin(), buttons.end(), enabled);
+                auto *box = dialog.findChild<QLineEdit *>();
+                if (step == 0 && idle) {
+                    ++step; // from the loop: the action runs in its turn, and this one turns on
+                    QTimer::singleShot(0, &dialog, [&] { c.start(dialog); });
+                } else if (step == 1 && waiting && !sent.isEmpty() && sent.last() == QLatin1String(c.action)) {
+                    ++step;
+                    c.again(dialog);
+                } else if (step == 2 && idle && sent.contains(QLatin1String(c.action))
+                           && (!c.boxAfter || box->text() == QLatin1String(c.boxAfter))) {
+                    boxAfter = box ? box->text() : QString();
+                    QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+                    return true;
+                }
+                return false;
+            });
+        EXPECT_EQ(step, 2);
+        EXPECT_EQ(sentWithoutReadings().count(QLatin1String(c.action)), 1)
+            << sentWithoutReadings().join('|').toStdString();
+        EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
+        if (c.boxAfter) {
+            EXPECT_EQ(boxAfter, QLatin1String(c.boxAfter));
+        }
+    }
+}
+
+// The same on a bare dialog whose action runs greyed: a key that presses a button or closes the
+// dialog, typed while the action runs, is refused and said once; the action does not run again,
+// the dialog stays open, and the keys typed into the box meanwhile reach it in order, before
+// those typed after. A Space that a Tab typed before it takes to the button is dropped when it
+// is handed on.
+TEST(DialogKeyboardAction, APressTypedDuringTheActionIsRefusedAndTheRestKept)
+{
+    using Key = QPair<Qt::Key, Qt::KeyboardModifiers>;
+    const Key returnKey{Qt::Key_Return, Qt::NoModifier};
+    const struct {
+        const char *name;
+        bool startsOnMove, endsOnMove; // where the focus is, else on the box
+        Key first; // starts the action
+        QList<Key> during;
+        int said; // refusals said
+        QString boxAfter; // once "9" typed in it after the action has arrived
+    } cases[] = {
+        {"Return twice", false, false, returnKey, {returnKey}, 1, "9"},
+        {"keypad Enter twice", false, false, {Qt::Key_Enter, Qt::KeypadModifier}, {{Qt::Key_Enter, Qt::KeypadModifier}},
+         1, "9"},
+        {"Space twice on the button", true, true, {Qt::Key_Space, Qt::NoModifier}, {{Qt::Key_Space, Qt::NoModifier}}, 1,
+         "9"},
+        {"the button's Alt letter twice", false, false, {Qt::Key_M, Qt::AltModifier}, {{Qt::Key_M, Qt::AltModifier}}, 1,
+         "9"},
+        {"Escape", false, false, returnKey, {{Qt::Key_Escape, Qt::NoModifier}}, 1, "9"},
+        {"digits about a Return", false, false, returnKey,
+         {{Qt::Key_7, Qt::NoModifier}, returnKey, {Qt::Key_2, Qt::NoModifier}}, 1, "729"},
+        {"Tab to the button, then Space", false, true, returnKey,
+         {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}}, 0, "9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog;
+        auto *box = new QLineEdit(&dialog);
+        auto *move = new QPushButton(QStringLiteral("&Move"), &dialog);
+        move->setDefault(true);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(box);
+        layout->addWidget(move);
+        int refused = 0;
+        DialogKeyboard keyboard(dialog, [](std::function<void()> next) { next(); }, [&refused] { ++refused; });
+        int runs = 0;
+        QObject::connect(move, &QPushButton::clicked, [&] {
+            ++runs;
+            keyboard.workBegins();
+            dialog.setEnabled(false);
+            if (runs == 1) {
+                for (const Key &key : c.during)
+                    QTest::keyClick(dialog.windowHandle(), key.first, key.second);
+            }
+            dialog.setEnabled(true);
+            keyboard.workEnds();
+        });
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        (c.startsOnMove ? static_cast<QWidget *>(move) : box)->setFocus();
+        QTest::keyClick(dialog.windowHandle(), c.first.first, c.first.second);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 10000)) << "the first key did not run the action";
+        if (c.endsOnMove)
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Backtab);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_9);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->text().endsWith('9') || !dialog.isVisible(); }, 10000))
+            << "the key typed after the action did not arrive";
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(refused, c.said);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(box->text(), c.boxAfter);
     }
 }

@@ -127,6 +127,11 @@ public:
     {
         m_gate.runWithinWork(context, std::move(work));
     }
+    void tellInstrumentHeld(QWidget *asker) override
+    {
+        static_cast<halvex::CommonDialog &>(dialogs).notice(asker, asker ? asker->windowTitle() : QString(),
+                                                             halvex::ResString(3401));
+    }
 
 private:
     QString m_folder;

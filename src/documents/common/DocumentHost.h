@@ -146,6 +146,9 @@ public:
     // chooser of a standard's reading): it is part of that work and starts as soon as the port is
     // free, never behind the work that waits for the running work's end.
     virtual void runWithinWork(QObject *context, std::function<void()> work) = 0;
+    // Says over `asker` (the main window when null), without waiting for its OK, that a request
+    // is refused because an action runs: as runInstrumentWork says it.
+    virtual void tellInstrumentHeld(QWidget *asker) = 0;
 };
 
 } // namespace halvex
