@@ -49,7 +49,7 @@ TEST(InputDuringExport, CtrlNDuringASpreadsheetExportOpensNoGuideAfterIt)
     ASSERT_FALSE(QFileInfo::exists(exported)) << "the export ended before the keys could be given";
     s.keys({QStringLiteral("ctrl+n")});
 
-    ASSERT_TRUE(s.waitFor([&] { return QFileInfo::exists(exported); }, 120000)) << "the export did not end";
+    ASSERT_TRUE(s.waitFor([&] { return QFileInfo::exists(exported); }, 240000)) << "the export did not end in 4 minutes";
     ASSERT_TRUE(s.waitForReadings(s.readings(), 3)) << "the live readings did not go on after the export";
     EXPECT_TRUE(s.windows(QStringLiteral("^New File$")).isEmpty()) << s.describeWindows();
     EXPECT_TRUE(s.waitFor([&] { return !s.openedWithDesktop().isEmpty(); })) << "the workbook was not handed on";

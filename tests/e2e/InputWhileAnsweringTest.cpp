@@ -102,7 +102,7 @@ TEST_P(DocumentWindowDrag, EndsWherePointerWentAndReadingsGoOn)
         ASSERT_TRUE(s.waitForNextReading());
         s.dragTo(from, from + move);
         QRect now;
-        ASSERT_TRUE(s.waitFor([&] { return (now = ActiveTitleBar(s.screenshot(), mainWindow)) == expected; }, 10000))
+        ASSERT_TRUE(s.waitFor([&] { return (now = ActiveTitleBar(s.screenshot(), mainWindow)) == expected; }))
             << "title bar at " << Describe(now).toStdString() << ", expected at " << Describe(expected).toStdString();
         ASSERT_TRUE(s.waitForReadings(s.readings(), 5)) << "the live readings stopped";
         title = now;

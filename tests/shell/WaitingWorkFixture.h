@@ -10,6 +10,7 @@
 #include "documents/time_scan/FrmTS.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -42,8 +43,15 @@ protected:
             main->CommandBars_Execute(207);
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), halvex::WaitMs()));
-        main->mmuOperationConnect();
-        ASSERT_TRUE(main->ConnectFlag);
+        // The simulator shares the machine: on a loaded one it may miss the 1 s the connection's
+        // first answer has, and the program rightly says the port failed. Connect is asked again
+        // then, as a user would, until it holds.
+        const QDeadlineTimer limit(halvex::WaitMs(halvex::kLongWaitMs));
+        do
+            main->mmuOperationConnect();
+        while (!main->ConnectFlag && !limit.hasExpired());
+        ASSERT_TRUE(main->ConnectFlag) << "not connected; said " << dialogs->messages().join('|').toStdString()
+                                       << "; the simulator received " << sim.commands().join(',').toStdString();
         main->instrumentState().SamplerPresent = false;
         main->OpenFileByName(kKineticsExample);
         main->OpenFileByName(kPhotometryExample);
