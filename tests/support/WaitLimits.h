@@ -8,12 +8,13 @@
 #include <cstdio>
 
 #ifndef HALVEX_TEST_RUNNER_LIMIT_S
-#error "HALVEX_TEST_RUNNER_LIMIT_S: the runner's time limit of a test, set by tests/CMakeLists.txt"
+#error "HALVEX_TEST_RUNNER_LIMIT_S: the runner's time limit of a test, set by the tests' CMake files"
 #endif
 
 namespace halvex {
 
-// The runner stops a test after this many seconds (the TIMEOUT tests/CMakeLists.txt gives it).
+// The runner stops a test after this many seconds (the TIMEOUT that tests/CMakeLists.txt, or the
+// test's own folder, gives it).
 constexpr int kRunnerLimitS = HALVEX_TEST_RUNNER_LIMIT_S;
 // A test's waits end by this point of its run: one that gives up there fails the test with its own
 // message, and the rest of the runner's time is left for the test to finish and clean up.
