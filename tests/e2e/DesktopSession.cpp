@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -249,14 +252,18 @@ bool DesktopSession::connect()
 
 bool DesktopSession::waitForNextReading()
 {
+    // Woken by each command the simulator logs, so that the reading is still under way.
     const int before = readings();
-    const QDeadlineTimer deadline(WaitMs(kStartLimitMs));
-    while (readings() == before) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
+    QFileSystemWatcher log({m_simulator.logPath()});
+    QEventLoop loop;
+    QObject::connect(&log, &QFileSystemWatcher::fileChanged, &loop, [&] {
+        if (readings() != before)
+            loop.quit();
+    });
+    QTimer::singleShot(WaitMs(kStartLimitMs), &loop, &QEventLoop::quit);
+    if (readings() == before)
+        loop.exec();
+    return readings() != before;
 }
 
 QString DesktopSession::xdotool(const QStringList &args) const

@@ -67,7 +67,7 @@ void SimulatorProcess::stop()
 
 QStringList SimulatorProcess::commands() const
 {
-    QFile log(m_dir.filePath(QStringLiteral("commands.log")));
+    QFile log(logPath());
     if (!log.open(QIODevice::ReadOnly))
         return {};
     QStringList out;
@@ -81,7 +81,7 @@ QStringList SimulatorProcess::commands() const
 
 void SimulatorProcess::clearLog()
 {
-    QFile log(m_dir.filePath(QStringLiteral("commands.log")));
+    QFile log(logPath());
     if (log.exists())
         (void)log.resize(0); // the simulator appends, so it goes on at the new end
 }

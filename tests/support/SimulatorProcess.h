@@ -38,6 +38,8 @@ public:
     [[nodiscard]] QString devicePath() const { return m_devicePath; }
     // Commands received so far, oldest first, without their CR.
     [[nodiscard]] QStringList commands() const;
+    // The file the simulator appends each command it receives to.
+    [[nodiscard]] QString logPath() const { return m_dir.filePath(QStringLiteral("commands.log")); }
     // Forgets the commands received so far.
     void clearLog();
     // A transaction lock file private to this simulator: pass it to SciPort so that parallel
