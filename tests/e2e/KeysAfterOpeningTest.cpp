@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <functional>
 #include <ostream>
 
@@ -76,6 +78,25 @@ const Opening kOpenings[] = {
      },
      [](DesktopSession &s) { return Opened(s, s.path(QStringLiteral("dye-spectrum.wls"))); },
      "the spectrum opened"},
+    // From a menu: File, down to Save As; the new path typed over the proposed one, Return saves.
+    {"SaveAsFromMenu",
+     [](const DesktopSession &s) {
+         return QStringList{"alt+f", "Down", "Down", "Down", "Down", "Return", "ctrl+a"}
+                + Typed(s.path(QStringLiteral("saved.bas"))) + QStringList{"Return"};
+     },
+     [](DesktopSession &s) { return QFileInfo::exists(s.path(QStringLiteral("saved.bas"))); },
+     "saved.bas written"},
+    // By a key: Ctrl+N, Down picks Kinetics below Quantitation, Return makes it; a new window
+    // shows its option dialog.
+    {"NewFileGuideByKey",
+     [](const DesktopSession &) { return QStringList{"ctrl+n", "Down", "Return"}; },
+     [](DesktopSession &s) { return !s.windows(QStringLiteral("^Kinetics Option$")).isEmpty(); },
+     "Kinetics Option shown"},
+    // From a menu: Operate, up to Option (the last entry); a wavelength typed, Return keeps it.
+    {"OptionFromMenu",
+     [](const DesktopSession &) { return QStringList{"alt+o", "Up", "Return", "ctrl+a", "5", "0", "0", "Return"}; },
+     [](DesktopSession &s) { return s.settingsText().contains(QStringLiteral("\nWavelength=500")); },
+     "Wavelength=500 kept"},
 };
 
 class KeysAfterOpening : public testing::TestWithParam<Case> {};
