@@ -162,12 +162,13 @@ void KeysToModalWindow::batchEnds()
 
 // A modal window gives a key to the widget that has its focus, which it has only once it has been
 // activated: until then a key would reach the window itself, which drops it. The keys waiting go
-// on when the focus comes to it (or the modal window has gone).
+// on when the focus comes to it (or the modal window has gone). A pop-up open on it (a line's
+// completions) takes the keys itself.
 bool KeysToModalWindow::modalWindowAwaitsFocus()
 {
     const QWindow *modal = QGuiApplication::modalWindow();
     const QWindow *focus = QGuiApplication::focusWindow();
-    return modal && (!focus || BlockedBy(focus, modal));
+    return modal && !QApplication::activePopupWidget() && (!focus || BlockedBy(focus, modal));
 }
 
 void KeysToModalWindow::sendBack(const void *key)
