@@ -95,6 +95,7 @@ bool KeysToModalWindow::redirect(void *message)
         XEvent bytes;
         std::memcpy(bytes.data(), key, bytes.size());
         m_waiting.push_back(bytes);
+        goOnSoon(); // as well, should the modal window have gone without a change of focus
         return true;
     }
     keyPasses();
