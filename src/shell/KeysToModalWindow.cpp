@@ -47,6 +47,7 @@ KeysToModalWindow::KeysToModalWindow(QObject &owner, Resend resend)
     : QObject(&owner)
     , m_resend(std::move(resend))
 {
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeysToModalWindow::goOnSoon);
 }
 
 KeysToModalWindow::~KeysToModalWindow()
@@ -94,6 +95,7 @@ bool KeysToModalWindow::redirect(void *message)
         XEvent bytes;
         std::memcpy(bytes.data(), key, bytes.size());
         m_waiting.push_back(bytes);
+        goOnSoon(); // as well, should the modal window have gone without a change of focus
         return true;
     }
     keyPasses();
@@ -137,6 +139,11 @@ bool KeysToModalWindow::redirect(void *message)
 void KeysToModalWindow::keyPasses()
 {
     m_keyPassedInBatch = true;
+    goOnSoon();
+}
+
+void KeysToModalWindow::goOnSoon()
+{
     if (m_batchEndPosted)
         return;
     m_batchEndPosted = true;
@@ -147,11 +154,22 @@ void KeysToModalWindow::batchEnds()
 {
     m_batchEndPosted = false;
     m_keyPassedInBatch = false;
-    if (m_keysSentBack > 0 || m_waiting.empty())
+    if (m_keysSentBack > 0 || m_waiting.empty() || modalWindowAwaitsFocus())
         return;
     const XEvent next = m_waiting.front();
     m_waiting.pop_front();
     sendBack(next.data());
+}
+
+// A modal window gives a key to the widget that has its focus, which it has only once it has been
+// activated: until then a key would reach the window itself, which drops it. The keys waiting go
+// on when the focus comes to it (or the modal window has gone). A pop-up open on it (a line's
+// completions) takes the keys itself.
+bool KeysToModalWindow::modalWindowAwaitsFocus()
+{
+    const QWindow *modal = QGuiApplication::modalWindow();
+    const QWindow *focus = QGuiApplication::focusWindow();
+    return modal && !QApplication::activePopupWidget() && (!focus || BlockedBy(focus, modal));
 }
 
 void KeysToModalWindow::sendBack(const void *key)

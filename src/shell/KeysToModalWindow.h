@@ -39,7 +39,9 @@ public:
 private:
     bool redirect(void *message);
     void keyPasses();
+    void goOnSoon();
     void batchEnds();
+    static bool modalWindowAwaitsFocus();
     void sendBack(const void *key);
 
     Resend m_resend;

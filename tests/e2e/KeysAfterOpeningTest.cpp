@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <functional>
 #include <ostream>
 
@@ -14,7 +16,8 @@ namespace {
 
 struct Opening {
     const char *name;
-    QStringList keys;  // the opening key first, then what is typed into the window
+    // The opening key first, then what is typed into the window.
+    std::function<QStringList(const DesktopSession &)> keys;
     // What the window received once it acted: true when it did what the keys asked.
     std::function<bool(DesktopSession &)> received;
     const char *expected;
@@ -35,17 +38,65 @@ bool Sent(DesktopSession &s, const QString &command)
     return s.commands().contains(command);
 }
 
+// The program remembers a file's path once it has opened.
+bool Opened(DesktopSession &s, const QString &file)
+{
+    return s.settingsText().contains(QLatin1String("Open File Path=") + file);
+}
+
+// The keys that type `text` (letters, digits and the marks of a path), as keys() names them.
+QStringList Typed(const QString &text)
+{
+    QStringList keys;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '/': keys << QStringLiteral("slash"); break;
+        case '.': keys << QStringLiteral("period"); break;
+        case '-': keys << QStringLiteral("minus"); break;
+        case '_': keys << QStringLiteral("underscore"); break;
+        default: keys << QString(c); break;
+        }
+    }
+    return keys;
+}
+
 const Opening kOpenings[] = {
     // From a menu: Operate, up to Setup Slip, Return opens it; Down picks 1.0 nm, Return sets it.
     {"SetupSlipFromMenu",
-     {"alt+o", "Up", "Up", "Up", "Return", "Down", "Return"},
+     [](const DesktopSession &) { return QStringList{"alt+o", "Up", "Up", "Up", "Return", "Down", "Return"}; },
      [](DesktopSession &s) { return Sent(s, QStringLiteral("setslip 2")); },
      "setslip 2"},
     // From a menu by its letter: the lamp switch wavelength typed into the opened dialog.
     {"LampSwitchByMenuLetter",
-     {"alt+o", "p", "ctrl+a", "3", "5", "5", "Return"},
+     [](const DesktopSession &) { return QStringList{"alt+o", "p", "ctrl+a", "3", "5", "5", "Return"}; },
      [](DesktopSession &s) { return Sent(s, QStringLiteral("setlampwl 355.0")); },
      "setlampwl 355.0"},
+    // By a key: Ctrl+O, the path of a spectrum typed into the Open dialog, Return opens it.
+    {"OpenByKey",
+     [](const DesktopSession &s) {
+         return QStringList{"ctrl+o"} + Typed(s.copyExample(QStringLiteral("dye-spectrum.wls"))) + QStringList{"Return"};
+     },
+     [](DesktopSession &s) { return Opened(s, s.path(QStringLiteral("dye-spectrum.wls"))); },
+     "the spectrum opened"},
+    // From a menu: File, down to Save As; the new path typed over the proposed one, Return saves.
+    {"SaveAsFromMenu",
+     [](const DesktopSession &s) {
+         return QStringList{"alt+f", "Down", "Down", "Down", "Down", "Return", "ctrl+a"}
+                + Typed(s.path(QStringLiteral("saved.bas"))) + QStringList{"Return"};
+     },
+     [](DesktopSession &s) { return QFileInfo::exists(s.path(QStringLiteral("saved.bas"))); },
+     "saved.bas written"},
+    // By a key: Ctrl+N, Down picks Kinetics below Quantitation, Return makes it; a new window
+    // shows its option dialog.
+    {"NewFileGuideByKey",
+     [](const DesktopSession &) { return QStringList{"ctrl+n", "Down", "Return"}; },
+     [](DesktopSession &s) { return !s.windows(QStringLiteral("^Kinetics Option$")).isEmpty(); },
+     "Kinetics Option shown"},
+    // From a menu: Operate, up to Option (the last entry); a wavelength typed, Return keeps it.
+    {"OptionFromMenu",
+     [](const DesktopSession &) { return QStringList{"alt+o", "Up", "Return", "ctrl+a", "5", "0", "0", "Return"}; },
+     [](DesktopSession &s) { return s.settingsText().contains(QStringLiteral("\nWavelength=500")); },
+     "Wavelength=500 kept"},
 };
 
 class KeysAfterOpening : public testing::TestWithParam<Case> {};
@@ -63,7 +114,7 @@ TEST_P(KeysAfterOpening, ReachTheOpenedWindowInOrder)
     ASSERT_TRUE(s.connect());
     ASSERT_TRUE(s.waitForFocus(s.mainWindow())) << s.describeWindows();
 
-    s.typeWhileHeld(opening.keys);
+    s.typeWhileHeld(opening.keys(s));
     EXPECT_TRUE(s.waitFor([&] { return opening.received(s); }))
         << "expected " << opening.expected << "; " << s.describeWindows();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QWindow>
 
@@ -40,6 +41,14 @@ protected:
     bool feed(void *event) { return filter.nativeEventFilter("xcb_generic_event_t", event, nullptr); }
     // The toolkit has read one batch of X events and delivered what it let through.
     void endBatch() { QCoreApplication::sendPostedEvents(&filter); }
+    // The modal window has been activated: its focus widget takes the keys.
+    void dialogGetsTheFocus()
+    {
+        dialog.activateWindow();
+        for (int i = 0; i < 100 && QGuiApplication::focusWindow() != dialog.windowHandle(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(QGuiApplication::focusWindow(), dialog.windowHandle());
+    }
 
     static xcb_key_press_event_t key(uint8_t type, uint32_t window)
     {
@@ -62,6 +71,10 @@ protected:
     // The oldest event sent back, as the X server hands it on: marked as sent by a client.
     SentBack returned()
     {
+        if (sent.empty()) {
+            ADD_FAILURE() << "nothing was sent back";
+            return {};
+        }
         SentBack back = sent.front();
         sent.erase(sent.begin());
         back.event[0] = char(uint8_t(back.event[0]) | 0x80);
@@ -147,6 +160,9 @@ TEST_F(KeysToModalWindowTest, KeysWhileTheBlockedWindowHasTheFocusComeBackInOrde
     EXPECT_TRUE(feed(&third)); // behind the second, still waiting
     EXPECT_TRUE(sent.empty());
     endBatch();
+    EXPECT_TRUE(sent.empty()) << "the dialog has no focus yet, to give the keys to its focus widget";
+    dialogGetsTheFocus();
+    endBatch();
     expectReturnedToTheDialog(XCB_KEY_RELEASE);
     endBatch();
     expectReturnedToTheDialog(XCB_KEY_PRESS);
@@ -180,6 +196,7 @@ TEST_F(KeysToModalWindowTest, AKeyReadBehindTheOneThatOpensADialogReachesTheDial
 
     menu.close(); // Return delivered: the menu closes, its command opens the dialog
     dialog.show();
+    dialogGetsTheFocus();
     endBatch();
     expectReturnedToTheDialog(XCB_KEY_PRESS);
     endBatch();
