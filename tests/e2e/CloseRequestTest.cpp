@@ -2,6 +2,7 @@
 // while a box stands is carried out once the box has ended, as the quit keys are; asked again
 // while a question of the quit stands, it is the same quit and skips nothing.
 #include "DesktopSession.h"
+#include "NotesFile.h"
 
 #include "datafiles/BasicFile.h"
 
@@ -14,14 +15,11 @@
 
 using namespace halvex;
 using halvex::test::DesktopSession;
+using halvex::test::FileBytes;
+using halvex::test::kNoteRecords;
+using halvex::test::WriteNotesFile;
 
 namespace {
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What stands over the main window when its close is asked.
 struct Box {
@@ -96,21 +94,7 @@ void PrintTo(const Pace &pace, std::ostream *out)
     *out << pace.name;
 }
 
-class WindowManagerCloseAgain : public testing::TestWithParam<Pace> {
-protected:
-    static constexpr int kRecords = 60; // rows enough to fill the window
-    // A photometry file whose notes fill the window: "Sample 1", "Sample 2", ...
-    static QString WriteRecords(const QString &path)
-    {
-        BasicFileContents contents;
-        contents.param.SoftwareVersion = BasicSoftwareVersionText();
-        contents.param.RecordNo = kRecords;
-        for (int i = 0; i < kRecords; ++i)
-            contents.records.push_back({500.0 + i, 20000, 40000, 100, QStringLiteral("Sample %1").arg(i + 1)});
-        EXPECT_TRUE(BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting));
-        return path;
-    }
-};
+class WindowManagerCloseAgain : public testing::TestWithParam<Pace> {};
 
 // A note typed into a photometry document and not saved. The window manager closes the main
 // window, Return (Yes) to quitting, and while the save question stands the window manager closes
@@ -120,7 +104,7 @@ TEST_P(WindowManagerCloseAgain, UnderTheSaveQuestionOfAQuitLosesNothing)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
     DesktopSession s;
-    const QString file = WriteRecords(s.path(QStringLiteral("notes.bas")));
+    const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
     const QByteArray original = FileBytes(file);
     DesktopSession::Setup setup;
     setup.simulatorOptions = GetParam().simulatorOptions;

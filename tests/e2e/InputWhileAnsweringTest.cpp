@@ -2,6 +2,7 @@
 // the X server, under a window manager, while the simulator answers the live readings at the
 // instrument's pace or 300 ms late. Each event must do what it does without an instrument.
 #include "DesktopSession.h"
+#include "NotesFile.h"
 
 #include "datafiles/BasicFile.h"
 
@@ -14,6 +15,9 @@
 
 using namespace halvex;
 using halvex::test::DesktopSession;
+using halvex::test::FileBytes;
+using halvex::test::kNoteRecords;
+using halvex::test::WriteNotesFile;
 
 namespace {
 
@@ -48,12 +52,6 @@ QRect ActiveTitleBar(const QImage &screen, const QRect &area)
 QString Describe(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // How the simulator answers, and whether a window manager runs.
@@ -212,21 +210,7 @@ void PrintTo(const Typing &typing, std::ostream *out)
     *out << typing.name;
 }
 
-class GridNote : public testing::TestWithParam<Typing> {
-protected:
-    static constexpr int kRecords = 60; // more rows than the window shows
-    // A photometry file whose notes fill the window: "Sample 1", "Sample 2", ...
-    static QString WriteRecords(const QString &path)
-    {
-        BasicFileContents contents;
-        contents.param.SoftwareVersion = BasicSoftwareVersionText();
-        contents.param.RecordNo = kRecords;
-        for (int i = 0; i < kRecords; ++i)
-            contents.records.push_back({500.0 + i, 20000, 40000, 100, QStringLiteral("Sample %1").arg(i + 1)});
-        EXPECT_TRUE(BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting));
-        return path;
-    }
-};
+class GridNote : public testing::TestWithParam<Typing> {};
 
 // A note typed into a grid cell, Return, and 150 ms later Ctrl+S: the file saved holds the note
 // as typed, every key in its place, and no other note changed.
@@ -234,7 +218,7 @@ TEST_P(GridNote, ReturnThenCtrlSSavesTheTypedText)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
     DesktopSession s;
-    const QString file = WriteRecords(s.path(QStringLiteral("notes.bas")));
+    const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
     const QByteArray original = FileBytes(file);
     DesktopSession::Setup setup;
     setup.simulatorOptions = GetParam().simulatorOptions;
@@ -253,9 +237,9 @@ TEST_P(GridNote, ReturnThenCtrlSSavesTheTypedText)
 
     const std::optional<BasicFileContents> saved = BasicFileReadAll(file);
     ASSERT_TRUE(saved);
-    ASSERT_EQ(int(saved->records.size()), kRecords);
+    ASSERT_EQ(int(saved->records.size()), kNoteRecords);
     int changed = 0;
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < kNoteRecords; ++i) {
         const QString &note = saved->records[size_t(i)].Note;
         if (note != QStringLiteral("Sample %1").arg(i + 1)) {
             ++changed;

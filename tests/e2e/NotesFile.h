@@ -1,0 +1,36 @@
+#pragma once
+
+// A photometry file whose notes fill the main window, for the tests that type into its grid, and
+// the bytes of a file, to tell whether it was written.
+#include "datafiles/BasicFile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace halvex::test {
+
+// More rows than the window shows.
+constexpr int kNoteRecords = 60;
+
+// Writes at `path` a photometry file whose notes are "Sample 1", "Sample 2", ...; returns `path`.
+inline QString WriteNotesFile(const QString &path)
+{
+    BasicFileContents contents;
+    contents.param.SoftwareVersion = BasicSoftwareVersionText();
+    contents.param.RecordNo = kNoteRecords;
+    for (int i = 0; i < kNoteRecords; ++i)
+        contents.records.push_back({500.0 + i, 20000, 40000, 100, QStringLiteral("Sample %1").arg(i + 1)});
+    EXPECT_TRUE(BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting));
+    return path;
+}
+
+inline QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace halvex::test
