@@ -6,6 +6,8 @@
 
 #include <QPushButton>
 
+#include <optional>
+
 namespace halvex {
 
 namespace {
@@ -29,9 +31,14 @@ void InstrumentActionDialog::runOnInstrument(const std::function<void(SamplingPa
         return;
     DocumentHost &main = frmMain();
     Busy busy(*this);
+    // Greyed up to the action's own greying, so that no click (Close among them) reaches the
+    // dialog while the live readings pause and the wavelength is read.
+    std::optional<Greyed> greyed(std::in_place, *this);
     SamplingPause pause(main);
     double wavelength = 0.0;
-    if (!commands().CmdGetWL(wavelength)) {
+    const bool read = commands().CmdGetWL(wavelength);
+    greyed.reset();
+    if (!read) {
         main.reportExchangeFailure(this, kCommunicationErrorText);
         return;
     }

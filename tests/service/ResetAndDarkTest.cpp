@@ -5,11 +5,14 @@
 #include "instrument/EnergyRing.h"
 #include "service/FrmDarkEnergy.h"
 #include "service/FrmResetWaveLength.h"
+#include "service/InstrumentActionDialog.h"
 
 #include <QAbstractItemView>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 using namespace halvex;
 
@@ -78,13 +81,14 @@ TEST_F(ResetWaveLength, FullSequenceRefreshesWavelengthDarkTableAndBlank)
     QStringList duringReset;
     {
         EventProbe probe([&] {
-            if (!dialog->isEnabled() && duringReset.isEmpty())
+            if (sim.commands().contains(QLatin1String("adjustwl")) && duringReset.isEmpty())
                 duringReset << readout(701) << readout(703) << readout(705)
-                            << (main->sampleTimerActive() ? "running" : "stopped");
+                            << (main->sampleTimerActive() ? "running" : "stopped")
+                            << (dialog->isEnabled() ? "enabled" : "greyed");
         });
         dialog->CmdStart_Click();
     }
-    EXPECT_EQ(duringReset, QStringList({"------", "------", "------", "stopped"}));
+    EXPECT_EQ(duringReset, QStringList({"------", "------", "------", "stopped", "greyed"}));
     EXPECT_EQ(sim.commands(), QStringList({"getwl", "adjustwl", "getwl", "getdark", "rezero"}));
     EXPECT_EQ(main->instrumentState().FrmMainWaveLength, 500.0);
     const InstrumentState &state = main->instrumentState();
@@ -366,6 +370,52 @@ TEST_F(ServiceDialogTest, InstrumentCommandsAreGreyWhileAResetOrADarkTestWorks)
                                                  << enabledDuringWork.value(0);
         for (int command : instrumentCommands)
             EXPECT_TRUE(enabled(command)) << command;
+    }
+}
+
+// The first reading of a reset or a dark test ("getwl", before the action's own command) greys the
+// dialog as the action does: a click on Close then meets a greyed button, and the dialog does not
+// vanish while the action it started goes on.
+TEST_F(ServiceDialogTest, NoClickReachesAResetOrADarkTestDuringItsFirstReading)
+{
+    const struct {
+        const char *command;
+        std::function<std::unique_ptr<InstrumentActionDialog>(DocumentHost &)> make;
+        std::function<void(InstrumentActionDialog &)> run;
+    } rows[] = {
+        {"adjustwl",
+         [](DocumentHost &main) {
+             auto dialog = std::make_unique<FrmResetWaveLength>(main);
+             dialog->setBeep([] {});
+             return std::unique_ptr<InstrumentActionDialog>(std::move(dialog));
+         },
+         [](InstrumentActionDialog &dialog) { static_cast<FrmResetWaveLength &>(dialog).CmdStart_Click(); }},
+        {"resetdark", [](DocumentHost &main) { return std::make_unique<FrmDarkEnergy>(main); },
+         [](InstrumentActionDialog &dialog) { static_cast<FrmDarkEnergy &>(dialog).CmdTest_Click(); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        sim.stop();
+        connectTo({"--fault", "getwl:delay=1000"});
+        const std::unique_ptr<InstrumentActionDialog> dialog = row.make(*main);
+        dialog->show();
+        auto *close = child<QPushButton>(*dialog, "CmdClose");
+        bool probed = false;
+        {
+            EventProbe probe([&] {
+                const QStringList sent = sim.commands();
+                if (probed || !sent.contains(QLatin1String("getwl")) || sent.contains(QLatin1String(row.command)))
+                    return;
+                probed = true;
+                EXPECT_FALSE(close->isEnabled());
+                QTest::mouseClick(close, Qt::LeftButton);
+                EXPECT_TRUE(dialog->isVisible()) << "closed while its action runs";
+            });
+            row.run(*dialog);
+        }
+        EXPECT_TRUE(probed);
+        EXPECT_TRUE(sim.commands().contains(QLatin1String(row.command)));
+        EXPECT_TRUE(close->isEnabled());
     }
 }
 
