@@ -1,5 +1,7 @@
 #include "shell/KeyboardBackAfterClose.h"
 
+#include "shell/XConnection.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -43,10 +45,9 @@ KeyboardBackAfterClose::~KeyboardBackAfterClose()
 
 void KeyboardBackAfterClose::install(QObject &owner)
 {
-    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t *connection = XConnection();
+    if (!connection)
         return;
-    xcb_connection_t *connection = x11->connection();
     // Asked after the hidden window's unmap: the X server answers once it has carried that out.
     // The focus reverts to the root window where the program gave it (no window manager); a
     // window manager that leaves it on the pointer's window gives it on by its own rule.

@@ -1,5 +1,7 @@
 #include "shell/KeysToModalWindow.h"
 
+#include "shell/XConnection.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
@@ -57,10 +59,9 @@ KeysToModalWindow::~KeysToModalWindow()
 
 void KeysToModalWindow::install(QObject &owner)
 {
-    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t *connection = XConnection();
+    if (!connection)
         return;
-    xcb_connection_t *connection = x11->connection();
     // With no event mask the X server gives the event to the window's creator: this program.
     auto *filter = new KeysToModalWindow(owner, [connection](uint32_t window, const XEvent &event) {
         xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, event.data());

@@ -1,5 +1,7 @@
 #include "shell/QuitAskedInDialogs.h"
 
+#include "shell/XConnection.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -30,11 +32,9 @@ QuitAskedInDialogs::QuitAskedInDialogs(QWidget &window, const QAction *quit)
     , m_quit(quit)
 {
     qApp->installEventFilter(this);
-    // Only the X platform itself has the connection (others may offer the interface without it).
-    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection() && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        m_protocolsAtom = InternAtom(x11->connection(), "WM_PROTOCOLS");
-        m_deleteAtom = InternAtom(x11->connection(), "WM_DELETE_WINDOW");
+    if (xcb_connection_t *connection = XConnection()) {
+        m_protocolsAtom = InternAtom(connection, "WM_PROTOCOLS");
+        m_deleteAtom = InternAtom(connection, "WM_DELETE_WINDOW");
         qApp->installNativeEventFilter(this);
     }
 }

@@ -16,7 +16,7 @@
 using namespace halvex;
 using halvex::test::DesktopSession;
 using halvex::test::FileBytes;
-using halvex::test::kNoteRecords;
+using halvex::test::StartEditingANote;
 using halvex::test::WriteNotesFile;
 
 namespace {
@@ -106,14 +106,7 @@ TEST_P(WindowManagerCloseAgain, UnderTheSaveQuestionOfAQuitLosesNothing)
     DesktopSession s;
     const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
     const QByteArray original = FileBytes(file);
-    DesktopSession::Setup setup;
-    setup.simulatorOptions = GetParam().simulatorOptions;
-    setup.arguments = {file};
-    ASSERT_TRUE(s.start(setup));
-    ASSERT_TRUE(s.connect());
-    const QRect window = s.geometry(s.mainWindow());
-    s.doubleClick(QPoint(window.right() - 200, window.center().y())); // a note cell
-    s.keys({QStringLiteral("ctrl+a")});
+    ASSERT_TRUE(StartEditingANote(s, file, GetParam().simulatorOptions));
     s.type(QStringLiteral("kept"));
     s.keys({QStringLiteral("Return")});
     ASSERT_FALSE(s.settingsText().contains(QLatin1String("Windows Width"))); // written as the program ends

@@ -17,6 +17,7 @@ using namespace halvex;
 using halvex::test::DesktopSession;
 using halvex::test::FileBytes;
 using halvex::test::kNoteRecords;
+using halvex::test::StartEditingANote;
 using halvex::test::WriteNotesFile;
 
 namespace {
@@ -220,16 +221,7 @@ TEST_P(GridNote, ReturnThenCtrlSSavesTheTypedText)
     DesktopSession s;
     const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
     const QByteArray original = FileBytes(file);
-    DesktopSession::Setup setup;
-    setup.simulatorOptions = GetParam().simulatorOptions;
-    setup.arguments = {file};
-    ASSERT_TRUE(s.start(setup));
-    ASSERT_TRUE(s.connect());
-
-    // The grid fills the window; the note column is the last and reaches its right edge.
-    const QRect window = s.geometry(s.mainWindow());
-    s.doubleClick(QPoint(window.right() - 200, window.center().y()));
-    s.keys({QStringLiteral("ctrl+a")});
+    ASSERT_TRUE(StartEditingANote(s, file, GetParam().simulatorOptions));
     s.type(GetParam().text);
     s.xdotool({QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("sleep"), QStringLiteral("0.15"),
                QStringLiteral("key"), QStringLiteral("ctrl+s")});

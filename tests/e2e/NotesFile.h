@@ -2,6 +2,8 @@
 
 // A photometry file whose notes fill the main window, for the tests that type into its grid, and
 // the bytes of a file, to tell whether it was written.
+#include "DesktopSession.h"
+
 #include "datafiles/BasicFile.h"
 
 #include <QByteArray>
@@ -25,6 +27,22 @@ inline QString WriteNotesFile(const QString &path)
         contents.records.push_back({500.0 + i, 20000, 40000, 100, QStringLiteral("Sample %1").arg(i + 1)});
     EXPECT_TRUE(BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting));
     return path;
+}
+
+// Starts the program on `s` with `file` open and the instrument connected, and opens a note cell's
+// editor with its text selected, so that what is typed next replaces it; false when a step failed.
+inline bool StartEditingANote(DesktopSession &s, const QString &file, const QStringList &simulatorOptions)
+{
+    DesktopSession::Setup setup;
+    setup.simulatorOptions = simulatorOptions;
+    setup.arguments = {file};
+    if (!s.start(setup) || !s.connect())
+        return false;
+    // The grid fills the window; the note column is the last and reaches its right edge.
+    const QRect window = s.geometry(s.mainWindow());
+    s.doubleClick(QPoint(window.right() - 200, window.center().y()));
+    s.keys({QStringLiteral("ctrl+a")});
+    return true;
 }
 
 inline QByteArray FileBytes(const QString &path)
