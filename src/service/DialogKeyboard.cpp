@@ -72,9 +72,11 @@ bool DialogKeyboard::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (watched == &m_dialog
-        && (type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked || type == QEvent::WindowActivate)
-        && !m_keys.empty())
+    // A window opened over the dialog (the work's message) was not what the keys waiting were
+    // typed to, and what the user does there comes after them: they are dropped.
+    if (watched == &m_dialog && type == QEvent::WindowBlocked)
+        m_keys.clear();
+    if (watched == &m_dialog && (type == QEvent::WindowUnblocked || type == QEvent::WindowActivate) && !m_keys.empty())
         handOnSoon();
     return false;
 }
@@ -171,18 +173,12 @@ void DialogKeyboard::handOnSoon()
 // it took the focus there) is dropped, as a click on the greyed button was. The next
 // goes through the instrument gate, behind the work that a key asked for (Return on OK), so that
 // the work takes what was typed before it and no more; work that a key ran at once leaves the
-// rest waiting until it ends. A box that stands over the dialog (the work's message) takes the
-// keys typed before it: they were typed at what the work would show, and the dialog beneath does
-// not get them once the box has closed.
+// rest waiting until it ends. Keys are carried out by the dialog they were typed to or not at all:
+// a dialog that has closed drops them.
 void DialogKeyboard::handOn()
 {
-    QWidget *modal = QApplication::activeModalWidget();
-    const bool boxOver = modal && modal != &m_dialog;
-    if (!m_keys.empty() && (!m_dialog.isVisible() || boxOver)) {
-        if (boxOver && m_dialog.isVisible())
-            toBox(*modal);
+    if (!m_dialog.isVisible())
         m_keys.clear();
-    }
     if (m_work > 0)
         return;
     if (m_keys.empty()) {
@@ -200,19 +196,6 @@ void DialogKeyboard::handOn()
         QCoreApplication::sendEvent(focus ? focus : &m_dialog, held.event.get());
     }
     m_throughGate([this] { handOn(); });
-}
-
-// The keys in the order typed to the box's focus, while it stands: those after the one that
-// closed it are dropped.
-void DialogKeyboard::toBox(QWidget &box)
-{
-    const QPointer<QWidget> shown(&box);
-    for (const Held &held : m_keys) {
-        if (!shown || !shown->isVisible())
-            return;
-        QWidget *focus = shown->focusWidget();
-        QCoreApplication::sendEvent(focus ? focus : shown.data(), held.event.get());
-    }
 }
 
 void DialogKeyboard::watch(bool on)

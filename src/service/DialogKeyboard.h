@@ -21,8 +21,8 @@ namespace halvex {
 // typed to the dialog wait (a greyed dialog would lose them, and what the work shows would
 // replace them). Once it has ended the widget that had the focus has it again (greying takes it
 // away), a box whose text the work set is selected whole, as Tab leaves it, and the keys reach
-// the focus in the order typed. A message box that stands over the dialog takes them instead,
-// and they are dropped when the dialog has closed meanwhile.
+// the focus in the order typed. They are carried out by the dialog or not at all: a window that
+// opens over the dialog (the work's message) or the dialog's close drops them.
 // A key typed while an action of the dialog runs does what a click could do then: one that
 // presses a button (Return, Enter, Space on a button, a button's Alt letter) or closes the
 // dialog (Escape) is refused at once, said by `refuse`, and never carried out later; what is
@@ -65,7 +65,6 @@ private:
     void restoreFocus();
     void handOnSoon();
     void handOn();
-    void toBox(QWidget &box);
     void watch(bool on);
 
     QWidget &m_dialog;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -18,6 +19,11 @@ namespace {
 constexpr uint8_t kSynthetic = 0x80;
 // Marks the keys sent back here, in the byte the X protocol leaves unused.
 constexpr uint8_t kSentBack = 0x5a;
+// Pop-up windows remembered, to know a key typed into one that has gone since.
+constexpr size_t kPopupsRemembered = 16;
+// How long keys wait for a modal window to get the keyboard: a window manager gives it within
+// moments, also on a busy machine.
+constexpr std::chrono::milliseconds kKeyboardWait{5000};
 
 static_assert(sizeof(xcb_key_press_event_t) == sizeof(KeysToModalWindow::XEvent), "a key event is a whole X event");
 
@@ -33,6 +39,11 @@ QWindow *TopLevelWindow(uint32_t id)
     return nullptr;
 }
 
+bool IsPopup(const QWindow *window)
+{
+    return window->type() == Qt::Popup;
+}
+
 // All the program's windows but the modal window itself and those that stand on it.
 bool BlockedBy(const QWindow *window, const QWindow *modal)
 {
@@ -43,12 +54,21 @@ bool BlockedBy(const QWindow *window, const QWindow *modal)
     return true;
 }
 
+QWindow *ActivePopup()
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    return popup ? popup->windowHandle() : nullptr;
+}
+
 } // namespace
 
-KeysToModalWindow::KeysToModalWindow(QObject &owner, Resend resend)
+KeysToModalWindow::KeysToModalWindow(QObject &owner, Resend resend, std::chrono::milliseconds keyboardWait)
     : QObject(&owner)
     , m_resend(std::move(resend))
 {
+    m_keyboardWait.setSingleShot(true);
+    m_keyboardWait.setInterval(keyboardWait);
+    connect(&m_keyboardWait, &QTimer::timeout, this, &KeysToModalWindow::keyboardWaitEnds);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeysToModalWindow::goOnSoon);
 }
 
@@ -66,7 +86,7 @@ void KeysToModalWindow::install(QObject &owner)
     auto *filter = new KeysToModalWindow(owner, [connection](uint32_t window, const XEvent &event) {
         xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, event.data());
         xcb_flush(connection);
-    });
+    }, kKeyboardWait);
     qApp->installNativeEventFilter(filter);
 }
 
@@ -76,67 +96,139 @@ bool KeysToModalWindow::nativeEventFilter(const QByteArray &eventType, void *mes
         return false;
     const uint8_t type = static_cast<const xcb_generic_event_t *>(message)->response_type & ~kSynthetic;
     if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE)
-        return redirect(message);
+        return key(message);
     if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
-        // The toolkit passes over the focus events that only follow the pointer.
-        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
-        if (focus->detail != XCB_NOTIFY_DETAIL_POINTER && TopLevelWindow(focus->event))
-            m_focus = type == XCB_FOCUS_IN ? focus->event : 0;
+        followFocus(type, message);
+    } else if (type == XCB_MAP_NOTIFY) {
+        const auto *map = static_cast<const xcb_map_notify_event_t *>(message);
+        if (map->override_redirect) {
+            m_popups.push_back(map->window);
+            if (m_popups.size() > kPopupsRemembered)
+                m_popups.pop_front();
+        }
     }
     return false;
 }
 
-bool KeysToModalWindow::redirect(void *message)
+// As the toolkit reads them: a focus-out leaves it with no focus window, whichever window it
+// names; a focus-in of a blocked window only asks the modal window to be active.
+void KeysToModalWindow::followFocus(uint8_t type, const void *message)
+{
+    const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+    QWindow *window = TopLevelWindow(focus->event);
+    if (focus->detail == XCB_NOTIFY_DETAIL_POINTER || !window)
+        return;
+    if (type == XCB_FOCUS_OUT) {
+        m_toolkitFocus = nullptr;
+        return;
+    }
+    const QWindow *modal = QGuiApplication::modalWindow();
+    if (modal && BlockedBy(window, modal))
+        return;
+    m_toolkitFocus = window;
+    if (!m_held.empty())
+        goOnSoon();
+}
+
+bool KeysToModalWindow::key(void *message)
 {
     auto *key = static_cast<xcb_key_press_event_t *>(message);
-    const bool returned = (key->response_type & kSynthetic) && key->pad0 == kSentBack && m_keysSentBack > 0;
+    const bool returned = (key->response_type & kSynthetic) && key->pad0 == kSentBack && !m_inFlight.empty();
     if (returned) {
-        --m_keysSentBack;
-    } else if (m_keysSentBack > 0 || !m_waiting.empty() || m_keyPassedInBatch) {
-        XEvent bytes;
-        std::memcpy(bytes.data(), key, bytes.size());
-        m_waiting.push_back(bytes);
-        goOnSoon(); // as well, should the modal window have gone without a change of focus
+        const QPointer<QWindow> aim = m_inFlight.front();
+        m_inFlight.pop_front();
+        goOnSoon();
+        // Its window closed, was covered or lost the keyboard on the way: the key is dropped.
+        if (!reachable(aim) || (aim == QGuiApplication::modalWindow() && !takesKeysNow(aim)))
+            return true;
+        key->event = uint32_t(aim->winId());
+        keyPasses();
+        return false;
+    }
+    Held held = describe(key);
+    if (!m_inFlight.empty() || !m_held.empty() || m_keyPassedInBatch) {
+        hold(std::move(held));
         return true;
     }
+    QWindow *aim = aimNow(held);
+    if (!aim)
+        return true; // typed to a window that has closed since
+    if (aim == QGuiApplication::modalWindow() && !takesKeysNow(aim)) {
+        held.aim = aim;
+        held.aimed = true;
+        hold(std::move(held));
+        return true;
+    }
+    if (aim != held.typedTo && !IsPopup(aim))
+        key->event = uint32_t(aim->winId());
     keyPasses();
-    QWindow *modal = QGuiApplication::modalWindow();
-    // A key typed into a pop-up menu that has closed since: its window has gone, and the toolkit
-    // would drop the key. It goes where keys go now.
-    if (!TopLevelWindow(key->event)) {
-        QWindow *now = modal ? modal : QGuiApplication::focusWindow();
-        if (now && now->handle())
-            key->event = uint32_t(now->winId());
-    }
-    if (!modal || QApplication::activePopupWidget())
-        return false;
-    QWindow *focus = TopLevelWindow(m_focus);
-    QWindow *target = focus ? focus : TopLevelWindow(key->event);
-    if (!target || !BlockedBy(target, modal))
-        return false;
-    if (focus) {
-        // The toolkit would give the key to the blocked window that has the focus: it loses it first.
-        xcb_focus_out_event_t out{};
-        out.response_type = XCB_FOCUS_OUT;
-        out.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
-        out.event = m_focus;
-        out.mode = XCB_NOTIFY_MODE_NORMAL;
-        XEvent bytes{};
-        std::memcpy(bytes.data(), &out, sizeof out);
-        m_resend(m_focus, bytes);
-        sendBack(key);
-        return true;
-    }
-    key->event = uint32_t(modal->winId());
     return false;
+}
+
+KeysToModalWindow::Held KeysToModalWindow::describe(const void *key) const
+{
+    Held held;
+    std::memcpy(held.event.data(), key, held.event.size());
+    const uint32_t id = static_cast<const xcb_key_press_event_t *>(key)->event;
+    QWindow *window = TopLevelWindow(id);
+    held.typedTo = window;
+    held.typedToPopup = window ? IsPopup(window) : std::find(m_popups.begin(), m_popups.end(), id) != m_popups.end();
+    // Typed while the modal window waited for the keyboard: it was meant for the modal window.
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (window && !held.typedToPopup && modal && BlockedBy(window, modal)) {
+        held.aim = modal;
+        held.aimed = true;
+    }
+    return held;
+}
+
+// The window that carries the key out, judged now; null where it has closed. An open pop-up
+// takes the keys; a key typed into a pop-up that has closed since goes where keys go now.
+QWindow *KeysToModalWindow::aimNow(const Held &held) const
+{
+    if (QWindow *popup = ActivePopup())
+        return popup;
+    QWindow *modal = QGuiApplication::modalWindow();
+    QWindow *window = held.typedTo;
+    if (held.typedToPopup)
+        window = modal ? modal : QGuiApplication::focusWindow();
+    if (!window || !window->isVisible())
+        return nullptr;
+    return modal && BlockedBy(window, modal) ? modal : window;
+}
+
+// Whether a key given to the toolkit now reaches `aim`: the toolkit gives keys to its focus
+// window, or, having none, to the window the key names.
+bool KeysToModalWindow::takesKeysNow(const QWindow *aim) const
+{
+    if (IsPopup(aim))
+        return true;
+    return m_toolkitFocus == aim || (!m_toolkitFocus && QGuiApplication::focusWindow() == aim);
+}
+
+// Whether `aim` can still take the keys meant for it: it stands, and no modal window opened over
+// it since (the keys were not typed to that one).
+bool KeysToModalWindow::reachable(const QWindow *aim) const
+{
+    if (!aim || !aim->isVisible())
+        return false;
+    if (IsPopup(aim))
+        return ActivePopup() == aim;
+    const QWindow *modal = QGuiApplication::modalWindow();
+    return !modal || !BlockedBy(aim, modal);
+}
+
+void KeysToModalWindow::hold(Held held)
+{
+    m_held.push_back(std::move(held));
+    goOnSoon();
 }
 
 // The toolkit reads the X events that have come in one batch before it delivers the keys among
-// them, and where a key goes is decided when it is read. A key read behind another in the same
-// batch therefore waits until that one has done what it does (a menu closed, a window opened by
-// its command), and then goes back to the X server, to be read in a later batch as a key typed
-// more slowly would be; one key at a time, in the order typed. The event loop takes posted events
-// between two batches.
+// them. A key read behind another in the same batch therefore waits until that one has done
+// what it does (a menu closed, a window opened by its command), and then goes back to the X
+// server, to be read in a later batch as a key typed more slowly would be; one key at a time,
+// in the order typed. The event loop takes posted events between two batches.
 void KeysToModalWindow::keyPasses()
 {
     m_keyPassedInBatch = true;
@@ -145,52 +237,79 @@ void KeysToModalWindow::keyPasses()
 
 void KeysToModalWindow::goOnSoon()
 {
-    if (m_batchEndPosted)
+    if (m_goOnPosted)
         return;
-    m_batchEndPosted = true;
-    QMetaObject::invokeMethod(this, [this] { batchEnds(); }, Qt::QueuedConnection);
+    m_goOnPosted = true;
+    QMetaObject::invokeMethod(this, [this] { goOn(); }, Qt::QueuedConnection);
 }
 
-void KeysToModalWindow::batchEnds()
+void KeysToModalWindow::goOn()
 {
-    m_batchEndPosted = false;
+    m_goOnPosted = false;
     m_keyPassedInBatch = false;
-    if (m_keysSentBack > 0 || m_waiting.empty() || modalWindowAwaitsFocus())
-        return;
-    const XEvent next = m_waiting.front();
-    m_waiting.pop_front();
-    sendBack(next.data());
+    while (m_inFlight.empty() && !m_held.empty()) {
+        Held &next = m_held.front();
+        if (!next.aimed) {
+            next.aim = aimNow(next);
+            next.aimed = true;
+        }
+        QWindow *aim = next.aim;
+        if (!reachable(aim)) {
+            m_held.pop_front();
+            continue;
+        }
+        if (aim == QGuiApplication::modalWindow() && !takesKeysNow(aim)) {
+            awaitKeyboard(aim);
+            return;
+        }
+        sendBack(next);
+        m_held.pop_front();
+        break;
+    }
+    stopAwaiting();
 }
 
 // A modal window gives a key to the widget that has its focus, which it has only once it has been
-// activated: until then a key would reach the window itself, which drops it. The keys waiting go
-// on when the focus comes to it (or the modal window has gone). A pop-up open on it (a line's
-// completions) takes the keys itself.
-bool KeysToModalWindow::modalWindowAwaitsFocus()
+// activated: the keys wait until the toolkit's focus is on it. The toolkit asks for that when it
+// shows a modal window; asked once more here, as the window manager may have passed it over.
+void KeysToModalWindow::awaitKeyboard(QWindow *aim)
 {
-    const QWindow *modal = QGuiApplication::modalWindow();
-    const QWindow *focus = QGuiApplication::focusWindow();
-    return modal && !QApplication::activePopupWidget() && (!focus || BlockedBy(focus, modal));
+    if (m_awaited == aim)
+        return;
+    stopAwaiting();
+    m_awaited = aim;
+    m_awaitedHides = connect(aim, &QWindow::visibleChanged, this, &KeysToModalWindow::goOnSoon);
+    m_keyboardWait.start();
+    aim->requestActivate();
 }
 
-void KeysToModalWindow::sendBack(const void *key)
+void KeysToModalWindow::stopAwaiting()
+{
+    m_keyboardWait.stop();
+    disconnect(m_awaitedHides);
+    m_awaited = nullptr;
+}
+
+// The window did not get the keyboard: the keys meant for it are dropped.
+void KeysToModalWindow::keyboardWaitEnds()
+{
+    const QWindow *aim = m_awaited;
+    stopAwaiting();
+    m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [aim](const Held &held) { return held.aimed && held.aim == aim; }),
+                 m_held.end());
+    goOnSoon();
+}
+
+void KeysToModalWindow::sendBack(const Held &held)
 {
     xcb_key_press_event_t copy;
-    std::memcpy(&copy, key, sizeof copy);
+    std::memcpy(&copy, held.event.data(), sizeof copy);
     copy.pad0 = kSentBack;
+    copy.event = uint32_t(held.aim->winId());
     XEvent bytes;
     std::memcpy(bytes.data(), &copy, sizeof copy);
-    // Through a window that still stands: the toolkit drops a key for one that has gone, as before.
-    uint32_t through = copy.event;
-    if (!TopLevelWindow(through)) {
-        const QWindowList windows = QGuiApplication::topLevelWindows();
-        const auto standing = std::find_if(windows.begin(), windows.end(), [](QWindow *w) { return w->handle(); });
-        if (standing == windows.end())
-            return;
-        through = uint32_t((*standing)->winId());
-    }
-    m_resend(through, bytes);
-    ++m_keysSentBack;
+    m_resend(copy.event, bytes);
+    m_inFlight.push_back(held.aim);
 }
 
 } // namespace halvex

@@ -1,32 +1,45 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 
+class QWindow;
+
 namespace halvex {
 
-// Keys typed right after a command that opens a modal window reach that window. Until the window
-// manager has given the new window the focus, the X server sends the keys to the window beneath,
-// which the modal window blocks and where the toolkit drops them. A key press or release for one
-// of the program's top-level windows that the modal window blocks is addressed to the modal
-// window instead, so that the toolkit's own key handling (keyboard map, input method, shortcuts)
-// gives it to the modal window's focus; while a pop-up menu is open the keys are left alone.
-// The toolkit gives a key to the window that had the focus, not to the one the key names, as long
-// as it knows of one: while that is a blocked window, the key goes back to the X server behind a
-// focus-out of that window, and every key that follows goes the same way until the last one sent
-// back has returned, so that none overtakes another.
+// Each key reaches the window it was typed to, or none. The X server sends a key to the window
+// that has its input focus; the toolkit gives it to the window that has the focus as its own focus
+// events told it, and drops it where that window is blocked by a modal window. This filter of the
+// application's X events decides, for every key, the window that carries it out (its aim):
+// - the window the key was typed to; a key typed into a pop-up menu that has closed since belongs
+//   to the window the menu stood on;
+// - a key typed to a window that a modal window blocks goes to the modal window: typed while the
+//   modal window waited for the keyboard, it was meant for it;
+// - a key read behind another in one batch of X events is decided only once the one before it
+//   has done what it does (the toolkit reads a whole batch before it delivers any of it): keys
+//   typed at once after the key that opens a dialog reach that dialog.
+// A key whose aim has not yet the toolkit's focus waits: the aim is asked to be active, and the
+// keys waiting go back to the X server one at a time, in the order typed, once it has the focus.
+// A key never waits past its aim: when the aim closes, a modal window opens over it, or it has
+// not got the keyboard within the wait limit, the key is dropped, never handed to another window.
+// The focus stays the toolkit's: the filter sends no focus events, only the keys it holds.
 class KeysToModalWindow final : public QObject, public QAbstractNativeEventFilter {
 public:
     using XEvent = std::array<char, 32>;
     // Hands an X event back to the X server, to come back to this program for `window`.
     using Resend = std::function<void(uint32_t window, const XEvent &event)>;
 
-    KeysToModalWindow(QObject &owner, Resend resend);
+    // `keyboardWait`: how long a key waits for its window to get the keyboard.
+    KeysToModalWindow(QObject &owner, Resend resend, std::chrono::milliseconds keyboardWait);
     KeysToModalWindow(const KeysToModalWindow &) = delete;
     KeysToModalWindow &operator=(const KeysToModalWindow &) = delete;
     ~KeysToModalWindow() override;
@@ -37,19 +50,40 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    bool redirect(void *message);
+    // A key held back, with what is known of where it was typed when it was read.
+    struct Held {
+        XEvent event;
+        QPointer<QWindow> typedTo; // null where that window had gone when the key was read
+        bool typedToPopup = false; // ... or was a pop-up (a menu, a list)
+        QPointer<QWindow> aim; // decided when read where the window was blocked, else when it goes on
+        bool aimed = false;
+    };
+
+    bool key(void *message);
+    void followFocus(uint8_t type, const void *message);
+    [[nodiscard]] Held describe(const void *key) const;
+    [[nodiscard]] QWindow *aimNow(const Held &held) const;
+    [[nodiscard]] bool takesKeysNow(const QWindow *aim) const;
+    [[nodiscard]] bool reachable(const QWindow *aim) const;
+    void hold(Held held);
     void keyPasses();
     void goOnSoon();
-    void batchEnds();
-    static bool modalWindowAwaitsFocus();
-    void sendBack(const void *key);
+    void goOn();
+    void awaitKeyboard(QWindow *aim);
+    void stopAwaiting();
+    void keyboardWaitEnds();
+    void sendBack(const Held &held);
 
     Resend m_resend;
-    uint32_t m_focus = 0; // the window the toolkit gives keys to, as its focus events told
-    int m_keysSentBack = 0; // sent back to the X server and not yet returned
-    std::deque<XEvent> m_waiting; // keys read behind others, in the order typed
+    QPointer<QWindow> m_toolkitFocus; // where the toolkit gives keys, as the focus events told it
+    std::deque<Held> m_held; // in the order typed
+    std::deque<QPointer<QWindow>> m_inFlight; // the aims of the keys sent back, not yet returned
+    std::deque<uint32_t> m_popups; // pop-up windows mapped lately, which may have gone since
     bool m_keyPassedInBatch = false; // a key was let through in the batch of X events being read
-    bool m_batchEndPosted = false;
+    bool m_goOnPosted = false;
+    QPointer<QWindow> m_awaited; // the window asked to be active for the keys waiting
+    QMetaObject::Connection m_awaitedHides;
+    QTimer m_keyboardWait;
 };
 
 } // namespace halvex

@@ -283,9 +283,10 @@ TEST_F(DialogKeys, TheWindowBeneathIsActiveAgainAfterAnActionClosedItsDialogUnde
     }
 }
 
-// Keys typed during an exchange that ends in a message box go to the box, in order: the
-// Return among them closes it, and the dialog beneath gets none of them, before or after.
-TEST(DialogKeyboardBox, KeysTypedDuringWorkGoToTheBoxItRaises)
+// Keys typed during an exchange that ends in a message box are dropped: the box, which opened
+// after them, does not take them (the Return among them would close it), and the dialog beneath
+// does not get them after the box has been answered.
+TEST(DialogKeyboardBox, KeysTypedDuringWorkThatRaisesABoxAreDropped)
 {
     QDialog dialog;
     auto *edit = new QLineEdit(&dialog);
@@ -299,9 +300,11 @@ TEST(DialogKeyboardBox, KeysTypedDuringWorkGoToTheBoxItRaises)
                     &dialog);
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, WaitMs()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, WaitMs()));
+    EXPECT_TRUE(box.isVisible()) << "the Return typed before the box closed it";
+    box.accept();
     keyboard.workEnds();
-    EXPECT_EQ(edit->text(), QString());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs()));
     Type(dialog, QStringLiteral("4"));
     EXPECT_EQ(edit->text(), QStringLiteral("4"));
 }

@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct SentBack {
     uint32_t window;
@@ -27,27 +31,30 @@ uint32_t IdOf(QWidget &widget)
     return uint32_t(widget.windowHandle()->winId());
 }
 
-// A window with a modal dialog over it; the test plays the X server, which hands what the
-// filter sends back to the program again.
+// A window with a modal dialog over it; the test plays the X server: it feeds the program's X
+// events to the filter in the order the server would send them, and hands what the filter
+// sends back to the program again.
 class KeysToModalWindowTest : public ::testing::Test {
 protected:
-    KeysToModalWindowTest()
+    explicit KeysToModalWindowTest(std::chrono::milliseconds keyboardWait = 24h)
+        : filter(std::make_unique<KeysToModalWindow>(owner, [this](uint32_t window, const KeysToModalWindow::XEvent &event) {
+            sent.push_back({window, event});
+        }, keyboardWait))
     {
         main.show();
         dialog.setWindowModality(Qt::ApplicationModal);
-        dialog.show();
     }
 
-    bool feed(void *event) { return filter.nativeEventFilter("xcb_generic_event_t", event, nullptr); }
+    bool feed(void *event) { return filter->nativeEventFilter("xcb_generic_event_t", event, nullptr); }
     // The toolkit has read one batch of X events and delivered what it let through.
-    void endBatch() { QCoreApplication::sendPostedEvents(&filter); }
+    void endBatch() { QCoreApplication::sendPostedEvents(filter.get()); }
     // The modal window has been activated: its focus widget takes the keys.
-    void dialogGetsTheFocus()
+    void activate(QWidget &window)
     {
-        dialog.activateWindow();
-        for (int i = 0; i < 100 && QGuiApplication::focusWindow() != dialog.windowHandle(); ++i)
+        window.activateWindow();
+        for (int i = 0; i < 100 && QGuiApplication::focusWindow() != window.windowHandle(); ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_EQ(QGuiApplication::focusWindow(), dialog.windowHandle());
+        ASSERT_EQ(QGuiApplication::focusWindow(), window.windowHandle());
     }
 
     static xcb_key_press_event_t key(uint8_t type, uint32_t window)
@@ -59,13 +66,28 @@ protected:
         return event;
     }
 
-    void focusIn(uint32_t window)
+    void focus(uint8_t type, uint32_t window)
     {
         xcb_focus_in_event_t event{};
-        event.response_type = XCB_FOCUS_IN;
+        event.response_type = type;
         event.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
         event.event = window;
         feed(&event);
+    }
+
+    // The X server moves its focus from one window to another.
+    void focusMoves(QWidget &from, QWidget &to)
+    {
+        focus(XCB_FOCUS_OUT, IdOf(from));
+        focus(XCB_FOCUS_IN, IdOf(to));
+    }
+
+    // The main window has the keyboard, then the dialog opens: the X server gives it the
+    // keyboard only later.
+    void dialogOpensOverTheFocusedMainWindow()
+    {
+        focus(XCB_FOCUS_IN, IdOf(main));
+        dialog.show();
     }
 
     // The oldest event sent back, as the X server hands it on: marked as sent by a client.
@@ -81,48 +103,58 @@ protected:
         return back;
     }
 
-    // The oldest key sent back returns and goes on to the dialog.
-    void expectReturnedToTheDialog(uint8_t type)
+    // The oldest key sent back returns and goes on to `window`.
+    void expectReturnedTo(QWidget &window, uint8_t type)
     {
         SentBack back = returned();
         EXPECT_FALSE(feed(back.event.data()));
         xcb_key_press_event_t returnedKey;
         std::memcpy(&returnedKey, back.event.data(), sizeof returnedKey);
         EXPECT_EQ(returnedKey.response_type & 0x7f, type);
-        EXPECT_EQ(returnedKey.event, IdOf(dialog));
+        EXPECT_EQ(returnedKey.event, IdOf(window));
     }
 
     QWidget owner;
     QWidget main;
     QDialog dialog{&main};
     std::vector<SentBack> sent;
-    KeysToModalWindow filter{owner, [this](uint32_t window, const KeysToModalWindow::XEvent &event) {
-                                 sent.push_back({window, event});
-                             }};
+    std::unique_ptr<KeysToModalWindow> filter;
 };
 
-// Where the toolkit would take the key from the window it names, it is addressed to the modal
-// window; keys for the modal window, for a window that stands on it or for another program's
-// window, and keys while no modal window or a pop-up menu stands, are left alone.
-TEST_F(KeysToModalWindowTest, AKeyForABlockedWindowIsAddressedToTheModalWindow)
+// Where the toolkit would give the key to a window the modal window blocks, it is addressed to
+// the modal window; keys for the modal window, for a window that stands on it, while a pop-up
+// menu or no modal window stands, are left alone. A key typed into a pop-up menu that has gone
+// since goes where keys go now; one typed to any other window that has gone is dropped.
+TEST_F(KeysToModalWindowTest, AKeyGoesToTheWindowThatCarriesItOut)
 {
+    dialog.show();
+    focusMoves(main, dialog);
     QWidget above(&dialog, Qt::Window);
     above.show();
     QMenu popup;
     popup.addAction(QStringLiteral("item"));
+    constexpr uint32_t kGoneMenu = 0x7fff0001;
+    constexpr uint32_t kGoneDialog = 0x7fff0002;
+    xcb_map_notify_event_t menuMapped{};
+    menuMapped.response_type = XCB_MAP_NOTIFY;
+    menuMapped.event = menuMapped.window = kGoneMenu;
+    menuMapped.override_redirect = 1;
+    feed(&menuMapped);
     struct Case {
         const char *name;
         std::function<uint32_t()> window;
         std::function<void()> before;
+        bool dropped;
         bool toDialog;
     };
     const std::vector<Case> cases = {
-        {"the blocked window", [&] { return IdOf(main); }, [] {}, true},
-        {"the modal window", [&] { return IdOf(dialog); }, [] {}, false},
-        {"a window on the modal window", [&] { return IdOf(above); }, [] {}, false},
-        {"a window gone since (a closed pop-up menu)", [] { return uint32_t(0x7fff0001); }, [] {}, true},
-        {"a pop-up menu open", [&] { return IdOf(main); }, [&] { popup.popup(QPoint(0, 0)); }, false},
-        {"no modal window", [&] { return IdOf(main); }, [&] { popup.close(); dialog.hide(); }, false},
+        {"the blocked window", [&] { return IdOf(main); }, [] {}, false, true},
+        {"the modal window", [&] { return IdOf(dialog); }, [] {}, false, false},
+        {"a window on the modal window", [&] { return IdOf(above); }, [] {}, false, false},
+        {"a pop-up menu gone since", [] { return kGoneMenu; }, [] {}, false, true},
+        {"a dialog gone since", [] { return kGoneDialog; }, [] {}, true, false},
+        {"a pop-up menu open", [&] { return IdOf(main); }, [&] { popup.popup(QPoint(0, 0)); }, false, false},
+        {"no modal window", [&] { return IdOf(main); }, [&] { popup.close(); dialog.hide(); }, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,47 +163,102 @@ TEST_F(KeysToModalWindowTest, AKeyForABlockedWindowIsAddressedToTheModalWindow)
             const uint32_t window = c.window();
             endBatch();
             xcb_key_press_event_t event = key(type, window);
-            EXPECT_FALSE(feed(&event));
-            EXPECT_EQ(event.event, c.toDialog ? IdOf(dialog) : window);
+            EXPECT_EQ(feed(&event), c.dropped);
+            if (!c.dropped)
+                EXPECT_EQ(event.event, c.toDialog ? IdOf(dialog) : window);
         }
     }
     EXPECT_TRUE(sent.empty());
 }
 
-// While the blocked window has the toolkit's focus its key goes back to the X server behind a
-// focus-out of that window, and the keys after it wait until it has returned: all then reach the
-// modal window one at a time, in the order typed.
-TEST_F(KeysToModalWindowTest, KeysWhileTheBlockedWindowHasTheFocusComeBackInOrder)
+// A key typed to the main window after the dialog opened, before the X server gave the dialog the
+// keyboard, waits for the dialog's own focus-in and then reaches it; the keys after it follow in
+// order. Nothing but the keys goes back to the X server: a focus event sent that way would come
+// back after the dialog's focus-in and leave the toolkit with no focus window for good.
+TEST_F(KeysToModalWindowTest, KeysTypedBeforeTheDialogHasTheKeyboardWaitForItsFocusIn)
 {
-    focusIn(IdOf(main));
-    xcb_key_press_event_t first = key(XCB_KEY_PRESS, IdOf(main));
-    xcb_key_press_event_t second = key(XCB_KEY_RELEASE, IdOf(main));
-    EXPECT_TRUE(feed(&first));
-    EXPECT_TRUE(feed(&second));
-    ASSERT_EQ(sent.size(), 2u);
+    dialogOpensOverTheFocusedMainWindow();
+    xcb_key_press_event_t press = key(XCB_KEY_PRESS, IdOf(main));
+    xcb_key_press_event_t release = key(XCB_KEY_RELEASE, IdOf(main));
+    EXPECT_TRUE(feed(&press));
+    EXPECT_TRUE(feed(&release));
+    endBatch();
+    EXPECT_TRUE(sent.empty()) << "the toolkit still gives keys to the main window, which would drop them";
 
-    SentBack focusOut = returned();
-    EXPECT_EQ(uint8_t(focusOut.event[0]) & 0x7f, XCB_FOCUS_OUT);
-    EXPECT_EQ(focusOut.window, IdOf(main));
-    EXPECT_FALSE(feed(focusOut.event.data()));
-
-    expectReturnedToTheDialog(XCB_KEY_PRESS);
-    xcb_key_press_event_t third = key(XCB_KEY_PRESS, IdOf(main));
-    EXPECT_TRUE(feed(&third)); // behind the second, still waiting
+    focusMoves(main, dialog);
+    endBatch();
+    ASSERT_EQ(sent.size(), 1u) << "one at a time";
+    expectReturnedTo(dialog, XCB_KEY_PRESS);
+    xcb_key_press_event_t typedAtTheDialog = key(XCB_KEY_PRESS, IdOf(dialog));
+    EXPECT_TRUE(feed(&typedAtTheDialog)) << "behind the release, still waiting";
+    endBatch();
+    expectReturnedTo(dialog, XCB_KEY_RELEASE);
+    endBatch();
+    expectReturnedTo(dialog, XCB_KEY_PRESS);
+    endBatch();
     EXPECT_TRUE(sent.empty());
-    endBatch();
-    EXPECT_TRUE(sent.empty()) << "the dialog has no focus yet, to give the keys to its focus widget";
-    dialogGetsTheFocus();
-    endBatch();
-    expectReturnedToTheDialog(XCB_KEY_RELEASE);
-    endBatch();
-    expectReturnedToTheDialog(XCB_KEY_PRESS);
-    endBatch();
 
-    xcb_key_press_event_t fourth = key(XCB_KEY_RELEASE, IdOf(main));
-    EXPECT_FALSE(feed(&fourth));
-    EXPECT_EQ(fourth.event, IdOf(dialog));
-    EXPECT_TRUE(sent.empty());
+    xcb_key_press_event_t later = key(XCB_KEY_RELEASE, IdOf(dialog));
+    EXPECT_FALSE(feed(&later));
+    EXPECT_EQ(later.event, IdOf(dialog));
+}
+
+// A key waiting for the dialog's keyboard is carried out by the dialog or not at all: it is
+// dropped when the dialog closes, when another modal window opens over it, and is never handed to
+// a window that opens after it (the Save As after a question, the main window after the dialog).
+TEST_F(KeysToModalWindowTest, AKeyWaitingForTheDialogIsNeverHandedToAnotherWindow)
+{
+    QDialog saveAs(&main);
+    saveAs.setWindowModality(Qt::ApplicationModal);
+    QDialog box(&dialog);
+    box.setWindowModality(Qt::ApplicationModal);
+    struct Case {
+        const char *name;
+        std::function<void()> then;
+    };
+    const std::vector<Case> cases = {
+        {"the dialog closes", [&] {
+             dialog.hide();
+             focus(XCB_FOCUS_IN, IdOf(main));
+         }},
+        {"the dialog closes and the next one opens", [&] {
+             dialog.hide();
+             saveAs.show();
+             focus(XCB_FOCUS_IN, IdOf(saveAs));
+         }},
+        {"a box opens over the dialog", [&] {
+             box.show();
+             focus(XCB_FOCUS_IN, IdOf(box));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogOpensOverTheFocusedMainWindow();
+        xcb_key_press_event_t typed = key(XCB_KEY_PRESS, IdOf(main));
+        EXPECT_TRUE(feed(&typed));
+        endBatch();
+        c.then();
+        endBatch();
+        EXPECT_TRUE(sent.empty());
+        for (QDialog *d : {&box, &saveAs, &dialog})
+            d->hide();
+    }
+}
+
+// A key sent back while the dialog had the keyboard comes back after the dialog has lost it: it
+// is dropped rather than given to the window that has it now.
+TEST_F(KeysToModalWindowTest, AKeyComingBackAfterTheDialogLostTheKeyboardIsDropped)
+{
+    dialogOpensOverTheFocusedMainWindow();
+    xcb_key_press_event_t typed = key(XCB_KEY_PRESS, IdOf(main));
+    EXPECT_TRUE(feed(&typed));
+    focusMoves(main, dialog);
+    endBatch();
+    ASSERT_EQ(sent.size(), 1u);
+    dialog.hide();
+    focusMoves(dialog, main);
+    SentBack back = returned();
+    EXPECT_TRUE(feed(back.event.data()));
 }
 
 // Return typed into a menu and Down typed at once after it, read in one batch while the menu is
@@ -180,7 +267,7 @@ TEST_F(KeysToModalWindowTest, KeysWhileTheBlockedWindowHasTheFocusComeBackInOrde
 // pass at once.
 TEST_F(KeysToModalWindowTest, AKeyReadBehindTheOneThatOpensADialogReachesTheDialog)
 {
-    dialog.hide();
+    focus(XCB_FOCUS_IN, IdOf(main));
     QMenu menu(&main);
     menu.addAction(QStringLiteral("Setup Slip"));
     menu.popup(QPoint(0, 0));
@@ -196,13 +283,41 @@ TEST_F(KeysToModalWindowTest, AKeyReadBehindTheOneThatOpensADialogReachesTheDial
 
     menu.close(); // Return delivered: the menu closes, its command opens the dialog
     dialog.show();
-    dialogGetsTheFocus();
     endBatch();
-    expectReturnedToTheDialog(XCB_KEY_PRESS);
+    EXPECT_TRUE(sent.empty()) << "the dialog has no keyboard yet";
+    focusMoves(main, dialog);
+    activate(dialog);
     endBatch();
-    expectReturnedToTheDialog(XCB_KEY_RELEASE);
+    expectReturnedTo(dialog, XCB_KEY_PRESS);
+    endBatch();
+    expectReturnedTo(dialog, XCB_KEY_RELEASE);
     endBatch();
     EXPECT_TRUE(sent.empty());
+}
+
+// A dialog that never gets the keyboard (the window manager passed it over) holds no key past
+// the wait: the keys are dropped, and do not reach it should it get the keyboard afterwards.
+class KeysToModalWindowWaitTest : public KeysToModalWindowTest {
+protected:
+    KeysToModalWindowWaitTest()
+        : KeysToModalWindowTest(0ms)
+    {
+    }
+};
+
+TEST_F(KeysToModalWindowWaitTest, KeysWaitingForAKeyboardThatNeverComesAreDropped)
+{
+    dialogOpensOverTheFocusedMainWindow();
+    xcb_key_press_event_t typed = key(XCB_KEY_PRESS, IdOf(main));
+    EXPECT_TRUE(feed(&typed));
+    endBatch(); // the wait begins
+    QCoreApplication::processEvents(); // and ends
+    focusMoves(main, dialog);
+    endBatch();
+    EXPECT_TRUE(sent.empty());
+
+    xcb_key_press_event_t next = key(XCB_KEY_PRESS, IdOf(dialog));
+    EXPECT_FALSE(feed(&next)) << "later keys pass";
 }
 
 } // namespace
