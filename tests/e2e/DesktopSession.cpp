@@ -452,4 +452,35 @@ QString DesktopSession::settingsText() const
     return ini.open(QIODevice::ReadOnly) ? QString::fromUtf8(ini.readAll()) : QString();
 }
 
+void DesktopSession::whileHeld(const std::function<void()> &input) const
+{
+    const pid_t program = pid_t(m_program.processId());
+    ::kill(program, SIGSTOP);
+    const auto goOn = qScopeGuard([program] { ::kill(program, SIGCONT); });
+    input();
+}
+
+// The clock stands at the right end of the status bar, the main window's bottom row; the program
+// redraws it each second.
+bool DesktopSession::waitUntilRanOn() const
+{
+    const QRect window = geometry(m_mainWindow);
+    const QRect clock(window.right() - 120, window.bottom() - 24, 120, 24);
+    QImage shown = screenshot().copy(clock);
+    int times = 0;
+    return !shown.isNull() && waitFor([&] {
+        const QImage now = screenshot().copy(clock);
+        if (!now.isNull() && now != shown) {
+            shown = now;
+            ++times;
+        }
+        return times >= 2;
+    });
+}
+
+QStringList DesktopSession::files() const
+{
+    return QDir(m_dir.path()).entryList(QDir::Files);
+}
+
 } // namespace halvex::test

@@ -139,6 +139,16 @@ public:
     // The program's settings file as it is now.
     [[nodiscard]] QString settingsText() const;
 
+    // Runs `input` (xdotool commands: focus changes, keys, clicks) while the program is held
+    // still, as typeWhileHeld does: the program reads all that it caused at once when it goes on.
+    void whileHeld(const std::function<void()> &input) const;
+    // Waits until the clock in the main window's status bar has shown two new times: the program
+    // has run on for a second at least, and has done by then what it does on its own a moment
+    // after reading its input.
+    [[nodiscard]] bool waitUntilRanOn() const;
+    // The files in the session's private folder.
+    [[nodiscard]] QStringList files() const;
+
 private:
     bool startDisplay(QSize screen);
     bool startWindowManager();
