@@ -142,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
     , WindowManagerCloseAgain,
     testing::Values(Pace{"InstrumentPace", {}},
                     Pace{"RepliesLate", {QStringLiteral("--fault"), QStringLiteral("*:delay=300")}},
-                    Pace{"RepliesVeryLate", {QStringLiteral("--fault"), QStringLiteral("*:delay=900")}}),
+                    // Every reply 900 ms late, but for the two that the program waits only a second
+                    // for, the instrument's check and a live reading: 300 ms late as above, so that
+                    // a busy machine's own delays do not turn them into failed exchanges. (A later
+                    // fault of a command replaces the delay of "*".)
+                    Pace{"RepliesVeryLate",
+                         {QStringLiteral("--fault"), QStringLiteral("*:delay=900"), QStringLiteral("--fault"),
+                          QStringLiteral("check:delay=300"), QStringLiteral("--fault"), QStringLiteral("ge:delay=300")}}),
     [](const testing::TestParamInfo<Pace> &info) { return std::string(info.param.name); });
 
 } // namespace
