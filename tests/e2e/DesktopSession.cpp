@@ -24,6 +24,16 @@ namespace {
 // The commands of the simulator's log that a failure's message shows.
 constexpr int kLogTailLines = 12;
 
+// How a log of the session ends, for a failure's message: the session's folder goes with it.
+QString LogTail(const QString &file)
+{
+    QFile log(file);
+    if (!log.open(QIODevice::ReadOnly))
+        return QStringLiteral("(none)");
+    const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.mid(qMax(qsizetype(0), lines.size() - kLogTailLines)).join(QLatin1String(" | "));
+}
+
 // Stops a process started by the session: asked first, then killed.
 void Stop(QProcess &process)
 {
@@ -85,7 +95,8 @@ testing::AssertionResult DesktopSession::startDisplay(QSize screen)
     const QDeadlineTimer deadline(WaitMs());
     while (!m_display.canReadLine()) {
         if (deadline.hasExpired() || !m_display.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
-            return missed(QStringLiteral("Xvfb did not start (its log: %1)").arg(path(QStringLiteral("xvfb.log"))));
+            return missed(
+                QStringLiteral("Xvfb did not start (its output ends: %1)").arg(LogTail(path(QStringLiteral("xvfb.log")))));
     }
     m_displayName = QLatin1Char(':') + QString::fromLatin1(m_display.readLine()).trimmed();
     return testing::AssertionSuccess();
@@ -98,8 +109,12 @@ testing::AssertionResult DesktopSession::startWindowManager()
     m_windowManager.setStandardOutputFile(path(QStringLiteral("openbox.log")));
     m_windowManager.setStandardErrorFile(path(QStringLiteral("openbox.log")), QIODevice::Append);
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!waitFor([this] { return !xdotool({QStringLiteral("get_num_desktops")}).isEmpty(); }))
-        return missed(QStringLiteral("openbox did not start (its log: %1)").arg(path(QStringLiteral("openbox.log"))));
+    const auto ready = [this] { return !xdotool({QStringLiteral("get_num_desktops")}).isEmpty(); };
+    if (!waitFor([&] { return ready() || m_windowManager.state() == QProcess::NotRunning; }) || !ready())
+        return missed(QStringLiteral("openbox did not start (%1; its output ends: %2)")
+                          .arg(m_windowManager.state() == QProcess::NotRunning ? QStringLiteral("it has ended")
+                                                                               : QStringLiteral("it runs"),
+                               LogTail(path(QStringLiteral("openbox.log")))));
     return testing::AssertionSuccess();
 }
 
@@ -392,7 +407,7 @@ std::string DesktopSession::describeWindows() const
                       ? QStringLiteral("; the program has crashed")
                       : QStringLiteral("; the program has ended (exit code %1)").arg(m_program.exitCode());
     return QStringLiteral("windows %1; focus on \"%2\"%3; the simulator's log ends: %4")
-        .arg(titles.join(QLatin1Char(' ')), title(focused), program,
+        .arg(titles.isEmpty() ? QStringLiteral("(none)") : titles.join(QLatin1Char(' ')), title(focused), program,
              m_simulator.lastCommands(kLogTailLines).join(QLatin1String(", ")))
         .toStdString();
 }

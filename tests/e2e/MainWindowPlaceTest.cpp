@@ -57,7 +57,8 @@ TEST_P(MainWindowPlace, StandsWholeOnTheScreen)
         frames = s.framePlaces();
         return frames.size() == 1 && QRect(QPoint(0, 0), kSmallScreen).contains(frames.first());
     };
-    EXPECT_TRUE(s.waitFor(wholeOnScreen)) << "windows at " << Describe(frames).toStdString() << ": " << s.describeWindows();
+    EXPECT_TRUE(s.waitFor(wholeOnScreen))
+        << "windows at " << Describe(frames).toStdString() << ": " << s.describeWindows();
 }
 
 INSTANTIATE_TEST_SUITE_P(
