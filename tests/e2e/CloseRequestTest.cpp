@@ -57,8 +57,8 @@ TEST_P(WindowManagerClose, UnderABoxIsCarriedOutOnceTheBoxEnds)
     } else {
         box = s.waitForWindow(QStringLiteral("^New File$"));
     }
-    ASSERT_FALSE(box.isEmpty());
-    ASSERT_TRUE(s.waitForFocus(box)) << s.describeWindows();
+    ASSERT_FALSE(box.isEmpty()) << "no box: " << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(box));
 
     ASSERT_TRUE(s.closeThroughWindowManager(s.mainWindow()));
     ASSERT_TRUE(s.programWindows().contains(box)) << "the box went with the close";
@@ -69,10 +69,10 @@ TEST_P(WindowManagerClose, UnderABoxIsCarriedOutOnceTheBoxEnds)
             return !windows.contains(box) && windows.size() > 1;
         })) << "no quit question: " << s.describeWindows();
         const QString question = s.programWindows().constLast();
-        ASSERT_TRUE(s.waitForFocus(question)) << s.describeWindows();
+        ASSERT_TRUE(s.waitForFocus(question));
         s.keys({QStringLiteral("Return")});
     }
-    EXPECT_TRUE(s.waitUntilEnded()) << "the close was lost: " << s.describeWindows();
+    EXPECT_TRUE(s.waitUntilEnded()) << "the close was lost";
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowManagerClose,
@@ -113,7 +113,7 @@ TEST_P(WindowManagerCloseAgain, UnderTheSaveQuestionOfAQuitLosesNothing)
 
     ASSERT_TRUE(s.closeThroughWindowManager(s.mainWindow()));
     ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() == 2; })) << "no quit question: " << s.describeWindows();
-    ASSERT_TRUE(s.waitForFocus(s.programWindows().constLast())) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(s.programWindows().constLast()));
     const QString quitBox = s.programWindows().constLast();
     s.keys({QStringLiteral("Return")});
     ASSERT_TRUE(s.waitFor([&] {
@@ -121,13 +121,13 @@ TEST_P(WindowManagerCloseAgain, UnderTheSaveQuestionOfAQuitLosesNothing)
         return windows.size() == 2 && !windows.contains(quitBox);
     })) << "no save question: " << s.describeWindows();
     const QString saveBox = s.programWindows().constLast();
-    ASSERT_TRUE(s.waitForFocus(saveBox)) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(saveBox));
 
     ASSERT_TRUE(s.closeThroughWindowManager(s.mainWindow()));
     // The close request reaches the program before the key: a program that took it as its end
     // has gone, or has closed the question, before the key comes.
     s.keys({QStringLiteral("Return")});
-    ASSERT_TRUE(s.waitUntilEnded()) << s.describeWindows();
+    ASSERT_TRUE(s.waitUntilEnded());
     const std::optional<BasicFileContents> saved = BasicFileReadAll(file);
     ASSERT_TRUE(saved && FileBytes(file) != original) << "the note was lost";
     int kept = 0;
@@ -142,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
     , WindowManagerCloseAgain,
     testing::Values(Pace{"InstrumentPace", {}},
                     Pace{"RepliesLate", {QStringLiteral("--fault"), QStringLiteral("*:delay=300")}},
-                    Pace{"RepliesVeryLate", {QStringLiteral("--fault"), QStringLiteral("*:delay=900")}}),
+                    // Every reply 900 ms late, but for the two that the program waits only a second
+                    // for, the instrument's check and a live reading: 300 ms late as above, so that
+                    // a busy machine's own delays do not turn them into failed exchanges. (A later
+                    // fault of a command replaces the delay of "*".)
+                    Pace{"RepliesVeryLate",
+                         {QStringLiteral("--fault"), QStringLiteral("*:delay=900"), QStringLiteral("--fault"),
+                          QStringLiteral("check:delay=300"), QStringLiteral("--fault"), QStringLiteral("ge:delay=300")}}),
     [](const testing::TestParamInfo<Pace> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -16,18 +16,22 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 
 namespace halvex::test {
 namespace {
 
-constexpr int kStartLimitMs = 20000;
-constexpr int kToolLimitMs = 10000;
+// The commands of the simulator's log that a failure's message shows.
+constexpr int kLogTailLines = 12;
 
-void Say(const QString &text)
+// How a log of the session ends, for a failure's message: the session's folder goes with it.
+QString LogTail(const QString &file)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(text));
+    QFile log(file);
+    if (!log.open(QIODevice::ReadOnly))
+        return QStringLiteral("(none)");
+    const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.mid(qMax(qsizetype(0), lines.size() - kLogTailLines)).join(QLatin1String(" | "));
 }
 
 // Stops a process started by the session: asked first, then killed.
@@ -63,70 +67,70 @@ DesktopSession::~DesktopSession()
     Stop(m_display);
 }
 
-bool DesktopSession::start(const Setup &setup)
+testing::AssertionResult DesktopSession::start(const Setup &setup)
 {
     if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath(QStringLiteral("config"))
         || !QDir(m_dir.path()).mkpath(QStringLiteral("runtime")))
-        return false;
+        return missed(QStringLiteral("the session's folders were not made"));
     QFile(path(QStringLiteral("runtime"))).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!startDisplay(setup.screen))
-        return false;
-    if (setup.windowManager && !startWindowManager())
-        return false;
-    if (!m_simulator.start(setup.simulatorOptions, SimulatorProcess::Pace::Instrument)) {
-        Say(QStringLiteral("the simulator did not start"));
-        return false;
+    if (testing::AssertionResult display = startDisplay(setup.screen); !display)
+        return display;
+    if (setup.windowManager) {
+        if (testing::AssertionResult windowManager = startWindowManager(); !windowManager)
+            return windowManager;
     }
+    if (!m_simulator.start(setup.simulatorOptions, SimulatorProcess::Pace::Instrument))
+        return missed(QStringLiteral("the simulator did not start"));
     return startProgram(setup);
 }
 
 // An X server on the first free display number, which it reports once it takes connections.
-bool DesktopSession::startDisplay(QSize screen)
+testing::AssertionResult DesktopSession::startDisplay(QSize screen)
 {
     m_display.setProcessChannelMode(QProcess::SeparateChannels);
     m_display.setStandardErrorFile(path(QStringLiteral("xvfb.log")));
     const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     m_display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                              QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    const QDeadlineTimer deadline(WaitMs(kStartLimitMs));
+    const QDeadlineTimer deadline(WaitMs());
     while (!m_display.canReadLine()) {
-        if (deadline.hasExpired() || !m_display.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1)))) {
-            Say(QStringLiteral("Xvfb did not start"));
-            return false;
-        }
+        if (deadline.hasExpired() || !m_display.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
+            return missed(
+                QStringLiteral("Xvfb did not start (its output ends: %1)").arg(LogTail(path(QStringLiteral("xvfb.log")))));
     }
     m_displayName = QLatin1Char(':') + QString::fromLatin1(m_display.readLine()).trimmed();
-    return true;
+    return testing::AssertionSuccess();
 }
 
 // openbox, ready once it has announced itself on the root window.
-bool DesktopSession::startWindowManager()
+testing::AssertionResult DesktopSession::startWindowManager()
 {
     m_windowManager.setProcessEnvironment(environment());
     m_windowManager.setStandardOutputFile(path(QStringLiteral("openbox.log")));
     m_windowManager.setStandardErrorFile(path(QStringLiteral("openbox.log")), QIODevice::Append);
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    const bool ready = waitFor([this] { return !xdotool({QStringLiteral("get_num_desktops")}).isEmpty(); }, kStartLimitMs);
-    if (!ready)
-        Say(QStringLiteral("openbox did not start"));
-    return ready;
+    const auto ready = [this] { return !xdotool({QStringLiteral("get_num_desktops")}).isEmpty(); };
+    if (!waitFor([&] { return ready() || m_windowManager.state() == QProcess::NotRunning; }) || !ready())
+        return missed(QStringLiteral("openbox did not start (%1; its output ends: %2)")
+                          .arg(m_windowManager.state() == QProcess::NotRunning ? QStringLiteral("it has ended")
+                                                                               : QStringLiteral("it runs"),
+                               LogTail(path(QStringLiteral("openbox.log")))));
+    return testing::AssertionSuccess();
 }
 
-bool DesktopSession::startProgram(const Setup &setup)
+testing::AssertionResult DesktopSession::startProgram(const Setup &setup)
 {
     if (!setup.settings.isEmpty()) {
         QFile ini(path(QStringLiteral("config/config.ini")));
         if (!ini.open(QIODevice::WriteOnly))
-            return false;
+            return missed(QStringLiteral("the settings file was not written"));
         ini.write((setup.settings.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8());
     }
     // Files the program hands to the desktop go to a recorder: no viewer or office suite starts.
     QFile opener(path(QStringLiteral("desktop-opener")));
     if (!opener.open(QIODevice::WriteOnly) || opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >>\"$0.log\"\n") < 0
-        || !opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        Say(QStringLiteral("the desktop's recorder could not be written"));
-        return false;
-    }
+        || !opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return missed(QStringLiteral("the desktop's recorder was not written"));
     opener.close();
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -137,9 +141,11 @@ bool DesktopSession::startProgram(const Setup &setup)
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
     m_program.start(QStringLiteral(HALVEX_PROGRAM_PATH), setup.arguments);
     m_mainWindow = waitForWindow(QStringLiteral("^Halvex Basic$"));
+    if (m_mainWindow.isEmpty())
+        return missed(QStringLiteral("the program's main window did not show"));
     // Without a window manager the new window does not always get the focus, and bare X gives
     // none on a click: it is given as the program's own request gives it.
-    if (!m_mainWindow.isEmpty() && !setup.windowManager)
+    if (!setup.windowManager)
         xdotool({QStringLiteral("windowfocus"), m_mainWindow});
     // The new-file guide that a start may open takes the focus from the main window.
     const auto focusedOnStart = [this] {
@@ -147,16 +153,12 @@ bool DesktopSession::startProgram(const Setup &setup)
         return focused == m_mainWindow
                || xdotool({QStringLiteral("getwindowname"), focused}) == QLatin1String("New File");
     };
-    if (m_mainWindow.isEmpty() || !waitFor(focusedOnStart, kStartLimitMs)) {
-        Say(QStringLiteral("the program's main window did not show"));
-        return false;
-    }
+    if (!waitFor(focusedOnStart))
+        return missed(QStringLiteral("neither the main window nor the new-file guide got the keyboard focus"));
     // A file named on the command line opens after the window's first picture.
-    if (!setup.arguments.isEmpty() && !waitUntilOpened(setup.arguments.constLast())) {
-        Say(QStringLiteral("the program did not open ") + setup.arguments.constLast());
-        return false;
-    }
-    return true;
+    if (!setup.arguments.isEmpty())
+        return waitUntilOpened(setup.arguments.constLast());
+    return testing::AssertionSuccess();
 }
 
 // The display, and private folders for what the program and its desktop write.
@@ -207,17 +209,21 @@ bool DesktopSession::waitFor(const std::function<bool()> &condition, int limitMs
     return true;
 }
 
-bool DesktopSession::sendFile(const QString &file) const
+testing::AssertionResult DesktopSession::sendFile(const QString &file) const
 {
     QLocalSocket socket;
     socket.connectToServer(path(QStringLiteral("runtime/halvex-FormMain")));
-    if (!socket.waitForConnected(WaitMs(kToolLimitMs)))
-        return false;
+    if (!socket.waitForConnected(WaitMs()))
+        return missed(QStringLiteral("the program's local socket took no connection"));
     socket.write(file.toUtf8() + '\n');
-    const QDeadlineTimer deadline(WaitMs(kToolLimitMs));
+    const QDeadlineTimer deadline(WaitMs());
     while (!socket.canReadLine() && !deadline.hasExpired())
         socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1)));
-    return socket.readLine().trimmed() == "OK";
+    const QByteArray answer = socket.readLine().trimmed();
+    if (answer != "OK")
+        return missed(QStringLiteral("the program did not take %1 sent over its socket (it answered \"%2\")")
+                          .arg(file, QString::fromLatin1(answer)));
+    return testing::AssertionSuccess();
 }
 
 int DesktopSession::readings() const
@@ -228,29 +234,42 @@ int DesktopSession::readings() const
     return count;
 }
 
-bool DesktopSession::waitForReadings(int since, int count)
+// The readings come one at a time, each once the last has been answered: each has its own limit.
+testing::AssertionResult DesktopSession::waitForReadings(int since, int count)
 {
-    return waitFor([&] { return readings() >= since + count; }, 10000);
+    for (int reading = 1; reading <= count; ++reading) {
+        if (!waitFor([&] { return readings() >= since + reading; }))
+            return missed(QStringLiteral("only %1 of %2 more live readings came").arg(reading - 1).arg(count));
+    }
+    return testing::AssertionSuccess();
 }
 
-bool DesktopSession::waitUntilConnected()
+// A connection is a series of exchanges at the instrument's pace, which ends with the window
+// taking input again; the live readings start after it.
+testing::AssertionResult DesktopSession::waitUntilConnected()
 {
-    return waitFor([this] { return m_simulator.commands().contains(QLatin1String("connect")); }) && waitForReadings(0);
+    if (!waitFor([this] { return m_simulator.commands().contains(QLatin1String("connect")); }))
+        return missed(QStringLiteral("the program did not connect (no \"connect\" reached the simulator)"));
+    if (!waitFor([this] { return readings() > 0; }, kLongWaitMs))
+        return missed(QStringLiteral("the connection did not end in a live reading"));
+    return waitForReadings(1, 2);
 }
 
 // The program remembers a file's path once it has opened.
-bool DesktopSession::waitUntilOpened(const QString &file)
+testing::AssertionResult DesktopSession::waitUntilOpened(const QString &file)
 {
-    return waitFor([&] { return settingsText().contains(QLatin1String("Open File Path=") + file); });
+    if (!waitFor([&] { return settingsText().contains(QLatin1String("Open File Path=") + file); }))
+        return missed(QStringLiteral("the program did not open ") + file);
+    return testing::AssertionSuccess();
 }
 
-bool DesktopSession::connect()
+testing::AssertionResult DesktopSession::connect()
 {
     keys({QStringLiteral("alt+o"), QStringLiteral("Return")}); // Connect is the menu's first entry
     return waitUntilConnected();
 }
 
-bool DesktopSession::waitForNextReading()
+testing::AssertionResult DesktopSession::waitForNextReading()
 {
     // Woken by each command the simulator logs, so that the reading is still under way.
     const int before = readings();
@@ -260,10 +279,12 @@ bool DesktopSession::waitForNextReading()
         if (readings() != before)
             loop.quit();
     });
-    QTimer::singleShot(WaitMs(kStartLimitMs), &loop, &QEventLoop::quit);
+    QTimer::singleShot(WaitMs(), &loop, &QEventLoop::quit);
     if (readings() == before)
         loop.exec();
-    return readings() != before;
+    if (readings() == before)
+        return missed(QStringLiteral("no next live reading"));
+    return testing::AssertionSuccess();
 }
 
 QString DesktopSession::xdotool(const QStringList &args) const
@@ -272,9 +293,9 @@ QString DesktopSession::xdotool(const QStringList &args) const
     tool.setProcessEnvironment(environment());
     tool.setStandardErrorFile(QProcess::nullDevice());
     tool.start(QStringLiteral("xdotool"), args);
-    if (!tool.waitForFinished(kToolLimitMs) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+    if (!tool.waitForFinished(kWaitMs) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         tool.kill();
-        tool.waitForFinished(kToolLimitMs);
+        tool.waitForFinished(kWaitMs);
         return {};
     }
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
@@ -322,17 +343,17 @@ void DesktopSession::doubleClick(QPoint at) const
              QStringLiteral("80"), QStringLiteral("1")});
 }
 
-bool DesktopSession::closeThroughWindowManager(const QString &window) const
+testing::AssertionResult DesktopSession::closeThroughWindowManager(const QString &window) const
 {
     xcb_connection_t *connection = xcb_connect(m_displayName.toLatin1().constData(), nullptr);
     const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
     if (xcb_connection_has_error(connection))
-        return false;
+        return missed(QStringLiteral("no connection to the display for the window manager's close"));
     const QByteArray name("_NET_CLOSE_WINDOW");
     xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
     if (!atom)
-        return false;
+        return missed(QStringLiteral("the display did not name _NET_CLOSE_WINDOW"));
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
@@ -347,18 +368,22 @@ bool DesktopSession::closeThroughWindowManager(const QString &window) const
     xcb_generic_error_t *error = xcb_request_check(connection, sent);
     std::free(error);
     if (error)
-        return false;
+        return missed(QStringLiteral("the close request was not sent to the window manager"));
     // The window manager carries out its requests in order: once it has added a desktop asked
     // for after the close, it has sent the window its close request, which then reaches the
     // program before any input given afterwards.
     const int desktops = xdotool({QStringLiteral("get_num_desktops")}).toInt();
     xdotool({QStringLiteral("set_num_desktops"), QString::number(desktops + 1)});
-    return waitFor([&] { return xdotool({QStringLiteral("get_num_desktops")}).toInt() == desktops + 1; }, kToolLimitMs);
+    if (!waitFor([&] { return xdotool({QStringLiteral("get_num_desktops")}).toInt() == desktops + 1; }))
+        return missed(QStringLiteral("the window manager did not carry out the close of \"%1\"").arg(title(window)));
+    return testing::AssertionSuccess();
 }
 
-bool DesktopSession::waitUntilEnded(int limitMs)
+testing::AssertionResult DesktopSession::waitUntilEnded(int limitMs)
 {
-    return waitFor([this] { return m_program.state() == QProcess::NotRunning; }, limitMs);
+    if (!waitFor([this] { return m_program.state() == QProcess::NotRunning; }, limitMs))
+        return missed(QStringLiteral("the program did not end"));
+    return testing::AssertionSuccess();
 }
 
 QStringList DesktopSession::programWindows() const
@@ -374,9 +399,22 @@ std::string DesktopSession::describeWindows() const
     for (const QString &window : programWindows())
         titles << QLatin1Char('"') + title(window) + QLatin1Char('"');
     const QString focused = xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
-    return QStringLiteral("windows %1; focus on \"%2\"; simulator log %3")
-        .arg(titles.join(QLatin1Char(' ')), title(focused), m_simulator.commands().join(QLatin1Char(',')).left(300))
+    QString program;
+    if (m_program.program().isEmpty())
+        program = QStringLiteral("; the program has not been started");
+    else if (m_program.state() == QProcess::NotRunning)
+        program = m_program.exitStatus() == QProcess::CrashExit
+                      ? QStringLiteral("; the program has crashed")
+                      : QStringLiteral("; the program has ended (exit code %1)").arg(m_program.exitCode());
+    return QStringLiteral("windows %1; focus on \"%2\"%3; the simulator's log ends: %4")
+        .arg(titles.isEmpty() ? QStringLiteral("(none)") : titles.join(QLatin1Char(' ')), title(focused), program,
+             m_simulator.lastCommands(kLogTailLines).join(QLatin1String(", ")))
         .toStdString();
+}
+
+testing::AssertionResult DesktopSession::missed(const QString &what) const
+{
+    return testing::AssertionFailure() << what.toStdString() << "; " << describeWindows();
 }
 
 QImage DesktopSession::screenshot() const
@@ -388,9 +426,9 @@ QImage DesktopSession::screenshot() const
     grab.setProcessEnvironment(env);
     grab.setProcessChannelMode(QProcess::ForwardedChannels);
     grab.start(QStringLiteral(HALVEX_SCREEN_GRAB_PATH), {file});
-    if (!grab.waitForFinished(kToolLimitMs) || grab.exitStatus() != QProcess::NormalExit || grab.exitCode() != 0) {
+    if (!grab.waitForFinished(kWaitMs) || grab.exitStatus() != QProcess::NormalExit || grab.exitCode() != 0) {
         grab.kill();
-        grab.waitForFinished(kToolLimitMs);
+        grab.waitForFinished(kWaitMs);
         return {};
     }
     return QImage(file);
@@ -409,9 +447,11 @@ QString DesktopSession::waitForWindow(const QString &title, int limitMs) const
     return found.value(0);
 }
 
-bool DesktopSession::waitForFocus(const QString &window, int limitMs) const
+testing::AssertionResult DesktopSession::waitForFocus(const QString &window, int limitMs) const
 {
-    return waitFor([&] { return xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}) == window; }, limitMs);
+    if (!waitFor([&] { return xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}) == window; }, limitMs))
+        return missed(QStringLiteral("\"%1\" did not get the keyboard focus").arg(title(window)));
+    return testing::AssertionSuccess();
 }
 
 QRect DesktopSession::geometry(const QString &window) const

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +33,8 @@ namespace halvex::test {
 // private settings folder. Input goes through the display server from xdotool; what happened
 // is read where a user would see it: windows and their titles, the screen, files written, and
 // the commands the simulator received. Everything started stops when the session ends.
+// A step that fails says which step it was, what the program showed and how the simulator's
+// log ends (describeWindows), in the message of the assertion around it.
 //
 //   DesktopSession s;
 //   DesktopSession::Setup setup;
@@ -58,8 +62,8 @@ public:
 
     // Starts the display, the window manager, the simulator and the program, and waits until the
     // program's main window has the keyboard focus and the file named last on its command line
-    // has opened; false (with the reason written out) when one of them fails.
-    [[nodiscard]] bool start(const Setup &setup);
+    // has opened.
+    [[nodiscard]] testing::AssertionResult start(const Setup &setup);
 
     // A path in the session's private folder.
     [[nodiscard]] QString path(const QString &name) const;
@@ -71,24 +75,25 @@ public:
     [[nodiscard]] static bool waitFor(const std::function<bool()> &condition, int limitMs = kWaitMs);
 
     // Waits until the program has opened `file`.
-    [[nodiscard]] bool waitUntilOpened(const QString &file);
+    [[nodiscard]] testing::AssertionResult waitUntilOpened(const QString &file);
 
     // Sends `file` to the running program as another program does, over its local socket;
     // whether the program took the request.
-    [[nodiscard]] bool sendFile(const QString &file) const;
+    [[nodiscard]] testing::AssertionResult sendFile(const QString &file) const;
 
     // Every command the simulator has received so far.
     [[nodiscard]] QStringList commands() const { return m_simulator.commands(); }
     // Live readings ("ge" commands) the simulator has received so far.
     [[nodiscard]] int readings() const;
-    // Waits until `count` readings more than `since` have arrived, at most 10 s.
-    [[nodiscard]] bool waitForReadings(int since, int count = 3);
+    // Waits until `count` readings more than `since` have arrived, each within the limit of one
+    // wait (WaitLimits.h) of the one before.
+    [[nodiscard]] testing::AssertionResult waitForReadings(int since, int count = 3);
     // Waits until the program has connected and its live readings run.
-    [[nodiscard]] bool waitUntilConnected();
+    [[nodiscard]] testing::AssertionResult waitUntilConnected();
     // Operate > Connect from the keyboard, then waits as waitUntilConnected.
-    [[nodiscard]] bool connect();
+    [[nodiscard]] testing::AssertionResult connect();
     // Returns as soon as the next reading has been asked for, so that it is still under way.
-    [[nodiscard]] bool waitForNextReading();
+    [[nodiscard]] testing::AssertionResult waitForNextReading();
 
     // Runs xdotool with `args` on the session's display; its output (empty when it fails).
     QString xdotool(const QStringList &args) const;
@@ -107,16 +112,16 @@ public:
     // Asks the window manager to close `window`, as a pager or a taskbar does (the window
     // manager then sends the window its close request, as from the close button of its frame);
     // whether the window manager has carried it out.
-    [[nodiscard]] bool closeThroughWindowManager(const QString &window) const;
+    [[nodiscard]] testing::AssertionResult closeThroughWindowManager(const QString &window) const;
     // Waits until the program has ended.
-    [[nodiscard]] bool waitUntilEnded(int limitMs = kWaitMs);
+    [[nodiscard]] testing::AssertionResult waitUntilEnded(int limitMs = kWaitMs);
 
     // Visible windows whose title matches the regular expression `title`.
     [[nodiscard]] QStringList windows(const QString &title) const;
     // Waits for one visible window titled so; its id, empty when none came.
     [[nodiscard]] QString waitForWindow(const QString &title, int limitMs = kWaitMs) const;
     // Waits until `window` has the keyboard focus.
-    [[nodiscard]] bool waitForFocus(const QString &window, int limitMs = kWaitMs) const;
+    [[nodiscard]] testing::AssertionResult waitForFocus(const QString &window, int limitMs = kWaitMs) const;
     // The window's place on the screen (its inside, without the frame).
     [[nodiscard]] QRect geometry(const QString &window) const;
     // The places of the windows that stand on the screen as a user sees them: the window
@@ -125,7 +130,8 @@ public:
     [[nodiscard]] QString title(const QString &window) const;
     // Every visible window of the program: main window, dialogs, pop-up lists and menus.
     [[nodiscard]] QStringList programWindows() const;
-    // The titles of the program's windows and of the focused one, for a failure's message.
+    // For a failure's message: the titles of the program's windows and of the focused one,
+    // whether the program has ended, and the last commands the simulator received.
     [[nodiscard]] std::string describeWindows() const;
     // The main window's id.
     [[nodiscard]] QString mainWindow() const { return m_mainWindow; }
@@ -150,9 +156,11 @@ public:
     [[nodiscard]] QStringList files() const;
 
 private:
-    bool startDisplay(QSize screen);
-    bool startWindowManager();
-    bool startProgram(const Setup &setup);
+    testing::AssertionResult startDisplay(QSize screen);
+    testing::AssertionResult startWindowManager();
+    testing::AssertionResult startProgram(const Setup &setup);
+    // The failure of a step: `what` did not happen, and what the session shows.
+    [[nodiscard]] testing::AssertionResult missed(const QString &what) const;
     [[nodiscard]] QProcessEnvironment environment() const;
 
     QTemporaryDir m_dir;

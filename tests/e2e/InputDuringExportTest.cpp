@@ -45,14 +45,17 @@ TEST(InputDuringExport, CtrlNDuringASpreadsheetExportOpensNoGuideAfterIt)
     const QString exported = s.path(QStringLiteral("large.xlsx"));
     s.type(exported);
     s.keys({QStringLiteral("Return")});
-    ASSERT_TRUE(s.waitFor([&] { return !s.programWindows().contains(saveAs); }));
+    ASSERT_TRUE(s.waitFor([&] { return !s.programWindows().contains(saveAs); }))
+        << "the save dialog did not close: " << s.describeWindows();
     ASSERT_FALSE(QFileInfo::exists(exported)) << "the export ended before the keys could be given";
     s.keys({QStringLiteral("ctrl+n")});
 
-    ASSERT_TRUE(s.waitFor([&] { return QFileInfo::exists(exported); }, 240000)) << "the export did not end in 4 minutes";
+    ASSERT_TRUE(s.waitFor([&] { return QFileInfo::exists(exported); }, 240000))
+        << "the export did not end in 4 minutes: " << s.describeWindows();
     ASSERT_TRUE(s.waitForReadings(s.readings(), 3)) << "the live readings did not go on after the export";
     EXPECT_TRUE(s.windows(QStringLiteral("^New File$")).isEmpty()) << s.describeWindows();
-    EXPECT_TRUE(s.waitFor([&] { return !s.openedWithDesktop().isEmpty(); })) << "the workbook was not handed on";
+    EXPECT_TRUE(s.waitFor([&] { return !s.openedWithDesktop().isEmpty(); }))
+        << "the workbook was not handed on: " << s.describeWindows();
     EXPECT_EQ(s.openedWithDesktop(), QStringList{exported});
 }
 

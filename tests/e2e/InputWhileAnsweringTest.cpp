@@ -102,7 +102,8 @@ TEST_P(DocumentWindowDrag, EndsWherePointerWentAndReadingsGoOn)
         s.dragTo(from, from + move);
         QRect now;
         ASSERT_TRUE(s.waitFor([&] { return (now = ActiveTitleBar(s.screenshot(), mainWindow)) == expected; }))
-            << "title bar at " << Describe(now).toStdString() << ", expected at " << Describe(expected).toStdString();
+            << "title bar at " << Describe(now).toStdString() << ", expected at " << Describe(expected).toStdString()
+            << ": " << s.describeWindows();
         ASSERT_TRUE(s.waitForReadings(s.readings(), 5)) << "the live readings stopped";
         title = now;
     }
@@ -128,28 +129,31 @@ TEST_P(DropDownList, ReturnPicksTheItemAndTheDialogStaysOpen)
     setup.settings = {QStringLiteral("[New File]"), QStringLiteral("File Type=2")}; // the guide offers kinetics
     ASSERT_TRUE(s.start(setup));
     const QString guide = s.waitForWindow(QStringLiteral("^New File$"));
-    ASSERT_FALSE(guide.isEmpty());
+    ASSERT_FALSE(guide.isEmpty()) << "no new-file guide: " << s.describeWindows();
     ASSERT_TRUE(s.waitForFocus(guide));
     ASSERT_TRUE(s.waitUntilConnected()); // connected by itself, the guide open
     s.keys({QStringLiteral("Return")});
     const QString dialog = s.waitForWindow(QStringLiteral("^Kinetics Option$"));
-    ASSERT_FALSE(dialog.isEmpty()) << "Return on the guide made no kinetics document";
+    ASSERT_FALSE(dialog.isEmpty()) << "Return on the guide made no kinetics document: " << s.describeWindows();
     ASSERT_TRUE(s.waitForFocus(dialog));
     s.keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")}); // wavelength, start, end: the list
 
     const QStringList withoutList = s.programWindows();
     for (int pick = 1; pick <= 3; ++pick) {
         s.keys({QStringLiteral("alt+Down")});
-        ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() > withoutList.size(); })) << "the list did not open";
+        ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() > withoutList.size(); }))
+            << "the list did not open: " << s.describeWindows();
         s.keys({QStringLiteral("Down"), QStringLiteral("Return")});
-        ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() <= withoutList.size(); })) << "the list did not close";
+        ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() <= withoutList.size(); }))
+            << "the list did not close: " << s.describeWindows();
         ASSERT_TRUE(s.waitForReadings(s.readings(), 3)) << "the live readings stopped";
         ASSERT_TRUE(s.programWindows().contains(dialog)) << "Return in the list closed the dialog (pick " << pick << ")";
     }
     s.keys({QStringLiteral("Return")}); // OK
-    EXPECT_TRUE(s.waitFor([&] { return !s.programWindows().contains(dialog); }));
+    EXPECT_TRUE(s.waitFor([&] { return !s.programWindows().contains(dialog); }))
+        << "OK did not close the dialog: " << s.describeWindows();
     EXPECT_TRUE(s.waitFor([&] { return s.settingsText().contains(QLatin1String("Interval Second=4")); }))
-        << "one step down from 200 ms, three times: 2 s";
+        << "one step down from 200 ms, three times: 2 s, not stored";
 }
 
 INSTANTIATE_TEST_SUITE_P(, DropDownList, testing::ValuesIn(kInstrumentPaceAndRepliesLate), ConditionsName);
@@ -164,16 +168,16 @@ TEST(MenuKeys, AltSThenPRightAfterConnectingSearchesThePeaks)
     ASSERT_TRUE(s.start({}));
     // The program connects by itself when it starts without a file; the file comes by Ctrl+O.
     const QString guide = s.waitForWindow(QStringLiteral("^New File$"));
-    ASSERT_FALSE(guide.isEmpty());
+    ASSERT_FALSE(guide.isEmpty()) << "no new-file guide: " << s.describeWindows();
     ASSERT_TRUE(s.waitForFocus(guide));
     // The guide takes no keys while the connection runs (the main window and its dialogs are
     // disabled then): it is closed once the live readings run.
-    ASSERT_TRUE(s.waitUntilConnected()) << s.describeWindows();
+    ASSERT_TRUE(s.waitUntilConnected());
     s.keys({QStringLiteral("Escape")});
-    ASSERT_TRUE(s.waitForFocus(s.mainWindow())) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
     s.keys({QStringLiteral("ctrl+o")});
     const QString open = s.waitForWindow(QStringLiteral("^Open$"));
-    ASSERT_FALSE(open.isEmpty());
+    ASSERT_FALSE(open.isEmpty()) << "no Open dialog: " << s.describeWindows();
     ASSERT_TRUE(s.waitForFocus(open));
     s.type(spectrum);
     s.keys({QStringLiteral("Return")});
@@ -187,12 +191,13 @@ TEST(MenuKeys, AltSThenPRightAfterConnectingSearchesThePeaks)
             QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Up"),
             QStringLiteral("Return")});
     const QString saveAs = s.waitForWindow(QStringLiteral("^Save As$"));
-    ASSERT_FALSE(saveAs.isEmpty());
+    ASSERT_FALSE(saveAs.isEmpty()) << "no Save As dialog: " << s.describeWindows();
     ASSERT_TRUE(s.waitForFocus(saveAs));
     const QString exported = s.path(QStringLiteral("peaks.txt"));
     s.type(exported);
     s.keys({QStringLiteral("Return")});
-    ASSERT_TRUE(s.waitFor([&] { return FileBytes(exported).contains("Wavelength Scan Data Record"); }));
+    ASSERT_TRUE(s.waitFor([&] { return FileBytes(exported).contains("Wavelength Scan Data Record"); }))
+        << "the text export was not written: " << s.describeWindows();
 
     const QStringList lines = QString::fromLatin1(FileBytes(exported)).split(QStringLiteral("\r\n"));
     const qsizetype peaks = lines.indexOf(QStringLiteral("Peak/Valley Data Record"));
@@ -225,7 +230,7 @@ TEST_P(GridNote, ReturnThenCtrlSSavesTheTypedText)
     s.type(GetParam().text);
     s.xdotool({QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("sleep"), QStringLiteral("0.15"),
                QStringLiteral("key"), QStringLiteral("ctrl+s")});
-    ASSERT_TRUE(s.waitFor([&] { return FileBytes(file) != original; })) << "nothing saved";
+    ASSERT_TRUE(s.waitFor([&] { return FileBytes(file) != original; })) << "nothing saved: " << s.describeWindows();
 
     const std::optional<BasicFileContents> saved = BasicFileReadAll(file);
     ASSERT_TRUE(saved);

@@ -95,14 +95,15 @@ TEST_P(KeyboardAfterClose, ReachesTheMainWindowWithoutAClick)
 
     const QString window = closing.open(s);
     ASSERT_FALSE(window.isEmpty()) << "the window did not open: " << s.describeWindows();
-    ASSERT_TRUE(s.waitForFocus(window)) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(window));
     closing.close(s, window);
-    ASSERT_TRUE(s.waitFor([&] { return !s.programWindows().contains(window); })) << "the window did not close";
-    EXPECT_TRUE(s.waitForFocus(s.mainWindow(), 10000)) << "the keyboard went to no window: " << s.describeWindows();
+    ASSERT_TRUE(s.waitFor([&] { return !s.programWindows().contains(window); }))
+        << "the window did not close: " << s.describeWindows();
+    EXPECT_TRUE(s.waitForFocus(s.mainWindow())) << "the keyboard went to no window";
 
     const qsizetype before = s.programWindows().size();
     s.keys({QStringLiteral("alt+o")});
-    EXPECT_TRUE(s.waitFor([&] { return s.programWindows().size() > before; }, 10000))
+    EXPECT_TRUE(s.waitFor([&] { return s.programWindows().size() > before; }))
         << "Alt+O opened no menu: " << s.describeWindows();
 }
 

@@ -112,7 +112,7 @@ TEST_P(KeysAfterOpening, ReachTheOpenedWindowInOrder)
     setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
     ASSERT_TRUE(s.start(setup));
     ASSERT_TRUE(s.connect());
-    ASSERT_TRUE(s.waitForFocus(s.mainWindow())) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
 
     s.typeWhileHeld(opening.keys(s));
     EXPECT_TRUE(s.waitFor([&] { return opening.received(s); }))

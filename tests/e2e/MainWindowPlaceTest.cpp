@@ -49,14 +49,16 @@ TEST_P(MainWindowPlace, StandsWholeOnTheScreen)
         const QString sent = s.copyExample(QStringLiteral("photometry.bas"));
         ASSERT_TRUE(s.sendFile(sent));
         ASSERT_TRUE(s.waitUntilOpened(sent));
-        ASSERT_TRUE(s.waitFor([&] { return s.geometry(s.mainWindow()) != maximised; }, 10000)) << "still maximised";
+        ASSERT_TRUE(s.waitFor([&] { return s.geometry(s.mainWindow()) != maximised; }))
+            << "still maximised: " << s.describeWindows();
     }
     QList<QRect> frames;
     const auto wholeOnScreen = [&] {
         frames = s.framePlaces();
         return frames.size() == 1 && QRect(QPoint(0, 0), kSmallScreen).contains(frames.first());
     };
-    EXPECT_TRUE(s.waitFor(wholeOnScreen, 10000)) << "windows at " << Describe(frames).toStdString();
+    EXPECT_TRUE(s.waitFor(wholeOnScreen))
+        << "windows at " << Describe(frames).toStdString() << ": " << s.describeWindows();
 }
 
 INSTANTIATE_TEST_SUITE_P(

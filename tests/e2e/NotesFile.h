@@ -30,19 +30,23 @@ inline QString WriteNotesFile(const QString &path)
 }
 
 // Starts the program on `s` with `file` open and the instrument connected, and opens a note cell's
-// editor with its text selected, so that what is typed next replaces it; false when a step failed.
-inline bool StartEditingANote(DesktopSession &s, const QString &file, const QStringList &simulatorOptions)
+// editor with its text selected, so that what is typed next replaces it; the failed step's message
+// when one failed.
+inline testing::AssertionResult StartEditingANote(DesktopSession &s, const QString &file,
+                                                  const QStringList &simulatorOptions)
 {
     DesktopSession::Setup setup;
     setup.simulatorOptions = simulatorOptions;
     setup.arguments = {file};
-    if (!s.start(setup) || !s.connect())
-        return false;
+    if (testing::AssertionResult started = s.start(setup); !started)
+        return started;
+    if (testing::AssertionResult connected = s.connect(); !connected)
+        return connected;
     // The grid fills the window; the note column is the last and reaches its right edge.
     const QRect window = s.geometry(s.mainWindow());
     s.doubleClick(QPoint(window.right() - 200, window.center().y()));
     s.keys({QStringLiteral("ctrl+a")});
-    return true;
+    return testing::AssertionSuccess();
 }
 
 inline QByteArray FileBytes(const QString &path)

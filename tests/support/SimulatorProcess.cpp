@@ -79,6 +79,12 @@ QStringList SimulatorProcess::commands() const
     return out;
 }
 
+QStringList SimulatorProcess::lastCommands(int count) const
+{
+    const QStringList all = commands();
+    return all.mid(qMax(qsizetype(0), all.size() - count));
+}
+
 void SimulatorProcess::clearLog()
 {
     QFile log(logPath());

@@ -28,7 +28,7 @@ public:
     enum class Pace { Instant, Instrument };
 
     // Starts the simulator with `options` (the helper adds --log, --control and, at the instant
-    // pace, --instant itself); false when it does not print its device path within 10 s.
+    // pace, --instant itself); false when it does not print its device path within 30 s.
     [[nodiscard]] bool start(const QStringList &options = {}, Pace pace = Pace::Instant);
     // Stops the simulator (also done by the destructor).
     void stop();
@@ -38,6 +38,8 @@ public:
     [[nodiscard]] QString devicePath() const { return m_devicePath; }
     // Commands received so far, oldest first, without their CR.
     [[nodiscard]] QStringList commands() const;
+    // The last `count` of them: the end of the log, for a failure's message.
+    [[nodiscard]] QStringList lastCommands(int count) const;
     // The file the simulator appends each command it receives to.
     [[nodiscard]] QString logPath() const { return m_dir.filePath(QStringLiteral("commands.log")); }
     // Forgets the commands received so far.
