@@ -125,7 +125,11 @@ public:
     [[nodiscard]] QString title(const QString &window) const;
     // Every visible window of the program: main window, dialogs, pop-up lists and menus.
     [[nodiscard]] QStringList programWindows() const;
-    // The titles of the program's windows and of the focused one, for a failure's message.
+    // Whether `window` is a pop-up (a list, a menu, a tip): one that the window manager leaves
+    // alone (override-redirect), unlike a dialog or a message box.
+    [[nodiscard]] bool isPopup(const QString &window) const;
+    // The titles of the program's windows and of the focused one, and the tail of the simulator's
+    // log, for a failure's message.
     [[nodiscard]] std::string describeWindows() const;
     // The main window's id.
     [[nodiscard]] QString mainWindow() const { return m_mainWindow; }
