@@ -103,7 +103,9 @@ TEST(TsPlan, ScheduleRestartsOnlyAfterALongDelay)
 // The range that holds a time scan's points is their plan's, run on to hold a point past its
 // end by more than the record list shows (a tenth of a second) and back to hold one before its
 // start, however far (a file may hold any finite time): one read a few milliseconds late, as a
-// point read on schedule is, keeps the plan's range and is drawn on its end.
+// point read on schedule is, keeps the plan's range and is drawn on its end; one read a few
+// milliseconds after a later whole second ends the range on that second, whatever points lie
+// between (the range ended at the second the list shows for the point, not one past it).
 TEST(TsAxes, RangeHoldingPointsHoldsEveryPoint)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -112,6 +114,9 @@ TEST(TsAxes, RangeHoldingPointsHoldsEveryPoint)
         {"read on schedule, 3 ms late", {0, 5}, {0, 2.5, 5.003}, {0, 5}, 5},
         {"late by less than the list shows", {0, 5}, {5.049}, {0, 5}, 5},
         {"late by what the list shows", {0, 5}, {5.05}, {0, 6}, 5.05},
+        {"a second late and a few ms", {0, 5}, {4.0, 6.004}, {0, 6}, 6},
+        {"the same, a point between", {0, 5}, {4.0, 5.5, 6.004}, {0, 6}, 6},
+        {"a second late and a tenth", {0, 5}, {4.0, 6.06}, {0, 7}, 6.06},
         {"an instrument slower than the interval", {0, 20}, {0, 12.4, 31.3}, {0, 32}, 31.3},
         {"the last point on the end", {0, 10}, {10.0}, {0, 10}, 10},
         {"a stopped test", {0, 10}, {0, 4.2}, {0, 10}, 4.2},

@@ -153,7 +153,8 @@ TEST_F(TsMeasurementTest, TheFirstPointIsReadAtTheStart)
 
 // Every point a test read is on its curve, on screen, on paper and opened again, though the last
 // ones were read past the plan's end: at the instrument's pace each reading takes longer than
-// the 0.1 s interval. The curve's time range ends at the next whole second instead.
+// the 0.1 s interval. The curve's time range ends at the next whole second past the last time
+// the record list shows instead; how far past the plan's end that is, the machine's load decides.
 TEST_F(TsMeasurementTest, EveryPointReadIsOnTheCurve)
 {
     tsWaitClock = WaitClock(1);
@@ -166,16 +167,19 @@ TEST_F(TsMeasurementTest, EveryPointReadIsOnTheCurve)
     dialogs->paths = {dir.filePath("late")};
     runTest(*doc);
     ASSERT_EQ(doc->RecordNo(), 11);
-    const double last = doc->TestTime().back();
-    ASSERT_GT(last, 1.0);
     EXPECT_EQ(doc->curve().displayed.xEnd, 1); // the next test's plan stays as it was
     auto opened = makeDocument();
-    opened->mmuOpenFile(dir.filePath("late.tis"));
+    ASSERT_TRUE(opened->mmuOpenFile(dir.filePath("late.tis")));
+    ASSERT_EQ(opened->TestTime(), doc->TestTime());
     for (FrmTS *d : {doc.get(), opened.get()}) {
         SCOPED_TRACE(d == doc.get() ? "measured" : "opened again");
+        const QString lastShown = d->dataTable().grid(0).text(11, 1);
+        const double lastListed = ParseLeadingReal(lastShown);
+        ASSERT_GE(lastListed, 1.5) << lastShown.toStdString(); // ten readings of 0.15 s at least
+        const double end = std::ceil(lastListed);
         const CurveScene &scene = d->curveView().scene();
-        EXPECT_EQ(scene.mapping.xEnd, std::ceil(last));
-        EXPECT_EQ(scene.xAxis.edgeHigh, std::ceil(last));
+        EXPECT_EQ(scene.mapping.xEnd, end) << "last point listed at " << lastShown.toStdString();
+        EXPECT_EQ(scene.xAxis.edgeHigh, end) << "last point listed at " << lastShown.toStdString();
         EXPECT_EQ(SegmentsOnScreen(d->curveView()), 10);
         EXPECT_EQ(SegmentsOnPaper(*d), 10);
     }

@@ -393,6 +393,19 @@ QStringList DesktopSession::programWindows() const
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+bool DesktopSession::isPopup(const QString &window) const
+{
+    xcb_connection_t *connection = xcb_connect(m_displayName.toLatin1().constData(), nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection))
+        return false;
+    xcb_get_window_attributes_reply_t *attributes
+        = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window.toUInt()), nullptr);
+    const bool popup = attributes && attributes->override_redirect;
+    std::free(attributes);
+    return popup;
+}
+
 std::string DesktopSession::describeWindows() const
 {
     QStringList titles;

@@ -130,6 +130,9 @@ public:
     [[nodiscard]] QString title(const QString &window) const;
     // Every visible window of the program: main window, dialogs, pop-up lists and menus.
     [[nodiscard]] QStringList programWindows() const;
+    // Whether `window` is a pop-up (a list, a menu, a tip): one that the window manager leaves
+    // alone (override-redirect), unlike a dialog or a message box.
+    [[nodiscard]] bool isPopup(const QString &window) const;
     // For a failure's message: the titles of the program's windows and of the focused one,
     // whether the program has ended, and the last commands the simulator received.
     [[nodiscard]] std::string describeWindows() const;

@@ -120,6 +120,9 @@ class DropDownList : public testing::TestWithParam<Conditions> {};
 
 // Return in the open Interval list of the kinetics settings dialog picks the item and closes
 // only the list; the dialog stays open, three times in a row. OK then stores the last pick.
+// The keys follow the Return that opened the dialog from the guide as a user's would: once the
+// window manager has given the dialog the keyboard, whether or not the program has read that
+// yet (on a busy machine the release of that Return may reach it after the dialog has opened).
 TEST_P(DropDownList, ReturnPicksTheItemAndTheDialogStaysOpen)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
@@ -130,28 +133,42 @@ TEST_P(DropDownList, ReturnPicksTheItemAndTheDialogStaysOpen)
     ASSERT_TRUE(s.start(setup));
     const QString guide = s.waitForWindow(QStringLiteral("^New File$"));
     ASSERT_FALSE(guide.isEmpty()) << "no new-file guide: " << s.describeWindows();
-    ASSERT_TRUE(s.waitForFocus(guide));
-    ASSERT_TRUE(s.waitUntilConnected()); // connected by itself, the guide open
+    ASSERT_TRUE(s.waitForFocus(guide)) << "the guide did not get the keyboard: " << s.describeWindows();
+    ASSERT_TRUE(s.waitUntilConnected()) << "not connected: " << s.describeWindows(); // by itself, the guide open
     s.keys({QStringLiteral("Return")});
     const QString dialog = s.waitForWindow(QStringLiteral("^Kinetics Option$"));
     ASSERT_FALSE(dialog.isEmpty()) << "Return on the guide made no kinetics document: " << s.describeWindows();
-    ASSERT_TRUE(s.waitForFocus(dialog));
+    ASSERT_TRUE(s.waitForFocus(dialog)) << "the dialog did not get the keyboard: " << s.describeWindows();
     s.keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")}); // wavelength, start, end: the list
 
+    // The list is the program's one window more than the dialog and the main window, a pop-up.
     const QStringList withoutList = s.programWindows();
+    const auto windowsMore = [&] {
+        QStringList more;
+        for (const QString &window : s.programWindows())
+            if (!withoutList.contains(window))
+                more << window;
+        return more;
+    };
     for (int pick = 1; pick <= 3; ++pick) {
+        SCOPED_TRACE(testing::Message() << "pick " << pick << " of 3");
+        const char *typed = pick == 1 ? "Tab, Tab, Tab, Alt+Down" : "Alt+Down on the list";
         s.keys({QStringLiteral("alt+Down")});
-        ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() > withoutList.size(); }))
-            << "the list did not open: " << s.describeWindows();
+        QStringList more;
+        ASSERT_TRUE(s.waitFor([&] { return !(more = windowsMore()).isEmpty(); }))
+            << typed << " opened no list: " << s.describeWindows();
+        ASSERT_EQ(more.size(), 1) << typed << " opened more than the list: " << s.describeWindows();
+        const QString list = more.constFirst();
+        ASSERT_TRUE(s.isPopup(list)) << typed << " opened \"" << s.title(list).toStdString() << "\", not the list";
         s.keys({QStringLiteral("Down"), QStringLiteral("Return")});
-        ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() <= withoutList.size(); }))
-            << "the list did not close: " << s.describeWindows();
-        ASSERT_TRUE(s.waitForReadings(s.readings(), 3)) << "the live readings stopped";
-        ASSERT_TRUE(s.programWindows().contains(dialog)) << "Return in the list closed the dialog (pick " << pick << ")";
+        ASSERT_TRUE(s.waitFor([&] { return !s.programWindows().contains(list); }))
+            << "Down, Return in the list left it open: " << s.describeWindows();
+        ASSERT_TRUE(s.waitForReadings(s.readings(), 3)) << "the live readings stopped: " << s.describeWindows();
+        ASSERT_TRUE(s.programWindows().contains(dialog)) << "Return in the list closed the dialog: " << s.describeWindows();
     }
     s.keys({QStringLiteral("Return")}); // OK
     EXPECT_TRUE(s.waitFor([&] { return !s.programWindows().contains(dialog); }))
-        << "OK did not close the dialog: " << s.describeWindows();
+        << "Return (OK) left the dialog open: " << s.describeWindows();
     EXPECT_TRUE(s.waitFor([&] { return s.settingsText().contains(QLatin1String("Interval Second=4")); }))
         << "one step down from 200 ms, three times: 2 s, not stored";
 }

@@ -43,7 +43,7 @@ TimeRange RangeHoldingPoints(TimeRange plan, const std::vector<double> &times, i
     for (size_t i = 0; i < std::min(times.size(), size_t(std::max(count, 0))); ++i) {
         const double t = times[i];
         if (TimePastEnd(t, range.end) && std::isfinite(t))
-            range.end = std::ceil(t);
+            range.end = TimePastEnd(t, std::floor(t)) ? std::ceil(t) : std::floor(t);
         if (t < range.start && std::isfinite(t))
             range.start = std::floor(t);
     }

@@ -27,13 +27,14 @@ struct TimeRange {
 };
 
 // The time range that holds a time scan's points: the whole-second range they were planned
-// over, its end run on to the next whole second that holds the latest point when that point
-// lies past it at the record list's precision (a tenth of a second), its start back to the
-// whole second that holds the earliest point when that lies before it (a file's points may).
-// Points keep the time they were read: one read on schedule is late by its reading only, a few
-// milliseconds, and keeps the plan's range; one read later (an instrument slower than the
-// interval) widens it. Every finite time is held, however far from the plan; a time that is no
-// number widens nothing.
+// over, its end run on when the latest point lies past it at the record list's precision (a
+// tenth of a second) to the first whole second that holds that point at that precision (the
+// whole second at or past the time the list shows), its start back to the whole second that
+// holds the earliest point when that lies before it (a file's points may). Points keep the time
+// they were read: one read on schedule is late by its reading only, a few milliseconds, and
+// keeps the plan's range; one read later (an instrument slower than the interval) widens it, to
+// the same end whatever the points before it. Every finite time is held, however far from the
+// plan; a time that is no number widens nothing.
 [[nodiscard]] TimeRange RangeHoldingPoints(TimeRange plan, const std::vector<double> &times, int count);
 
 // Where a point read at `time` is drawn on a range ending at `end`: on the end when it lies
