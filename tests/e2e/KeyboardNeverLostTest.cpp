@@ -70,6 +70,12 @@ bool Sent(DesktopSession &s, const QString &command)
     return s.commands().contains(command);
 }
 
+// The wavelength the photometry settings keep, which its option dialog's OK writes.
+QString KeptWavelength(const DesktopSession &s)
+{
+    return QRegularExpression(QStringLiteral("\nWavelength=([^\r\n]*)")).match(s.settingsText()).captured(1);
+}
+
 // Whether the buttons along the bottom of `dialog` are drawn enabled: their labels are dark, a
 // greyed button's are not.
 bool ButtonsEnabled(DesktopSession &s, const QString &dialog)
@@ -116,8 +122,7 @@ const Dialog kDialogs[] = {
      },
      {QStringLiteral("ctrl+a"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("Return")},
      [](DesktopSession &s) {
-         return s.settingsText().contains(QLatin1String("\nWavelength=450"))
-                && s.windows(QStringLiteral("^Photometry Option$")).isEmpty();
+         return KeptWavelength(s) == QLatin1String("450") && s.windows(QStringLiteral("^Photometry Option$")).isEmpty();
      },
      "the option dialog closed with Wavelength=450 kept"},
     // An instrument dialog.
@@ -212,7 +217,7 @@ TEST_P(OptionByKeys, TakesEveryWavelengthTypedRightAfterOpening)
     ASSERT_TRUE(s.start(setup));
     ASSERT_TRUE(s.waitForFocus(s.mainWindow())) << s.describeWindows();
 
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 40; ++round) {
         const QString wavelength = QString::number(400 + 10 * round);
         QStringList keys = {QStringLiteral("alt+o"), QStringLiteral("Up"), QStringLiteral("Return"), QStringLiteral("ctrl+a")};
         for (const QChar digit : wavelength)
@@ -220,10 +225,9 @@ TEST_P(OptionByKeys, TakesEveryWavelengthTypedRightAfterOpening)
         keys << QStringLiteral("Return");
         s.keys(keys);
         ASSERT_TRUE(s.waitFor([&] {
-            return s.settingsText().contains(QLatin1String("\nWavelength=") + wavelength)
-                   && s.windows(QStringLiteral("^Photometry Option$")).isEmpty();
-        })) << "round " << round + 1 << ": the option dialog did not close with Wavelength=" << wavelength.toStdString()
-            << ": " << s.describeWindows();
+            return KeptWavelength(s) == wavelength && s.windows(QStringLiteral("^Photometry Option$")).isEmpty();
+        })) << "round " << round + 1 << ": the option dialog did not close with " << wavelength.toStdString()
+            << " kept (the settings keep " << KeptWavelength(s).toStdString() << "): " << s.describeWindows();
         ASSERT_TRUE(s.waitForFocus(s.mainWindow())) << "round " << round + 1 << ": " << s.describeWindows();
     }
 }
