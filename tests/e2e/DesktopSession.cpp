@@ -519,16 +519,17 @@ bool DesktopSession::waitUntilRanOn() const
 {
     const QRect window = geometry(m_mainWindow);
     const QRect clock(window.right() - 120, window.bottom() - 24, 120, 24);
-    QImage shown = screenshot().copy(clock);
+    QImage shown;
     int times = 0;
-    return !shown.isNull() && waitFor([&] {
+    // On a loaded machine a picture of the screen may take seconds, or fail: it is taken again.
+    return waitFor([&] {
         const QImage now = screenshot().copy(clock);
         if (!now.isNull() && now != shown) {
+            times += shown.isNull() ? 0 : 1;
             shown = now;
-            ++times;
         }
         return times >= 2;
-    });
+    }, 4 * kWaitMs);
 }
 
 QStringList DesktopSession::files() const

@@ -50,7 +50,6 @@ QString WaitForNewWindow(DesktopSession &s, const QStringList &before)
 // A window of the program over the main window and what is typed at it to make it act.
 struct Dialog {
     const char *name;
-    bool connected; // the instrument is connected first
     // Opens it; its id, empty when it did not come.
     std::function<QString(DesktopSession &)> open;
     QStringList keys;
@@ -115,7 +114,7 @@ QString OpenSetWavelengthAfterZero(DesktopSession &s)
 
 const Dialog kDialogs[] = {
     // A document's option dialog: Operate > Option, the menu's last entry.
-    {"PhotometryOption", false,
+    {"PhotometryOption",
      [](DesktopSession &s) {
          return OpenByKeys(s, {QStringLiteral("alt+o"), QStringLiteral("Up"), QStringLiteral("Return")},
                            QStringLiteral("^Photometry Option$"));
@@ -126,7 +125,7 @@ const Dialog kDialogs[] = {
      },
      "the option dialog closed with Wavelength=450 kept"},
     // An instrument dialog.
-    {"LampSwitchWavelength", true,
+    {"LampSwitchWavelength",
      [](DesktopSession &s) {
          return OpenByKeys(s, {QStringLiteral("alt+o"), QStringLiteral("p")}, QStringLiteral("^Lamp Switch Wavelength$"));
      },
@@ -134,12 +133,12 @@ const Dialog kDialogs[] = {
      [](DesktopSession &s) { return Sent(s, QStringLiteral("setlampwl 345.0")); }, "setlampwl 345.0 sent"},
     // An instrument dialog after an action of its own: back from Zero to the box (Shift+Tab past
     // OK), a wavelength typed, Return moves there.
-    {"SetWavelengthAfterZero", true, OpenSetWavelengthAfterZero,
+    {"SetWavelengthAfterZero", OpenSetWavelengthAfterZero,
      {QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("0"),
       QStringLiteral("Return")},
      [](DesktopSession &s) { return Sent(s, QStringLiteral("swl  500")); }, "swl  500 sent"},
     // An instrument dialog of choices: Operate, up to Setup Slip; Down picks 1.0 nm, Return sets it.
-    {"SetupSlip", true,
+    {"SetupSlip",
      [](DesktopSession &s) {
          return OpenByKeys(s, {QStringLiteral("alt+o"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
                                QStringLiteral("Return")},
@@ -148,7 +147,7 @@ const Dialog kDialogs[] = {
      {QStringLiteral("Down"), QStringLiteral("Return")}, [](DesktopSession &s) { return Sent(s, QStringLiteral("setslip 2")); },
      "setslip 2 sent"},
     // A message box: the quit question, answered Yes by its letter.
-    {"QuitQuestion", false,
+    {"QuitQuestion",
      [](DesktopSession &s) {
          const QStringList before = s.programWindows();
          s.keys({QStringLiteral("ctrl+q")});
@@ -184,9 +183,7 @@ TEST_P(KeyboardNeverLost, DialogTakesKeysAfterFocusWentToMainWindowAndBack)
     setup.windowManager = std::get<1>(GetParam());
     setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
     ASSERT_TRUE(s.start(setup));
-    if (dialog.connected) {
-        ASSERT_TRUE(s.connect()) << s.describeWindows();
-    }
+    ASSERT_TRUE(s.connect());
     ASSERT_TRUE(s.waitForFocus(s.mainWindow())) << s.describeWindows();
     const QString window = dialog.open(s);
     ASSERT_FALSE(window.isEmpty()) << "the dialog did not open: " << s.describeWindows();
