@@ -22,8 +22,8 @@ constexpr uint8_t kSentBack = 0x5a;
 // Pop-up windows remembered, to know a key typed into one that has gone since.
 constexpr size_t kPopupsRemembered = 16;
 // How long keys wait for a modal window to get the keyboard: a window manager gives it within
-// moments, also on a busy machine.
-constexpr std::chrono::milliseconds kKeyboardWait{5000};
+// moments, and within seconds on a machine too busy to run it.
+constexpr std::chrono::milliseconds kKeyboardWait{20000};
 
 static_assert(sizeof(xcb_key_press_event_t) == sizeof(KeysToModalWindow::XEvent), "a key event is a whole X event");
 
