@@ -99,6 +99,17 @@ testing::AssertionResult DesktopSession::startDisplay(QSize screen)
                 QStringLiteral("Xvfb did not start (its output ends: %1)").arg(LogTail(path(QStringLiteral("xvfb.log")))));
     }
     m_displayName = QLatin1Char(':') + QString::fromLatin1(m_display.readLine()).trimmed();
+    // The window manager and the program start only once the display takes a client.
+    const QByteArray name = m_displayName.toLatin1();
+    const auto takesClients = [&name] {
+        xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
+        const bool connected = !xcb_connection_has_error(connection);
+        xcb_disconnect(connection);
+        return connected;
+    };
+    if (!waitFor(takesClients))
+        return missed(QStringLiteral("Xvfb on %1 takes no client (its output ends: %2)")
+                          .arg(m_displayName, LogTail(path(QStringLiteral("xvfb.log")))));
     return testing::AssertionSuccess();
 }
 
