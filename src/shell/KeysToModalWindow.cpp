@@ -135,7 +135,7 @@ bool KeysToModalWindow::key(void *message)
     auto *key = static_cast<xcb_key_press_event_t *>(message);
     const bool returned = (key->response_type & kSynthetic) && key->pad0 == kSentBack && !m_inFlight.empty();
     if (returned) {
-        const QPointer<QWindow> aim = m_inFlight.front();
+        QWindow *aim = current(m_inFlight.front());
         m_inFlight.pop_front();
         goOnSoon();
         // Its window closed, was covered or lost the keyboard on the way: the key is dropped.
@@ -197,6 +197,18 @@ QWindow *KeysToModalWindow::aimNow(const Held &held) const
     return modal && BlockedBy(window, modal) ? modal : window;
 }
 
+// A pop-up (a menu, a line's completions) takes keys for the window it stands on: once it has
+// closed, the keys meant for it go where keys go now, as one typed into it after it closed.
+QWindow *KeysToModalWindow::current(QWindow *aim)
+{
+    if (!aim || !IsPopup(aim) || ActivePopup() == aim)
+        return aim;
+    if (QWindow *popup = ActivePopup())
+        return popup;
+    QWindow *modal = QGuiApplication::modalWindow();
+    return modal ? modal : QGuiApplication::focusWindow();
+}
+
 // Whether a key given to the toolkit now reaches `aim`: the toolkit gives keys to its focus
 // window, or, having none, to the window the key names.
 bool KeysToModalWindow::takesKeysNow(const QWindow *aim) const
@@ -253,7 +265,8 @@ void KeysToModalWindow::goOn()
             next.aim = aimNow(next);
             next.aimed = true;
         }
-        QWindow *aim = next.aim;
+        QWindow *aim = current(next.aim);
+        next.aim = aim;
         if (!reachable(aim)) {
             m_held.pop_front();
             continue;

@@ -63,6 +63,7 @@ private:
     void followFocus(uint8_t type, const void *message);
     [[nodiscard]] Held describe(const void *key) const;
     [[nodiscard]] QWindow *aimNow(const Held &held) const;
+    [[nodiscard]] static QWindow *current(QWindow *aim);
     [[nodiscard]] bool takesKeysNow(const QWindow *aim) const;
     [[nodiscard]] bool reachable(const QWindow *aim) const;
     void hold(Held held);

@@ -47,6 +47,18 @@ QString WaitForNewWindow(DesktopSession &s, const QStringList &before)
     return found;
 }
 
+// Starts the program with a photometry file open (a new document's save then proposes the
+// session's folder), bare or under openbox, and waits until its main window has the keyboard.
+testing::AssertionResult StartWithPhotometry(DesktopSession &s, bool windowManager)
+{
+    DesktopSession::Setup setup;
+    setup.windowManager = windowManager;
+    setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
+    if (testing::AssertionResult started = s.start(setup); !started)
+        return started;
+    return s.waitForFocus(s.mainWindow());
+}
+
 // A window of the program over the main window and what is typed at it to make it act.
 struct Dialog {
     const char *name;
@@ -179,12 +191,9 @@ TEST_P(KeyboardNeverLost, DialogTakesKeysAfterFocusWentToMainWindowAndBack)
     SKIP_WITHOUT_DISPLAY_TOOLS();
     const Dialog &dialog = std::get<0>(GetParam());
     DesktopSession s;
-    DesktopSession::Setup setup;
-    setup.windowManager = std::get<1>(GetParam());
-    setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
-    ASSERT_TRUE(s.start(setup));
+    ASSERT_TRUE(StartWithPhotometry(s, std::get<1>(GetParam())));
     ASSERT_TRUE(s.connect());
-    ASSERT_TRUE(s.waitForFocus(s.mainWindow())) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
     const QString window = dialog.open(s);
     ASSERT_FALSE(window.isEmpty()) << "the dialog did not open: " << s.describeWindows();
     ASSERT_TRUE(s.waitForFocus(window)) << "the dialog did not get the keyboard: " << s.describeWindows();
@@ -208,11 +217,7 @@ TEST_P(OptionByKeys, TakesEveryWavelengthTypedRightAfterOpening)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
     DesktopSession s;
-    DesktopSession::Setup setup;
-    setup.windowManager = GetParam();
-    setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
-    ASSERT_TRUE(s.start(setup));
-    ASSERT_TRUE(s.waitForFocus(s.mainWindow())) << s.describeWindows();
+    ASSERT_TRUE(StartWithPhotometry(s, GetParam()));
 
     for (int round = 0; round < 40; ++round) {
         const QString wavelength = QString::number(400 + 10 * round);
@@ -257,12 +262,7 @@ TEST_P(QuestionKeys, NeverReachTheSaveAsThatFollows)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
     DesktopSession s;
-    DesktopSession::Setup setup;
-    setup.windowManager = GetParam();
-    // Opened first, so that a save of a new document proposes the session's folder.
-    setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
-    ASSERT_TRUE(s.start(setup));
-    ASSERT_TRUE(s.waitForFocus(s.mainWindow())) << s.describeWindows();
+    ASSERT_TRUE(StartWithPhotometry(s, GetParam()));
     // File > New > Photometry, OK to its option dialog.
     s.keys({QStringLiteral("alt+f"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Return")});
     const QString option = s.waitForWindow(QStringLiteral("^Photometry Option$"));

@@ -295,6 +295,26 @@ TEST_F(KeysToModalWindowTest, AKeyReadBehindTheOneThatOpensADialogReachesTheDial
     EXPECT_TRUE(sent.empty());
 }
 
+// A key sent back to a pop-up (a line's completions) that closes before the key returns goes to
+// the dialog the pop-up stood on, as one typed into it after it closed.
+TEST_F(KeysToModalWindowTest, AKeyForAPopupThatClosedMeanwhileReachesTheDialogBeneath)
+{
+    dialog.show();
+    focusMoves(main, dialog);
+    QMenu completions(&dialog);
+    completions.addAction(QStringLiteral("/tmp/"));
+    completions.popup(QPoint(0, 0));
+    endBatch();
+    xcb_key_press_event_t first = key(XCB_KEY_PRESS, IdOf(completions));
+    xcb_key_press_event_t second = key(XCB_KEY_PRESS, IdOf(completions));
+    EXPECT_FALSE(feed(&first));
+    EXPECT_TRUE(feed(&second));
+    endBatch();
+    ASSERT_EQ(sent.size(), 1u);
+    completions.close();
+    expectReturnedTo(dialog, XCB_KEY_PRESS);
+}
+
 // A dialog that never gets the keyboard (the window manager passed it over) holds no key past
 // the wait: the keys are dropped, and do not reach it should it get the keyboard afterwards.
 class KeysToModalWindowWaitTest : public KeysToModalWindowTest {
