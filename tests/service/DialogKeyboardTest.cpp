@@ -86,7 +86,9 @@ protected:
 // read back selected, so that the next value typed replaces it.
 TEST_F(DialogKeys, SetWavelengthTakesEveryValueTypedDuringAndAfterItsExchanges)
 {
-    ASSERT_NO_FATAL_FAILURE(connectSlow({}, {"getwl", "swl"}));
+    ASSERT_NO_FATAL_FAILURE(connectSlow({}, {}));
+    ASSERT_TRUE(sim.setControl({"fault getwl:hold"}));
+    bool released = true;
     int step = 0;
     QString shown;
     bool boxHasFocus = false;
@@ -97,9 +99,11 @@ TEST_F(DialogKeys, SetWavelengthTakesEveryValueTypedDuringAndAfterItsExchanges)
                           if (step == 0 && waiting && sent == QStringList{"getwl"}) {
                               ++step;
                               Type(dialog, QStringLiteral("600\n"));
+                              released = sim.setControl({"fault swl:hold"}) && released;
                           } else if (step == 1 && waiting && sent.size() == 2) {
                               ++step;
                               Type(dialog, QStringLiteral("650\n"));
+                              released = sim.setControl({}) && released;
                           } else if (step == 2 && !waiting && sent.size() == 3 && dialog.isEnabled()
                                      && box->text() == QLatin1String("650")) {
                               ++step;
@@ -116,6 +120,7 @@ TEST_F(DialogKeys, SetWavelengthTakesEveryValueTypedDuringAndAfterItsExchanges)
                           }
                           return false;
                       });
+    EXPECT_TRUE(released);
     EXPECT_EQ(sentWithoutReadings(),
               QStringList({"getwl", "swl  600", "getwl", "swl  650", "getwl", "swl  700", "getwl"}));
     EXPECT_EQ(shown, "700.0");
@@ -401,12 +406,12 @@ TEST_F(DialogKeys, ReturnAndEnterPressTheFocusedButton)
     }
 }
 
-// A press of a dialog's button typed while the action it started runs (the replies 300 ms late)
+// A press of a dialog's button typed while the action it started runs (its answer held until then)
 // is refused at once, as a click on the greyed button is: the notice says so, the action runs
 // once, and the press is not carried out after it. Digits typed meanwhile reach the box.
 TEST_F(DialogKeys, APressTypedWhileTheDialogsActionRunsIsRefused)
 {
-    ASSERT_NO_FATAL_FAILURE(connectSlow({}, {"swl", "rezero", "setlampwl", "resetdark"}));
+    ASSERT_NO_FATAL_FAILURE(connectSlow({}, {}));
     const auto keys = [](const QList<Qt::Key> &list) {
         return [list](QWidget &dialog) {
             for (const Qt::Key key : list)
@@ -418,7 +423,7 @@ TEST_F(DialogKeys, APressTypedWhileTheDialogsActionRunsIsRefused)
         const char *name;
         int command;
         std::function<void(QWidget &)> start; // once the dialog has loaded
-        const char *action; // the command the action sends, whose reply is late
+        const char *action; // the command the action sends, whose answer is held
         std::function<void(QWidget &)> again; // while the action waits for that reply
         const char *boxAfter; // the box's text once the keys have arrived; null: not looked at
     } cases[] = {
@@ -435,6 +440,10 @@ TEST_F(DialogKeys, APressTypedWhileTheDialogsActionRunsIsRefused)
         SCOPED_TRACE(c.name);
         sim.clearLog();
         dialogs->shown.clear();
+        // The action's answer waits until the second press has been typed.
+        const QString action = QLatin1String(c.action);
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault %1:hold").arg(action.section(QLatin1Char(' '), 0, 0))}));
+        bool released = true;
         int step = 0;
         QString boxAfter;
         drive<QDialog>(
@@ -451,6 +460,7 @@ TEST_F(DialogKeys, APressTypedWhileTheDialogsActionRunsIsRefused)
                 } else if (step == 1 && waiting && !sent.isEmpty() && sent.last() == QLatin1String(c.action)) {
                     ++step;
                     c.again(dialog);
+                    released = sim.setControl({});
                 } else if (step == 2 && idle && sent.contains(QLatin1String(c.action))
                            && (!c.boxAfter || box->text() == QLatin1String(c.boxAfter))) {
                     boxAfter = box ? box->text() : QString();
@@ -460,7 +470,8 @@ TEST_F(DialogKeys, APressTypedWhileTheDialogsActionRunsIsRefused)
                 return false;
             });
         EXPECT_EQ(step, 2);
-        EXPECT_EQ(sentWithoutReadings().count(QLatin1String(c.action)), 1)
+        EXPECT_TRUE(released);
+        EXPECT_EQ(sentWithoutReadings().count(action), 1)
             << sentWithoutReadings().join('|').toStdString();
         EXPECT_EQ(dialogs->messages(), QStringList{ResString(3401)});
         if (c.boxAfter) {
