@@ -85,13 +85,16 @@ testing::AssertionResult DesktopSession::start(const Setup &setup)
 }
 
 // An X server on the first free display number, which it reports once it takes connections.
+// -noreset: by default the server resets when its last client leaves, and a client that connects
+// meanwhile (the window manager or the program right after the check below) is refused.
 testing::AssertionResult DesktopSession::startDisplay(QSize screen)
 {
     m_display.setProcessChannelMode(QProcess::SeparateChannels);
     m_display.setStandardErrorFile(path(QStringLiteral("xvfb.log")));
     const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     m_display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                             QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                             QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                             QStringLiteral("-noreset")});
     const QDeadlineTimer deadline(WaitMs());
     while (!m_display.canReadLine()) {
         if (deadline.hasExpired() || !m_display.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
