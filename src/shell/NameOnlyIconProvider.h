@@ -6,7 +6,6 @@
 #include <QMimeDatabase>
 #include <QString>
 
-#include <atomic>
 #include <vector>
 
 namespace halvex {
@@ -24,8 +23,7 @@ public:
     QIcon icon(const QFileInfo &info) const override;
     QString type(const QFileInfo &info) const override;
 
-    // How many times a type's icon and text were looked up so far; may be read while a file
-    // dialog's lister asks from a thread of its own.
+    // How many times a type's icon and text were looked up so far.
     [[nodiscard]] int typeLookUps() const { return m_typeLookUps; }
 
 private:
@@ -41,7 +39,7 @@ private:
     mutable std::vector<Kind> m_kinds;
     mutable QHash<QString, int> m_typeKinds; // type name: its index in m_kinds
     mutable QHash<QString, int> m_nameKinds; // file name: its type's index in m_kinds
-    mutable std::atomic<int> m_typeLookUps{0};
+    mutable int m_typeLookUps = 0;
 };
 
 } // namespace halvex

@@ -27,8 +27,13 @@ protected:
     SimulatorProcess sim;
     QTemporaryDir icons;
     QStringList searchPaths = QIcon::themeSearchPaths();
+    QString workingFolder = QDir::currentPath();
 
-    void TearDown() override { QIcon::setThemeSearchPaths(searchPaths); }
+    void TearDown() override
+    {
+        QIcon::setThemeSearchPaths(searchPaths);
+        QDir::setCurrent(workingFolder);
+    }
 };
 
 TEST_F(FileDialogChurn, AChurningListedFolderCostsNoLookUpsAndTheLiveReadingsGoOn)
@@ -45,6 +50,9 @@ TEST_F(FileDialogChurn, AChurningListedFolderCostsNoLookUpsAndTheLiveReadingsGoO
     QTemporaryDir listed;
     for (int i = 0; i < 50; ++i)
         ASSERT_TRUE(QFile(listed.filePath(QStringLiteral("data-%1").arg(i))).open(QIODevice::WriteOnly));
+    // The dialog may also list the process's working folder, at a moment a busy machine's
+    // timing picks: there it lists the same folder, so that no other types come to look up.
+    ASSERT_TRUE(QDir::setCurrent(listed.path()));
     FolderChurn churn(listed.path());
 
     // Files of one type keep coming and going while the dialog lists the folder: the dialog asks
@@ -67,10 +75,12 @@ TEST_F(FileDialogChurn, AChurningListedFolderCostsNoLookUpsAndTheLiveReadingsGoO
         const QString last = listed.filePath(QStringLiteral("data-49"));
         listedAll = QTest::qWaitFor([&] { return !model->index(last, 2).data().toString().isEmpty(); }, WaitMs());
         lookUpsListing = types->typeLookUps();
-        QObject::connect(model, &QFileSystemModel::rowsInserted, &dialog, [&, model](const QModelIndex &parent, int first, int lastRow) {
-            for (int row = first; row <= lastRow; ++row)
-                churnedSeen += model->index(row, 0, parent).data().toString().startsWith(QLatin1String("churn-"));
-        });
+        QObject::connect(model, &QFileSystemModel::rowsInserted, &dialog,
+                         [&, model](const QModelIndex &parent, int first, int lastRow) {
+                             for (int row = first; row <= lastRow; ++row)
+                                 churnedSeen += model->index(row, 0, parent).data().toString().startsWith(
+                                     QLatin1String("churn-"));
+                         });
         readingsBefore = readings();
         churn.setRunning(true);
         churned = QTest::qWaitFor([&] { return churnedSeen >= kChurned && readings() >= readingsBefore + kReadings; },

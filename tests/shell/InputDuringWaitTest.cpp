@@ -137,8 +137,8 @@ protected:
         });
         tick.start(30);
         const auto readingsEnded = [&] { return next < steps.size() && !main->ConnectFlag; };
-        const bool done = QTest::qWaitFor([&] { return (next == steps.size() && !main->actionInProgress()) || readingsEnded(); },
-                                          WaitMs(kLongWaitMs));
+        const auto carriedOut = [&] { return next == steps.size() && !main->actionInProgress(); };
+        const bool done = QTest::qWaitFor([&] { return carriedOut() || readingsEnded(); }, WaitMs(kLongWaitMs));
         EXPECT_TRUE(done && !readingsEnded()) << next << " of " << steps.size() << " steps taken, action in progress "
                                               << main->actionInProgress() << ", " << state();
         return int(next);
@@ -445,7 +445,8 @@ TEST_F(InputDuringWait, NamesAndNotesDuringAQuantitationSeriesAreKept)
     });
     probe.start(20);
     doc->mmuStartTest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1 && !main->actionInProgress(); }, WaitMs())) << state();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1 && !main->actionInProgress(); }, WaitMs()))
+        << state();
     probe.stop();
     EXPECT_TRUE(closeWhileBusy);
     ASSERT_EQ(doc->QUA_RecordNo, 3);
