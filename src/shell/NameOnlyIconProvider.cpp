@@ -46,6 +46,7 @@ const NameOnlyIconProvider::Kind &NameOnlyIconProvider::kindOf(const QString &fi
 // theme lacks.
 NameOnlyIconProvider::Kind NameOnlyIconProvider::lookUp(const QMimeType &type) const
 {
+    ++m_typeLookUps;
     Kind kind;
     kind.icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     if (kind.icon.isNull())

@@ -23,6 +23,9 @@ public:
     QIcon icon(const QFileInfo &info) const override;
     QString type(const QFileInfo &info) const override;
 
+    // How many times a type's icon and text were looked up so far.
+    [[nodiscard]] int typeLookUps() const { return m_typeLookUps; }
+
 private:
     struct Kind {
         QIcon icon;
@@ -36,6 +39,7 @@ private:
     mutable std::vector<Kind> m_kinds;
     mutable QHash<QString, int> m_typeKinds; // type name: its index in m_kinds
     mutable QHash<QString, int> m_nameKinds; // file name: its type's index in m_kinds
+    mutable int m_typeLookUps = 0;
 };
 
 } // namespace halvex

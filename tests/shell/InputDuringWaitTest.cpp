@@ -77,8 +77,17 @@ protected:
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), WaitMs()));
         main->mmuOperationConnect();
-        ASSERT_TRUE(main->ConnectFlag);
-        ASSERT_TRUE(main->sampleTimerActive());
+        ASSERT_TRUE(main->ConnectFlag && main->sampleTimerActive()) << "not connected with live readings: " << state();
+    }
+    // What the window shows of the instrument, for a failure's message: the connection, the
+    // live readings, the messages said and the last commands the simulator received.
+    std::string state() const
+    {
+        return QStringLiteral("connected %1, live readings %2, messages [%3], simulator's last commands [%4]")
+            .arg(main->ConnectFlag)
+            .arg(main->sampleTimerActive())
+            .arg(dialogs->messages().join(QLatin1String(" | ")), sim.lastCommands(12).join(QLatin1Char('|')))
+            .toStdString();
     }
     // The sampler positions a series measures.
     void enablePositions(int count)
@@ -111,11 +120,13 @@ protected:
     // Connected to a simulator that answers every "ge" 300 ms late, the live readings running.
     void connectToSlowInstrument()
     {
-        connectToInstrument();
+        ASSERT_NO_FATAL_FAILURE(connectToInstrument());
         ASSERT_TRUE(sim.setControl({"fault ge:delay=300"}));
     }
     // Runs each step in turn, every step while a live reading waits for its answer, then waits
-    // until the work asked for has been carried out. Returns how many steps were taken.
+    // until the work asked for has been carried out. Returns how many steps were taken. Once the
+    // live readings have ended with steps still to take (the instrument taken as lost), no
+    // reading will wait again: the wait ends there and says so.
     int runWhileReadingsWait(const std::vector<std::function<void()>> &steps)
     {
         size_t next = 0;
@@ -125,8 +136,11 @@ protected:
                 steps[next++]();
         });
         tick.start(30);
-        const bool done = QTest::qWaitFor([&] { return next == steps.size() && !main->actionInProgress(); }, WaitMs(kLongWaitMs));
-        EXPECT_TRUE(done);
+        const auto readingsEnded = [&] { return next < steps.size() && !main->ConnectFlag; };
+        const auto carriedOut = [&] { return next == steps.size() && !main->actionInProgress(); };
+        const bool done = QTest::qWaitFor([&] { return carriedOut() || readingsEnded(); }, WaitMs(kLongWaitMs));
+        EXPECT_TRUE(done && !readingsEnded()) << next << " of " << steps.size() << " steps taken, action in progress "
+                                              << main->actionInProgress() << ", " << state();
         return int(next);
     }
 };
@@ -137,7 +151,7 @@ protected:
 // the keys, and the one click closes the dialog; the busy pointer never shows for a live reading.
 TEST_F(InputDuringWait, KeysACommandAndAClickDuringLiveReadingsAllTakeEffect)
 {
-    connectToSlowInstrument();
+    ASSERT_NO_FATAL_FAILURE(connectToSlowInstrument());
     main->CommandBars_Execute(105); // a document for the menu command
     log.clear();
 
@@ -193,7 +207,7 @@ TEST_F(InputDuringWait, KeysACommandAndAClickDuringLiveReadingsAllTakeEffect)
 // Select-all and Backspace held with the digits after them replace the box's text, as typed.
 TEST_F(InputDuringWait, EditingKeysKeepTheirPlaceAmongTheTypedOnes)
 {
-    connectToSlowInstrument();
+    ASSERT_NO_FATAL_FAILURE(connectToSlowInstrument());
     QLineEdit box;
     box.setText(QStringLiteral("546.0"));
     box.show();
@@ -215,7 +229,7 @@ TEST_F(InputDuringWait, EditingKeysKeepTheirPlaceAmongTheTypedOnes)
 // when it was typed, and the first box's leave-check sees its whole text, as without a wait.
 TEST_F(InputDuringWait, TypingClicksAndTabInOneBurstLandInTheirBoxes)
 {
-    connectToSlowInstrument();
+    ASSERT_NO_FATAL_FAILURE(connectToSlowInstrument());
     QWidget form;
     auto *first = new QLineEdit(&form);
     auto *second = new QLineEdit(&form);
@@ -267,7 +281,7 @@ TEST_F(InputDuringWait, TypingClicksAndTabInOneBurstLandInTheirBoxes)
 // window moves or grows as far as the pointer went.
 TEST_F(InputDuringWait, ADragInsideOneReplyMovesOrResizesTheWindowWhole)
 {
-    connectToSlowInstrument();
+    ASSERT_NO_FATAL_FAILURE(connectToSlowInstrument());
     if (main->mdiArea()->viewMode() != QMdiArea::SubWindowView)
         main->CommandBars_Execute(207); // separate windows
     main->CommandBars_Execute(105);
@@ -305,7 +319,7 @@ TEST_F(InputDuringWait, ADragInsideOneReplyMovesOrResizesTheWindowWhole)
 // Return commits it before the next double-click.
 TEST_F(InputDuringWait, ABurstOfCellEditsInOneReplyFillsEveryCell)
 {
-    connectToSlowInstrument();
+    ASSERT_NO_FATAL_FAILURE(connectToSlowInstrument());
     auto *doc = new FrmQua(*main);
     main->showDocument(doc);
     doc->QUA_Curve_Item = 1;
@@ -332,8 +346,8 @@ TEST_F(InputDuringWait, ABurstOfCellEditsInOneReplyFillsEveryCell)
 // after its save question, and the saved file holds the notes.
 TEST_F(InputDuringWait, NotesAndCtrlWDuringAPhotometrySeriesAllTakeEffect)
 {
-    connectToInstrument(SimulatorProcess::Pace::Instrument);
-    enablePositions(4);
+    ASSERT_NO_FATAL_FAILURE(connectToInstrument(SimulatorProcess::Pace::Instrument));
+    ASSERT_NO_FATAL_FAILURE(enablePositions(4));
     auto *doc = new FrmBasic(*main);
     main->showDocument(doc);
     const QPointer<FrmBasic> open(doc);
@@ -357,7 +371,7 @@ TEST_F(InputDuringWait, NotesAndCtrlWDuringAPhotometrySeriesAllTakeEffect)
     probe.start(20);
     doc->mmuStartTest();
     EXPECT_TRUE(open); // still measuring when the close came
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !open; }, WaitMs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !open; }, WaitMs())) << state();
     EXPECT_EQ(questionsAsked(), 1);
     EXPECT_EQ(typed, 3);
     const std::optional<BasicFileContents> saved = BasicFileReadAll(path);
@@ -388,7 +402,7 @@ TEST_F(InputDuringWait, AQuitDuringASeriesIsAskedWhenItEnds)
     });
     probe.start(20);
     doc->mmuStartTest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1; }, WaitMs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1; }, WaitMs())) << state();
     EXPECT_FALSE(closedWhileBusy);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(doc->GetRecordNo(), 3);
@@ -400,8 +414,8 @@ TEST_F(InputDuringWait, AQuitDuringASeriesIsAskedWhenItEnds)
 // series and asks its question, whose Cancel keeps the window.
 TEST_F(InputDuringWait, NamesAndNotesDuringAQuantitationSeriesAreKept)
 {
-    connectToInstrument(SimulatorProcess::Pace::Instrument);
-    enablePositions(3);
+    ASSERT_NO_FATAL_FAILURE(connectToInstrument(SimulatorProcess::Pace::Instrument));
+    ASSERT_NO_FATAL_FAILURE(enablePositions(3));
     auto *doc = new FrmQua(*main);
     main->showDocument(doc);
     doc->QUA_Curve_Item = 2; // concentration = 10 x A
@@ -431,7 +445,8 @@ TEST_F(InputDuringWait, NamesAndNotesDuringAQuantitationSeriesAreKept)
     });
     probe.start(20);
     doc->mmuStartTest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1 && !main->actionInProgress(); }, WaitMs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questionsAsked() == 1 && !main->actionInProgress(); }, WaitMs()))
+        << state();
     probe.stop();
     EXPECT_TRUE(closeWhileBusy);
     ASSERT_EQ(doc->QUA_RecordNo, 3);
@@ -451,7 +466,7 @@ TEST_F(InputDuringWait, NamesAndNotesDuringAQuantitationSeriesAreKept)
 // it starts once the answer is in, in the order asked, and a second live reading waits for it.
 TEST_F(InputDuringWait, InstrumentWorkAskedDuringAReadingStartsAfterItInOrder)
 {
-    connectToSlowInstrument();
+    ASSERT_NO_FATAL_FAILURE(connectToSlowInstrument());
     sim.clearLog();
     QStringList order;
     bool startedInsideAnExchange = false;
@@ -527,7 +542,7 @@ TEST_F(InputDuringWait, ClicksDuringALampSwitchAreLostNotRunAfterIt)
         });
         probe.start(10);
         ClickOn(operateButton(row.command));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clicked && !main->actionInProgress(); }, WaitMs()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clicked && !main->actionInProgress(); }, WaitMs())) << state();
         probe.stop();
 
         EXPECT_TRUE(waitBoxShown);
@@ -548,7 +563,7 @@ TEST_F(InputDuringWait, ClicksDuringALampSwitchAreLostNotRunAfterIt)
 // is in, and the program then releases the instrument and closes as usual.
 TEST_F(InputDuringWait, AQuitDuringAReadingIsCarriedOutAfterIt)
 {
-    connectToSlowInstrument();
+    ASSERT_NO_FATAL_FAILURE(connectToSlowInstrument());
     main->CommandBars_Execute(105); // a document: the program asks before it ends
     dialogs->answers = {CommonDialog::Answer::Yes};
     dialogs->shown.clear();
@@ -560,9 +575,10 @@ TEST_F(InputDuringWait, AQuitDuringAReadingIsCarriedOutAfterIt)
     }});
     EXPECT_FALSE(closedAtOnce);
     EXPECT_EQ(askedDuringTheExchange, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, WaitMs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, WaitMs()))
+        << "the window stayed open; " << questionsAsked() << " questions asked, " << state();
     EXPECT_EQ(questionsAsked(), 1);
-    EXPECT_EQ(sim.commands().last(), QStringLiteral("quit"));
+    EXPECT_EQ(sim.lastCommands(1), QStringList{QStringLiteral("quit")}) << state();
 }
 
 // Start Test again while a photometry series runs: the command is greyed, and reached anyway it
@@ -585,7 +601,7 @@ TEST_F(InputDuringWait, ASecondStartDuringASeriesStartsNothing)
     probe.start(20);
     sim.clearLog();
     doc->mmuStartTest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tried && !main->actionInProgress(); }, WaitMs()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tried && !main->actionInProgress(); }, WaitMs())) << state();
     EXPECT_TRUE(greyed);
     EXPECT_EQ(doc->GetRecordNo(), 3);
     EXPECT_EQ(dialogs->messages().size(), 1); // why the second start does not run
@@ -596,7 +612,7 @@ TEST_F(InputDuringWait, ASecondStartDuringASeriesStartsNothing)
 // ended the focus is back on the widget that had it, here the second box of a dialog.
 TEST_F(InputDuringWait, TheFocusComesBackAfterAConnectionAndALampSwitch)
 {
-    connectToInstrument();
+    ASSERT_NO_FATAL_FAILURE(connectToInstrument());
     QDialog dialog(main.get());
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLineEdit(&dialog));
@@ -622,7 +638,7 @@ TEST_F(InputDuringWait, TheFocusComesBackAfterAConnectionAndALampSwitch)
         QObject::connect(&probe, &QTimer::timeout, [&] { greyed = greyed || !dialog.isEnabled(); });
         probe.start(0);
         greying.run();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, WaitMs()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, WaitMs())) << state();
         EXPECT_TRUE(greyed);
         EXPECT_TRUE(main->ConnectFlag);
         EXPECT_EQ(dialog.focusWidget(), second);
