@@ -36,7 +36,8 @@ void KeptFocus::restore() const
     activateAgain();
     if (m_widget && m_widget->isEnabled() && m_widget->isVisible())
         m_widget->setFocus();
-    FocusFirstStop(m_window ? m_window.data() : QApplication::activeWindow());
+    if (m_window)
+        FocusFirstStop(m_window);
     FocusFirstStop(QApplication::activeWindow());
 }
 
