@@ -9,6 +9,7 @@
 #include "documents/photometry/FrmBasic.h"
 #include "documents/quantitation/FrmQua.h"
 #include "shell/CommandBars.h"
+#include "shell/FrmNew.h"
 #include "shell/FrmWait.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -642,5 +644,55 @@ TEST_F(InputDuringWait, TheFocusComesBackAfterAConnectionAndALampSwitch)
         EXPECT_TRUE(greyed);
         EXPECT_TRUE(main->ConnectFlag);
         EXPECT_EQ(dialog.focusWidget(), second);
+    }
+}
+
+// The new-file guide comes up over the active main window just before a greying begins, and the
+// window system activates it only while the greying runs (it comes late on a busy machine): once
+// the greying has ended the guide's choice has the focus, as the activation gives it, and the
+// arrows choose; the focus is not left with the main window, active when the greying began.
+TEST_F(InputDuringWait, AGuideActivatedWhileGreyedHasItsChoiceFocusedAfterwards)
+{
+    connectToInstrument();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    const struct {
+        const char *what;
+        std::function<void(QWidget &guide)> run; // shows the guide, then greys
+    } greyings[] = {
+        {"connection", [this](QWidget &guide) {
+             main->ReleaseCommand();
+             guide.show();
+             main->ConnectCommand();
+         }},
+        {"lamp switch", [this](QWidget &guide) {
+             guide.show();
+             main->CommandBars_Execute(306);
+         }},
+    };
+    for (const auto &greying : greyings) {
+        SCOPED_TRACE(greying.what);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), WaitMs()));
+        main->settings().WriteSetting("New File", "File Type", "2"); // kinetics
+        FrmNew guide(*main);
+        bool activatedWhileGreyed = false;
+        QTimer late;
+        QObject::connect(&late, &QTimer::timeout, [&] {
+            if (guide.isEnabled() || !guide.isVisible())
+                return;
+            if (!guide.isActiveWindow())
+                guide.activateWindow();
+            activatedWhileGreyed = activatedWhileGreyed || guide.isActiveWindow();
+        });
+        late.start(0);
+        greying.run(guide);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->actionInProgress(); }, WaitMs()));
+        late.stop();
+        ASSERT_TRUE(activatedWhileGreyed) << "the guide was not activated while greyed";
+        ASSERT_TRUE(main->ConnectFlag);
+        EXPECT_EQ(QApplication::focusWidget(), guide.option(2)) << "the focus is not on the choice, kinetics";
+        QTest::keyClick(guide.windowHandle(), Qt::Key_Up);
+        EXPECT_TRUE(guide.option(1)->isChecked()) << "Up did not choose quantitation";
+        guide.hide();
     }
 }

@@ -4,22 +4,11 @@
 #include <QWindow>
 
 namespace halvex {
+namespace {
 
-KeptFocus::KeptFocus(QWidget *window)
-    : m_window(window)
-    , m_widget(window ? window->focusWidget() : QApplication::focusWidget())
-    , m_active(window ? window : QApplication::activeWindow())
+// A window with no focus widget gives the focus to the first stop of its tab order.
+void FocusFirstStop(const QWidget *window)
 {
-}
-
-void KeptFocus::restore() const
-{
-    activateAgain();
-    if (m_widget && m_widget->isEnabled() && m_widget->isVisible()) {
-        m_widget->setFocus();
-        return;
-    }
-    const QWidget *window = m_window ? m_window.data() : QApplication::activeWindow();
     if (!window || !window->isVisible() || window->focusWidget())
         return;
     for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
@@ -28,6 +17,28 @@ void KeptFocus::restore() const
             return;
         }
     }
+}
+
+} // namespace
+
+KeptFocus::KeptFocus(QWidget *window)
+    : m_window(window)
+    , m_widget(window ? window->focusWidget() : QApplication::focusWidget())
+    , m_active(window ? window : QApplication::activeWindow())
+{
+}
+
+// The widget kept has the focus again. A window activated during the greying got no focus (a
+// greyed window takes none), nor did one that came up meanwhile: each gets its first stop, as
+// its activation would have given it had it come afterwards.
+void KeptFocus::restore() const
+{
+    activateAgain();
+    if (m_widget && m_widget->isEnabled() && m_widget->isVisible())
+        m_widget->setFocus();
+    if (m_window)
+        FocusFirstStop(m_window);
+    FocusFirstStop(QApplication::activeWindow());
 }
 
 // A window that closes takes the activation with it, and the window system hands it on to
