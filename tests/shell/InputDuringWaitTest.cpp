@@ -653,7 +653,7 @@ TEST_F(InputDuringWait, TheFocusComesBackAfterAConnectionAndALampSwitch)
 // arrows choose; the focus is not left with the main window, active when the greying began.
 TEST_F(InputDuringWait, AGuideActivatedWhileGreyedHasItsChoiceFocusedAfterwards)
 {
-    connectToInstrument();
+    ASSERT_NO_FATAL_FAILURE(connectToInstrument());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     const struct {
         const char *what;
