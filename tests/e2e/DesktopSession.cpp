@@ -17,12 +17,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 namespace halvex::test {
 namespace {
 
-// The commands of the simulator's log that a failure's message shows.
+// The lines of a log that a failure's message shows, and the most of its end that is read for them.
 constexpr int kLogTailLines = 12;
+constexpr qint64 kLogTailBytes = 2048;
 
 // How a log of the session ends, for a failure's message: the session's folder goes with it.
 QString LogTail(const QString &file)
@@ -30,8 +32,10 @@ QString LogTail(const QString &file)
     QFile log(file);
     if (!log.open(QIODevice::ReadOnly))
         return QStringLiteral("(none)");
+    log.seek(qMax(qint64(0), log.size() - kLogTailBytes));
     const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return lines.mid(qMax(qsizetype(0), lines.size() - kLogTailLines)).join(QLatin1String(" | "));
+    return lines.isEmpty() ? QStringLiteral("(nothing)")
+                           : lines.mid(qMax(qsizetype(0), lines.size() - kLogTailLines)).join(QLatin1String(" | "));
 }
 
 // Stops a process started by the session: asked first, then killed.
@@ -149,9 +153,15 @@ testing::AssertionResult DesktopSession::startProgram(const Setup &setup)
     env.insert(QStringLiteral("HALVEX_SERIAL_PORTS"), m_simulator.devicePath());
     env.insert(QStringLiteral("HALVEX_DESKTOP_OPENER"), opener.fileName());
     m_program.setProcessEnvironment(env);
-    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    // What the program says goes to its log, whose end a failure's message shows.
+    m_program.setProcessChannelMode(QProcess::MergedChannels);
+    m_program.setStandardOutputFile(path(QStringLiteral("program.log")));
     m_program.start(QStringLiteral(HALVEX_PROGRAM_PATH), setup.arguments);
-    m_mainWindow = waitForWindow(QStringLiteral("^Halvex Basic$"));
+    // Not waited for past the program's end.
+    (void)waitFor([this] {
+        m_mainWindow = windows(QStringLiteral("^Halvex Basic$")).value(0);
+        return !m_mainWindow.isEmpty() || m_program.state() == QProcess::NotRunning;
+    });
     if (m_mainWindow.isEmpty())
         return missed(QStringLiteral("the program's main window did not show"));
     // Without a window manager the new window does not always get the focus, and bare X gives
@@ -427,9 +437,13 @@ std::string DesktopSession::describeWindows() const
     if (m_program.program().isEmpty())
         program = QStringLiteral("; the program has not been started");
     else if (m_program.state() == QProcess::NotRunning)
-        program = m_program.exitStatus() == QProcess::CrashExit
-                      ? QStringLiteral("; the program has crashed")
-                      : QStringLiteral("; the program has ended (exit code %1)").arg(m_program.exitCode());
+        // After a crash the exit code is the signal's number.
+        program = (m_program.exitStatus() == QProcess::CrashExit
+                       ? QStringLiteral("; the program has crashed (signal %1, %2)")
+                             .arg(m_program.exitCode())
+                             .arg(QString::fromLocal8Bit(::strsignal(m_program.exitCode())))
+                       : QStringLiteral("; the program has ended (exit code %1)").arg(m_program.exitCode()))
+                  + QStringLiteral(", its output ends: ") + LogTail(path(QStringLiteral("program.log")));
     return QStringLiteral("windows %1; focus on \"%2\"%3; the simulator's log ends: %4")
         .arg(titles.isEmpty() ? QStringLiteral("(none)") : titles.join(QLatin1Char(' ')), title(focused), program,
              m_simulator.lastCommands(kLogTailLines).join(QLatin1String(", ")))
