@@ -89,13 +89,16 @@ testing::AssertionResult DesktopSession::start(const Setup &setup)
 }
 
 // An X server on the first free display number, which it reports once it takes connections.
+// It never resets: an X server that resets when its last client leaves drops a client that is
+// still connecting then (the window manager, or the program, while a check or xdotool leaves).
 testing::AssertionResult DesktopSession::startDisplay(QSize screen)
 {
     m_display.setProcessChannelMode(QProcess::SeparateChannels);
     m_display.setStandardErrorFile(path(QStringLiteral("xvfb.log")));
     const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     m_display.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                             QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                             QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                             QStringLiteral("-noreset")});
     const QDeadlineTimer deadline(WaitMs());
     while (!m_display.canReadLine()) {
         if (deadline.hasExpired() || !m_display.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1))))
@@ -103,17 +106,6 @@ testing::AssertionResult DesktopSession::startDisplay(QSize screen)
                 QStringLiteral("Xvfb did not start (its output ends: %1)").arg(LogTail(path(QStringLiteral("xvfb.log")))));
     }
     m_displayName = QLatin1Char(':') + QString::fromLatin1(m_display.readLine()).trimmed();
-    // The window manager and the program start only once the display takes a client.
-    const QByteArray name = m_displayName.toLatin1();
-    const auto takesClients = [&name] {
-        xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
-        const bool connected = !xcb_connection_has_error(connection);
-        xcb_disconnect(connection);
-        return connected;
-    };
-    if (!waitFor(takesClients))
-        return missed(QStringLiteral("Xvfb on %1 takes no client (its output ends: %2)")
-                          .arg(m_displayName, LogTail(path(QStringLiteral("xvfb.log")))));
     return testing::AssertionSuccess();
 }
 
@@ -444,6 +436,8 @@ std::string DesktopSession::describeWindows() const
                              .arg(QString::fromLocal8Bit(::strsignal(m_program.exitCode())))
                        : QStringLiteral("; the program has ended (exit code %1)").arg(m_program.exitCode()))
                   + QStringLiteral(", its output ends: ") + LogTail(path(QStringLiteral("program.log")));
+    if (!m_displayName.isEmpty() && m_display.state() == QProcess::NotRunning)
+        program += QStringLiteral("; the display has ended (its output ends: %1)").arg(LogTail(path(QStringLiteral("xvfb.log"))));
     return QStringLiteral("windows %1; focus on \"%2\"%3; the simulator's log ends: %4")
         .arg(titles.isEmpty() ? QStringLiteral("(none)") : titles.join(QLatin1Char(' ')), title(focused), program,
              m_simulator.lastCommands(kLogTailLines).join(QLatin1String(", ")))
