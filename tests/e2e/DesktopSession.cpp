@@ -17,12 +17,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 namespace halvex::test {
 namespace {
 
-// The commands of the simulator's log that a failure's message shows.
+// The lines of a log that a failure's message shows, and the most of its end that is read for them.
 constexpr int kLogTailLines = 12;
+constexpr qint64 kLogTailBytes = 2048;
 
 // How a log of the session ends, for a failure's message: the session's folder goes with it.
 QString LogTail(const QString &file)
@@ -30,8 +32,10 @@ QString LogTail(const QString &file)
     QFile log(file);
     if (!log.open(QIODevice::ReadOnly))
         return QStringLiteral("(none)");
+    log.seek(qMax(qint64(0), log.size() - kLogTailBytes));
     const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return lines.mid(qMax(qsizetype(0), lines.size() - kLogTailLines)).join(QLatin1String(" | "));
+    return lines.isEmpty() ? QStringLiteral("(nothing)")
+                           : lines.mid(qMax(qsizetype(0), lines.size() - kLogTailLines)).join(QLatin1String(" | "));
 }
 
 // Stops a process started by the session: asked first, then killed.
@@ -85,8 +89,8 @@ testing::AssertionResult DesktopSession::start(const Setup &setup)
 }
 
 // An X server on the first free display number, which it reports once it takes connections.
-// -noreset: by default the server resets when its last client leaves, and a client that connects
-// meanwhile (the window manager or the program right after the check below) is refused.
+// It never resets: an X server that resets when its last client leaves drops a client that is
+// still connecting then (the window manager, or the program, while a check or xdotool leaves).
 testing::AssertionResult DesktopSession::startDisplay(QSize screen)
 {
     m_display.setProcessChannelMode(QProcess::SeparateChannels);
@@ -102,17 +106,6 @@ testing::AssertionResult DesktopSession::startDisplay(QSize screen)
                 QStringLiteral("Xvfb did not start (its output ends: %1)").arg(LogTail(path(QStringLiteral("xvfb.log")))));
     }
     m_displayName = QLatin1Char(':') + QString::fromLatin1(m_display.readLine()).trimmed();
-    // The window manager and the program start only once the display takes a client.
-    const QByteArray name = m_displayName.toLatin1();
-    const auto takesClients = [&name] {
-        xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
-        const bool connected = !xcb_connection_has_error(connection);
-        xcb_disconnect(connection);
-        return connected;
-    };
-    if (!waitFor(takesClients))
-        return missed(QStringLiteral("Xvfb on %1 takes no client (its output ends: %2)")
-                          .arg(m_displayName, LogTail(path(QStringLiteral("xvfb.log")))));
     return testing::AssertionSuccess();
 }
 
@@ -152,9 +145,15 @@ testing::AssertionResult DesktopSession::startProgram(const Setup &setup)
     env.insert(QStringLiteral("HALVEX_SERIAL_PORTS"), m_simulator.devicePath());
     env.insert(QStringLiteral("HALVEX_DESKTOP_OPENER"), opener.fileName());
     m_program.setProcessEnvironment(env);
-    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    // What the program says goes to its log, whose end a failure's message shows.
+    m_program.setProcessChannelMode(QProcess::MergedChannels);
+    m_program.setStandardOutputFile(path(QStringLiteral("program.log")));
     m_program.start(QStringLiteral(HALVEX_PROGRAM_PATH), setup.arguments);
-    m_mainWindow = waitForWindow(QStringLiteral("^Halvex Basic$"));
+    // Not waited for past the program's end.
+    (void)waitFor([this] {
+        m_mainWindow = windows(QStringLiteral("^Halvex Basic$")).value(0);
+        return !m_mainWindow.isEmpty() || m_program.state() == QProcess::NotRunning;
+    });
     if (m_mainWindow.isEmpty())
         return missed(QStringLiteral("the program's main window did not show"));
     // Without a window manager the new window does not always get the focus, and bare X gives
@@ -350,11 +349,14 @@ void DesktopSession::dragTo(QPoint from, QPoint to) const
              QStringLiteral("sleep"), pause, QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
+// The display times each press as it reaches it, and the program takes two presses more than
+// 400 ms apart as two clicks: on a busy machine xdotool's second press comes a third of a second
+// later than it was asked for, so the clicks leave as little as they can between them.
 void DesktopSession::doubleClick(QPoint at) const
 {
     moveTo(at);
     xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
-             QStringLiteral("80"), QStringLiteral("1")});
+             QStringLiteral("10"), QStringLiteral("1")});
 }
 
 testing::AssertionResult DesktopSession::closeThroughWindowManager(const QString &window) const
@@ -430,9 +432,15 @@ std::string DesktopSession::describeWindows() const
     if (m_program.program().isEmpty())
         program = QStringLiteral("; the program has not been started");
     else if (m_program.state() == QProcess::NotRunning)
-        program = m_program.exitStatus() == QProcess::CrashExit
-                      ? QStringLiteral("; the program has crashed")
-                      : QStringLiteral("; the program has ended (exit code %1)").arg(m_program.exitCode());
+        // After a crash the exit code is the signal's number.
+        program = (m_program.exitStatus() == QProcess::CrashExit
+                       ? QStringLiteral("; the program has crashed (signal %1, %2)")
+                             .arg(m_program.exitCode())
+                             .arg(QString::fromLocal8Bit(::strsignal(m_program.exitCode())))
+                       : QStringLiteral("; the program has ended (exit code %1)").arg(m_program.exitCode()))
+                  + QStringLiteral(", its output ends: ") + LogTail(path(QStringLiteral("program.log")));
+    if (!m_displayName.isEmpty() && m_display.state() == QProcess::NotRunning)
+        program += QStringLiteral("; the display has ended (its output ends: %1)").arg(LogTail(path(QStringLiteral("xvfb.log"))));
     return QStringLiteral("windows %1; focus on \"%2\"%3; the simulator's log ends: %4")
         .arg(titles.isEmpty() ? QStringLiteral("(none)") : titles.join(QLatin1Char(' ')), title(focused), program,
              m_simulator.lastCommands(kLogTailLines).join(QLatin1String(", ")))

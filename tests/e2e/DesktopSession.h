@@ -134,7 +134,8 @@ public:
     // alone (override-redirect), unlike a dialog or a message box.
     [[nodiscard]] bool isPopup(const QString &window) const;
     // For a failure's message: the titles of the program's windows and of the focused one,
-    // whether the program has ended, and the last commands the simulator received.
+    // whether the program has ended (its exit code or signal, and how its output ends), whether
+    // the display has, and the last commands the simulator received.
     [[nodiscard]] std::string describeWindows() const;
     // The main window's id.
     [[nodiscard]] QString mainWindow() const { return m_mainWindow; }

@@ -8,6 +8,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -29,6 +32,42 @@ inline QString WriteNotesFile(const QString &path)
     return path;
 }
 
+// What a note cell shows around a point right of its text.
+enum class NoteCell {
+    Plain,    // nothing selected in its row
+    Selected, // the cell selected as a whole: coloured across
+    Editing,  // its editor open with the text selected: coloured behind the text only
+};
+
+inline const char *Describe(NoteCell cell)
+{
+    switch (cell) {
+    case NoteCell::Plain: return "nothing selected in its row";
+    case NoteCell::Selected: return "the cell selected, no editor";
+    case NoteCell::Editing: return "its editor open";
+    }
+    return "";
+}
+
+// How the cell under `at` is drawn on `screen`, from the selection's colour (a strong blue) in a
+// band of its row: left of `at`, where the text is, and at `at`.
+inline NoteCell ShownAt(const QImage &screen, QPoint at)
+{
+    const auto coloured = [&screen](const QRect &area) {
+        const QRect inside = area & screen.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb p = screen.pixel(x, y);
+                if (qBlue(p) > qRed(p) + 80 && qRed(p) < 100)
+                    return true;
+            }
+        return false;
+    };
+    if (coloured(QRect(at.x(), at.y() - 6, 10, 13)))
+        return NoteCell::Selected;
+    return coloured(QRect(0, at.y() - 6, at.x(), 13)) ? NoteCell::Editing : NoteCell::Plain;
+}
+
 // Starts the program on `s` with `file` open and the instrument connected, and opens a note cell's
 // editor with its text selected, so that what is typed next replaces it; the failed step's message
 // when one failed.
@@ -42,9 +81,20 @@ inline testing::AssertionResult StartEditingANote(DesktopSession &s, const QStri
         return started;
     if (testing::AssertionResult connected = s.connect(); !connected)
         return connected;
-    // The grid fills the window; the note column is the last and reaches its right edge.
+    // The grid fills the window; the note column is the last and reaches its right edge, far
+    // right of its text.
     const QRect window = s.geometry(s.mainWindow());
-    s.doubleClick(QPoint(window.right() - 200, window.center().y()));
+    const QPoint cell(window.right() - 200, window.center().y());
+    s.doubleClick(cell);
+    NoteCell shown = NoteCell::Plain;
+    if (!s.waitFor([&] {
+            const QImage screen = s.screenshot();
+            shown = screen.isNull() ? shown : ShownAt(screen, cell);
+            return shown == NoteCell::Editing;
+        }))
+        return testing::AssertionFailure() << "the double-click at " << cell.x() << "," << cell.y()
+                                           << " opened no note editor (the cell shows " << Describe(shown)
+                                           << "); " << s.describeWindows();
     s.keys({QStringLiteral("ctrl+a")});
     return testing::AssertionSuccess();
 }
