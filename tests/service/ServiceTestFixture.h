@@ -91,6 +91,31 @@ private:
     QTimer m_timer;
 };
 
+// Calls `probe` the moment `widget` is greyed, each time, whether or not the event loop turns
+// while it stays greyed (a pause on the tests' fast wait clock may pass without a turn).
+class GreyingProbe : public QObject {
+public:
+    GreyingProbe(QWidget &widget, std::function<void()> probe) : m_widget(widget), m_probe(std::move(probe))
+    {
+        m_widget.installEventFilter(this);
+    }
+    ~GreyingProbe() override { m_widget.removeEventFilter(this); }
+    GreyingProbe(const GreyingProbe &) = delete;
+    GreyingProbe &operator=(const GreyingProbe &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::EnabledChange && !m_widget.isEnabled())
+            m_probe();
+        return false;
+    }
+
+private:
+    QWidget &m_widget;
+    std::function<void()> m_probe;
+};
+
 // Calls `probe` each time this thread's event loop is about to wait for events (work running
 // beside it), never in a break that only takes what has come.
 class WaitProbe {

@@ -57,17 +57,15 @@ TEST_F(SetWavelength, LoadRetriesOnceAfterAPause)
     standAt(500.0);
     ASSERT_TRUE(sim.setControl({"fault getwl:wrong-echo"}));
     FrmSetupWL dialog(*main);
-    bool pausedDisabled = false;
+    QStringList sentBeforePause;
     {
-        EventProbe probe([&] {
-            if (!dialog.isEnabled() && !pausedDisabled) {
-                pausedDisabled = true;
-                EXPECT_TRUE(sim.setControl({}));
-            }
+        GreyingProbe probe(dialog, [&] {
+            sentBeforePause = sim.commands();
+            EXPECT_TRUE(sim.setControl({}));
         });
         dialog.Form_Load();
     }
-    EXPECT_TRUE(pausedDisabled);
+    EXPECT_EQ(sentBeforePause, QStringList{"getwl"}); // greyed for the pause after the first reading
     EXPECT_EQ(sim.commands(), QStringList({"getwl", "getwl"}));
     EXPECT_EQ(child<QLineEdit>(dialog, "WLText")->text(), "500.0");
     EXPECT_TRUE(dialog.isEnabled());
