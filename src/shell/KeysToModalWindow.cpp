@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace halvex {
@@ -60,11 +61,40 @@ QWindow *ActivePopup()
     return popup ? popup->windowHandle() : nullptr;
 }
 
+xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Whether a window manager takes the requests to activate a window, as the toolkit then sends
+// them to it rather than to the X server.
+bool WindowManagerActivates(xcb_connection_t *connection)
+{
+    const xcb_atom_t activeWindow = Atom(connection, "_NET_ACTIVE_WINDOW");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+        nullptr);
+    if (!reply)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+    const auto *end = atoms + xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+    const bool found = std::find(atoms, end, activeWindow) != end;
+    std::free(reply);
+    return found;
+}
+
 } // namespace
 
-KeysToModalWindow::KeysToModalWindow(QObject &owner, Resend resend, std::chrono::milliseconds keyboardWait)
+KeysToModalWindow::KeysToModalWindow(QObject &owner, Resend resend, GiveFocus giveFocus,
+                                     std::chrono::milliseconds keyboardWait)
     : QObject(&owner)
     , m_resend(std::move(resend))
+    , m_giveFocus(std::move(giveFocus))
 {
     m_keyboardWait.setSingleShot(true);
     m_keyboardWait.setInterval(keyboardWait);
@@ -83,10 +113,18 @@ void KeysToModalWindow::install(QObject &owner)
     if (!connection)
         return;
     // With no event mask the X server gives the event to the window's creator: this program.
-    auto *filter = new KeysToModalWindow(owner, [connection](uint32_t window, const XEvent &event) {
+    const auto resend = [connection](uint32_t window, const XEvent &event) {
         xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, event.data());
         xcb_flush(connection);
-    }, kKeyboardWait);
+    };
+    const auto giveFocus = [connection](uint32_t window) {
+        if (WindowManagerActivates(connection))
+            return;
+        // A window unmapped meanwhile takes no focus: that error is this request's own.
+        std::free(xcb_request_check(
+            connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
+    };
+    auto *filter = new KeysToModalWindow(owner, resend, giveFocus, kKeyboardWait);
     qApp->installNativeEventFilter(filter);
 }
 
@@ -111,7 +149,8 @@ bool KeysToModalWindow::nativeEventFilter(const QByteArray &eventType, void *mes
 }
 
 // As the toolkit reads them: a focus-out leaves it with no focus window, whichever window it
-// names; a focus-in of a blocked window only asks the modal window to be active.
+// names; a focus-in of a blocked window only asks the modal window to be active, and the modal
+// window is given the keyboard (see the class).
 void KeysToModalWindow::followFocus(uint8_t type, const void *message)
 {
     const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
@@ -123,8 +162,11 @@ void KeysToModalWindow::followFocus(uint8_t type, const void *message)
         return;
     }
     const QWindow *modal = QGuiApplication::modalWindow();
-    if (modal && BlockedBy(window, modal))
+    if (modal && BlockedBy(window, modal)) {
+        if (modal->isExposed())
+            m_giveFocus(uint32_t(modal->winId()));
         return;
+    }
     m_toolkitFocus = window;
     if (!m_held.empty())
         goOnSoon();

@@ -31,15 +31,22 @@ namespace halvex {
 // keys waiting go back to the X server one at a time, in the order typed, once it has the focus.
 // A key never waits past its aim: when the aim closes, a modal window opens over it, or it has
 // not got the keyboard within the wait limit, the key is dropped, never handed to another window.
-// The focus stays the toolkit's: the filter sends no focus events, only the keys it holds.
+// The focus stays the toolkit's: the filter sends no focus events, only the keys it holds. Where
+// the X server gives the keyboard to a blocked window, the toolkit asks for the modal window to be
+// active, stamped with the time of the last event it read; with no window manager between, the
+// server ignores that request when another client gave the focus since ("now"), and the keyboard
+// would stay on a window that takes no keys, also after the modal window has closed: the filter
+// then gives the modal window the keyboard itself.
 class KeysToModalWindow final : public QObject, public QAbstractNativeEventFilter {
 public:
     using XEvent = std::array<char, 32>;
     // Hands an X event back to the X server, to come back to this program for `window`.
     using Resend = std::function<void(uint32_t window, const XEvent &event)>;
+    // Gives the X server's keyboard focus to `window` now, where no window manager gives it.
+    using GiveFocus = std::function<void(uint32_t window)>;
 
     // `keyboardWait`: how long a key waits for its window to get the keyboard.
-    KeysToModalWindow(QObject &owner, Resend resend, std::chrono::milliseconds keyboardWait);
+    KeysToModalWindow(QObject &owner, Resend resend, GiveFocus giveFocus, std::chrono::milliseconds keyboardWait);
     KeysToModalWindow(const KeysToModalWindow &) = delete;
     KeysToModalWindow &operator=(const KeysToModalWindow &) = delete;
     ~KeysToModalWindow() override;
@@ -76,6 +83,7 @@ private:
     void sendBack(const Held &held);
 
     Resend m_resend;
+    GiveFocus m_giveFocus;
     QPointer<QWindow> m_toolkitFocus; // where the toolkit gives keys, as the focus events told it
     std::deque<Held> m_held; // in the order typed
     std::deque<QPointer<QWindow>> m_inFlight; // the aims of the keys sent back, not yet returned

@@ -19,6 +19,9 @@ namespace {
 struct Closing {
     const char *name;
     std::function<QString(DesktopSession &)> open; // its id, empty when it did not come
+    // Whether it has the keyboard once open: a window manager gives a box that opens on another
+    // program's request the keyboard as it sees fit; the keys typed meanwhile reach it anyway.
+    bool keyboardOnOpening;
     std::function<void(DesktopSession &, const QString &window)> close;
 };
 
@@ -66,10 +69,10 @@ void ClickOk(DesktopSession &s, const QString &dialog)
 }
 
 const Closing kClosings[] = {
-    {"OptionDialogOkByReturn", OpenPhotometryOption, [](DesktopSession &s, const QString &) { Press(QStringLiteral("Return"), s); }},
-    {"OptionDialogOkByClick", OpenPhotometryOption, ClickOk},
-    {"SaveAsByEscape", OpenSaveAs, [](DesktopSession &s, const QString &) { Press(QStringLiteral("Escape"), s); }},
-    {"MessageBoxOkByReturn", OpenMessageBox, [](DesktopSession &s, const QString &) { Press(QStringLiteral("Return"), s); }},
+    {"OptionDialogOkByReturn", OpenPhotometryOption, true, [](DesktopSession &s, const QString &) { Press(QStringLiteral("Return"), s); }},
+    {"OptionDialogOkByClick", OpenPhotometryOption, true, ClickOk},
+    {"SaveAsByEscape", OpenSaveAs, true, [](DesktopSession &s, const QString &) { Press(QStringLiteral("Escape"), s); }},
+    {"MessageBoxOkByReturn", OpenMessageBox, false, [](DesktopSession &s, const QString &) { Press(QStringLiteral("Return"), s); }},
 };
 
 using Case = std::tuple<Closing, bool>; // the window, and whether a window manager runs
@@ -95,7 +98,9 @@ TEST_P(KeyboardAfterClose, ReachesTheMainWindowWithoutAClick)
 
     const QString window = closing.open(s);
     ASSERT_FALSE(window.isEmpty()) << "the window did not open: " << s.describeWindows();
-    ASSERT_TRUE(s.waitForFocus(window));
+    if (closing.keyboardOnOpening) {
+        ASSERT_TRUE(s.waitForFocus(window));
+    }
     closing.close(s, window);
     ASSERT_TRUE(s.waitFor([&] { return !s.programWindows().contains(window); }))
         << "the window did not close: " << s.describeWindows();

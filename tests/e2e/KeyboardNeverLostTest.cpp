@@ -209,6 +209,32 @@ TEST_P(KeyboardNeverLost, DialogTakesKeysAfterFocusWentToMainWindowAndBack)
 
 INSTANTIATE_TEST_SUITE_P(, KeyboardNeverLost, testing::Combine(testing::ValuesIn(kDialogs), testing::Bool()), CaseName);
 
+// On a display without a window manager another program (here xdotool, as an on-screen keyboard
+// or a remote control may) gives the keyboard to the main window while a dialog stands over it:
+// the dialog gets it back and acts on the keys typed next, and once it has closed the main window
+// takes keys again: Alt+O opens the Operate menu.
+TEST(KeyboardGivenToABlockedWindow, GoesBackToTheDialogAndThenToTheMainWindow)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    ASSERT_TRUE(StartWithPhotometry(s, false));
+    const Dialog &option = kDialogs[0];
+    const QString window = option.open(s);
+    ASSERT_FALSE(window.isEmpty()) << "the dialog did not open: " << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(window));
+
+    s.xdotool({QStringLiteral("windowfocus"), s.mainWindow()});
+    ASSERT_TRUE(s.waitForFocus(window)) << "the keyboard stayed on the main window";
+    s.keys(option.keys);
+    ASSERT_TRUE(s.waitFor([&] { return option.acted(s); }))
+        << "the dialog did not act on " << option.keys.join(QLatin1Char(' ')).toStdString() << ": " << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
+    const qsizetype before = s.programWindows().size();
+    s.keys({QStringLiteral("alt+o")});
+    EXPECT_TRUE(s.waitFor([&] { return s.programWindows().size() > before; }))
+        << "Alt+O opened no menu: " << s.describeWindows();
+}
+
 class OptionByKeys : public testing::TestWithParam<bool> {};
 
 // Operate > Option opened, a wavelength typed and kept by Return, the keys typed at once, many

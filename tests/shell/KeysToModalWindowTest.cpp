@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -37,9 +38,9 @@ uint32_t IdOf(QWidget &widget)
 class KeysToModalWindowTest : public ::testing::Test {
 protected:
     explicit KeysToModalWindowTest(std::chrono::milliseconds keyboardWait = 24h)
-        : filter(std::make_unique<KeysToModalWindow>(owner, [this](uint32_t window, const KeysToModalWindow::XEvent &event) {
-            sent.push_back({window, event});
-        }, keyboardWait))
+        : filter(std::make_unique<KeysToModalWindow>(
+              owner, [this](uint32_t window, const KeysToModalWindow::XEvent &event) { sent.push_back({window, event}); },
+              [this](uint32_t window) { givenFocus.push_back(window); }, keyboardWait))
     {
         main.show();
         dialog.setWindowModality(Qt::ApplicationModal);
@@ -118,6 +119,7 @@ protected:
     QWidget main;
     QDialog dialog{&main};
     std::vector<SentBack> sent;
+    std::vector<uint32_t> givenFocus; // the windows the filter gave the X server's focus to
     std::unique_ptr<KeysToModalWindow> filter;
 };
 
@@ -164,8 +166,9 @@ TEST_F(KeysToModalWindowTest, AKeyGoesToTheWindowThatCarriesItOut)
             endBatch();
             xcb_key_press_event_t event = key(type, window);
             EXPECT_EQ(feed(&event), c.dropped);
-            if (!c.dropped)
+            if (!c.dropped) {
                 EXPECT_EQ(event.event, c.toDialog ? IdOf(dialog) : window);
+            }
         }
     }
     EXPECT_TRUE(sent.empty());
@@ -201,6 +204,23 @@ TEST_F(KeysToModalWindowTest, KeysTypedBeforeTheDialogHasTheKeyboardWaitForItsFo
     xcb_key_press_event_t later = key(XCB_KEY_RELEASE, IdOf(dialog));
     EXPECT_FALSE(feed(&later));
     EXPECT_EQ(later.event, IdOf(dialog));
+}
+
+// Another client gives the keyboard to the main window while the dialog stands over it: the
+// dialog is given it back at once, as the toolkit's own request for it may be refused, and the
+// keyboard would stay where no key is taken, also once the dialog has closed. With no dialog
+// over the main window, its focus-in gives the keyboard to no other window.
+TEST_F(KeysToModalWindowTest, TheKeyboardGivenToABlockedWindowGoesToTheDialog)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    focusMoves(dialog, main);
+    EXPECT_EQ(givenFocus, std::vector<uint32_t>{IdOf(dialog)});
+
+    dialog.hide();
+    givenFocus.clear();
+    focus(XCB_FOCUS_IN, IdOf(main));
+    EXPECT_TRUE(givenFocus.empty());
 }
 
 // A key waiting for the dialog's keyboard is carried out by the dialog or not at all: it is
