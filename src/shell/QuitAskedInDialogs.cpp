@@ -10,22 +10,8 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 
 namespace halvex {
-namespace {
-
-uint32_t InternAtom(xcb_connection_t *connection, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const uint32_t atom = reply ? reply->atom : 0;
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
-
 QuitAskedInDialogs::QuitAskedInDialogs(QWidget &window, const QAction *quit)
     : QObject(&window)
     , m_window(window)
