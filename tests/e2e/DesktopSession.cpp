@@ -352,11 +352,10 @@ void DesktopSession::dragTo(QPoint from, QPoint to) const
 // The display times each press as it reaches it, and the program takes two presses more than
 // 400 ms apart as two clicks: on a busy machine xdotool's second press comes a third of a second
 // later than it was asked for, so the clicks leave as little as they can between them.
-void DesktopSession::doubleClick(QPoint at) const
+void DesktopSession::click(QPoint at) const
 {
     moveTo(at);
-    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
-             QStringLiteral("10"), QStringLiteral("1")});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
 testing::AssertionResult DesktopSession::closeThroughWindowManager(const QString &window) const

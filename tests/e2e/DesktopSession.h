@@ -108,7 +108,8 @@ public:
     // about 90 ms. The pointer is brought to `from` by moveTo first.
     void moveTo(QPoint at) const;
     void dragTo(QPoint from, QPoint to) const;
-    void doubleClick(QPoint at) const;
+    // A click of the left button at `at`.
+    void click(QPoint at) const;
     // Asks the window manager to close `window`, as a pager or a taskbar does (the window
     // manager then sends the window its close request, as from the close button of its frame);
     // whether the window manager has carried it out.

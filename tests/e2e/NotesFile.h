@@ -85,16 +85,26 @@ inline testing::AssertionResult StartEditingANote(DesktopSession &s, const QStri
     // right of its text.
     const QRect window = s.geometry(s.mainWindow());
     const QPoint cell(window.right() - 200, window.center().y());
-    s.doubleClick(cell);
     NoteCell shown = NoteCell::Plain;
-    if (!s.waitFor([&] {
+    const auto waitUntilShown = [&](NoteCell wanted) {
+        return s.waitFor([&] {
             const QImage screen = s.screenshot();
             shown = screen.isNull() ? shown : ShownAt(screen, cell);
-            return shown == NoteCell::Editing;
-        }))
-        return testing::AssertionFailure() << "the double-click at " << cell.x() << "," << cell.y()
-                                           << " opened no note editor (the cell shows " << Describe(shown)
-                                           << "); " << s.describeWindows();
+            return shown == wanted;
+        });
+    };
+    // A click makes the cell current and F2 opens its editor, as a double-click does, whose two
+    // clicks a busy machine can hold apart until they count as two.
+    s.click(cell);
+    if (!waitUntilShown(NoteCell::Selected))
+        return testing::AssertionFailure() << "the click at " << cell.x() << "," << cell.y()
+                                           << " selected no note (the cell shows " << Describe(shown) << "); "
+                                           << s.describeWindows();
+    s.keys({QStringLiteral("F2")});
+    if (!waitUntilShown(NoteCell::Editing))
+        return testing::AssertionFailure() << "F2 on the note at " << cell.x() << "," << cell.y()
+                                           << " opened no editor (the cell shows " << Describe(shown) << "); "
+                                           << s.describeWindows();
     s.keys({QStringLiteral("ctrl+a")});
     return testing::AssertionSuccess();
 }
