@@ -45,9 +45,13 @@ bool IsPopup(const QWindow *window)
     return window->type() == Qt::Popup;
 }
 
-// All the program's windows but the modal window itself and those that stand on it.
+// All the program's windows but the modal window itself and those that stand on it. A pop-up
+// (a line's completions, a menu) is never blocked: it opens from the window that takes input,
+// and the toolkit gives it the keyboard whatever it names as its parent.
 bool BlockedBy(const QWindow *window, const QWindow *modal)
 {
+    if (IsPopup(window))
+        return false;
     for (const QWindow *w = window; w; w = w->transientParent()) {
         if (w == modal)
             return false;
@@ -171,9 +175,21 @@ bool KeysToModalWindow::key(void *message)
         QWindow *aim = current(m_inFlight.front());
         m_inFlight.pop_front();
         goOnSoon();
-        // Its window closed, was covered or lost the keyboard on the way: the key is dropped.
-        if (!reachable(aim) || (aim == QGuiApplication::modalWindow() && !takesKeysNow(aim)))
+        // Its window closed or was covered on the way: the key is dropped.
+        if (!reachable(aim))
             return true;
+        if (aim == QGuiApplication::modalWindow() && !takesKeysNow(aim)) {
+            // A pop-up of the window closed on the way and has not yet given the keyboard back:
+            // the key waits for it, ahead of the others. Any other window has taken the
+            // keyboard from the aim: the key is dropped.
+            if (m_toolkitFocus && IsPopup(m_toolkitFocus)) {
+                Held held = describe(key);
+                held.aim = aim;
+                held.aimed = true;
+                m_held.push_front(std::move(held));
+            }
+            return true;
+        }
         key->event = uint32_t(aim->winId());
         keyPasses();
         return false;
@@ -243,11 +259,15 @@ QWindow *KeysToModalWindow::current(QWindow *aim)
 }
 
 // Whether a key given to the toolkit now reaches `aim`: the toolkit gives keys to its focus
-// window, or, having none, to the window the key names.
+// window, or, having none, to the window the key names. A pop-up open on the aim (its line's
+// completions, shown while the key was on its way) has the keyboard for it and takes the key as
+// one typed now.
 bool KeysToModalWindow::takesKeysNow(const QWindow *aim) const
 {
     if (IsPopup(aim))
         return true;
+    if (m_toolkitFocus && IsPopup(m_toolkitFocus))
+        return ActivePopup() == m_toolkitFocus;
     return m_toolkitFocus == aim || (!m_toolkitFocus && QGuiApplication::focusWindow() == aim);
 }
 

@@ -1,9 +1,12 @@
 #include "shell/KeysToModalWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
@@ -67,12 +70,13 @@ protected:
         return event;
     }
 
-    void focus(uint8_t type, uint32_t window)
+    void focus(uint8_t type, uint32_t window, uint8_t mode = XCB_NOTIFY_MODE_NORMAL)
     {
         xcb_focus_in_event_t event{};
         event.response_type = type;
         event.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
         event.event = window;
+        event.mode = mode;
         feed(&event);
     }
 
@@ -333,6 +337,63 @@ TEST_F(KeysToModalWindowTest, AKeyForAPopupThatClosedMeanwhileReachesTheDialogBe
     ASSERT_EQ(sent.size(), 1u);
     completions.close();
     expectReturnedTo(dialog, XCB_KEY_PRESS);
+}
+
+// A line's completions open and close by themselves (a folder listed later, a typed letter that
+// matches nothing) and take the keyboard by a grab while open: the X server tells the dialog its
+// focus went to them and, when they close, came back. A key on its way to the dialog meanwhile
+// is carried out: by the completions while they are open, by the dialog's line once they have
+// given the keyboard back.
+TEST_F(KeysToModalWindowTest, AKeyOnItsWayToTheDialogWhileItsCompletionsComeAndGoReachesIt)
+{
+    QLineEdit name(&dialog);
+    QCompleter completer(QStringList{QStringLiteral("dye-spectrum.wls"), QStringLiteral("dye-blank.wls")});
+    name.setCompleter(&completer);
+    QWidget &completions = *completer.popup();
+    dialog.show();
+    focusMoves(main, dialog);
+    activate(dialog);
+    const auto completionsOpen = [&] {
+        completer.complete();
+        ASSERT_TRUE(completions.isVisible());
+        focus(XCB_FOCUS_OUT, IdOf(dialog), XCB_NOTIFY_MODE_GRAB);
+        focus(XCB_FOCUS_IN, IdOf(completions), XCB_NOTIFY_MODE_GRAB);
+        activate(completions); // as the toolkit does on that focus-in
+    };
+    const auto keyboardBack = [&] {
+        focus(XCB_FOCUS_OUT, IdOf(completions), XCB_NOTIFY_MODE_UNGRAB);
+        focus(XCB_FOCUS_IN, IdOf(dialog), XCB_NOTIFY_MODE_UNGRAB);
+        activate(dialog);
+    };
+    // Two keys in one batch: the first passes, the second is sent back once the first has acted.
+    const auto typeTwo = [&](uint32_t window) {
+        xcb_key_press_event_t first = key(XCB_KEY_PRESS, window);
+        xcb_key_press_event_t second = key(XCB_KEY_PRESS, window);
+        EXPECT_FALSE(feed(&first));
+        EXPECT_TRUE(feed(&second));
+        endBatch();
+        ASSERT_EQ(sent.size(), 1u);
+    };
+
+    {
+        SCOPED_TRACE("the completions open while the key is on its way");
+        typeTwo(IdOf(dialog));
+        completionsOpen();
+        expectReturnedTo(dialog, XCB_KEY_PRESS);
+        endBatch();
+    }
+    {
+        SCOPED_TRACE("the completions close while the key is on its way");
+        typeTwo(IdOf(completions));
+        completions.hide();
+        SentBack back = returned();
+        EXPECT_TRUE(feed(back.event.data())) << "the keyboard is not back yet";
+        endBatch();
+        EXPECT_TRUE(sent.empty());
+        keyboardBack();
+        endBatch();
+        expectReturnedTo(dialog, XCB_KEY_PRESS);
+    }
 }
 
 // A dialog that never gets the keyboard (the window manager passed it over) holds no key past
