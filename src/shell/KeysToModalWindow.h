@@ -26,7 +26,10 @@ namespace halvex {
 //   modal window waited for the keyboard, it was meant for it;
 // - a key read behind another in one batch of X events is decided only once the one before it
 //   has done what it does (the toolkit reads a whole batch before it delivers any of it): keys
-//   typed at once after the key that opens a dialog reach that dialog.
+//   typed at once after the key that opens a dialog reach that dialog;
+// - a pop-up that opens on the aim while a key is on its way (a line's completions, shown once
+//   its folder has been read) takes the key for it, as one typed then; one that closes meanwhile
+//   lets the key wait until the aim has the keyboard back.
 // A key whose aim has not yet the toolkit's focus waits: the aim is asked to be active, and the
 // keys waiting go back to the X server one at a time, in the order typed, once it has the focus.
 // A key never waits past its aim: when the aim closes, a modal window opens over it, or it has
