@@ -10,7 +10,6 @@
 
 #include <xcb/xcb.h>
 
-
 namespace halvex {
 QuitAskedInDialogs::QuitAskedInDialogs(QWidget &window, const QAction *quit)
     : QObject(&window)

@@ -349,9 +349,6 @@ void DesktopSession::dragTo(QPoint from, QPoint to) const
              QStringLiteral("sleep"), pause, QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
-// The display times each press as it reaches it, and the program takes two presses more than
-// 400 ms apart as two clicks: on a busy machine xdotool's second press comes a third of a second
-// later than it was asked for, so the clicks leave as little as they can between them.
 void DesktopSession::click(QPoint at) const
 {
     moveTo(at);
