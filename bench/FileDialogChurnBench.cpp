@@ -14,6 +14,7 @@
 #include "FolderChurn.h"
 #include "ScriptedCommonDialog.h"
 #include "SimulatorProcess.h"
+#include "TestDesktop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,6 +61,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The file dialog keeps its history and layout in the configuration folder: its own here,
+    // not the user's.
+    LeaveTheDesktop();
+    const OwnFolders folders;
     QApplication app(argc, argv);
     test::SimulatorProcess sim;
     if (!sim.start({QStringLiteral("--no-noise")}, test::SimulatorProcess::Pace::Instrument)) {
