@@ -18,8 +18,10 @@ namespace {
 
 // Set in the type of an event that came through the X server from a client.
 constexpr uint8_t kSynthetic = 0x80;
-// Marks the keys sent back here, in the byte the X protocol leaves unused.
+// Marks the keys sent back here, in the byte the X protocol leaves unused, and the close requests,
+// in a word of the message that the request leaves unused.
 constexpr uint8_t kSentBack = 0x5a;
+constexpr uint32_t kCloseSentBack = 0x5a5a5a5a;
 // Pop-up windows remembered, to know a key typed into one that has gone since.
 constexpr size_t kPopupsRemembered = 16;
 // How long keys wait for a modal window to get the keyboard: a window manager gives it within
@@ -85,11 +87,12 @@ bool WindowManagerActivates(xcb_connection_t *connection)
 
 } // namespace
 
-KeysToModalWindow::KeysToModalWindow(QObject &owner, Resend resend, GiveFocus giveFocus,
+KeysToModalWindow::KeysToModalWindow(QObject &owner, Resend resend, GiveFocus giveFocus, CloseAtoms closeAtoms,
                                      std::chrono::milliseconds keyboardWait)
     : QObject(&owner)
     , m_resend(std::move(resend))
     , m_giveFocus(std::move(giveFocus))
+    , m_closeAtoms(closeAtoms)
 {
     m_keyboardWait.setSingleShot(true);
     m_keyboardWait.setInterval(keyboardWait);
@@ -119,7 +122,8 @@ void KeysToModalWindow::install(QObject &owner)
         std::free(xcb_request_check(
             connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
     };
-    auto *filter = new KeysToModalWindow(owner, resend, giveFocus, kKeyboardWait);
+    const CloseAtoms closeAtoms{InternAtom(connection, "WM_PROTOCOLS"), InternAtom(connection, "WM_DELETE_WINDOW")};
+    auto *filter = new KeysToModalWindow(owner, resend, giveFocus, closeAtoms, kKeyboardWait);
     qApp->installNativeEventFilter(filter);
 }
 
@@ -130,6 +134,8 @@ bool KeysToModalWindow::nativeEventFilter(const QByteArray &eventType, void *mes
     const uint8_t type = static_cast<const xcb_generic_event_t *>(message)->response_type & ~kSynthetic;
     if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE)
         return key(message);
+    if (type == XCB_CLIENT_MESSAGE)
+        return closeRequest(message);
     if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
         followFocus(type, message);
     } else if (type == XCB_MAP_NOTIFY) {
@@ -212,6 +218,30 @@ bool KeysToModalWindow::key(void *message)
         key->event = uint32_t(aim->winId());
     keyPasses();
     return false;
+}
+
+// A close request read while keys typed before it wait would overtake them: it waits behind them.
+// Back in its turn, it goes on, marked no more.
+bool KeysToModalWindow::closeRequest(void *message)
+{
+    auto *request = static_cast<xcb_client_message_event_t *>(message);
+    if (request->format != 32 || request->type != m_closeAtoms.protocols
+        || request->data.data32[0] != m_closeAtoms.deleteWindow)
+        return false;
+    if (request->data.data32[4] == kCloseSentBack && !m_inFlight.empty()) {
+        request->data.data32[4] = 0;
+        m_inFlight.pop_front();
+        goOnSoon();
+        return false;
+    }
+    if (m_held.empty() && m_inFlight.empty())
+        return false;
+    Held held;
+    std::memcpy(held.event.data(), request, held.event.size());
+    held.typedTo = TopLevelWindow(request->window);
+    held.closeRequest = true;
+    hold(std::move(held));
+    return true;
 }
 
 KeysToModalWindow::Held KeysToModalWindow::describe(const void *key) const
@@ -314,6 +344,14 @@ void KeysToModalWindow::goOn()
     m_keyPassedInBatch = false;
     while (m_inFlight.empty() && !m_held.empty()) {
         Held &next = m_held.front();
+        if (next.closeRequest) {
+            const Held request = std::move(next);
+            m_held.pop_front();
+            if (!request.typedTo)
+                continue; // its window has gone
+            sendBack(request);
+            break;
+        }
         if (!next.aimed) {
             next.aim = aimNow(next);
             next.aimed = true;
@@ -368,6 +406,16 @@ void KeysToModalWindow::keyboardWaitEnds()
 
 void KeysToModalWindow::sendBack(const Held &held)
 {
+    if (held.closeRequest) {
+        xcb_client_message_event_t request;
+        std::memcpy(&request, held.event.data(), sizeof request);
+        request.data.data32[4] = kCloseSentBack;
+        XEvent bytes;
+        std::memcpy(bytes.data(), &request, sizeof request);
+        m_resend(request.window, bytes);
+        m_inFlight.push_back(held.typedTo);
+        return;
+    }
     xcb_key_press_event_t copy;
     std::memcpy(&copy, held.event.data(), sizeof copy);
     copy.pad0 = kSentBack;

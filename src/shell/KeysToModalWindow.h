@@ -30,6 +30,8 @@ namespace halvex {
 // - a pop-up that opens on the aim while a key is on its way (a line's completions, shown once
 //   its folder has been read) takes the key for it, as one typed then; one that closes meanwhile
 //   lets the key wait until the aim has the keyboard back.
+// A window manager's request to close a window that comes while keys typed before it are held
+// waits behind them, and goes back to the X server in its turn: the keys act first, as typed.
 // A key whose aim has not yet the toolkit's focus waits: the aim is asked to be active, and the
 // keys waiting go back to the X server one at a time, in the order typed, once it has the focus.
 // A key never waits past its aim: when the aim closes, a modal window opens over it, or it has
@@ -47,9 +49,15 @@ public:
     using Resend = std::function<void(uint32_t window, const XEvent &event)>;
     // Gives the X server's keyboard focus to `window` now, where no window manager gives it.
     using GiveFocus = std::function<void(uint32_t window)>;
+    // The atoms of a window manager's request to close a window.
+    struct CloseAtoms {
+        uint32_t protocols = 0; // WM_PROTOCOLS
+        uint32_t deleteWindow = 0; // WM_DELETE_WINDOW
+    };
 
     // `keyboardWait`: how long a key waits for its window to get the keyboard.
-    KeysToModalWindow(QObject &owner, Resend resend, GiveFocus giveFocus, std::chrono::milliseconds keyboardWait);
+    KeysToModalWindow(QObject &owner, Resend resend, GiveFocus giveFocus, CloseAtoms closeAtoms,
+                      std::chrono::milliseconds keyboardWait);
     KeysToModalWindow(const KeysToModalWindow &) = delete;
     KeysToModalWindow &operator=(const KeysToModalWindow &) = delete;
     ~KeysToModalWindow() override;
@@ -67,9 +75,11 @@ private:
         bool typedToPopup = false; // ... or was a pop-up (a menu, a list)
         QPointer<QWindow> aim; // decided when read where the window was blocked, else when it goes on
         bool aimed = false;
+        bool closeRequest = false; // not a key: a window manager's request to close `typedTo`
     };
 
     bool key(void *message);
+    bool closeRequest(void *message);
     void followFocus(uint8_t type, const void *message);
     [[nodiscard]] Held describe(const void *key) const;
     [[nodiscard]] QWindow *aimNow(const Held &held) const;
@@ -87,6 +97,7 @@ private:
 
     Resend m_resend;
     GiveFocus m_giveFocus;
+    CloseAtoms m_closeAtoms;
     QPointer<QWindow> m_toolkitFocus; // where the toolkit gives keys, as the focus events told it
     std::deque<Held> m_held; // in the order typed
     std::deque<QPointer<QWindow>> m_inFlight; // the aims of the keys sent back, not yet returned

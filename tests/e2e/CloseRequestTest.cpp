@@ -96,6 +96,17 @@ void PrintTo(const Pace &pace, std::ostream *out)
 
 class WindowManagerCloseAgain : public testing::TestWithParam<Pace> {};
 
+// How many of the notes saved in `file` read "kept"; none where it does not read.
+int KeptNotes(const QString &file)
+{
+    int kept = 0;
+    if (const std::optional<BasicFileContents> saved = BasicFileReadAll(file)) {
+        for (const auto &record : saved->records)
+            kept += record.Note == QLatin1String("kept") ? 1 : 0;
+    }
+    return kept;
+}
+
 // A note typed into a photometry document and not saved. The window manager closes the main
 // window, Return (Yes) to quitting, and while the save question stands the window manager closes
 // the main window again: the question stays, and its Yes saves the note; then "quit" reaches the
@@ -128,12 +139,8 @@ TEST_P(WindowManagerCloseAgain, UnderTheSaveQuestionOfAQuitLosesNothing)
     // has gone, or has closed the question, before the key comes.
     s.keys({QStringLiteral("Return")});
     ASSERT_TRUE(s.waitUntilEnded());
-    const std::optional<BasicFileContents> saved = BasicFileReadAll(file);
-    ASSERT_TRUE(saved && FileBytes(file) != original) << "the note was lost";
-    int kept = 0;
-    for (const auto &record : saved->records)
-        kept += record.Note == QLatin1String("kept") ? 1 : 0;
-    EXPECT_EQ(kept, 1);
+    ASSERT_TRUE(FileBytes(file) != original) << "the note was lost";
+    EXPECT_EQ(KeptNotes(file), 1);
     EXPECT_EQ(s.commands().count(QStringLiteral("quit")), 1) << s.commands().join(',').toStdString();
     EXPECT_TRUE(s.settingsText().contains(QLatin1String("Windows Width"))) << "the settings were not written";
 }
@@ -150,5 +157,33 @@ INSTANTIATE_TEST_SUITE_P(
                          {QStringLiteral("--fault"), QStringLiteral("*:delay=900"), QStringLiteral("--fault"),
                           QStringLiteral("check:delay=300"), QStringLiteral("--fault"), QStringLiteral("ge:delay=300")}}),
     [](const testing::TestParamInfo<Pace> &info) { return std::string(info.param.name); });
+
+// A note typed and Return, then the window manager's close, all while the program was busy (it
+// reads them in one batch): the note is in the document before the close asks its questions, so
+// that the quit asks whether to save it, and Yes saves it.
+TEST(WindowManagerCloseAfterKeys, TheKeysTypedBeforeItActFirst)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
+    ASSERT_TRUE(StartEditingANote(s, file, {}));
+    s.whileHeld([&] {
+        s.type(QStringLiteral("kept"));
+        s.keys({QStringLiteral("Return")});
+        EXPECT_TRUE(s.closeThroughWindowManager(s.mainWindow()));
+    });
+    ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() == 2; })) << "no quit question: " << s.describeWindows();
+    const QString quitBox = s.programWindows().constLast();
+    ASSERT_TRUE(s.waitForFocus(quitBox));
+    s.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(s.waitFor([&] {
+        const QStringList windows = s.programWindows();
+        return windows.size() == 2 && !windows.contains(quitBox);
+    })) << "no save question, the note was lost: " << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(s.programWindows().constLast()));
+    s.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(s.waitUntilEnded());
+    EXPECT_EQ(KeptNotes(file), 1);
+}
 
 } // namespace

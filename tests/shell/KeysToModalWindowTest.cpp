@@ -25,6 +25,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr KeysToModalWindow::CloseAtoms kCloseAtoms{901, 902};
+
 struct SentBack {
     uint32_t window;
     KeysToModalWindow::XEvent event;
@@ -43,7 +45,7 @@ protected:
     explicit KeysToModalWindowTest(std::chrono::milliseconds keyboardWait = 24h)
         : filter(std::make_unique<KeysToModalWindow>(
               owner, [this](uint32_t window, const KeysToModalWindow::XEvent &event) { sent.push_back({window, event}); },
-              [this](uint32_t window) { givenFocus.push_back(window); }, keyboardWait))
+              [this](uint32_t window) { givenFocus.push_back(window); }, kCloseAtoms, keyboardWait))
     {
         main.show();
         dialog.setWindowModality(Qt::ApplicationModal);
@@ -337,6 +339,46 @@ TEST_F(KeysToModalWindowTest, AKeyForAPopupThatClosedMeanwhileReachesTheDialogBe
     ASSERT_EQ(sent.size(), 1u);
     completions.close();
     expectReturnedTo(dialog, XCB_KEY_PRESS);
+}
+
+// Keys typed to the main window, then a window manager's request to close it, all read in one
+// batch (the program was busy): the request waits until the keys held have acted, in the order
+// typed, and then goes on; with no key waiting, a request goes on at once.
+TEST_F(KeysToModalWindowTest, ACloseRequestReadBehindHeldKeysWaitsForThem)
+{
+    focus(XCB_FOCUS_IN, IdOf(main));
+    const auto closeRequest = [&] {
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE | 0x80;
+        request.format = 32;
+        request.window = IdOf(main);
+        request.type = kCloseAtoms.protocols;
+        request.data.data32[0] = kCloseAtoms.deleteWindow;
+        request.data.data32[1] = 1234; // its time
+        return request;
+    };
+    xcb_key_press_event_t first = key(XCB_KEY_PRESS, IdOf(main));
+    xcb_key_press_event_t second = key(XCB_KEY_PRESS, IdOf(main));
+    xcb_client_message_event_t close = closeRequest();
+    EXPECT_FALSE(feed(&first));
+    EXPECT_TRUE(feed(&second));
+    EXPECT_TRUE(feed(&close)) << "it waits behind the key held";
+    endBatch();
+    expectReturnedTo(main, XCB_KEY_PRESS);
+    endBatch();
+    SentBack back = returned();
+    EXPECT_EQ(back.window, IdOf(main));
+    EXPECT_FALSE(feed(back.event.data()));
+    xcb_client_message_event_t goesOn;
+    std::memcpy(&goesOn, back.event.data(), sizeof goesOn);
+    EXPECT_EQ(goesOn.data.data32[1], 1234u);
+    EXPECT_EQ(goesOn.data.data32[4], 0u) << "as the window manager sent it";
+    endBatch();
+    EXPECT_TRUE(sent.empty());
+
+    xcb_client_message_event_t alone = closeRequest();
+    EXPECT_FALSE(feed(&alone));
+    EXPECT_TRUE(sent.empty());
 }
 
 // A line's completions open and close by themselves (a folder listed later, a typed letter that
