@@ -18,6 +18,11 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <optional>
+#include <ostream>
+#include <vector>
+
 using namespace halvex;
 
 namespace {
@@ -167,6 +172,144 @@ TEST_F(FrmQuaWindow, RejectedFitShowsTheCurveError)
     Q_EMIT q.standardGrid().cellEdited(2, 3, QStringLiteral("2"));
     EXPECT_FALSE(q.QUA_Sample_Enabled);
     EXPECT_EQ(messagesTitled("Quantitation 1"), QStringList{"Curve Create Error!"});
+}
+
+// What the window's picture shows, read from its pixels: the equation (the one thing drawn in
+// the highlight colour), the standards (red crosses) and the curve (red anywhere else in the
+// plot's frame, whose bottom a flat curve at 0 covers).
+struct PictureShows {
+    bool equation = false;
+    int standards = 0;
+    bool curve = false;
+    bool operator==(const PictureShows &o) const
+    {
+        return equation == o.equation && standards == o.standards && curve == o.curve;
+    }
+};
+
+void PrintTo(const PictureShows &s, std::ostream *os)
+{
+    *os << "equation " << s.equation << ", standards " << s.standards << ", curve " << s.curve;
+}
+
+PictureShows Shows(FrmQua &q)
+{
+    const QImage picture = q.picture();
+    const double scale = picture.devicePixelRatio() / 15; // image pixels per twip
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const double w = image.width() / scale, h = image.height() / scale;
+    std::vector<QPointF> crosses;
+    for (int j = 0; j < q.standardsInUse(); ++j) {
+        const double x = (q.curveAbs(j) - q.AxisAbsMin) * (w - 1500) / (q.AxisAbsMax - q.AxisAbsMin) + 1200;
+        const double y = (q.AxisConcMax - q.StdConc[size_t(j)]) * (h - 1300) / (q.AxisConcMax - q.AxisConcMin) + 300;
+        crosses.push_back(QPointF(x, y) * scale);
+    }
+    const QRectF plot = QRectF(QPointF(1200, 300) * scale, QPointF(w - 300, h - 1000) * scale).adjusted(-2, -2, 2, 2);
+    const QRgb red = qRgb(255, 0, 0), highlight = q.palette().color(QPalette::Highlight).rgb();
+    std::vector<bool> crossSeen(crosses.size());
+    PictureShows shows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            shows.equation = shows.equation || c == highlight;
+            if (c != red || !plot.contains(x, y))
+                continue;
+            bool atCross = false;
+            for (size_t k = 0; k < crosses.size(); ++k)
+                if (std::abs(x - crosses[k].x()) <= 6 && std::abs(y - crosses[k].y()) <= 6)
+                    atCross = crossSeen[k] = true;
+            shows.curve = shows.curve || !atCross;
+        }
+    shows.standards = int(std::count(crossSeen.begin(), crossSeen.end(), true));
+    return shows;
+}
+
+// The report draws the window's picture afresh: its texts and red lines (two per standard, one
+// per twip of plot width for the curve).
+struct ReportedPicture {
+    QStringList texts;
+    qsizetype redLines = 0;
+};
+
+ReportedPicture ReportPicture(FrmQua &q)
+{
+    RecordingPageSurface page;
+    q.PrintReportOn(page, "Halvex");
+    test::PaintRecorder picture;
+    if (page.pictures.size() == 1) {
+        QPainter p(&picture);
+        p.drawPicture(0, 0, page.pictures[0]);
+    }
+    return {picture.textsOnly(), picture.linesIn(QColor(255, 0, 0)).size()};
+}
+
+// A fit the standards give no curve by shows them alone: no line, no equation, no r, while the
+// curve error stands, after a refused Start and in the file reopened. An accepted fit draws all.
+TEST_F(FrmQuaWindow, RejectedFitShowsTheStandardsAlone)
+{
+    const struct {
+        const char *name;
+        std::vector<double> abs;
+        std::vector<const char *> conc;
+        const char *thenStandard2; // typed as standard 2's concentration after the others
+        bool accepted;
+    } cases[] = {
+        {"1, 3, 1, 3", {0.1, 0.2, 0.32, 0.4}, {"1", "3", "1", "3"}, nullptr, false},
+        {"a line, then 40 for standard 2", {0.1, 0.2, 0.3, 0.4}, {"1", "2", "2.9", "4.1"}, "40", false},
+        {"a line", {0.1, 0.2, 0.3, 0.4}, {"1", "2", "2.9", "4.1"}, nullptr, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmQua &q = open();
+        // No standards in use yet: nothing to show, and the axes the window starts with.
+        EXPECT_EQ(Shows(q), PictureShows{});
+        EXPECT_EQ(std::make_pair(q.AxisAbsMax, q.AxisConcMax), std::make_pair(3.0, 10.0));
+        q.QUA_Curve_Item = 1;
+        q.QUA_FittingLine = 1;
+        q.QUA_SampleNO = q.StdCount = 4;
+        for (size_t j = 0; j < 4; ++j) {
+            q.StdAbs[0][j] = c.abs[j];
+            q.StdAbsMeasured[j] = true;
+        }
+        q.SetupStandardGrid();
+        dialogs->shown.clear();
+        std::optional<PictureShows> whileSaid;
+        dialogs->onInformation = [&] { whileSaid = Shows(q); };
+        for (int j = 0; j < 4; ++j)
+            Q_EMIT q.standardGrid().cellEdited(j + 1, 3, QLatin1String(c.conc[size_t(j)]));
+        if (c.thenStandard2) {
+            ASSERT_TRUE(q.QUA_Sample_Enabled);
+            Q_EMIT q.standardGrid().cellEdited(2, 3, QLatin1String(c.thenStandard2));
+        }
+        dialogs->onInformation = nullptr;
+        ASSERT_EQ(q.QUA_Sample_Enabled, c.accepted);
+        EXPECT_EQ(dialogs->messages(), c.accepted ? QStringList() : QStringList{"Curve Create Error!"});
+        const PictureShows expected{c.accepted, 4, c.accepted};
+        EXPECT_EQ(Shows(q), expected);
+        const ReportedPicture report = ReportPicture(q);
+        EXPECT_EQ(report.texts.count(QStringLiteral("Conc.=")), c.accepted ? 1 : 0);
+        EXPECT_EQ(report.texts.filter(QStringLiteral("r = ")).size(), c.accepted ? 1 : 0);
+        if (c.accepted)
+            continue;
+        EXPECT_EQ(report.redLines, 8);
+        EXPECT_EQ(whileSaid, expected);
+
+        main->ConnectFlag = true;
+        q.Blanks[0].waveLength = q.MethodWaveLength[0];
+        dialogs->shown.clear();
+        q.mmuStartTest();
+        main->ConnectFlag = false;
+        EXPECT_EQ(dialogs->messages(), QStringList{"Curve Create Error!"});
+        EXPECT_EQ(Shows(q), expected);
+
+        dialogs->paths = {dir.filePath(QLatin1String(c.thenStandard2 ? "edited" : "rejected"))};
+        q.mmuSaveAsFile();
+        const QString path = q.OpenFileName();
+        ASSERT_FALSE(path.isEmpty());
+        FrmQua &reopened = open();
+        ASSERT_TRUE(reopened.mmuOpenFile(path));
+        EXPECT_EQ(Shows(reopened), expected);
+    }
 }
 
 TEST_F(FrmQuaWindow, ConcentrationCellsAreLockedOnceSamplesExist)

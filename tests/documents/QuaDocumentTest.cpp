@@ -27,6 +27,10 @@ TEST(QuaDocumentAxes, StandardsAndCurveSetTheAxes)
     EXPECT_DOUBLE_EQ(d.AxisConcMax, 10.0);
     EXPECT_EQ(d.AxisAbsMin, 0.0);
     EXPECT_EQ(d.AxisConcMin, 0.0);
+    // Standards shown alone (their fit gave no curve): what a rejected fit left does not count.
+    ASSERT_TRUE(d.UpdateCurveAxes(QuaDocumentState::AxesCover::StandardsAlone));
+    EXPECT_DOUBLE_EQ(d.AxisAbsMax, 2.0);
+    EXPECT_DOUBLE_EQ(d.AxisConcMax, 8.0);
 }
 
 TEST(QuaDocumentAxes, EnteredCurveRunsToFourAbs)

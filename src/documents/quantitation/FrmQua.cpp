@@ -114,14 +114,16 @@ void FrmQua::ShowConfigWindow()
     }
     StdCount = standardsOfMethod();
     keepBlanksForMethod();
-    if (followMethodChange(before) && QUA_Curve_Item == 1)
-        CurveError();
+    const bool rejected = followMethodChange(before) && QUA_Curve_Item == 1;
     if (!OpenFileName().isEmpty() && !SameFile(unchanged, *this))
         DataModified = true;
     RefreshPicture();
     SetupRecordGrid();
     FillRecordGrid();
     SetupStandardGrid();
+    // Said over the window as it now is, the curve no longer shown.
+    if (rejected)
+        CurveError();
 }
 
 void FrmQua::information(int textNumber)
@@ -266,18 +268,26 @@ void FrmQua::RefreshPicture()
     paintPicture([this](QuaCurvePicture &p) { DrawWholePicture(p); }, true);
 }
 
+FrmQua::PictureContent FrmQua::setWholePictureAxes()
+{
+    const bool curve = curveFitted();
+    if (!(curve || fitRejected()) || !UpdateCurveAxes(curve ? AxesCover::StandardsAndCurve : AxesCover::StandardsAlone))
+        return PictureContent::Axes;
+    return curve ? PictureContent::Curve : PictureContent::Standards;
+}
+
 // With a fitted curve whose axes can be set: the axes for it, its equation, the standards and
-// the curve; otherwise the axes as they are and an entered equation.
+// the curve; with standards whose fit gives no curve: the axes for them and the standards
+// alone; otherwise the axes as they are and an entered equation.
 void FrmQua::DrawWholePicture(QuaCurvePicture &picture)
 {
-    const bool curve = curveFitted() && UpdateCurveAxes();
+    const PictureContent content = setWholePictureAxes();
     picture.DrawCurveAxes(*this);
-    picture.DrawEquation(wholePictureEquation(curve));
-    if (curve) {
-        if (QUA_Curve_Item != 2)
-            picture.DrawStandards(*this);
+    picture.DrawEquation(wholePictureEquation(content == PictureContent::Curve));
+    if (content != PictureContent::Axes && QUA_Curve_Item != 2)
+        picture.DrawStandards(*this);
+    if (content == PictureContent::Curve)
         picture.DrawCurve(*this);
-    }
 }
 
 QuaEquation FrmQua::wholePictureEquation(bool curve) const
@@ -297,20 +307,20 @@ void FrmQua::CopyPicture()
     m_exports.copyPicture(picture());
 }
 
-// Standards in use not yet complete leave no curve, without a message.
+// Standards in use not yet complete leave no curve, without a message. A fit that gives no
+// curve leaves the standards alone in the picture, with no line and no equation, before the
+// curve error is said.
 void FrmQua::CreateCurve()
 {
     const CurveOutcome outcome = halvex::CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No);
-    const bool fitRan = storeCurve(outcome);
-    if (outcome.status == CurveStatus::Incomplete) {
-        RefreshPicture();
+    if (storeCurve(outcome) && curveFitted()) {
+        paintPicture([this](QuaCurvePicture &p) { p.DrawEquation(equationInUse()); }, false);
+        RedrawCurve();
         return;
     }
-    if (fitRan)
-        paintPicture([this](QuaCurvePicture &p) { p.DrawEquation(equationInUse()); }, false);
-    if (!QUA_Sample_Enabled)
+    RefreshPicture();
+    if (outcome.status != CurveStatus::Incomplete && !QUA_Sample_Enabled)
         CurveError();
-    RedrawCurve();
 }
 
 void FrmQua::CurveError()

@@ -109,6 +109,11 @@ private:
     void ArrangePanes();
     [[nodiscard]] int RecordPaneWidth() const;
     void RefreshPicture();
+    // What the whole picture shows besides the axes: nothing more (an entered equation aside),
+    // the standards alone, or the curve with its equation (and standards).
+    enum class PictureContent { Axes, Standards, Curve };
+    // Sets the axis limits for what the whole picture shows, and tells what that is.
+    [[nodiscard]] PictureContent setWholePictureAxes();
     // The whole picture as the window shows it: axes, and the equation, standards and curve
     // the document has.
     void DrawWholePicture(QuaCurvePicture &picture);

@@ -74,7 +74,15 @@ bool QuaDocumentState::curveFitted() const
            && halvex::CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No).status == CurveStatus::Accepted;
 }
 
-bool QuaDocumentState::UpdateCurveAxes()
+bool QuaDocumentState::fitRejected() const
+{
+    if (QUA_Curve_Item == 2 || standardsInUse() == 0)
+        return false;
+    const CurveStatus status = halvex::CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No).status;
+    return status == CurveStatus::Rejected || (status == CurveStatus::Accepted && !QUA_Sample_Enabled);
+}
+
+bool QuaDocumentState::UpdateCurveAxes(AxesCover cover)
 {
     double absTop = 0, concTop = 0;
     if (QUA_Curve_Item == 2) {
@@ -84,7 +92,7 @@ bool QuaDocumentState::UpdateCurveAxes()
         absTop = NiceCeiling(MaxStandardAbs(*this, StdCount, QUA_WaveLength_No));
         double c = MaxStandardConc(*this, StdCount);
         const double atAxisEnd = ConcFromAbs(absTop);
-        if (c < atAxisEnd)
+        if (cover == AxesCover::StandardsAndCurve && c < atAxisEnd)
             c = atAxisEnd;
         concTop = NiceCeiling(c);
     }

@@ -89,6 +89,10 @@ struct QuaDocumentState : QuaStandardTable {
     // give (all equal, too large to fit) shows no equation and measures nothing. The window, its
     // exports, its report and its sample measurement all ask this.
     [[nodiscard]] bool curveFitted() const;
+    // One or more standards in use, complete, that give no curve serving (the fit is rejected or impossible,
+    // or stored as invalid), while the curve is to come from the standards (not entered): the
+    // picture shows them without a curve or an equation.
+    [[nodiscard]] bool fitRejected() const;
 
     [[nodiscard]] QuaCurveBasis curveBasis() const;
     // Brings the standards and the fitted curve to the method as it now is, after a change from
@@ -99,9 +103,11 @@ struct QuaDocumentState : QuaStandardTable {
     bool followMethodChange(const QuaCurveBasis &before);
 
     // New axis maxima for the curve (both minima 0): from the entered curve up to absorbance 3,
-    // or from the standards and the curve up to the end of the absorbance axis. False, with the
-    // limits unchanged, when a maximum is 10000 or more (nothing is to be drawn then).
-    bool UpdateCurveAxes();
+    // or from the standards and, unless they are shown alone, the fitted curve up to the end of
+    // the absorbance axis. False, with the limits unchanged, when a maximum is 10000 or more
+    // (nothing is to be drawn then).
+    enum class AxesCover { StandardsAndCurve, StandardsAlone };
+    bool UpdateCurveAxes(AxesCover cover = AxesCover::StandardsAndCurve);
 
     void setFittedCurve(const FitResult &fit, bool valid);
 

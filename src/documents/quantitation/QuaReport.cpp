@@ -118,8 +118,7 @@ void FrmQua::PrintReportOn(PageSurface &page, const QString &productName)
     QuaPictureStyle style = pictureStyle();
     style.pixelTwips = page.twipsPerPixelX();
     style.wrapEquation = true; // the picture is no wider than the page
-    const bool curve = curveFitted() && UpdateCurveAxes();
-    const QuaEquation equation = wholePictureEquation(curve);
+    const QuaEquation equation = wholePictureEquation(setWholePictureAxes() == PictureContent::Curve);
     const QSizeF least = QuaCurvePicture::LeastWholeSize(style, *this, equation);
     const double pw = w - 2 * (left - 200);
     // The equation takes the most rows at the least width.
