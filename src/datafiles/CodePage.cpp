@@ -64,6 +64,17 @@ qsizetype CharacterUnits(QStringView text, qsizetype i)
     return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
 }
 
+// Calls f(character) for each character of `text`, a surrogate pair as one.
+template <class F>
+void ForEachCharacter(QStringView text, F f)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = CharacterUnits(text, i);
+        f(text.mid(i, n));
+        i += n;
+    }
+}
+
 } // namespace
 
 void LostCharacters::add(const QString &field, QStringView characters)
@@ -71,13 +82,10 @@ void LostCharacters::add(const QString &field, QStringView characters)
     auto it = std::find_if(m_fields.begin(), m_fields.end(), [&](const Field &f) { return f.name == field; });
     if (it == m_fields.end())
         it = m_fields.insert(m_fields.end(), Field{field, {}});
-    for (qsizetype i = 0; i < characters.size();) {
-        const qsizetype n = CharacterUnits(characters, i);
-        const QStringView c = characters.mid(i, n);
+    ForEachCharacter(characters, [&](QStringView c) {
         if (!it->characters.contains(c))
             it->characters += c;
-        i += n;
-    }
+    });
 }
 
 // One direction pair of a code page's conversion.
@@ -206,6 +214,19 @@ bool IsAscii(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
+// Pairs of one character and its stand-in: the micro sign and the Greek small letter mu are one
+// sign that Western code pages hold as the first and East-Asian ones as the second.
+constexpr char16_t kStandIns[][2] = {{u'\u03BC', u'\u00B5'}, {u'\u00B5', u'\u03BC'}};
+
+QStringView StandIn(QStringView character)
+{
+    for (const auto &pair : kStandIns) {
+        if (character == QStringView(&pair[0], 1))
+            return QStringView(&pair[1], 1);
+    }
+    return {};
+}
+
 } // namespace
 
 CodePageText::CodePageText(int codePage) : m_codePage(codePage), m_engine(Engine::Qt), m_pickEngine(true) {}
@@ -228,28 +249,51 @@ CodePageText::Converter &CodePageText::converter()
     return *m_converter;
 }
 
+QStringView CodePageText::heldForm(QStringView character, QByteArray &bytes)
+{
+    Converter &c = converter();
+    if (c.encode(character, bytes))
+        return character;
+    const QStringView standIn = StandIn(character);
+    if (!standIn.isEmpty() && c.encode(standIn, bytes))
+        return standIn;
+    return {};
+}
+
 QByteArray CodePageText::encode(QStringView text, int maxBytes, QString &lost)
 {
     if (IsAscii(text))
         return text.left(maxBytes).toLatin1();
-    Converter &c = converter();
     QByteArray bytes;
-    if (c.encode(text, bytes) && bytes.size() <= maxBytes)
+    if (converter().encode(text, bytes) && bytes.size() <= maxBytes)
         return bytes;
     // Character by character: each stored whole or not at all.
     QByteArray out;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = CharacterUnits(text, i);
-        const QStringView character = text.mid(i, n);
-        i += n;
-        if (!c.encode(character, bytes)) {
+    bool full = false;
+    ForEachCharacter(text, [&](QStringView character) {
+        if (full)
+            return;
+        if (heldForm(character, bytes).isEmpty()) {
             lost += character;
-            continue;
+            return;
         }
-        if (out.size() + bytes.size() > maxBytes)
-            break;
-        out += bytes;
-    }
+        full = out.size() + bytes.size() > maxBytes;
+        if (!full)
+            out += bytes;
+    });
+    return out;
+}
+
+QString CodePageText::withStandIns(QStringView text)
+{
+    QByteArray bytes;
+    if (IsAscii(text) || converter().encode(text, bytes))
+        return text.toString();
+    QString out;
+    ForEachCharacter(text, [&](QStringView character) {
+        const QStringView held = heldForm(character, bytes);
+        out += held.isEmpty() ? character : held;
+    });
     return out;
 }
 

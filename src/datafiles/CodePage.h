@@ -51,8 +51,13 @@ public:
     [[nodiscard]] int codePage() const { return m_codePage; }
 
     // The bytes of the whole characters of `text` that fit in `maxBytes`, never half of a
-    // double-byte character. A character the code page lacks is left out and added to `lost`.
+    // double-byte character. A character the code page lacks is written as its stand-in where
+    // the code page holds that (the micro sign and the Greek small letter mu stand in for each
+    // other); any other is left out and added to `lost`.
     [[nodiscard]] QByteArray encode(QStringView text, int maxBytes, QString &lost);
+    // `text` with the stand-ins that encode() writes; a character without one stays as it is.
+    // For texts that are not stored in the code page but must read as those that are.
+    [[nodiscard]] QString withStandIns(QStringView text);
     // Bytes that the code page does not define become U+FFFD.
     [[nodiscard]] QString decode(QByteArrayView bytes);
 
@@ -60,6 +65,9 @@ public:
 
 private:
     Converter &converter();
+    // The character itself where the code page holds it, else its stand-in where the code page
+    // holds that, else nothing; `bytes` receives the bytes of what it gives.
+    [[nodiscard]] QStringView heldForm(QStringView character, QByteArray &bytes);
 
     int m_codePage;
     Engine m_engine;

@@ -29,6 +29,13 @@ TEST(FieldCodecText, CodePageFieldsAreCutAtWholeCharacters)
         {1250, u"a\u4E2D\U0001F600b", 4, "ab  ", u"ab", u"\u4E2D\U0001F600"}, // also outside the Basic Multilingual Plane
         {1252, u"Probe \u00DC-\u0141\u00F3d\u017A", 12, "Probe \xDC-\xF3" "d  ", u"Probe \u00DC-\u00F3d", u"\u0141\u017A"},
         {1252, u"x\xD800y", 3, "xy ", u"xy", u"\xD800"},                   // a lone surrogate
+        // The micro sign and the Greek small letter mu stand in for each other where a code
+        // page holds only one; where it holds neither, both are left out.
+        {1252, u"\u03BCg/ml", 6, "\xB5g/ml", u"\u00B5g/ml", u""},
+        {1253, u"\u03BC\u00B5", 2, "\xEC\xB5", u"\u03BC\u00B5", u""},
+        {936, u"\u00B5g/ml", 6, "\xA6\xCCg/ml", u"\u03BCg/ml", u""},
+        {932, u"ab\u00B5", 3, "ab ", u"ab", u""}, // the stand-in's two bytes do not fit
+        {874, u"\u03BCg\u00B5", 3, "g  ", u"g", u"\u03BC\u00B5"},
     };
     for (const CodePageText::Engine engine : {CodePageText::Engine::Qt, CodePageText::Engine::Iconv}) {
         for (const Case &c : cases) {
@@ -54,6 +61,26 @@ TEST(FieldCodecText, CodePageFieldsAreCutAtWholeCharacters)
                 EXPECT_EQ(lost.fields().front().characters, lostText);
             }
         }
+    }
+}
+
+// Texts that are not stored read as those that are: each character the code page lacks takes
+// the stand-in it holds, and one without a stand-in stays.
+TEST(FieldCodecText, StandInsAsTheCodePageWritesThem)
+{
+    const struct {
+        int codePage;
+        const char16_t *text;
+        const char16_t *expected;
+    } cases[] = {
+        {1252, u"Conc.(\u03BCg/ml)", u"Conc.(\u00B5g/ml)"},
+        {936, u"\u00B5g \u4E2D", u"\u03BCg \u4E2D"},
+        {1252, u"\u4E2D\u03BC\uFF01", u"\u4E2D\u00B5\uFF01"},
+        {874, u"\u03BC\u00B5", u"\u03BC\u00B5"},
+    };
+    for (const auto &c : cases) {
+        CodePageText codePage(c.codePage);
+        EXPECT_EQ(codePage.withStandIns(QString::fromUtf16(c.text)), QString::fromUtf16(c.expected)) << c.codePage;
     }
 }
 
