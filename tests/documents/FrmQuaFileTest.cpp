@@ -499,6 +499,35 @@ TEST_F(QuaFile, SpreadsheetIsWrittenWithThePicture)
     EXPECT_TRUE(Unzip(book, "xl/media/image1.png").startsWith("\x89PNG"));
 }
 
+// The unit the method dialog offers first, "μg/ml" with the Greek mu that the default code page
+// (1252) lacks, is written with the micro sign it holds: nothing is said to be left out, the file
+// reopens with a unit that reads the same, and the text export and the workbook name that unit.
+TEST_F(QuaFile, MicroUnitKeepsItsMicroSignInTheDefaultCodePage)
+{
+    const QString greekMu = QString::fromUtf16(u"\u03BCg/ml"), microSign = QString::fromUtf16(u"\u00B5g/ml");
+    FrmQua &q = open();
+    fill(q);
+    q.QUA_ConcUnit = greekMu;
+    dialogs->shown.clear();
+    const QString path = saveAs(q, "micro");
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('\n').toStdString();
+    EXPECT_EQ(bytes(path).mid(kParam + 12100, 6), "\xB5g/ml ");
+
+    auto reopened = std::make_unique<FrmQua>(*main);
+    reopened->mmuOpenFile(path);
+    EXPECT_EQ(reopened->QUA_ConcUnit, microSign);
+    EXPECT_TRUE(headers(reopened->recordGrid()).contains(microSign));
+
+    dialogs->paths = {dir.filePath("micro.txt"), dir.filePath("micro.xlsx")};
+    q.mmuFileOutputTXT();
+    q.mmuFileOutputXLS();
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('\n').toStdString();
+    EXPECT_TRUE(bytes(dir.filePath("micro.txt")).contains("\tConc.(\xB5g/ml)\t"));
+    const QString book = dir.filePath("micro.xlsx");
+    const QStringList strings = SharedStrings(QString::fromUtf8(Unzip(book, "xl/sharedStrings.xml")));
+    EXPECT_EQ(CellValue(QString::fromUtf8(Unzip(book, "xl/worksheets/sheet1.xml")), strings, "F6"), "Conc.(" + microSign + ")");
+}
+
 } // namespace
 
 namespace {

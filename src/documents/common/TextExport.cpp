@@ -16,6 +16,11 @@ ExportFormats ExportFileFormats(ExportFormats formats)
     return formats;
 }
 
+QString WithExportStandIns(const QString &text)
+{
+    return CodePageText(UserCodePage()).withStandIns(text);
+}
+
 QString AbsColumnTitle(double waveLength, QChar point)
 {
     return QStringLiteral("Abs(") + FormatPattern(waveLength, QStringLiteral("0.0"), point) + QStringLiteral("nm)");

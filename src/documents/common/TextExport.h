@@ -39,6 +39,11 @@ struct ExportFormats {
 // FileTimesSign).
 [[nodiscard]] ExportFormats ExportFileFormats(ExportFormats formats);
 
+// A spreadsheet export's text as its text export writes it: a character the user's code page
+// lacks is given the stand-in that the code page holds (CodePageText::withStandIns), so that a
+// unit reads the same in both.
+[[nodiscard]] QString WithExportStandIns(const QString &text);
+
 // The time of an export: the date in the system's short form, a blank, and the system's clock
 // time, as text files keep them (FileDateTimeText).
 [[nodiscard]] QString ExportTimeText(const QDateTime &now);

@@ -183,7 +183,9 @@ Sheet QuaSheet(const QuaDocumentState &doc, const QString &caption, const QDateT
     for (int row = 0; row <= lastRow; ++row)
         for (int c = 0; c <= last; ++c)
             sheet.setBlank(row, c, format(row, c));
-    const QStringList head = QuaExportHeadLines(doc, caption, now, formats);
+    QStringList head = QuaExportHeadLines(doc, caption, now, formats);
+    for (QString &line : head)
+        line = WithExportStandIns(line);
     const QString fifth = valid ? QStringLiteral("Standard Sample Curve Data") : standards ? QString() : QStringLiteral("Data Record");
     for (int row = 0; row < 5; ++row)
         sheet.merge(row, 0, last, row < 4 ? head[row] : fifth, format(row, 0));
@@ -191,7 +193,7 @@ Sheet QuaSheet(const QuaDocumentState &doc, const QString &caption, const QDateT
         sheet.merge(recordTitle, 0, 4, QStringLiteral("Data Record"), format(recordTitle, 0));
 
     const auto writeHeader = [&](int row, bool samples) {
-        const QStringList fields = Header(doc, formats, samples).split(QLatin1Char('\t'));
+        const QStringList fields = WithExportStandIns(Header(doc, formats, samples)).split(QLatin1Char('\t'));
         for (int c = 0; c < fields.size(); ++c)
             sheet.setText(row, c, fields[c], format(row, c));
     };
