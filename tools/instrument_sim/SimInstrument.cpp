@@ -9,7 +9,6 @@
 namespace halvex::sim {
 namespace {
 
-const std::string kInvalid = "Invalid Command.";
 constexpr double kFullScale = 65535.0;
 constexpr double kGainTarget = 50000.0;  // rezero picks the highest gain below this
 constexpr double kSlitFactor[] = {0.0, 0.25, 0.5, 1.0, 1.5, 2.0};
@@ -186,7 +185,7 @@ std::vector<std::string> SimInstrument::answer(const std::string &command)
         return {};
     }
     m_work.word.clear();
-    return {kInvalid};
+    return {kRefusal};
 }
 
 } // namespace halvex::sim

@@ -10,6 +10,9 @@
 
 namespace halvex::sim {
 
+// The answer to a command the instrument does not carry out.
+inline constexpr char kRefusal[] = "Invalid Command.";
+
 // The simulated instrument: its state and a small optical model. Energy = dark(gain) +
 // lamp(wavelength) x slit x 2^(gain-1) x 10^-absorbance in the beam, with relative noise.
 class SimInstrument {

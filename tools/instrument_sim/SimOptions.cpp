@@ -41,7 +41,8 @@ Options:
         short=N         only the first N answer lines (e.g. fewer "ge" readings)
         garbage         every answer line replaced by "abc" (non-numeric fields)
         split[=N]       the reply written N bytes at a time (default 1), 1 ms apart
-        reply=TEXT      answer lines TEXT, lines separated by "|"
+        reply=TEXT      answer lines TEXT, lines separated by "|"; "Invalid Command." alone
+                        refuses the command, which then changes nothing
         raw=TEXT        write TEXT instead of the whole reply; \r \n \\ are escapes
   --help              this text
 

@@ -117,14 +117,19 @@ void handleCommand(const std::string &command, SimInstrument &instrument, const 
     std::vector<Fault> faults = options.faults;
     faults.insert(faults.end(), control.faults.begin(), control.faults.end());
 
-    std::vector<std::string> lines = instrument.answer(command);
-    const int workMs = options.instant ? 0 : WorkTimeMs(instrument.lastWork());
+    const std::vector<Fault> applying = FaultsFor(faults, command);
+    // A command answered with the refusal alone is one the instrument did not carry out.
+    const bool refused = std::any_of(applying.begin(), applying.end(), [](const Fault &f) {
+        return f.kind == Fault::Kind::Reply && Unescape(f.value) == kRefusal;
+    });
+    std::vector<std::string> lines = refused ? std::vector<std::string>{} : instrument.answer(command);
+    const int workMs = options.instant ? 0 : WorkTimeMs(refused ? SimWork{} : instrument.lastWork());
     // A hold lasts while the control file lists it: a test answers a command once it has seen it.
     const auto holds = [&] {
         const std::vector<Fault> listed = FaultsFor(ReadControlFile(options.controlPath).faults, command);
         return std::any_of(listed.begin(), listed.end(), [](const Fault &f) { return f.kind == Fault::Kind::Hold; });
     };
-    sendPlan(master, PlanReply(command, std::move(lines), FaultsFor(faults, command), workMs), holds);
+    sendPlan(master, PlanReply(command, std::move(lines), applying, workMs), holds);
 }
 
 } // namespace
