@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -60,6 +61,17 @@ std::optional<QString> AnswerField(const QString &reply, int commandLength, int 
         pos = cr + 1;
     }
     return std::nullopt;
+}
+
+bool RefusesCommand(const QString &reply, const QString &command)
+{
+    if (command == QLatin1String(kProbeCommand))
+        return false;
+    // Field 1 without copying it: the refusal's text, then a CR or the reply's end.
+    const QLatin1String refusal(kRefusalAnswer);
+    const QStringView answer = QStringView(reply).mid(std::min(command.size() + 2, reply.size()));
+    return answer.startsWith(refusal)
+           && (answer.size() == refusal.size() || answer.at(refusal.size()) == QLatin1Char('\r'));
 }
 
 std::optional<int32_t> IntegerField(const QString &field)

@@ -13,6 +13,15 @@ namespace halvex {
 // the reply has no such field.
 [[nodiscard]] std::optional<QString> AnswerField(const QString &reply, int commandLength, int index);
 
+// The instrument's answer to a command it does not carry out, and the connection's probe, which
+// is sent to draw that answer.
+inline constexpr char kRefusalAnswer[] = "Invalid Command.";
+inline constexpr char kProbeCommand[] = "check";
+
+// Whether `reply` is the instrument's refusal of `command`: its first answer field is exactly
+// kRefusalAnswer and the command is not the probe, whose answer that is.
+[[nodiscard]] bool RefusesCommand(const QString &reply, const QString &command);
+
 // A whole-number field: white space around it ignored, a fraction rounded halves to even.
 // Empty when the field is not a number or lies outside the 32-bit range.
 [[nodiscard]] std::optional<int32_t> IntegerField(const QString &field);

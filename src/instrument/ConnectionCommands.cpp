@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "app/OptionKeys.h"
+#include "instrument/AnswerFields.h"
 #include "instrument/SciPort.h"
 
 namespace halvex {
@@ -16,9 +17,9 @@ bool InstrumentCommands::probePort(int16_t port)
     m_darkTableRead = false;
     if (!m_port.SciOpenPort(port))
         return false;
-    const QString command = QStringLiteral("check");
+    const QString command = QLatin1String(kProbeCommand);
     QString reply;
-    if (ask(command, 1, reply) && took(field(reply, command, 1) == QLatin1String("Invalid Command.")))
+    if (ask(command, 1, reply) && took(field(reply, command, 1) == QLatin1String(kRefusalAnswer)))
         return true;
     (void)m_port.SciClosePort();
     return false;

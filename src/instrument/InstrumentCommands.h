@@ -86,9 +86,9 @@ public:
     // `timeoutSeconds`: the wait for the answer (a live readout waits less than a measurement).
     [[nodiscard]] std::optional<int32_t> ReadEnergy(int32_t &count, int32_t timeoutSeconds = kEnergyTimeoutSeconds);
     // How a reading not waited for ended: with its energy; with an answer that held none (no
-    // number, too few readings, a wrong echo, no prompt in time); with no answer at all; or
-    // ended by abortExchange.
-    enum class ReadEnd { Read, NoReading, NoAnswer, Aborted };
+    // number, too few readings, a wrong echo, no prompt in time); with the instrument's refusal
+    // of the command; with no answer at all; or ended by abortExchange.
+    enum class ReadEnd { Read, NoReading, Refused, NoAnswer, Aborted };
     // The reading of ReadEnergy without waiting for it: `done` gets the energy (empty unless it
     // ended Read) and how it ended, from the event loop, unless `context` has gone by then.
     // False when the port is busy or the command could not be sent (nothing follows then).
@@ -110,8 +110,9 @@ public:
     [[nodiscard]] bool SetGainOf(const Blank &blank);
     // "sa " with the blank's gain without waiting (for the live readings): false when the port is
     // busy or the command could not be sent; otherwise `done` hears from the event loop whether
-    // it succeeded, unless `context` has gone by then.
-    [[nodiscard]] bool BeginSetGainOf(const Blank &blank, QObject *context, std::function<void(bool ok)> done);
+    // it succeeded and whether the instrument refused it, unless `context` has gone by then.
+    [[nodiscard]] bool BeginSetGainOf(const Blank &blank, QObject *context,
+                                      std::function<void(bool ok, bool refused)> done);
     // Whether the instrument stands at the gain of `blank`: the gain level a "rezero" answered or
     // an "sa" set last, unless something since may have changed it (a failed "rezero" or "sa", a
     // dark measurement, a wavelength reset, a new connection).

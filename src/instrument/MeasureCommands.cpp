@@ -28,6 +28,8 @@ InstrumentCommands::ReadEnd EndOfReading(const SciPort::Reply &reply, bool read)
         return ReadEnd::Read;
     if (reply.aborted)
         return ReadEnd::Aborted;
+    if (reply.refused)
+        return ReadEnd::Refused;
     return reply.text.isEmpty() ? ReadEnd::NoAnswer : ReadEnd::NoReading;
 }
 } // namespace
@@ -223,7 +225,8 @@ bool InstrumentCommands::SetGainOf(const Blank &blank)
     return CmdSetAmp(level);
 }
 
-bool InstrumentCommands::BeginSetGainOf(const Blank &blank, QObject *context, std::function<void(bool ok)> done)
+bool InstrumentCommands::BeginSetGainOf(const Blank &blank, QObject *context,
+                                        std::function<void(bool ok, bool refused)> done)
 {
     const int32_t level = gainLevel(blank.gain);
     m_gain.reset();
@@ -231,7 +234,7 @@ bool InstrumentCommands::BeginSetGainOf(const Blank &blank, QObject *context, st
                                    [this, level, done = std::move(done)](const SciPort::Reply &reply) {
                                        if (took(reply.ok))
                                            m_gain = level;
-                                       done(reply.ok);
+                                       done(reply.ok, reply.refused);
                                    });
 }
 

@@ -1,5 +1,6 @@
 #include "instrument/SciPort.h"
 
+#include "instrument/AnswerFields.h"
 #include "instrument/QtSerialIo.h"
 #include "instrument/SerialIo.h"
 
@@ -347,7 +348,9 @@ void SciPort::endTransaction()
     m_transaction.reset();
     Reply reply;
     setLatin1(reply.text, m_received);
-    reply.ok = m_exchangeOk && reply.text.startsWith(transaction.command, Qt::CaseSensitive);
+    const bool echoed = m_exchangeOk && reply.text.startsWith(transaction.command, Qt::CaseSensitive);
+    reply.refused = echoed && RefusesCommand(reply.text, transaction.command);
+    reply.ok = echoed && !reply.refused;
     reply.aborted = m_aborted;
     transaction.lock->release();
     m_idleLocks.push_back(std::move(transaction.lock));

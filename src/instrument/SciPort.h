@@ -47,11 +47,13 @@ public:
     // transaction has waited kUiSliceMs, and after it released the lock (AfterWait when it had
     // waited that long). The hook must not wait itself.
     enum class UiPhase { Before, Waiting, After, AfterWait };
-    // How a transaction ended: whether it succeeded, whether abortExchange ended it, the reply
-    // (what came of it when it failed).
+    // How a transaction ended: whether it succeeded, whether abortExchange ended it, whether the
+    // instrument refused the command (it answered, so it is there), the reply (what came of it
+    // when it failed).
     struct Reply {
         bool ok = false;
         bool aborted = false;
+        bool refused = false;
         QString text;
     };
     using Finished = std::function<void(const Reply &)>;
@@ -104,8 +106,9 @@ public:
     // kMaxReplyBytes (false, partial reply). Waits in a local event loop.
     [[nodiscard]] bool SciSendReceive(const QString &command, QString &reply, int32_t timeoutMs);
     // Full transaction: UI hook, lock, exchange, echo check (reply starts with `command`), unlock,
-    // UI hook; waits in a local event loop. A transaction begun by SciBeginTransact is waited for
-    // first; one started while another waits in its own loop fails at once.
+    // UI hook; waits in a local event loop. An answer that refuses the command (RefusesCommand)
+    // fails it: the instrument did not carry it out. A transaction begun by SciBeginTransact is
+    // waited for first; one started while another waits in its own loop fails at once.
     [[nodiscard]] bool SciTransact(const QString &command, QString &reply, int32_t timeoutSeconds);
     // The same transaction without waiting: false when the port is busy or the lock or the
     // write failed (nothing runs then). Otherwise `finished` runs from the event loop once the

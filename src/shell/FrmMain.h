@@ -288,9 +288,9 @@ private:
     void enterReleasedState();
     void checkInstrumentLink();
     void releaseLostInstrument();
-    void liveReadingFailed();
+    void liveReadingFailed(bool refused);
     void readyLiveGain();
-    void liveReadingDone(std::optional<int32_t> energy);
+    void liveReadingDone(std::optional<int32_t> energy, bool refused);
     void showWavelengthReadBack(double wavelength);
     void instrumentMoves();
     void clearLiveValues();

@@ -203,10 +203,14 @@ void FrmMain::releaseLostInstrument()
         m_commonDialog->information(this, windowTitle(), ResString(kCommunicationErrorText));
 }
 
-// Several failed readings in a row are taken as the instrument gone, as a failing port is.
-void FrmMain::liveReadingFailed()
+// Several failed readings in a row are taken as the instrument gone, as a failing port is. A
+// reading or gain that the instrument refused was answered: the instrument is there, and the
+// count starts again.
+void FrmMain::liveReadingFailed(bool refused)
 {
-    if (++m_failedReadings >= kFailedReadingsForLost)
+    if (refused)
+        m_failedReadings = 0;
+    else if (++m_failedReadings >= kFailedReadingsForLost)
         instrumentFailed();
 }
 
@@ -255,9 +259,11 @@ void FrmMain::SampleTimer_Timer()
     int32_t count = 10;
     m_liveReading = m_commands->BeginReadEnergy(
         count, kLiveReadingWaitSeconds, this,
-        [this](std::optional<int32_t> energy, InstrumentCommands::ReadEnd) { liveReadingDone(energy); });
+        [this](std::optional<int32_t> energy, InstrumentCommands::ReadEnd end) {
+            liveReadingDone(energy, end == InstrumentCommands::ReadEnd::Refused);
+        });
     if (!m_liveReading)
-        liveReadingFailed();
+        liveReadingFailed(false);
 }
 
 // The live readings read at the gain of the blank they show against: where the instrument may
@@ -266,26 +272,26 @@ void FrmMain::SampleTimer_Timer()
 void FrmMain::readyLiveGain()
 {
     m_energyRing.restart();
-    m_liveReading = m_commands->BeginSetGainOf(m_instrument.FrmMainBlank, this, [this](bool ok) {
+    m_liveReading = m_commands->BeginSetGainOf(m_instrument.FrmMainBlank, this, [this](bool ok, bool refused) {
         m_liveReading = false;
         if (!ok && m_sampleTimer->isActive())
-            liveReadingFailed();
+            liveReadingFailed(refused);
     });
     if (!m_liveReading)
-        liveReadingFailed();
+        liveReadingFailed(false);
 }
 
 // A reading that arrives after the readings stopped (a pause, a release) counts for nothing.
 // Absorbance and %T show only against a blank taken at the wavelength the instrument stands at;
 // elsewhere their boxes stay empty. The ring holds only readings taken since it last started
 // again (see EnergyRing), so what shows was read at that wavelength and gain.
-void FrmMain::liveReadingDone(std::optional<int32_t> energy)
+void FrmMain::liveReadingDone(std::optional<int32_t> energy, bool refused)
 {
     m_liveReading = false;
     if (!m_sampleTimer->isActive())
         return;
     if (!energy) {
-        liveReadingFailed();
+        liveReadingFailed(refused);
         return;
     }
     m_failedReadings = 0;

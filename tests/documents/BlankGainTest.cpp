@@ -635,6 +635,7 @@ TEST_F(BlankGainTest, AFailedResetLeavesNoBlankOfBeforeServing)
     } rows[] = {
         {"getwl:garbage", false, true},
         {"adjustwl:wrong-echo", false, false},
+        {"adjustwl:reply=Invalid Command.", false, false}, // refused: as any reset that failed
         {"getwl:garbage", true, false},
         {"getwl:silent", true, false},
         {"getdark:garbage", false, false},

@@ -165,6 +165,11 @@ TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
          {"Communication error.Please check instrument link cable."}, 0, false, 600.0},
         {"failed gain", false, {}, {"fault sa:wrong-echo"}, {"getwl", "sa 5"},
          {"Communication error.Please check instrument link cable."}, 0, false},
+        // commands the instrument refused were not carried out
+        {"refused wavelength move", false, {}, {"fault swl:reply=Invalid Command."}, {"getwl", "swl  600", "getwl"},
+         {"Communication error.Please check instrument link cable."}, 0, false, 600.0},
+        {"refused gain", false, {}, {"fault sa:reply=Invalid Command."}, {"getwl", "sa 5"},
+         {"Communication error.Please check instrument link cable."}, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,6 +342,24 @@ TEST_F(PhotometryMeasurement, RunningSeriesRefusesReentryAndKeepsWhatItRead)
     EXPECT_TRUE(doc->Modified());
     EXPECT_FALSE(doc->Testing());
     (void)doc.release(); // the workspace owns it now
+}
+
+// A sampler move the instrument refuses ends the series as a failed move does: said once, the
+// reading taken before it kept, none recorded for the position the sampler never reached, and
+// nothing sent after it. The instrument answered: the connection and the live readings go on.
+TEST_F(PhotometryMeasurement, ARefusedSamplerMoveEndsTheSeriesAndKeepsWhatItRead)
+{
+    connectWithSampler(true, {false, true, false, false, true, true, false, false});
+    blankAt(546.0);
+    stopReadings();
+    ASSERT_TRUE(sim.setControl({"fault setsampler 5:reply=Invalid Command."}));
+    EXPECT_EQ(run(&FrmBasic::mmuStartTest), (QStringList{"getwl", "sa 5", "setsampler 2", "ge 10", "setsampler 5"}));
+    EXPECT_EQ(dialogs->messages(), QStringList{"Setup Sampler Error."});
+    ASSERT_EQ(doc->GetRecordNo(), 1);
+    EXPECT_EQ(doc->record(0).Note, "Sampler Position 2");
+    EXPECT_TRUE(doc->Modified());
+    EXPECT_TRUE(main->ConnectFlag);
+    EXPECT_TRUE(main->sciPort().isOpen());
 }
 
 // Start Test on the tool bar, clicked again while the series waits for the sampler: the button

@@ -499,7 +499,7 @@ TEST_F(TsMeasurementTest, LostInstrumentEndsTheTest)
 // A reading that fails in the middle of a test is no point: the test ends with the points so far
 // and one message. An instrument that gives no answer at all is released as a lost one; one that
 // answers without a reading (no number, too few readings, an energy it cannot give, a wrong
-// echo) stays connected: the live readings go on, and so do the blanks. The fault falls on the
+// echo, a refusal) stays connected: the live readings go on, and so do the blanks. The fault falls on the
 // points' readings alone ("ge 20"), from the fourth point on.
 TEST_F(TsMeasurementTest, AFailedReadingEndsTheTestWithItsPoints)
 {
@@ -512,6 +512,7 @@ TEST_F(TsMeasurementTest, AFailedReadingEndsTheTestWithItsPoints)
         {"fault ge 20:short=5", false},
         {"fault ge 20:reply=-30000", false},
         {"fault ge 20:wrong-echo", false},
+        {"fault ge 20:reply=Invalid Command.", false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.fault);

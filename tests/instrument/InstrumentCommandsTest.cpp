@@ -3,7 +3,9 @@
 
 #include "ScriptedSerialIo.h"
 #include "SimulatorProcess.h"
+#include "WaitLimits.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -483,4 +485,74 @@ TEST_F(InstrumentCommandsTest, LampSwitching)
         EXPECT_TRUE(d);
     });
     EXPECT_EQ(sent, (QStringList{"wuoff", "d2off", "getwu", "getd2", "wuon", "d2on", "getwu", "getd2"}));
+}
+
+// An answer whose first field is exactly "Invalid Command." says that the instrument did not
+// carry the command out: each command fails, counts no answer taken, and the exchange is the
+// only one sent. The same text in other letter case, or on a later line, is no refusal.
+TEST_F(InstrumentCommandsTest, ARefusedCommandFails)
+{
+    double wl = 500.0;
+    int32_t code = 3;
+    bool on = false;
+    const struct {
+        const char *sent;
+        std::function<bool()> call;
+    } rows[] = {
+        {"adjustwl", [&] { return commands->CmdAdjustWL(); }},
+        {"swl  500", [&] { return commands->CmdSetWL(wl); }},
+        {"sa 3", [&] { return commands->CmdSetAmp(code); }},
+        {"setsampler 3", [&] { return commands->CmdSetSampler(code); }},
+        {"setslip 3", [&] { return commands->CmdSetSlip(code); }},
+        {"setlampwl 500.0", [&] { return commands->CmdSetLampWL(wl); }},
+        {"wuon", [&] { return commands->CmdTungstenOn(); }},
+        {"wuoff", [&] { return commands->CmdTungstenOff(); }},
+        {"d2on", [&] { return commands->CmdDeuteriumOn(); }},
+        {"d2off", [&] { return commands->CmdDeuteriumOff(); }},
+        {"quit", [&] { return commands->CmdQuit(); }},
+        // queries whose field the refusal would otherwise fill: a lamp read as off, a sampler
+        {"getwu", [&] { return commands->CmdGetTungsten(on); }},
+        {"getsampler", [&] { return commands->CmdGetSampler(code); }},
+    };
+    const auto word = [](const char *sent) { return QString::fromLatin1(sent).section(QLatin1Char(' '), 0, 0); };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.sent);
+        const QString fault = QStringLiteral("fault %1:reply=").arg(word(row.sent));
+        for (const auto &[answer, done] : {std::pair{"Invalid Command.", false}, std::pair{"invalid command.", true},
+                                           std::pair{"1|Invalid Command.", true}}) {
+            SCOPED_TRACE(answer);
+            const uint64_t taken = commands->answersTaken();
+            bool ok = !done;
+            EXPECT_EQ(transcript({fault + QLatin1String(answer)}, [&] { ok = row.call(); }),
+                      QStringList{QLatin1String(row.sent)});
+            EXPECT_EQ(ok, done);
+            EXPECT_EQ(commands->answersTaken(), taken + (done ? 1 : 0));
+        }
+    }
+}
+
+// The live readings' exchanges tell a refusal apart from a failure: the instrument answered.
+TEST_F(InstrumentCommandsTest, ARefusalEndsAReadingOrGainNotWaitedFor)
+{
+    Blank blank;
+    blank.gain = 4;
+    ASSERT_TRUE(sim.setControl({"fault ge:reply=Invalid Command.", "fault sa:reply=Invalid Command."}));
+    QObject context;
+    std::optional<InstrumentCommands::ReadEnd> readEnd;
+    std::optional<std::pair<bool, bool>> gainEnd;
+    const auto waitFor = [](const std::function<bool()> &done) {
+        const QDeadlineTimer limit(WaitMs());
+        while (!done() && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return done();
+    };
+    int32_t count = 10;
+    ASSERT_TRUE(commands->BeginReadEnergy(count, 3, &context,
+                                          [&](std::optional<int32_t>, InstrumentCommands::ReadEnd end) { readEnd = end; }));
+    ASSERT_TRUE(waitFor([&] { return readEnd.has_value(); }));
+    EXPECT_EQ(*readEnd, InstrumentCommands::ReadEnd::Refused);
+    ASSERT_TRUE(commands->BeginSetGainOf(blank, &context, [&](bool ok, bool refused) { gainEnd = {ok, refused}; }));
+    ASSERT_TRUE(waitFor([&] { return gainEnd.has_value(); }));
+    EXPECT_EQ(*gainEnd, std::make_pair(false, true));
+    EXPECT_FALSE(commands->standsAtGainOf(blank));
 }

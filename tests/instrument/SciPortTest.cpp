@@ -50,6 +50,9 @@ TEST(SciTransactTest, RepliesFromTheSimulator)
         {"late prompt", {"--fault", "getwl:late-prompt=3000"}, "getwl", 1, false, "getwl\r\n546.0\r\n"},
         {"no answer", {"--fault", "check:silent"}, "check", 1, false, ""},
         {"wrong-case echo", {"--fault", "getwl:wrong-echo"}, "getwl", 3, false, "GETWL\r\n546.0\r\n>"},
+        // the instrument did not carry the command out; "check" is sent to draw that answer
+        {"refused", {"--fault", "sa:reply=Invalid Command."}, "sa 3", 3, false, "sa 3\r\nInvalid Command.\r\n>"},
+        {"probe", {}, "check", 1, true, "check\r\nInvalid Command.\r\n>"},
         {"no CR before the prompt", {"--fault", "getwl:no-cr"}, "getwl", 3, true, "getwl\r\n546.0>"},
         {"LF kept in the reply", {"--fault", "getwl:raw=getwl\\r\\n\\n546.0\\n\\r>"}, "getwl", 3, true, "getwl\r\n\n546.0\n\r>"},
         {"time-out 0", {}, "getwl", 0, false, ""},

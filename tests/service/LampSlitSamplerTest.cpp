@@ -163,7 +163,7 @@ TEST_F(Slip, EachWidthIsSentAsItsCodeWithTheSamplingRunning)
 
 TEST_F(Slip, AFailedSetupShowsItsErrorAndCloses)
 {
-    const char *faults[] = {"setslip:wrong-echo", nullptr};
+    const char *faults[] = {"setslip:wrong-echo", "setslip:reply=Invalid Command.", nullptr};
     for (const char *fault : faults) {
         SCOPED_TRACE(fault ? fault : "not connected");
         sim.stop();

@@ -149,6 +149,9 @@ TEST_F(ResetWaveLength, FailuresKeepTheSamplingStoppedUntilAFreshBlank)
         {"getwl:wrong-echo", {"getwl"}, {kCommunicationError}, 0, true, true, " 500.0nm"},
         {"adjustwl:wrong-echo", {"getwl", "adjustwl"},
          {"  Reset wavelength error,please check instrument and link status."}, 1, true, false, "------"},
+        // a reset the instrument refused was not made: nothing follows it
+        {"adjustwl:reply=Invalid Command.", {"getwl", "adjustwl"},
+         {"  Reset wavelength error,please check instrument and link status."}, 1, true, false, "------"},
         // A reset without its dark table or blank failed: said once, never as OK, and open again.
         {"getdark:wrong-echo", {"getwl", "adjustwl", "getwl", "getdark"}, {kCommunicationError}, 1, true, false,
          " 500.0nm"},
@@ -219,7 +222,7 @@ TEST_F(ResetWaveLength, AWavelengthNotReadBackLeavesNoBlank)
 // shows the wavelength and no absorbance, whatever sits in the beam, until a fresh blank.
 TEST_F(ResetWaveLength, AFailedResetLeavesNoBlankServingUntilAFreshOne)
 {
-    for (const char *fault : {"getdark:garbage", "adjustwl:wrong-echo"}) {
+    for (const char *fault : {"getdark:garbage", "adjustwl:wrong-echo", "adjustwl:reply=Invalid Command."}) {
         SCOPED_TRACE(fault);
         sim.stop();
         connectTo();

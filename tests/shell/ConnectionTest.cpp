@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "SimulatorProcess.h"
+#include "WaitLimits.h"
 #include "instrument/EnergyRing.h"
 #include "instrument/InstrumentCommands.h"
 #include "shell/CommandBars.h"
@@ -401,8 +402,9 @@ TEST_F(Connection, LampTogglesShowTheLampsNewState)
     EXPECT_TRUE(main->sampleTimerActive());
 }
 
-// A lamp switch that fails (no answer in time, or none at all) is said once, and the icon shows
-// the state the lamp reports afterwards: a late switch was made all the same.
+// A lamp switch that fails (no answer in time, none at all, or a refusal) is said once, and the
+// icon shows the state the lamp reports afterwards: a late switch was made all the same, a
+// refused one was not.
 TEST_F(Connection, ALampSwitchThatFailsIsSaidAndTheIconShowsTheLampsState)
 {
     startWith({});
@@ -416,6 +418,8 @@ TEST_F(Connection, ALampSwitchThatFailsIsSaidAndTheIconShowsTheLampsState)
         {306, "wuoff:silent", 318},    // the lamps start on
         {306, "wuon:delay=4500", 306}, // answered after the wait: the read-back waits for it first
         {307, "d2off:silent", 319},
+        {307, "d2on:reply=Invalid Command.", 319}, // refused: the lamp stays off
+        {306, "wuoff:reply=Invalid Command.", 306}, // refused: the lamp stays on
     };
     int said = 0;
     for (const auto &row : rows) {
@@ -563,6 +567,42 @@ TEST_F(Connection, ARunOfFailedLiveReadingsReleasesTheInstrument)
         EXPECT_EQ(dialogs->messages(), QStringList{kCommunicationError});
         EXPECT_FALSE(main->sciPort().isOpen());
         EXPECT_FALSE(main->sampleTimerActive());
+    }
+}
+
+// Live readings the instrument refuses (the reading, or the gain it needs) show nothing, say
+// nothing and never release it: the instrument answers, it is not gone. Once it takes them
+// again, the readouts follow the sample.
+TEST_F(Connection, LiveReadingsTheInstrumentRefusesKeepTheConnection)
+{
+    sampleIntervalMs = 5;
+    startWith({});
+    main->mmuOperationConnect();
+    const struct {
+        const char *command;
+        const char *absorbance;
+    } rows[] = {{"ge", "0.500"}, {"sa", "1.000"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        main->SampleTimerStop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->sciPort().isFree(); }, WaitMs()));
+        const QString sample = QStringLiteral("sample-abs ") + row.absorbance;
+        ASSERT_TRUE(sim.setControl({QStringLiteral("fault %1:reply=Invalid Command.").arg(row.command), sample}));
+        int32_t level = 1;
+        (void)main->instrument().CmdSetAmp(level); // the live readings set their blank's gain first
+        sim.clearLog();
+        main->SampleTimerStart();
+        const QString sent = QLatin1String(row.command) + QLatin1Char(' ');
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return sim.commands().filter(sent).size() >= 2 * FrmMain::kFailedReadingsForLost; }, WaitMs()));
+        EXPECT_TRUE(main->ConnectFlag);
+        EXPECT_TRUE(main->sciPort().isOpen());
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+        const QString shown = QLatin1Char(' ') + QLatin1String(row.absorbance) + QStringLiteral("Abs");
+        EXPECT_NE(edit(703), shown);
+
+        ASSERT_TRUE(sim.setControl({sample}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edit(703) == shown; }, WaitMs())) << edit(703).toStdString();
     }
 }
 

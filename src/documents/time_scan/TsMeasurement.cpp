@@ -193,8 +193,9 @@ void FrmTS::MeasureDuePoint()
 
 // A point's reading is asked for; the event loop goes on until its answer comes. A reading
 // without an energy is no point: the test ends with the points so far. An instrument that gave
-// no answer at all is taken as gone; an answer that held no reading is said once, and the
-// connection, the blanks and the live readings go on; a reading that Stop Test ended is no failure.
+// no answer at all is taken as gone; an answer that held no reading, or refused the reading, is
+// said once, and the connection, the blanks and the live readings go on; a reading that Stop
+// Test ended is no failure.
 bool FrmTS::BeginPoint(int i)
 {
     using ReadEnd = InstrumentCommands::ReadEnd;
@@ -206,7 +207,7 @@ bool FrmTS::BeginPoint(int i)
             if (end == ReadEnd::NoAnswer)
                 m_main.instrumentFailed();
             EndTest(false);
-            if (end == ReadEnd::NoReading)
+            if (end == ReadEnd::NoReading || end == ReadEnd::Refused)
                 m_main.reportExchangeFailure(this, kCommunicationError);
             return;
         }
