@@ -38,10 +38,15 @@ void PageSurface::setFontBold(bool bold)
     setFont(f);
 }
 
+void PageSurface::takeBreak()
+{
+    if (m_break && !m_failed)
+        m_break();
+}
+
 bool PageSurface::newPage()
 {
-    if (m_betweenPages && !m_failed)
-        m_betweenPages();
+    takeBreak();
     m_failed = m_failed || !startPage();
     return !m_failed;
 }

@@ -41,11 +41,14 @@ public:
     virtual void paintInTwips(const std::function<void(QPainter &)> &paint) = 0;
     // Twips per device pixel, horizontally.
     [[nodiscard]] virtual double twipsPerPixelX() const = 0;
-    // Starts a new page. Once the printer has failed this is false and stays so: the job is to
-    // be given up.
+    // Starts a new page, after a break. Once the printer has failed this is false and stays so:
+    // the job is to be given up.
     [[nodiscard]] bool newPage();
-    // Runs before each new page starts (a long job lets the events through there); none unless set.
-    void setBetweenPages(std::function<void()> hook) { m_betweenPages = std::move(hook); }
+    // The break of a long job, where it lets the events through: before each new page, and
+    // between the steps of the work before a page (a table's rows and their widths). None unless
+    // set; none once the printer has failed.
+    void setBreak(std::function<void()> hook) { m_break = std::move(hook); }
+    void takeBreak();
     [[nodiscard]] bool failed() const { return m_failed; }
     // Printable width and height in twips.
     [[nodiscard]] virtual double pageWidth() const = 0;
@@ -63,7 +66,7 @@ protected:
 
 private:
     bool m_failed = false;
-    std::function<void()> m_betweenPages;
+    std::function<void()> m_break;
 };
 
 // Sets the current position to (x, y) and prints the text there.

@@ -651,6 +651,33 @@ TEST_F(QuaReport, CoefficientModeWithoutRecordsAndALongList)
     EXPECT_EQ(page.find(next, 0), nullptr);
 }
 
+// The sample list is made and measured with breaks before its first row is printed; a name
+// changed in such a break changes no row.
+TEST_F(QuaReport, RecordListTakesBreaksBeforeItsRowsAndListsTheSamplesItStartedWith)
+{
+    FrmQua &q = open();
+    q.QUA_Curve_Item = 2;
+    q.QUA_FittingLine = 0;
+    q.QUA_Curve_K1 = 2.5;
+    constexpr int kSamples = 40;
+    for (int i = 0; i < kSamples; ++i) {
+        q.recordUnderMeasurement().Name = QStringLiteral("r%1").arg(i + 1);
+        ++q.QUA_RecordNo;
+    }
+    RecordingPageSurface page;
+    int breaksBeforeRows = 0;
+    page.setBreak([&] {
+        if (page.find("r1") == nullptr)
+            ++breaksBeforeRows;
+        if (breaksBeforeRows == 1)
+            q.SampleRecords[kSamples - 1].Name = QStringLiteral("renamed");
+    });
+    q.PrintReportOn(page, "Halvex");
+    EXPECT_GE(breaksBeforeRows, 2 * kSamples); // each row made, then measured
+    EXPECT_NE(page.find("r40"), nullptr);
+    EXPECT_EQ(page.find("renamed"), nullptr);
+}
+
 } // namespace
 
 namespace {

@@ -69,6 +69,33 @@ TEST_F(PhotometryTest, ReportPlacesHeadAndTableOnThePage)
     EXPECT_EQ(page.find("No Test Data"), nullptr);
 }
 
+// A long report lets the events through before its first page, while it makes and measures its
+// rows; a note typed in such a break (committed from the grid's editor) is the document's at once
+// but changes no row: the report lists the records as they stood when it started.
+TEST_F(PhotometryTest, ReportTakesBreaksBeforeItsRowsAndListsTheRecordsItStartedWith)
+{
+    constexpr int kRecords = 50, kNoteColumn = 5;
+    std::vector<BasFileRecord> records;
+    for (int i = 0; i < kRecords; ++i)
+        records.push_back({500.0 + i, 5000, 50000, 0, QStringLiteral("n%1").arg(i + 1)});
+    auto doc = makeDocument();
+    ASSERT_TRUE(doc->mmuOpenFile(writeBas("fifty.bas", records)));
+
+    RecordingPageSurface page;
+    int breaksBeforeRows = 0;
+    page.setBreak([&] {
+        if (page.find("n1") == nullptr)
+            ++breaksBeforeRows;
+        if (breaksBeforeRows == 1)
+            Q_EMIT doc->grid().cellEdited(kRecords, kNoteColumn, QStringLiteral("typed"));
+    });
+    doc->PrintReportOn(page, QStringLiteral("Halvex"));
+    EXPECT_GE(breaksBeforeRows, 2 * kRecords); // each row made, then measured
+    EXPECT_EQ(doc->record(kRecords - 1).Note, "typed");
+    EXPECT_NE(page.find("n50"), nullptr);
+    EXPECT_EQ(page.find("typed"), nullptr);
+}
+
 TEST_F(PhotometryTest, ReportPrintsToPdf)
 {
     main->settings().WriteSetting("Option", "Opearator", "Ann");

@@ -333,10 +333,11 @@ bool RunReportJob(DocumentHost &host, QWidget *window, const std::function<void(
         dialogs.information(window, jobName, FileErrorText(ResString(1213), pdf, fileError));
         return false;
     }
-    // A long report lets the events through between its pages, and once more at its end.
+    // A long report lets the events through while it lays out its tables, between its pages,
+    // and once more at its end.
     EventBreaks breaks;
     const auto paged = [&breaks, &body](PageSurface &page) {
-        page.setBetweenPages([&breaks] { breaks.take(); });
+        page.setBreak([&breaks] { breaks.take(); });
         body(page);
     };
     const bool printed = pdf.isEmpty()

@@ -56,6 +56,17 @@ QStringList WrapReportParts(PageSurface &page, const QStringList &parts, double 
     return lines;
 }
 
+std::vector<QStringList> MakeReportRows(PageSurface &page, int count, const std::function<QStringList(int)> &row)
+{
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(std::max(0, count)));
+    for (int i = 0; i < count; ++i) {
+        page.takeBreak();
+        rows.push_back(row(i));
+    }
+    return rows;
+}
+
 PrintedTableEnd PrintLinesOnPages(PageSurface &page, int32_t x, int32_t y, const QStringList &lines, double step)
 {
     const double margin = ReportPageMargin(page), bottom = page.pageHeight() - margin;
@@ -107,9 +118,11 @@ std::vector<ColumnNeeds> MeasureColumns(PageSurface &page, const PrintedTable &t
     for (size_t i = 0; i < n && i < size_t(t.headers.size()); ++i)
         Measure(page, t.headers.at(int(i)), longest, needs[i].headFull, needs[i].headLeast);
     page.setFontBold(bold);
-    for (const QStringList &row : t.rows)
+    for (const QStringList &row : t.rows) {
+        page.takeBreak(); // many rows take their time to measure
         for (size_t i = 0; i < n && i < size_t(row.size()); ++i)
             Measure(page, row.at(int(i)), longest, needs[i].cellFull, needs[i].cellLeast);
+    }
     return needs;
 }
 

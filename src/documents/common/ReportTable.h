@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace halvex {
@@ -33,6 +34,12 @@ constexpr double kLeastReportMargin = 200;
 // The lines of a text made of parts (the terms of a formula) within a width: broken only
 // between parts; a part wider than the width alone is wrapped as WrapReportText does.
 [[nodiscard]] QStringList WrapReportParts(PageSurface &page, const QStringList &parts, double width);
+
+// The rows of a long table, row(i) for i from 0 to count - 1, with the page's breaks between
+// them. The rows are to come from data the caller took whole before, so that what a break lets
+// through (a note typed meanwhile) changes no row.
+[[nodiscard]] std::vector<QStringList> MakeReportRows(PageSurface &page, int count,
+                                                      const std::function<QStringList(int)> &row);
 
 // Where printed lines or a printed table ended: the y below the last line, or of its last
 // rule, and false when the printer failed to start a page (the printing stops there).

@@ -47,13 +47,14 @@ void FrmBasic::PrintDataTable(PageSurface &page, int32_t headBottom)
     table.headers = {QStringLiteral("No."), QStringLiteral("Wavelength(nm)"), QStringLiteral("Abs"),
                      QStringLiteral("Trans(%T)"), QStringLiteral("Note.")};
     table.emptyMessage = QStringLiteral("No Test Data");
-    for (int i = 0; i < recordCount(); ++i) {
-        const BasFileRecord &r = record(i);
-        table.rows.push_back({FormatWhole(i + 1), FormatPattern(r.WaveLength, QStringLiteral("0.0")),
-                              FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.numberFormats().abs),
-                              FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), m_main.numberFormats().trans),
-                              r.Note});
-    }
+    const ExportFormats formats = m_main.numberFormats();
+    const std::vector<BasFileRecord> records = storedRecords(); // taken whole: a note typed meanwhile changes no row
+    table.rows = MakeReportRows(page, int(records.size()), [&records, &formats](int i) -> QStringList {
+        const BasFileRecord &r = records[size_t(i)];
+        return {FormatWhole(i + 1), FormatPattern(r.WaveLength, QStringLiteral("0.0")),
+                FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.abs),
+                FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.trans), r.Note};
+    });
     (void)PrintTable(page, top, table);
 }
 

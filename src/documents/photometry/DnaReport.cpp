@@ -80,13 +80,14 @@ void FrmDNA::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
                                 QStringLiteral("Abs(") + WavelengthText(GetWaveLength(2)) + QLatin1Char(')'),
                                 QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"), QStringLiteral("Radio"),
                                 QStringLiteral("Note")};
-    for (int r = 0; r < recordCount(); ++r) {
-        const DnaFileRecord &d = record(r);
-        table.rows.push_back({FormatWhole(r + 1), d.Name, FormatPattern(d.Abs[0], m_main.numberFormats().abs),
-                              FormatPattern(d.Abs[1], m_main.numberFormats().abs),
-                              FormatPattern(d.Abs[2], m_main.numberFormats().abs), FormatAutoPrecision(d.DNA),
-                              FormatAutoPrecision(d.Protein), FormatAutoPrecision(d.Ratio), d.Note});
-    }
+    const QString absFormat = m_main.numberFormats().abs;
+    const std::vector<DnaFileRecord> records = storedRecords(); // taken whole: a note typed meanwhile changes no row
+    table.rows = MakeReportRows(page, int(records.size()), [&records, &absFormat](int r) -> QStringList {
+        const DnaFileRecord &d = records[size_t(r)];
+        return {FormatWhole(r + 1), d.Name, FormatPattern(d.Abs[0], absFormat), FormatPattern(d.Abs[1], absFormat),
+                FormatPattern(d.Abs[2], absFormat), FormatAutoPrecision(d.DNA), FormatAutoPrecision(d.Protein),
+                FormatAutoPrecision(d.Ratio), d.Note};
+    });
     table.emptyMessage = QStringLiteral("No DNA/Protein Test Record!");
     table.headerBold = true;
     table.spaceAbove = 0.25;

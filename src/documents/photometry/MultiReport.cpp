@@ -51,14 +51,16 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
         table.columns.push_back(PageTwips(x));
         x += (c == 0 ? 5 : c == 1 ? 15 : 12) * tw;
     }
-    for (int r = 0; r < recordCount(); ++r) {
-        const MulFileRecord &m = record(r);
+    const QString absFormat = m_main.numberFormats().abs;
+    const std::vector<MulFileRecord> records = storedRecords(); // taken whole: a name typed meanwhile changes no row
+    table.rows = MakeReportRows(page, int(records.size()), [&records, &absFormat, n](int r) {
+        const MulFileRecord &m = records[size_t(r)];
         QStringList cells = {FormatWhole(r + 1), m.Name};
         for (size_t j = 0; j < size_t(n); ++j)
-            cells << FormatPattern(m.Abs[j], m_main.numberFormats().abs);
-        cells << FormatResultValue(m.Result, m_main.numberFormats().abs);
-        table.rows.push_back(cells);
-    }
+            cells << FormatPattern(m.Abs[j], absFormat);
+        cells << FormatResultValue(m.Result, absFormat);
+        return cells;
+    });
     table.emptyMessage = QStringLiteral("No Multi-Wavelength Record!");
     table.spaceAbove = 0.5;
     table.spaceBelow = 0.25;

@@ -138,10 +138,10 @@ private:
     void PrintStandardTable(PageSurface &page);
     void PrintRecordList(PageSurface &page);
     [[nodiscard]] int recordColumns() const { return twoWavelengths() ? 7 : 5; }
-    // Sample record i as the record grid and the report show it: number, name, absorbance(s),
-    // concentration, note.
-    [[nodiscard]] QStringList sampleCells(int i) const;
-    [[nodiscard]] QString sampleCell(int i, int col, const QString &absFormat) const;
+    // Sample record r, the i-th, as the record grid and the report show it: number, name,
+    // absorbance(s), concentration, note.
+    [[nodiscard]] QStringList sampleCells(const QuaSampleRecord &r, int i, const QString &absFormat) const;
+    [[nodiscard]] QString sampleCell(const QuaSampleRecord &r, int i, int col, const QString &absFormat) const;
     // The absorbance cell(s) of standard j as the grid and the report show them: empty while it
     // is not measured.
     [[nodiscard]] QStringList standardAbsCells(int j) const;

@@ -83,25 +83,24 @@ void FrmQua::FillRecordGrid()
     const int currentRow = m_recordGrid->currentRow(), currentCol = m_recordGrid->currentCol();
     const QString absFormat = m_main.numberFormats().abs;
     m_recordGrid->setRowSource(count, [this, absFormat](int record, int col) {
-        return size_t(record) < SampleRecords.size() ? sampleCell(record, col, absFormat) : QString();
+        return size_t(record) < SampleRecords.size() ? sampleCell(SampleRecords[size_t(record)], record, col, absFormat)
+                                                     : QString();
     });
     if (currentRow > 0)
         m_recordGrid->setCurrentCell(std::min(currentRow, count), currentCol);
 }
 
-QStringList FrmQua::sampleCells(int i) const
+QStringList FrmQua::sampleCells(const QuaSampleRecord &r, int i, const QString &absFormat) const
 {
-    const QString absFormat = m_main.numberFormats().abs;
     QStringList cells;
     for (int c = 0; c < recordColumns(); ++c)
-        cells << sampleCell(i, c, absFormat);
+        cells << sampleCell(r, i, c, absFormat);
     return cells;
 }
 
-// One cell of sample record i: number, name, absorbance(s), concentration, note.
-QString FrmQua::sampleCell(int i, int col, const QString &absFormat) const
+// One cell of sample record r, the i-th: number, name, absorbance(s), concentration, note.
+QString FrmQua::sampleCell(const QuaSampleRecord &r, int i, int col, const QString &absFormat) const
 {
-    const QuaSampleRecord &r = SampleRecords[size_t(i)];
     const int abs = twoWavelengths() ? 3 : 1; // absorbance columns after the name
     if (col == 0)
         return FormatWhole(i + 1);

@@ -206,9 +206,11 @@ void FrmQua::PrintRecordList(PageSurface &page)
         headers << "Abs(" + wl1 + ")" << "Abs(" + wl0 + "-" + wl1 + ")";
     headers << QStringLiteral("Conc(") + QUA_ConcUnit + QLatin1Char(')') << ResString(709);
     const int count = std::clamp<int>(QUA_RecordNo, 0, int(SampleRecords.size()));
-    std::vector<QStringList> rows;
-    for (int i = 0; i < count; ++i)
-        rows.push_back(sampleCells(i));
+    // Taken whole: a name or note typed meanwhile changes no row.
+    const std::vector<QuaSampleRecord> samples(SampleRecords.begin(), SampleRecords.begin() + count);
+    const QString absFormat = m_main.numberFormats().abs;
+    std::vector<QStringList> rows =
+        MakeReportRows(page, count, [&](int i) { return sampleCells(samples[size_t(i)], i, absFormat); });
     if (page.failed())
         return;
     PrintedTable table =
