@@ -16,6 +16,8 @@
 
 #include <QImage>
 
+#include <utility>
+
 namespace halvex {
 
 // The result as a processed-spectrum file with the home scale; the caption becomes the file's
@@ -86,8 +88,8 @@ void ProcessedSpectrumWindow::mmuFileOutputTXT()
 void ProcessedSpectrumWindow::mmuFileOutputXLS()
 {
     m_curve.exports().exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
-        const Workbook book = ProcessedSpectrumWorkbook(report(ExportFileFormats(m_main.numberFormats())), SheetPicturePng(curvePicture()));
-        return WriteWorkbook(path, book, progress);
+        Workbook book = ProcessedSpectrumWorkbook(report(ExportFileFormats(m_main.numberFormats())), SheetPicturePng(curvePicture()));
+        return WriteWorkbook(path, std::move(book), progress);
     });
 }
 

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace halvex {
 
 namespace {
@@ -265,12 +267,9 @@ bool FrmBaseLine::ExportBaselineXls(const QString &filePath)
         return false;
     Workbook book;
     book.sheets.push_back(BaselineSheet(main.instrumentState(), main.clock().now()));
-    EventBreaks breaks;
-    const bool written = WriteWorkbook(filePath, book, [&main, &breaks](const QString &text) {
-        main.StatusBarPercent(text);
-        breaks.take();
-    });
-    breaks.takeNow();
+    const bool written =
+        WriteWorkbook(filePath, std::move(book), [&main](const QString &text) { main.StatusBarPercent(text); });
+    EventBreaks().takeNow();
     return written;
 }
 

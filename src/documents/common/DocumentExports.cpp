@@ -126,12 +126,10 @@ void DocumentExports::exportSpreadsheet(const std::function<bool(const QString &
         information(ResString(1213));
         return;
     }
-    EventBreaks breaks;
-    const bool written = write(path, [this, &breaks](const QString &text) {
-        m_host.StatusBarPercent(text);
-        breaks.take();
-    });
-    breaks.takeNow();
+    // The writer lets the events through as it goes; once more here, while the export holds
+    // the window.
+    const bool written = write(path, [this](const QString &text) { m_host.StatusBarPercent(text); });
+    EventBreaks().takeNow();
     if (!written) {
         m_host.StatusBarPercent(QString());
         information(failureText);

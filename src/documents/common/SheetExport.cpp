@@ -1,5 +1,6 @@
 #include "documents/common/SheetExport.h"
 
+#include "app/EventBreaks.h"
 #include "app/NumberText.h"
 #include "app/RunAside.h"
 #include "app/TempFileCommit.h"
@@ -93,7 +94,9 @@ public:
         RunAside([&] { GatherRows(sheet, rows, texts); });
         auto cell = sheet.cells().begin();
         auto text = texts.cbegin();
+        EventBreaks breaks; // many rows take their time to go in
         for (int row : rows) {
+            breaks.take();
             for (; cell != sheet.cells().end() && cell->first.first == row; ++cell)
                 writeCell(row, cell->first.second, cell->second);
             for (const SheetMerge &m : sheet.merges)
@@ -264,7 +267,7 @@ Sheet CurveReportSheet(const SheetReport &r)
     return sheet;
 }
 
-bool WriteWorkbook(const QString &path, const Workbook &book, const std::function<void(const QString &)> &progress)
+bool WriteWorkbook(const QString &path, Workbook book, const std::function<void(const QString &)> &progress)
 {
     const XlsxWriterLibrary *x = LoadXlsxWriterLibrary();
     if (!x)
@@ -288,8 +291,13 @@ bool WriteWorkbook(const QString &path, const Workbook &book, const std::functio
             break;
     }
     // The workbook's final write takes its time for a large sheet: the program meanwhile takes
-    // its input. A workbook closed after a failed sheet is not committed.
-    const bool written = RunAsideFor([&] { return x->workbook_close(wb) == LXW_NO_ERROR && ok && file.commit(); });
+    // its input. A workbook closed after a failed sheet is not committed. The cells are let go
+    // there too: many take their time to free.
+    const bool written = RunAsideFor([&] {
+        const bool closed = x->workbook_close(wb) == LXW_NO_ERROR;
+        book = Workbook();
+        return closed && ok && file.commit();
+    });
     progress(QString());
     return written;
 }

@@ -56,7 +56,8 @@ void AddCurveSheetRows(SheetReport &report, const std::vector<int> &peaks, const
 // Writes the workbook as .xlsx to a temporary file beside path and puts it in place only when
 // every cell and picture went in and the workbook was closed successfully. Sheet names are made
 // valid and unique. progress receives each sheet's texts as the writer passes their rows, then "".
-[[nodiscard]] bool WriteWorkbook(const QString &path, const Workbook &book,
+// The events are let through as the rows go in (EventBreaks), and the final write runs aside.
+[[nodiscard]] bool WriteWorkbook(const QString &path, Workbook book,
                                  const std::function<void(const QString &)> &progress);
 
 } // namespace halvex

@@ -296,9 +296,14 @@ void RecordGridWindow::exportSheet(const std::function<GridSheetReport()> &build
             GridSheetReport report = build();
             report.caption = windowTitle();
             report.titleLine = exportTimeLine();
-            // The records taken whole, their cells are laid out beside the event loop.
-            const Workbook book = RunAsideFor([&report] { return Workbook{{GridReportSheet(report)}}; });
-            return WriteWorkbook(path, book, progress);
+            // The records taken whole, their cells are laid out beside the event loop, and the
+            // records let go there.
+            Workbook book = RunAsideFor([&report] {
+                Workbook laidOut{{GridReportSheet(report)}};
+                report = GridSheetReport();
+                return laidOut;
+            });
+            return WriteWorkbook(path, std::move(book), progress);
         },
         failureText);
 }

@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace halvex {
 namespace {
 
@@ -113,9 +115,9 @@ void FrmQua::mmuFileOutputXLS()
     m_exports.exportSpreadsheet([this](const QString &path, const DocumentExports::Progress &progress) {
         const ExportInput in(*this, windowTitle(), m_main);
         const QByteArray png = SheetPicturePng(picture());
-        const Workbook book =
+        Workbook book =
             RunAsideFor([&] { return Workbook{{QuaSheet(in.state, in.caption, in.now, in.formats, png)}}; });
-        return WriteWorkbook(path, book, progress);
+        return WriteWorkbook(path, std::move(book), progress);
     });
 }
 

@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <utility>
+
 namespace halvex {
 namespace {
 
@@ -94,8 +96,8 @@ bool FrmTS::writeSheet(const QString &path, const DocumentExports::Progress &pro
     };
     AddCurveSheetRows(r, m_peakIndex, m_valleyIndex, m_recordNo, row);
     r.picturePng = SheetPicturePng(m_curve.view().image());
-    const Workbook book = RunAsideFor([&r] { return Workbook{{CurveReportSheet(r)}}; });
-    return WriteWorkbook(path, book, progress);
+    Workbook book = RunAsideFor([&r] { return Workbook{{CurveReportSheet(r)}}; });
+    return WriteWorkbook(path, std::move(book), progress);
 }
 
 } // namespace halvex

@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+#include <utility>
+
 namespace halvex {
 namespace {
 
@@ -80,8 +82,8 @@ bool FrmWLS::writeSheet(const QString &path, const DocumentExports::Progress &pr
     };
     AddCurveSheetRows(r, m_peakIndex, m_valleyIndex, m_recordNo, row);
     r.picturePng = SheetPicturePng(m_curve.view().image());
-    const Workbook book = RunAsideFor([&r] { return Workbook{{CurveReportSheet(r)}}; });
-    return WriteWorkbook(path, book, progress);
+    Workbook book = RunAsideFor([&r] { return Workbook{{CurveReportSheet(r)}}; });
+    return WriteWorkbook(path, std::move(book), progress);
 }
 
 } // namespace halvex
