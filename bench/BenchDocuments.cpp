@@ -5,6 +5,7 @@
 #include "app/UiFont.h"
 #include "datafiles/BasicFile.h"
 #include "datafiles/QuaFile.h"
+#include "documents/common/DocumentWindow.h"
 #include "documents/common/SpectrumFiles.h"
 #include "documents/photometry/DnaDocumentFile.h"
 #include "documents/photometry/MultiDocumentFile.h"
@@ -14,7 +15,9 @@
 #include "shell/FrmMain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -202,6 +205,15 @@ void CloseDocuments(FrmMain &main)
     main.mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     RunPostedWork(); // the close's repaint and layouts are the close's, not the next command's
+}
+
+void ReadyToWrite(FrmMain &main, DocumentWindow &doc, const QString &path)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(dynamic_cast<QWidget &>(doc).parentWidget()))
+        main.mdiArea()->setActiveSubWindow(sub);
+    RunPostedWork();
+    QFile::remove(path);
+    dynamic_cast<ScriptedCommonDialog &>(main.commonDialog()).paths = {path};
 }
 
 void RunPostedWork()

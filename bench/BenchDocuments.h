@@ -9,6 +9,7 @@ class QTemporaryDir;
 
 namespace halvex {
 
+class DocumentWindow;
 class FrmMain;
 
 namespace bench {
@@ -33,6 +34,11 @@ struct DocumentKind {
 
 // Closes every document window of the main window, deletes them and runs what the close posted.
 void CloseDocuments(FrmMain &main);
+
+// Readies a document command that writes a file: the document's window made the active one, as
+// the command finds it, with what that posted run, no file at `path`, and the scripted save dialog
+// giving `path`.
+void ReadyToWrite(FrmMain &main, DocumentWindow &doc, const QString &path);
 
 // Runs what the event loop was posted (and what that posts in turn), as the loop would before
 // the user sees the result.

@@ -5,7 +5,6 @@
 // An argument limits the run to the kinds whose name contains it.
 #include "BenchDocuments.h"
 #include "BenchStats.h"
-#include "ScriptedCommonDialog.h"
 
 #include "documents/common/DocumentWindow.h"
 #include "shell/FrmMain.h"
@@ -13,8 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -33,12 +30,8 @@ constexpr int kMany = 5000;
 // window is made the active one first, as the print command finds it.
 double MillisecondsToPrint(FrmMain &main, DocumentWindow &doc, const QString &pdf)
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(dynamic_cast<QWidget &>(doc).parentWidget()))
-        main.mdiArea()->setActiveSubWindow(sub);
-    bench::RunPostedWork();
-    QFile::remove(pdf);
     // A print to a file asks for its name: the scripted dialog gives it.
-    dynamic_cast<ScriptedCommonDialog &>(main.commonDialog()).paths = {pdf};
+    bench::ReadyToWrite(main, doc, pdf);
     QElapsedTimer timer;
     timer.start();
     doc.PrintReport();

@@ -1,7 +1,7 @@
 // How long the event loop waits, at the longest, while a document's long work runs: the printed
 // report to a PDF file, the spreadsheet, the text and the picture export of a document of
-// 100,000 records, each through its window's command as the menu gives it (the file chosen at
-// once by the scripted dialog). A timer asks every 10 ms to run; the longest span from the
+// 100,000 records (a scan of the most points a scan holds, 10001), each through its window's
+// command as the menu gives it (the file chosen at once by the scripted dialog). A timer asks every 10 ms to run; the longest span from the
 // command's start, between two of its runs and to the command's end is the work's longest gap:
 // input given at its start waits that long. It is printed beside the whole work's time (the
 // median of the rounds) and set against the goal of 100 ms. Goal: every longest gap under 100 ms.
@@ -9,7 +9,6 @@
 // whose name contains it ("report", "workbook", "text", "picture"); a third sets the rounds.
 #include "BenchDocuments.h"
 #include "BenchStats.h"
-#include "ScriptedCommonDialog.h"
 
 #include "documents/common/DocumentWindow.h"
 #include "documents/common/SpectrumFiles.h"
@@ -17,16 +16,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace halvex;
@@ -60,11 +57,7 @@ struct Timing {
 // Runs the work once with the probe timer going and times it.
 Timing TimeWork(FrmMain &main, DocumentWindow &doc, const Work &work, const QString &path)
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(dynamic_cast<QWidget &>(doc).parentWidget()))
-        main.mdiArea()->setActiveSubWindow(sub);
-    bench::RunPostedWork();
-    QFile::remove(path);
-    dynamic_cast<ScriptedCommonDialog &>(main.commonDialog()).paths = {path};
+    bench::ReadyToWrite(main, doc, path);
     QElapsedTimer clock;
     qint64 last = 0, longest = 0;
     QTimer probe;
@@ -95,7 +88,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString onlyKind = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString onlyWork = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     QTemporaryDir dir;
     std::unique_ptr<FrmMain> main = bench::MakeBenchMainWindow(dir);
     main->printer().setOutputFormat(QPrinter::PdfFormat);
