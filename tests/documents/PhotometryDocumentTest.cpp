@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -634,6 +635,47 @@ TEST_F(PhotometryTest, SpreadsheetHoldsTitleHeaderAndRecordsAsNumbers)
     dialogs->paths.push_back(dir.filePath("no/such/folder/x.xlsx"));
     doc->mmuFileOutputXLS();
     EXPECT_EQ(dialogs->messages(), QStringList{"Output xls Format file Error!"});
+}
+
+// An export of many records lets the events through while it makes its rows; notes typed in such
+// a break are the document's at once, and the export holds the records as they stood at one
+// moment: both typed notes or neither, never the one of a row made after the break alone.
+TEST_F(PhotometryTest, ExportsHoldTheRecordsOfOneMomentWhateverIsTypedDuringThem)
+{
+    constexpr int kRecords = 100000, kNoteColumn = 5;
+    std::vector<BasFileRecord> records(size_t(kRecords), Reading(5000, 50000, 0, "old"));
+    auto doc = makeDocument();
+    ASSERT_TRUE(doc->mmuOpenFile(writeBas("many.bas", records)));
+    const struct {
+        const char *name;
+        const char *file;
+        std::function<void()> run;
+        std::function<QString(const QString &)> text;
+    } works[] = {
+        {"text", "out.txt", [&] { doc->mmuFileOutputTXT(); },
+         [](const QString &path) {
+             QFile f(path);
+             return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+         }},
+        {"spreadsheet", "out.xlsx", [&] { doc->mmuFileOutputXLS(); },
+         [](const QString &path) { return Unzip(path, "xl/sharedStrings.xml"); }},
+    };
+    for (const auto &work : works) {
+        SCOPED_TRACE(work.name);
+        const QString first = QStringLiteral("first-%1").arg(QLatin1String(work.name));
+        const QString last = QStringLiteral("last-%1").arg(QLatin1String(work.name));
+        QTimer::singleShot(0, doc.get(), [&] {
+            Q_EMIT doc->grid().cellEdited(1, kNoteColumn, first);
+            Q_EMIT doc->grid().cellEdited(kRecords, kNoteColumn, last);
+        });
+        const QString path = dir.filePath(QLatin1String(work.file));
+        dialogs->paths = {path};
+        work.run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc->record(kRecords - 1).Note == last; }, WaitMs()));
+        const QString written = work.text(path);
+        ASSERT_FALSE(written.isEmpty()) << dialogs->messages().join(';').toStdString();
+        EXPECT_EQ(written.contains(first), written.contains(last));
+    }
 }
 
 TEST(GridSheet, ProgressFollowsTheRecordRows)

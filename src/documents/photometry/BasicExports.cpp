@@ -36,8 +36,7 @@ void FrmBasic::mmuFileOutputXLS()
                               {QStringLiteral("Energy"), QStringLiteral("0"), 10},
                               {QStringLiteral("Note."), QStringLiteral("@"), 30}};
             report.noRecordText = QStringLiteral("No Photometry Test Record!");
-            addSheetRows(report, [this](int i) -> std::vector<std::variant<QString, double>> {
-                const BasFileRecord &r = record(i);
+            addSheetRows(report, [](const BasFileRecord &r, int i) -> std::vector<std::variant<QString, double>> {
                 QString note = r.Note;
                 while (note.endsWith(QLatin1Char(' ')))
                     note.chop(1);

@@ -54,8 +54,7 @@ void FrmDNA::mmuFileOutputXLS()
                               {QStringLiteral("Radio"), fixed4, 14},
                               {QStringLiteral("Note"), QStringLiteral("@"), 22, true}};
             report.noRecordText = kNoRecordText;
-            addSheetRows(report, [this](int i) -> std::vector<std::variant<QString, double>> {
-                const DnaFileRecord &r = record(i);
+            addSheetRows(report, [](const DnaFileRecord &r, int i) -> std::vector<std::variant<QString, double>> {
                 return {FormatWhole(i + 1), r.Name, r.Abs[0], r.Abs[1], r.Abs[2], r.DNA, r.Protein, r.Ratio, r.Note};
             });
             return report;

@@ -56,9 +56,8 @@ std::vector<GridColumn> FrmBasic::gridColumns() const
             {705, 2000, kCentred}, {708, 1700, kCentred}, {709, 6000, kLeftCentred}};
 }
 
-QString FrmBasic::cellText(int i, int col, const ExportFormats &formats) const
+QString FrmBasic::recordCellText(const BasFileRecord &r, int i, int col, const ExportFormats &formats) const
 {
-    const BasFileRecord &r = record(i);
     switch (col) {
     case 0: return FormatWhole(i + 1);
     case 1: return FormatPattern(r.WaveLength, formats.x, formats.point);

@@ -97,9 +97,8 @@ std::vector<GridColumn> FrmDNA::gridColumns() const
             {709, 1500, kLeftCentred}};
 }
 
-QString FrmDNA::cellText(int i, int col, const ExportFormats &formats) const
+QString FrmDNA::recordCellText(const DnaFileRecord &r, int i, int col, const ExportFormats &formats) const
 {
-    const DnaFileRecord &r = record(i);
     switch (col) {
     case 0: return FormatWhole(i + 1);
     case kNameColumn: return r.Name;

@@ -41,7 +41,7 @@ public:
 
 protected:
     [[nodiscard]] std::vector<GridColumn> gridColumns() const override;
-    [[nodiscard]] QString cellText(int record, int col, const ExportFormats &formats) const override;
+    [[nodiscard]] QString recordCellText(const DnaFileRecord &r, int i, int col, const ExportFormats &formats) const override;
     void storeEditedText(int record, int col, const QString &text) override;
     [[nodiscard]] bool writeRecords(const QString &path, LostCharacters &lost) override;
     [[nodiscard]] bool readRecords(const OpenedFile &source) override;

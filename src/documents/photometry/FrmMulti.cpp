@@ -91,9 +91,8 @@ std::vector<GridColumn> FrmMulti::gridColumns() const
     return columns;
 }
 
-QString FrmMulti::cellText(int i, int col, const ExportFormats &formats) const
+QString FrmMulti::recordCellText(const MulFileRecord &r, int i, int col, const ExportFormats &formats) const
 {
-    const MulFileRecord &r = record(i);
     const int n = m_setup.MULTI_WorkWLNo;
     if (col == 0)
         return FormatWhole(i + 1);

@@ -57,8 +57,7 @@ void FrmMulti::mmuFileOutputXLS()
                 report.columns.push_back({AbsColumnTitle(m_setup.WorkWaveLength[size_t(j)], formats.point), absFormat, 14});
             report.columns.push_back({QStringLiteral("Result"), absFormat, 22});
             report.noRecordText = kNoRecordText;
-            addSheetRows(report, [this, n](int i) {
-                const MulFileRecord &r = record(i);
+            addSheetRows(report, [n](const MulFileRecord &r, int i) {
                 std::vector<std::variant<QString, double>> row = {FormatWhole(i + 1), r.Name};
                 for (int j = 0; j < n; ++j)
                     row.emplace_back(r.Abs[size_t(j)]);

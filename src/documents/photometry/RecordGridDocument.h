@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/EventBreaks.h"
+#include "documents/common/TextExport.h"
+#include "documents/photometry/GridSheet.h"
 #include "documents/photometry/RecordGridWindow.h"
 
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace halvex {
@@ -21,6 +25,43 @@ public:
 
 protected:
     [[nodiscard]] int recordCount() const override { return int(m_records.size()); }
+    // Record r, the i-th, in column col of its grid row, in the given formats.
+    [[nodiscard]] virtual QString recordCellText(const Record &r, int i, int col, const ExportFormats &formats) const = 0;
+    [[nodiscard]] QString cellText(int i, int col, const ExportFormats &formats) const final
+    {
+        return recordCellText(record(i), i, col, formats);
+    }
+
+    // An export's rows come from the records taken whole when it starts, and let the events
+    // through as they are made: a name or note typed meanwhile is the document's at once and
+    // changes no row of the export under way.
+
+    // The section's rows, one text line per record: its cells in the given formats, separators[k]
+    // between cell k and cell k + 1 (one separator fewer than the cells), kept with the rows.
+    void addRecordRows(TextSection &section, const ExportFormats &formats, const QStringList &separators) const
+    {
+        const std::vector<Record> records = m_records;
+        EventBreaks breaks;
+        for (int i = 0; i < int(records.size()); ++i) {
+            breaks.take();
+            QStringList fields;
+            for (int col = 0; col <= separators.size(); ++col)
+                fields << recordCellText(records[size_t(i)], i, col, formats);
+            section.rows << JoinFields(fields, separators);
+        }
+        section.separators = separators;
+    }
+    // The spreadsheet's rows, one per record: row(r, i) gives the cells of record r, the i-th.
+    template <typename Row>
+    void addSheetRows(GridSheetReport &report, const Row &row) const
+    {
+        const std::vector<Record> records = m_records;
+        EventBreaks breaks;
+        for (int i = 0; i < int(records.size()); ++i) {
+            breaks.take();
+            report.rows.push_back(row(records[size_t(i)], i));
+        }
+    }
     [[nodiscard]] Record &recordAt(int i) { return i < recordCount() ? m_records[size_t(i)] : m_spare; }
 
     // A record moves down whole, whatever part of it the grid shows.

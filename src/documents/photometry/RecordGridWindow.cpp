@@ -2,7 +2,6 @@
 
 #include "app/Clock.h"
 #include "app/CommonDialog.h"
-#include "app/EventBreaks.h"
 #include "app/FormFont.h"
 #include "app/NumberText.h"
 #include "app/PageSurface.h"
@@ -242,29 +241,6 @@ void RecordGridWindow::exportTextFile(const std::function<std::vector<TextSectio
             all.push_back(std::move(section));
         return RunAsideFor([&all] { return BuildTextFile(all); });
     });
-}
-
-void RecordGridWindow::addRecordRows(TextSection &section, const ExportFormats &formats, const QStringList &separators) const
-{
-    EventBreaks breaks; // many records take their time to format
-    for (int i = 0; i < recordCount(); ++i) {
-        breaks.take();
-        QStringList fields;
-        for (int col = 0; col <= separators.size(); ++col)
-            fields << cellText(i, col, formats);
-        section.rows << JoinFields(fields, separators);
-    }
-    section.separators = separators;
-}
-
-void RecordGridWindow::addSheetRows(GridSheetReport &report,
-                                    const std::function<std::vector<std::variant<QString, double>>(int)> &row) const
-{
-    EventBreaks breaks; // many records take their time to gather
-    for (int i = 0; i < recordCount(); ++i) {
-        breaks.take();
-        report.rows.push_back(row(i));
-    }
 }
 
 void RecordGridWindow::PrintReport()

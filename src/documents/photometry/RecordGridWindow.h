@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <variant>
 #include <vector>
 
 class QCloseEvent;
@@ -118,12 +117,6 @@ protected:
 
     // The text export: the caption and the time of the export, then the document's sections.
     void exportTextFile(const std::function<std::vector<TextSection>()> &sections);
-    // The section's rows, one text line per record: its cells in the given formats, separators[k]
-    // between cell k and cell k + 1 (one separator fewer than the cells), kept with the rows.
-    void addRecordRows(TextSection &section, const ExportFormats &formats, const QStringList &separators) const;
-    // The spreadsheet's rows, one per record: row(i) gives record i's cells.
-    void addSheetRows(GridSheetReport &report,
-                      const std::function<std::vector<std::variant<QString, double>>(int record)> &row) const;
     // The report of the documents that print a record count in the head: the head at
     // (W / 20, H / 30) in the second layout, then the table, which starts `gapRows` row heights
     // below the head box, at StartX = W / 20.
