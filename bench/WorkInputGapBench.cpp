@@ -1,10 +1,11 @@
 // How long the event loop waits, at the longest, while a document's long work runs: the printed
 // report to a PDF file, the spreadsheet, the text and the picture export of a document of
 // 100,000 records (a scan of the most points a scan holds, 10001), each through its window's
-// command as the menu gives it (the file chosen at once by the scripted dialog). A timer asks every 10 ms to run; the longest span from the
-// command's start, between two of its runs and to the command's end is the work's longest gap:
-// input given at its start waits that long. It is printed beside the whole work's time (the
-// median of the rounds) and set against the goal of 100 ms. Goal: every longest gap under 100 ms.
+// command as the menu gives it (the file chosen at once by the scripted dialog). A timer asks
+// every 10 ms to run; the longest span from the command's start, between two of its runs and to
+// the command's end is the work's longest gap: input given at its start waits that long. It is
+// printed beside the whole work's time (the median of the rounds) and set against the goal of
+// 100 ms. Goal: every longest gap under 100 ms.
 // A first argument limits the run to the kinds whose name contains it, a second to the works
 // whose name contains it ("report", "workbook", "text", "picture"); a third sets the rounds.
 #include "BenchDocuments.h"

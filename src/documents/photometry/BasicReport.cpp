@@ -48,9 +48,7 @@ void FrmBasic::PrintDataTable(PageSurface &page, int32_t headBottom)
                      QStringLiteral("Trans(%T)"), QStringLiteral("Note.")};
     table.emptyMessage = QStringLiteral("No Test Data");
     const ExportFormats formats = m_main.numberFormats();
-    const std::vector<BasFileRecord> records = storedRecords(); // taken whole: a note typed meanwhile changes no row
-    table.rows = MakeReportRows(page, int(records.size()), [&records, &formats](int i) -> QStringList {
-        const BasFileRecord &r = records[size_t(i)];
+    table.rows = reportRows(page, [&formats](const BasFileRecord &r, int i) -> QStringList {
         return {FormatWhole(i + 1), FormatPattern(r.WaveLength, QStringLiteral("0.0")),
                 FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.abs),
                 FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.trans), r.Note};

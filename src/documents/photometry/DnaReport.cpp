@@ -81,9 +81,7 @@ void FrmDNA::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
                                 QStringLiteral("DNA(ug/ml)"), QStringLiteral("Protein(ug/ml)"), QStringLiteral("Radio"),
                                 QStringLiteral("Note")};
     const QString absFormat = m_main.numberFormats().abs;
-    const std::vector<DnaFileRecord> records = storedRecords(); // taken whole: a note typed meanwhile changes no row
-    table.rows = MakeReportRows(page, int(records.size()), [&records, &absFormat](int r) -> QStringList {
-        const DnaFileRecord &d = records[size_t(r)];
+    table.rows = reportRows(page, [&absFormat](const DnaFileRecord &d, int r) -> QStringList {
         return {FormatWhole(r + 1), d.Name, FormatPattern(d.Abs[0], absFormat), FormatPattern(d.Abs[1], absFormat),
                 FormatPattern(d.Abs[2], absFormat), FormatAutoPrecision(d.DNA), FormatAutoPrecision(d.Protein),
                 FormatAutoPrecision(d.Ratio), d.Note};

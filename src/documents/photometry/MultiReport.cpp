@@ -52,9 +52,7 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
         x += (c == 0 ? 5 : c == 1 ? 15 : 12) * tw;
     }
     const QString absFormat = m_main.numberFormats().abs;
-    const std::vector<MulFileRecord> records = storedRecords(); // taken whole: a name typed meanwhile changes no row
-    table.rows = MakeReportRows(page, int(records.size()), [&records, &absFormat, n](int r) {
-        const MulFileRecord &m = records[size_t(r)];
+    table.rows = reportRows(page, [&absFormat, n](const MulFileRecord &m, int r) {
         QStringList cells = {FormatWhole(r + 1), m.Name};
         for (size_t j = 0; j < size_t(n); ++j)
             cells << FormatPattern(m.Abs[j], absFormat);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EventBreaks.h"
+#include "documents/common/ReportTable.h"
 #include "documents/common/TextExport.h"
 #include "documents/photometry/GridSheet.h"
 #include "documents/photometry/RecordGridWindow.h"
@@ -32,35 +33,35 @@ protected:
         return recordCellText(record(i), i, col, formats);
     }
 
-    // An export's rows come from the records taken whole when it starts, and let the events
-    // through as they are made: a name or note typed meanwhile is the document's at once and
-    // changes no row of the export under way.
+    // A report's or an export's rows come from the records taken whole when it starts, and let
+    // the events through as they are made: a name or note typed meanwhile is the document's at
+    // once and changes no row of the work under way.
 
+    // The report table's rows, with the page's breaks between them: row(r, i) gives the cells of
+    // record r, the i-th.
+    template <typename Row>
+    [[nodiscard]] std::vector<QStringList> reportRows(PageSurface &page, const Row &row) const
+    {
+        const std::vector<Record> records = m_records;
+        return MakeReportRows(page, int(records.size()), [&](int i) { return row(records[size_t(i)], i); });
+    }
     // The section's rows, one text line per record: its cells in the given formats, separators[k]
     // between cell k and cell k + 1 (one separator fewer than the cells), kept with the rows.
     void addRecordRows(TextSection &section, const ExportFormats &formats, const QStringList &separators) const
     {
-        const std::vector<Record> records = m_records;
-        EventBreaks breaks;
-        for (int i = 0; i < int(records.size()); ++i) {
-            breaks.take();
+        forEachTakenRecord([&](const Record &r, int i) {
             QStringList fields;
             for (int col = 0; col <= separators.size(); ++col)
-                fields << recordCellText(records[size_t(i)], i, col, formats);
+                fields << recordCellText(r, i, col, formats);
             section.rows << JoinFields(fields, separators);
-        }
+        });
         section.separators = separators;
     }
     // The spreadsheet's rows, one per record: row(r, i) gives the cells of record r, the i-th.
     template <typename Row>
     void addSheetRows(GridSheetReport &report, const Row &row) const
     {
-        const std::vector<Record> records = m_records;
-        EventBreaks breaks;
-        for (int i = 0; i < int(records.size()); ++i) {
-            breaks.take();
-            report.rows.push_back(row(records[size_t(i)], i));
-        }
+        forEachTakenRecord([&](const Record &r, int i) { report.rows.push_back(row(r, i)); });
     }
     [[nodiscard]] Record &recordAt(int i) { return i < recordCount() ? m_records[size_t(i)] : m_spare; }
 
@@ -87,6 +88,18 @@ protected:
     }
 
 private:
+    // each(r, i) for every record r, the i-th, of the records taken whole now, with breaks between.
+    template <typename Each>
+    void forEachTakenRecord(const Each &each) const
+    {
+        const std::vector<Record> records = m_records;
+        EventBreaks breaks;
+        for (int i = 0; i < int(records.size()); ++i) {
+            breaks.take();
+            each(records[size_t(i)], i);
+        }
+    }
+
     std::vector<Record> m_records;
     Record m_spare{};
 };
