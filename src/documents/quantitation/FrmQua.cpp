@@ -313,7 +313,7 @@ void FrmQua::CopyPicture()
 void FrmQua::CreateCurve()
 {
     const CurveOutcome outcome = halvex::CreateCurve(*this, StdCount, QUA_FittingLine, QUA_WaveLength_No);
-    if (storeCurve(outcome) && curveFitted()) {
+    if (storeCurve(outcome) && outcome.status == CurveStatus::Accepted) {
         paintPicture([this](QuaCurvePicture &p) { p.DrawEquation(equationInUse()); }, false);
         RedrawCurve();
         return;
