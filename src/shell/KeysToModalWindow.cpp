@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,8 +19,8 @@ namespace {
 
 // Set in the type of an event that came through the X server from a client.
 constexpr uint8_t kSynthetic = 0x80;
-// Marks the keys sent back here, in the byte the X protocol leaves unused, and the close requests,
-// in a word of the message that the request leaves unused.
+// Marks the keys and clicks sent back here, in the byte the X protocol leaves unused, and the close
+// requests, in a word of the message that the request leaves unused.
 constexpr uint8_t kSentBack = 0x5a;
 constexpr uint32_t kCloseSentBack = 0x5a5a5a5a;
 // Pop-up windows remembered, to know a key typed into one that has gone since.
@@ -29,6 +30,38 @@ constexpr size_t kPopupsRemembered = 16;
 constexpr std::chrono::milliseconds kKeyboardWait{20000};
 
 static_assert(sizeof(xcb_key_press_event_t) == sizeof(KeysToModalWindow::XEvent), "a key event is a whole X event");
+static_assert(sizeof(xcb_button_press_event_t) == sizeof(KeysToModalWindow::XEvent), "so is a click");
+
+// The left, middle and right buttons; the wheel's turns (buttons 4 to 7) go on as they come.
+bool IsClickButton(uint32_t button)
+{
+    return button >= 1 && button <= 3;
+}
+
+// The core protocol's form of a click that came through the input extension: the same button,
+// place, time, window and modifiers, and the buttons held before it.
+xcb_button_press_event_t CoreClick(const xcb_input_button_press_event_t &click)
+{
+    xcb_button_press_event_t core{};
+    core.response_type = click.event_type == XCB_INPUT_BUTTON_PRESS ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    core.detail = uint8_t(click.detail);
+    core.time = click.time;
+    core.root = click.root;
+    core.event = click.event;
+    core.child = click.child;
+    // Whole pixels of the 16.16 fixed-point places.
+    core.root_x = int16_t(click.root_x >> 16);
+    core.root_y = int16_t(click.root_y >> 16);
+    core.event_x = int16_t(click.event_x >> 16);
+    core.event_y = int16_t(click.event_y >> 16);
+    // The buttons held follow the event, bit N for button N; the core state has buttons 1 to 5
+    // from bit 8 on, beside the modifiers.
+    const auto *buttons = reinterpret_cast<const uint32_t *>(&click + 1);
+    const uint32_t held = click.buttons_len > 0 ? buttons[0] : 0;
+    core.state = uint16_t((click.mods.effective & 0xffu) | (((held >> 1) & 0x1fu) << 8));
+    core.same_screen = 1;
+    return core;
+}
 
 QWindow *TopLevelWindow(uint32_t id)
 {
@@ -69,6 +102,17 @@ QWindow *ActivePopup()
 
 // Whether a window manager takes the requests to activate a window, as the toolkit then sends
 // them to it rather than to the X server.
+// The input extension's major opcode, 0 where the X server has none.
+uint8_t InputExtension(xcb_connection_t *connection)
+{
+    static constexpr char kName[] = "XInputExtension";
+    xcb_query_extension_reply_t *reply =
+        xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr);
+    const uint8_t opcode = reply && reply->present ? reply->major_opcode : 0;
+    std::free(reply);
+    return opcode;
+}
+
 bool WindowManagerActivates(xcb_connection_t *connection)
 {
     const xcb_atom_t activeWindow = InternAtom(connection, "_NET_ACTIVE_WINDOW");
@@ -87,12 +131,12 @@ bool WindowManagerActivates(xcb_connection_t *connection)
 
 } // namespace
 
-KeysToModalWindow::KeysToModalWindow(QObject &owner, Resend resend, GiveFocus giveFocus, CloseAtoms closeAtoms,
+KeysToModalWindow::KeysToModalWindow(QObject &owner, Resend resend, GiveFocus giveFocus, XCodes codes,
                                      std::chrono::milliseconds keyboardWait)
-    : QObject(&owner)
+    : InputRelay(&owner)
     , m_resend(std::move(resend))
     , m_giveFocus(std::move(giveFocus))
-    , m_closeAtoms(closeAtoms)
+    , m_codes(codes)
 {
     m_keyboardWait.setSingleShot(true);
     m_keyboardWait.setInterval(keyboardWait);
@@ -122,8 +166,9 @@ void KeysToModalWindow::install(QObject &owner)
         std::free(xcb_request_check(
             connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
     };
-    const CloseAtoms closeAtoms{InternAtom(connection, "WM_PROTOCOLS"), InternAtom(connection, "WM_DELETE_WINDOW")};
-    auto *filter = new KeysToModalWindow(owner, resend, giveFocus, closeAtoms, kKeyboardWait);
+    const XCodes codes{InternAtom(connection, "WM_PROTOCOLS"), InternAtom(connection, "WM_DELETE_WINDOW"),
+                       InputExtension(connection)};
+    auto *filter = new KeysToModalWindow(owner, resend, giveFocus, codes, kKeyboardWait);
     qApp->installNativeEventFilter(filter);
 }
 
@@ -136,6 +181,10 @@ bool KeysToModalWindow::nativeEventFilter(const QByteArray &eventType, void *mes
         return key(message);
     if (type == XCB_CLIENT_MESSAGE)
         return closeRequest(message);
+    if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE)
+        return click(message);
+    if (type == XCB_GE_GENERIC)
+        return inputExtensionClick(message);
     if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
         followFocus(type, message);
     } else if (type == XCB_MAP_NOTIFY) {
@@ -225,8 +274,7 @@ bool KeysToModalWindow::key(void *message)
 bool KeysToModalWindow::closeRequest(void *message)
 {
     auto *request = static_cast<xcb_client_message_event_t *>(message);
-    if (request->format != 32 || request->type != m_closeAtoms.protocols
-        || request->data.data32[0] != m_closeAtoms.deleteWindow)
+    if (request->format != 32 || request->type != m_codes.protocols || request->data.data32[0] != m_codes.deleteWindow)
         return false;
     if (request->data.data32[4] == kCloseSentBack && !m_inFlight.empty()) {
         request->data.data32[4] = 0;
@@ -239,7 +287,59 @@ bool KeysToModalWindow::closeRequest(void *message)
     Held held;
     std::memcpy(held.event.data(), request, held.event.size());
     held.typedTo = TopLevelWindow(request->window);
-    held.closeRequest = true;
+    held.kind = Kind::CloseRequest;
+    hold(std::move(held));
+    return true;
+}
+
+// A click in the core protocol's form: one sent back here goes on, marked no more; one read while
+// keys typed before it wait, waits behind them.
+bool KeysToModalWindow::click(void *message)
+{
+    auto *button = static_cast<xcb_button_press_event_t *>(message);
+    if ((button->response_type & kSynthetic) && button->pad0 == kSentBack && !m_inFlight.empty()) {
+        button->pad0 = 0;
+        m_inFlight.pop_front();
+        goOnSoon();
+        return false;
+    }
+    if (!IsClickButton(button->detail))
+        return false;
+    XEvent event;
+    std::memcpy(event.data(), button, event.size());
+    return holdClick(event, button->event);
+}
+
+// A click through the input extension, as the toolkit takes the pointer's buttons: one read while
+// keys typed before it wait, waits behind them, to go back in the core protocol's form. A click
+// that a touch makes goes on as it comes.
+bool KeysToModalWindow::inputExtensionClick(const void *message)
+{
+    const auto *event = static_cast<const xcb_ge_generic_event_t *>(message);
+    if (m_codes.inputExtension == 0 || event->extension != m_codes.inputExtension
+        || (event->event_type != XCB_INPUT_BUTTON_PRESS && event->event_type != XCB_INPUT_BUTTON_RELEASE))
+        return false;
+    const auto *click = static_cast<const xcb_input_button_press_event_t *>(message);
+    if (!IsClickButton(click->detail) || (click->flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED)
+        || (m_held.empty() && m_inFlight.empty()))
+        return false;
+    const xcb_button_press_event_t core = CoreClick(*click);
+    XEvent bytes;
+    std::memcpy(bytes.data(), &core, sizeof core);
+    return holdClick(bytes, core.event);
+}
+
+bool KeysToModalWindow::holdClick(const XEvent &event, uint32_t window)
+{
+    if (m_held.empty() && m_inFlight.empty())
+        return false;
+    QWindow *typedTo = TopLevelWindow(window);
+    if (!typedTo)
+        return false;
+    Held held;
+    held.event = event;
+    held.typedTo = typedTo;
+    held.kind = Kind::Click;
     hold(std::move(held));
     return true;
 }
@@ -344,7 +444,7 @@ void KeysToModalWindow::goOn()
     m_keyPassedInBatch = false;
     while (m_inFlight.empty() && !m_held.empty()) {
         Held &next = m_held.front();
-        if (next.closeRequest) {
+        if (next.kind != Kind::Key) {
             const Held request = std::move(next);
             m_held.pop_front();
             if (!request.typedTo)
@@ -371,6 +471,13 @@ void KeysToModalWindow::goOn()
         break;
     }
     stopAwaiting();
+    if (!relaying())
+        Q_EMIT settled();
+}
+
+bool KeysToModalWindow::relaying() const
+{
+    return !m_held.empty() || !m_inFlight.empty();
 }
 
 // A modal window gives a key to the widget that has its focus, which it has only once it has been
@@ -406,7 +513,17 @@ void KeysToModalWindow::keyboardWaitEnds()
 
 void KeysToModalWindow::sendBack(const Held &held)
 {
-    if (held.closeRequest) {
+    if (held.kind == Kind::Click) {
+        xcb_button_press_event_t click;
+        std::memcpy(&click, held.event.data(), sizeof click);
+        click.pad0 = kSentBack;
+        XEvent bytes;
+        std::memcpy(bytes.data(), &click, sizeof click);
+        m_resend(click.event, bytes);
+        m_inFlight.push_back(held.typedTo);
+        return;
+    }
+    if (held.kind == Kind::CloseRequest) {
         xcb_client_message_event_t request;
         std::memcpy(&request, held.event.data(), sizeof request);
         request.data.data32[4] = kCloseSentBack;

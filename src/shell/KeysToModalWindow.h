@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/InputRelay.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QMetaObject>
-#include <QObject>
 #include <QPointer>
 #include <QTimer>
 
@@ -30,8 +31,12 @@ namespace halvex {
 // - a pop-up that opens on the aim while a key is on its way (a line's completions, shown once
 //   its folder has been read) takes the key for it, as one typed then; one that closes meanwhile
 //   lets the key wait until the aim has the keyboard back.
-// A window manager's request to close a window that comes while keys typed before it are held
-// waits behind them, and goes back to the X server in its turn: the keys act first, as typed.
+// A window manager's request to close a window, and a click (a press or release of the left,
+// middle or right button), that come while keys typed before them are held wait behind them, and
+// go back to the X server in their turn: the keys act first, as typed, and a click never takes the
+// keyboard from the cell or box they were typed to before they have arrived there. A click comes
+// through the input extension, whose events the X server sends on only as they are: it goes back
+// as the same click in the core protocol's form, which the toolkit takes alike.
 // A key whose aim has not yet the toolkit's focus waits: the aim is asked to be active, and the
 // keys waiting go back to the X server one at a time, in the order typed, once it has the focus.
 // A key never waits past its aim: when the aim closes, a modal window opens over it, or it has
@@ -42,21 +47,23 @@ namespace halvex {
 // server ignores that request when another client gave the focus since ("now"), and the keyboard
 // would stay on a window that takes no keys, also after the modal window has closed: the filter
 // then gives the modal window the keyboard itself.
-class KeysToModalWindow final : public QObject, public QAbstractNativeEventFilter {
+class KeysToModalWindow final : public InputRelay, public QAbstractNativeEventFilter {
 public:
     using XEvent = std::array<char, 32>;
     // Hands an X event back to the X server, to come back to this program for `window`.
     using Resend = std::function<void(uint32_t window, const XEvent &event)>;
     // Gives the X server's keyboard focus to `window` now, where no window manager gives it.
     using GiveFocus = std::function<void(uint32_t window)>;
-    // The atoms of a window manager's request to close a window.
-    struct CloseAtoms {
+    // What tells the events apart: the atoms of a window manager's request to close a window, and
+    // the major opcode of the input extension (0 where the X server has none).
+    struct XCodes {
         uint32_t protocols = 0; // WM_PROTOCOLS
         uint32_t deleteWindow = 0; // WM_DELETE_WINDOW
+        uint8_t inputExtension = 0; // XInputExtension
     };
 
     // `keyboardWait`: how long a key waits for its window to get the keyboard.
-    KeysToModalWindow(QObject &owner, Resend resend, GiveFocus giveFocus, CloseAtoms closeAtoms,
+    KeysToModalWindow(QObject &owner, Resend resend, GiveFocus giveFocus, XCodes codes,
                       std::chrono::milliseconds keyboardWait);
     KeysToModalWindow(const KeysToModalWindow &) = delete;
     KeysToModalWindow &operator=(const KeysToModalWindow &) = delete;
@@ -67,7 +74,15 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
+    // Whether keys, clicks or close requests are held or on their way back from the X server.
+    [[nodiscard]] bool relaying() const override;
+
 private:
+    enum class Kind {
+        Key,
+        CloseRequest, // a window manager's request to close `typedTo`
+        Click,        // a button's press or release in `typedTo`, in the core protocol's form
+    };
     // A key held back, with what is known of where it was typed when it was read.
     struct Held {
         XEvent event;
@@ -75,11 +90,14 @@ private:
         bool typedToPopup = false; // ... or was a pop-up (a menu, a list)
         QPointer<QWindow> aim; // decided when read where the window was blocked, else when it goes on
         bool aimed = false;
-        bool closeRequest = false; // not a key: a window manager's request to close `typedTo`
+        Kind kind = Kind::Key;
     };
 
     bool key(void *message);
     bool closeRequest(void *message);
+    bool click(void *message);
+    bool inputExtensionClick(const void *message);
+    bool holdClick(const XEvent &event, uint32_t window);
     void followFocus(uint8_t type, const void *message);
     [[nodiscard]] Held describe(const void *key) const;
     [[nodiscard]] QWindow *aimNow(const Held &held) const;
@@ -97,7 +115,7 @@ private:
 
     Resend m_resend;
     GiveFocus m_giveFocus;
-    CloseAtoms m_closeAtoms;
+    XCodes m_codes;
     QPointer<QWindow> m_toolkitFocus; // where the toolkit gives keys, as the focus events told it
     std::deque<Held> m_held; // in the order typed
     std::deque<QPointer<QWindow>> m_inFlight; // the aims of the keys sent back, not yet returned

@@ -1,17 +1,39 @@
-// Input given through the X server while a large photometry file is exported as a spreadsheet:
-// taken as it comes, by the rules that hold while the export runs, and never carried out after it.
+// Input given through the X server while a large photometry file is exported as a spreadsheet or
+// printed to a PDF file: taken as it comes, by the rules that hold while the work runs, in the
+// order given, and never carried out after it.
 #include "DesktopSession.h"
+#include "NotesFile.h"
 
 #include "datafiles/BasicFile.h"
 
 #include <QFileInfo>
+#include <QImage>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
 using namespace halvex;
 using halvex::test::DesktopSession;
+using halvex::test::FileBytes;
+using halvex::test::NoteCell;
+using halvex::test::ShownAt;
 
 namespace {
+
+constexpr int kRecords = 100000;
+
+// A photometry file of 100,000 records with the notes "s1", "s2", ...; returns `path`.
+QString WriteLargePhotometry(const QString &path)
+{
+    BasicFileContents contents;
+    contents.param.SoftwareVersion = BasicSoftwareVersionText();
+    contents.param.RecordNo = kRecords;
+    for (int i = 0; i < kRecords; ++i)
+        contents.records.push_back({500.0 + i % 100, 20000, 40000, 100, QStringLiteral("s%1").arg(i + 1)});
+    EXPECT_TRUE(BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting));
+    return path;
+}
 
 // Ctrl+N pressed while the export of 100,000 records runs meets the new-file command greyed: no
 // guide opens, neither during the export nor once it has ended, and the live readings go on.
@@ -20,16 +42,7 @@ TEST(InputDuringExport, CtrlNDuringASpreadsheetExportOpensNoGuideAfterIt)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
     DesktopSession s;
-    const QString file = s.path(QStringLiteral("large.bas"));
-    {
-        BasicFileContents contents;
-        contents.param.SoftwareVersion = BasicSoftwareVersionText();
-        constexpr int kRecords = 100000;
-        contents.param.RecordNo = kRecords;
-        for (int i = 0; i < kRecords; ++i)
-            contents.records.push_back({500.0 + i % 100, 20000, 40000, 100, QStringLiteral("s%1").arg(i + 1)});
-        ASSERT_TRUE(BasicFileWriteAll(file, contents, WriteMode::ReplaceExisting));
-    }
+    const QString file = WriteLargePhotometry(s.path(QStringLiteral("large.bas")));
     DesktopSession::Setup setup;
     setup.arguments = {file};
     ASSERT_TRUE(s.start(setup));
@@ -57,6 +70,76 @@ TEST(InputDuringExport, CtrlNDuringASpreadsheetExportOpensNoGuideAfterIt)
     EXPECT_TRUE(s.waitFor([&] { return !s.openedWithDesktop().isEmpty(); }))
         << "the workbook was not handed on: " << s.describeWindows();
     EXPECT_EQ(s.openedWithDesktop(), QStringList{exported});
+}
+
+// While the report of 100,000 records is drawn, a click on a note, a name typed and Return, a click
+// on the note below and a second name typed and Return, all read by the program at once (it was
+// held still): every key reaches the note it was typed to, in order; the click on the second note
+// waits until the keys before it have arrived.
+TEST(InputDuringReport, KeysAndAClickGivenAtOnceReachTheNotesTheyWereTypedTo)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    const QString file = WriteLargePhotometry(s.path(QStringLiteral("large.bas")));
+    DesktopSession::Setup setup;
+    setup.arguments = {file};
+    ASSERT_TRUE(s.start(setup));
+
+    // The note column reaches the window's right edge. A click selects a note; its row's band of
+    // the selection's colour gives the place of the note below.
+    const QRect window = s.geometry(s.mainWindow());
+    const QPoint first(window.right() - 200, window.center().y());
+    s.click(first);
+    QImage screen;
+    ASSERT_TRUE(s.waitFor([&] {
+        screen = s.screenshot();
+        return !screen.isNull() && ShownAt(screen, first) == NoteCell::Selected;
+    })) << "the click selected no note: " << s.describeWindows();
+    const auto selected = [&screen, x = first.x()](int y) {
+        const QRgb p = y >= 0 && y < screen.height() ? screen.pixel(x + 5, y) : 0;
+        return qBlue(p) > qRed(p) + 80 && qRed(p) < 100;
+    };
+    int top = first.y(), bottom = first.y();
+    while (selected(top - 1))
+        --top;
+    while (selected(bottom + 1))
+        ++bottom;
+    const QPoint second(first.x(), bottom + (bottom - top) / 2 + 2);
+
+    s.keys({QStringLiteral("ctrl+p")});
+    const QString saveAs = s.waitForWindow(QStringLiteral("^Save As$"));
+    ASSERT_FALSE(saveAs.isEmpty()) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(saveAs));
+    const QString report = s.path(QStringLiteral("large.pdf"));
+    s.type(report);
+    s.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(s.waitFor([&] { return !s.programWindows().contains(saveAs); }))
+        << "the save dialog did not close: " << s.describeWindows();
+    s.whileHeld([&] {
+        s.click(first);
+        s.type(QStringLiteral("ABCDEFGHIJKL"));
+        s.keys({QStringLiteral("Return")});
+        s.click(second);
+        s.type(QStringLiteral("LATENAME"));
+        s.keys({QStringLiteral("Return")});
+    });
+    ASSERT_FALSE(QFileInfo::exists(report)) << "the report ended before the keys could be given";
+    ASSERT_TRUE(s.waitFor([&] { return QFileInfo::exists(report); }, 240000))
+        << "the report did not end in 4 minutes: " << s.describeWindows();
+
+    const QByteArray before = FileBytes(file);
+    s.keys({QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(s.waitFor([&] { return FileBytes(file) != before; })) << "not saved: " << s.describeWindows();
+    const std::optional<BasicFileContents> saved = BasicFileReadAll(file);
+    ASSERT_TRUE(saved);
+    QStringList changed;
+    for (int i = 0; i < int(saved->records.size()); ++i) {
+        if (saved->records[size_t(i)].Note != QStringLiteral("s%1").arg(i + 1))
+            changed << QStringLiteral("%1: %2").arg(i + 1).arg(saved->records[size_t(i)].Note);
+    }
+    ASSERT_EQ(changed.size(), 2) << changed.join(QLatin1String(", ")).toStdString();
+    const int row = changed.first().section(QLatin1Char(':'), 0, 0).toInt();
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("%1: ABCDEFGHIJKL").arg(row), QStringLiteral("%1: LATENAME").arg(row + 1)}));
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <chrono>
 #include <cstring>
@@ -25,7 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr KeysToModalWindow::CloseAtoms kCloseAtoms{901, 902};
+constexpr KeysToModalWindow::XCodes kCodes{901, 902, 131};
 
 struct SentBack {
     uint32_t window;
@@ -45,7 +47,7 @@ protected:
     explicit KeysToModalWindowTest(std::chrono::milliseconds keyboardWait = 24h)
         : filter(std::make_unique<KeysToModalWindow>(
               owner, [this](uint32_t window, const KeysToModalWindow::XEvent &event) { sent.push_back({window, event}); },
-              [this](uint32_t window) { givenFocus.push_back(window); }, kCloseAtoms, keyboardWait))
+              [this](uint32_t window) { givenFocus.push_back(window); }, kCodes, keyboardWait))
     {
         main.show();
         dialog.setWindowModality(Qt::ApplicationModal);
@@ -352,8 +354,8 @@ TEST_F(KeysToModalWindowTest, ACloseRequestReadBehindHeldKeysWaitsForThem)
         request.response_type = XCB_CLIENT_MESSAGE | 0x80;
         request.format = 32;
         request.window = IdOf(main);
-        request.type = kCloseAtoms.protocols;
-        request.data.data32[0] = kCloseAtoms.deleteWindow;
+        request.type = kCodes.protocols;
+        request.data.data32[0] = kCodes.deleteWindow;
         request.data.data32[1] = 1234; // its time
         return request;
     };
@@ -377,6 +379,86 @@ TEST_F(KeysToModalWindowTest, ACloseRequestReadBehindHeldKeysWaitsForThem)
     EXPECT_TRUE(sent.empty());
 
     xcb_client_message_event_t alone = closeRequest();
+    EXPECT_FALSE(feed(&alone));
+    EXPECT_TRUE(sent.empty());
+}
+
+// A click through the input extension, with the buttons held before it after the event.
+struct InputExtensionClick {
+    xcb_input_button_press_event_t event;
+    uint32_t buttons;
+};
+
+InputExtensionClick Click(uint16_t type, uint32_t window, uint32_t buttonsHeld)
+{
+    InputExtensionClick click{};
+    click.event.response_type = XCB_GE_GENERIC;
+    click.event.extension = kCodes.inputExtension;
+    click.event.event_type = type;
+    click.event.detail = 1;
+    click.event.time = 4321;
+    click.event.event = window;
+    click.event.root_x = (310 << 16) | 0x8000; // 310.5
+    click.event.root_y = 220 << 16;
+    click.event.event_x = (110 << 16) | 0x8000;
+    click.event.event_y = 20 << 16;
+    click.event.mods.effective = XCB_MOD_MASK_SHIFT;
+    click.event.buttons_len = 1;
+    click.buttons = buttonsHeld;
+    return click;
+}
+
+// Keys typed, then a click, then a key, all read in one batch (the program was busy): the click
+// waits until the keys before it have acted and goes back to the X server in the core protocol's
+// form, the same press and release in the same place at the same time; the key after it waits
+// behind it. The relay says when all has arrived. With nothing held, a click goes on at once.
+TEST_F(KeysToModalWindowTest, AClickReadBehindHeldKeysWaitsForThem)
+{
+    focus(XCB_FOCUS_IN, IdOf(main));
+    QSignalSpy settled(filter.get(), &InputRelay::settled);
+    xcb_key_press_event_t first = key(XCB_KEY_PRESS, IdOf(main));
+    xcb_key_press_event_t second = key(XCB_KEY_PRESS, IdOf(main));
+    InputExtensionClick press = Click(XCB_INPUT_BUTTON_PRESS, IdOf(main), 0);
+    InputExtensionClick release = Click(XCB_INPUT_BUTTON_RELEASE, IdOf(main), 1u << 1);
+    xcb_key_press_event_t after = key(XCB_KEY_PRESS, IdOf(main));
+    EXPECT_FALSE(feed(&first));
+    EXPECT_TRUE(feed(&second));
+    EXPECT_TRUE(feed(&press)) << "it waits behind the key held";
+    EXPECT_TRUE(feed(&release));
+    EXPECT_TRUE(feed(&after));
+    EXPECT_TRUE(filter->relaying());
+    endBatch();
+    expectReturnedTo(main, XCB_KEY_PRESS);
+    // The buttons held before each: none before the press, the left one before its release.
+    for (const auto &[type, state] : {std::pair<int, int>{XCB_BUTTON_PRESS, XCB_MOD_MASK_SHIFT},
+                                      std::pair<int, int>{XCB_BUTTON_RELEASE, XCB_MOD_MASK_SHIFT | XCB_BUTTON_MASK_1}}) {
+        SCOPED_TRACE(type == XCB_BUTTON_PRESS ? "press" : "release");
+        endBatch();
+        ASSERT_EQ(sent.size(), 1u) << "one at a time";
+        SentBack back = returned();
+        EXPECT_EQ(back.window, IdOf(main));
+        EXPECT_FALSE(feed(back.event.data()));
+        xcb_button_press_event_t core;
+        std::memcpy(&core, back.event.data(), sizeof core);
+        EXPECT_EQ(core.response_type & 0x7f, type);
+        EXPECT_EQ(core.detail, 1);
+        EXPECT_EQ(core.time, 4321u);
+        EXPECT_EQ(core.event, IdOf(main));
+        EXPECT_EQ(core.root_x, 310);
+        EXPECT_EQ(core.root_y, 220);
+        EXPECT_EQ(core.event_x, 110);
+        EXPECT_EQ(core.event_y, 20);
+        EXPECT_EQ(core.state, state);
+        EXPECT_EQ(core.same_screen, 1);
+    }
+    EXPECT_TRUE(settled.isEmpty());
+    endBatch();
+    expectReturnedTo(main, XCB_KEY_PRESS);
+    endBatch();
+    EXPECT_FALSE(filter->relaying());
+    EXPECT_EQ(settled.size(), 1);
+
+    InputExtensionClick alone = Click(XCB_INPUT_BUTTON_PRESS, IdOf(main), 0);
     EXPECT_FALSE(feed(&alone));
     EXPECT_TRUE(sent.empty());
 }
