@@ -2,6 +2,7 @@
 #include "app/FileTypeRegistration.h"
 #include "app/FirstPaintExit.h"
 #include "app/FormFont.h"
+#include "app/FreedMemory.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
 #include "shell/FrmMain.h"
@@ -18,6 +19,7 @@ using namespace halvex;
 // command-line file (if any) has been handled.
 int main(int argc, char *argv[])
 {
+    MergeFreedMemoryAtOnce();
     QApplication app(argc, argv);
 
     const UiFont uiFont = InitLanguageFont(QLocale::system());
