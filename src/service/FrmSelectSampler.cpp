@@ -55,8 +55,8 @@ bool FrmSelectSampler::takeOver()
     return positionKnown();
 }
 
-// An answer of 0 (no sampler), a failed reading or a position the list does not hold shows
-// position 1.
+// A reading that fails is said, and the list shows no position, as after a failed move. An answer
+// of 0 (no sampler) or a position the list does not hold shows position 1.
 void FrmSelectSampler::Form_Load()
 {
     int32_t position = 0;
@@ -65,7 +65,12 @@ void FrmSelectSampler::Form_Load()
         Greyed greyed(*this);
         read = commands().CmdGetSampler(position);
     }
-    const bool listed = read && position >= 1 && position <= m_positions->count();
+    if (!read) {
+        m_positions->setCurrentIndex(-1);
+        frmMain().reportExchangeFailure(this, kCommunicationErrorText);
+        return;
+    }
+    const bool listed = position >= 1 && position <= m_positions->count();
     m_positions->setCurrentIndex(listed ? position - 1 : 0);
 }
 

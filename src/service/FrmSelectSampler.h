@@ -7,17 +7,17 @@ class QComboBox;
 namespace halvex {
 
 // Moves the automatic sampler to a chosen position before a standard is measured. It shows the
-// sampler's position at opening and stays open after each move until Close. A move that fails
-// is said, and the list then shows no position, for the sampler may stand anywhere; a position
-// must be chosen and moved to again. Its caller has stopped the sampling timer and starts it
-// again itself.
+// sampler's position at opening and stays open after each move until Close. A reading of the
+// position at opening or a move that fails is said, and the list then shows no position, for the
+// sampler may stand anywhere; a position must be chosen and moved to. Its caller has stopped the
+// sampling timer and starts it again itself.
 class FrmSelectSampler final : public ServiceDialog {
     Q_OBJECT
 public:
     explicit FrmSelectSampler(DocumentHost &main);
 
     void Form_Load() override;
-    // Whether the list shows where the sampler stands: false after a move that failed.
+    // Whether the list shows where the sampler stands: false after a reading or a move that failed.
     [[nodiscard]] bool positionKnown() const;
     // For the standard's reading that it stands greyed for (showModalFor): loads the chooser and
     // returns once the user has closed it, with positionKnown().

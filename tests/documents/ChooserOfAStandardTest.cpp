@@ -386,4 +386,72 @@ TEST_F(ChooserOfAStandard, KeysTypedAfterTheRequestGoToTheChooser)
     }
 }
 
+// The sampler stands at position 3 and the chooser of the second standard cannot read where: the
+// instrument refuses "getsampler" or does not answer it (also with every reply 900 ms late). The
+// failure is said once, and the chooser shows no position, with nothing to move to: closed so, it
+// reads no standard. Opened again, a position picked and moved to (2, holding 0.1) reads the
+// standard there.
+TEST_F(ChooserOfAStandard, AChooserThatCannotReadTheSamplerShowsNoPosition)
+{
+    blankedStandards();
+    const struct {
+        const char *name;
+        QStringList faults;
+    } rows[] = {
+        {"refused", {"fault getsampler:reply=Invalid Command."}},
+        {"unanswered", {"fault getsampler:silent"}},
+        {"refused, replies late", {"fault *:delay=900", "fault getsampler:reply=Invalid Command."}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(sim.setControl({}));
+        int32_t third = 3;
+        ASSERT_TRUE(main->instrument().CmdSetSampler(third));
+        window->StdAbsMeasured[1] = false;
+        ASSERT_TRUE(sim.setControl(row.faults));
+        sim.clearLog();
+        dialogs->shown.clear();
+        struct {
+            bool closed = false;
+            QString position = QStringLiteral("unset");
+            bool movable = true;
+            QStringList said;
+        } shown;
+        WhenModal([](QWidget &w) { return w.inherits("halvex::FrmSelectSampler") && w.isEnabled(); },
+                  [&](QWidget &w) {
+                      shown.position = child<QComboBox>(w, "ComboSelectSampler")->currentText();
+                      shown.movable = child<QPushButton>(w, "CommandOK")->isEnabled();
+                      shown.said = messagesTitled(w.windowTitle());
+                      clickOn(w, "CommandCancel");
+                      shown.closed = true;
+                  });
+        doubleClickStandard(2, 2);
+        ASSERT_TRUE(WaitFor([&] { return shown.closed && !main->actionInProgress(); }));
+        EXPECT_EQ(shown.position, QString());
+        EXPECT_FALSE(shown.movable);
+        EXPECT_EQ(shown.said, QStringList{ResString(1096)});
+        EXPECT_EQ(dialogs->messages(), QStringList{ResString(1096)});
+        EXPECT_FALSE(window->StdAbsMeasured[1]);
+        const QStringList sent = sim.commands();
+        EXPECT_TRUE(sent.contains("getsampler")) << sent.join('|').toStdString();
+        EXPECT_TRUE(sent.filter("swl").isEmpty() && sent.filter("setsampler").isEmpty()) << sent.join('|').toStdString();
+
+        WhenModal([](QWidget &w) { return w.inherits("halvex::FrmSelectSampler") && w.isEnabled(); },
+                  [&](QWidget &w) {
+                      auto *list = child<QComboBox>(w, "ComboSelectSampler");
+                      list->setCurrentIndex(1);
+                      clickOn(w, "CommandOK");
+                      EXPECT_TRUE(WaitFor([&] { return sim.commands().contains("setsampler 2") && w.isEnabled(); }));
+                      shown.position = list->currentText();
+                      clickOn(w, "CommandCancel");
+                  });
+        doubleClickStandard(2, 2);
+        ASSERT_TRUE(WaitFor([&] { return window->StdAbsMeasured[1] && !main->actionInProgress(); }));
+        EXPECT_EQ(shown.position, ResString(1902));
+        EXPECT_NEAR(window->StdAbs[0][1], 0.1, 0.002);
+        EXPECT_EQ(window->standardGrid().text(2, 2), "0.100");
+        EXPECT_EQ(dialogs->messages(), QStringList({ResString(1096), ResString(1096)})); // once at each opening
+    }
+}
+
 } // namespace

@@ -290,6 +290,29 @@ TEST_F(QuaMeasure, AStandardIsNotReadAfterTheChoosersMoveFailed)
     EXPECT_TRUE(main->sampleTimerActive());
 }
 
+// The chooser shown by the reading itself (as when the reading waited for the port) cannot read
+// where the sampler stands: said once, no position shown, and Close reads no standard.
+TEST_F(QuaMeasure, AStandardIsNotReadWhereTheChooserCouldNotReadTheSampler)
+{
+    FrmQua &q = connected({}, 1);
+    blank(q);
+    main->windowFactories().selectSampler = ShowSelectSampler;
+    ASSERT_TRUE(sim.setControl({"fault getsampler:reply=Invalid Command."}));
+    QString shown = QStringLiteral("unset");
+    WhenModal([](QWidget &w) { return w.inherits("halvex::FrmSelectSampler") && w.isEnabled(); },
+              [&](QWidget &w) {
+                  auto &chooser = static_cast<FrmSelectSampler &>(w);
+                  shown = chooser.findChild<QComboBox *>(QStringLiteral("ComboSelectSampler"))->currentText();
+                  chooser.CommandCancel_Click();
+              });
+    q.MeasureStandard(2, 1);
+    EXPECT_EQ(shown, QString());
+    EXPECT_EQ(sentWithoutReadings(), QStringList({"getwl", "getsampler"}));
+    EXPECT_EQ(dialogs->messages(), QStringList{"Communication error.Please check instrument link cable."});
+    EXPECT_FALSE(q.StdAbsMeasured[0]);
+    EXPECT_TRUE(main->sampleTimerActive());
+}
+
 // Released after its blank, the window reads no standard: Return on a standard's absorbance says
 // that no instrument is connected, as Set Blank and Start do, and opens no chooser.
 TEST_F(QuaMeasure, AStandardAskedForWithoutAnInstrumentSaysSo)

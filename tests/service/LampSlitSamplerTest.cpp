@@ -238,6 +238,8 @@ TEST_F(AutoSampler, ABlankPositionOutsideTheSamplerStaysUnlessChosen)
     EXPECT_EQ(main->instrumentState().SamplerZeroPosition, 9);
 }
 
+// A reading that fails (a wrong echo, a refusal) is said once and shows no position, with nothing
+// to move to, as after a failed move; an answer of 0 (no sampler) shows position 1.
 TEST_F(SelectSampler, OpeningShowsTheAnsweredPosition)
 {
     const struct {
@@ -246,7 +248,8 @@ TEST_F(SelectSampler, OpeningShowsTheAnsweredPosition)
     } rows[] = {
         {"getsampler:reply=5", 4},
         {"getsampler:reply=0", 0},
-        {"getsampler:wrong-echo", 0},
+        {"getsampler:wrong-echo", -1},
+        {"getsampler:reply=Invalid Command.", -1},
         {"getsampler:reply=12", 0},
         {"getsampler:reply=-3", 0},
     };
@@ -255,10 +258,15 @@ TEST_F(SelectSampler, OpeningShowsTheAnsweredPosition)
         sim.stop();
         connectTo();
         ASSERT_TRUE(sim.setControl({QStringLiteral("fault ") + row.fault}));
+        dialogs->shown.clear();
         FrmSelectSampler dialog(*main);
         dialog.Form_Load();
         EXPECT_EQ(sentWithoutReadings(), QStringList{"getsampler"}); // a live reading may come first on a slow machine
         EXPECT_EQ(child<QComboBox>(dialog, "ComboSelectSampler")->currentIndex(), row.index);
+        EXPECT_EQ(dialog.positionKnown(), row.index >= 0);
+        EXPECT_EQ(child<QPushButton>(dialog, "CommandOK")->isEnabled(), row.index >= 0);
+        EXPECT_EQ(messagesTitled(dialog.windowTitle()),
+                  row.index >= 0 ? QStringList{} : QStringList{"Communication error.Please check instrument link cable."});
         EXPECT_TRUE(dialog.isEnabled());
     }
 }

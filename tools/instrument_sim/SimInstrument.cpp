@@ -51,15 +51,18 @@ SimInstrument::SimInstrument(uint32_t seed, bool noise, bool sampler, double sta
     , m_startWl(startWl)
     , m_endWl(endWl)
 {
-    for (int k = 1; k <= kPositions; ++k)
-        m_positionAbs[size_t(k)] = 0.1 * (k - 1); // position 1 holds the blank
+    setPositionAbsorbances({});
     measureDark();
 }
 
-void SimInstrument::setPositionAbsorbance(int position, double a)
+void SimInstrument::setPositionAbsorbances(const std::vector<std::pair<int, double>> &given)
 {
-    if (position >= 1 && position <= kPositions)
-        m_positionAbs[size_t(position)] = a;
+    for (int k = 1; k <= kPositions; ++k)
+        m_positionAbs[size_t(k)] = 0.1 * (k - 1); // position 1 holds the blank
+    for (const auto &[position, a] : given) {
+        if (position >= 1 && position <= kPositions)
+            m_positionAbs[size_t(position)] = a;
+    }
 }
 
 double SimInstrument::noise(double sigma)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace halvex::sim {
@@ -29,7 +30,9 @@ public:
 
     // What sits in the beam besides the sampler position (set by option or control file).
     void setSampleAbsorbance(double a) { m_sampleAbs = a; }
-    void setPositionAbsorbance(int position, double a);
+    // What the sampler positions hold: their start values, but for the positions `given` names
+    // (a later entry wins; a position outside 1..8 is passed over).
+    void setPositionAbsorbances(const std::vector<std::pair<int, double>> &given);
 
 private:
     [[nodiscard]] double lampIntensity() const;

@@ -71,9 +71,10 @@ default, position 1 the blank). "rezero" chooses the highest gain whose energy s
 sets the gain. Lamps: deuterium below the lamp switch wavelength, tungsten above. The sampler
 starts at position 1; "getsampler" answers the position it stands at (0 with --no-sampler).
 
-Control file lines (missing file = no changes; a later line wins):
+Control file lines, read as the whole of what they set each time (a later line wins; what no
+line names, also with the file missing, has its start value):
   sample-abs A        replaces --sample-abs
-  position-abs K=A    absorbance of sampler position K (1..8)
+  position-abs K=A    absorbance of sampler position K (1..8) in place of 0.1 x (K-1)
   fault CMD:KIND[=VALUE]
                       added to the --fault list while the line is present
 )";

@@ -112,8 +112,7 @@ void handleCommand(const std::string &command, SimInstrument &instrument, const 
     logCommand(logFd, command);
     const ControlState control = ReadControlFile(options.controlPath);
     instrument.setSampleAbsorbance(control.hasSampleAbs ? control.sampleAbs : options.sampleAbs);
-    for (const auto &[position, absorbance] : control.positionAbs)
-        instrument.setPositionAbsorbance(position, absorbance);
+    instrument.setPositionAbsorbances(control.positionAbs);
     std::vector<Fault> faults = options.faults;
     faults.insert(faults.end(), control.faults.begin(), control.faults.end());
 
