@@ -1,4 +1,5 @@
 #include "AllWindows.h"
+#include "app/CNumberLocale.h"
 #include "app/FileTypeRegistration.h"
 #include "app/FirstPaintExit.h"
 #include "app/FormFont.h"
@@ -19,6 +20,7 @@ using namespace halvex;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    UseCNumbersInCLibrary(); // the application object has just set the user's locale
 
     const UiFont uiFont = InitLanguageFont(QLocale::system());
     ApplyApplicationFont(uiFont);
