@@ -37,7 +37,7 @@ public:
                         {QStringLiteral("-i"), QString::fromLatin1(name.left(dot)), QStringLiteral("-f"),
                          QString::fromLatin1(name.mid(dot + 1)), m_dir->filePath(QString::fromLatin1(name))});
         if (!localedef.waitForFinished(WaitMs(kLongWaitMs)))
-            m_localedefSaid = "localedef did not run to its end: " + localedef.errorString().toStdString();
+            m_localedefSaid = "localedef did not run through: " + localedef.errorString().toStdString();
         else
             m_localedefSaid = "localedef: " + localedef.readAll().trimmed().toStdString();
         m_savedPath = qgetenv("LOCPATH");
