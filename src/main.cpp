@@ -1,4 +1,5 @@
 #include "AllWindows.h"
+#include "app/CNumberLocale.h"
 #include "app/FileTypeRegistration.h"
 #include "app/FirstPaintExit.h"
 #include "app/FormFont.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
 {
     MergeFreedMemoryAtOnce();
     QApplication app(argc, argv);
+    UseCNumbersInCLibrary(); // the application object has just set the user's locale
 
     const UiFont uiFont = InitLanguageFont(QLocale::system());
     ApplyApplicationFont(uiFont);

@@ -144,6 +144,7 @@ testing::AssertionResult DesktopSession::startProgram(const Setup &setup)
     env.insert(QStringLiteral("HALVEX_CONFIG_DIR"), path(QStringLiteral("config")));
     env.insert(QStringLiteral("HALVEX_SERIAL_PORTS"), m_simulator.devicePath());
     env.insert(QStringLiteral("HALVEX_DESKTOP_OPENER"), opener.fileName());
+    env.insert(QStringLiteral("LC_ALL"), setup.locale);
     m_program.setProcessEnvironment(env);
     // What the program says goes to its log, whose end a failure's message shows.
     m_program.setProcessChannelMode(QProcess::MergedChannels);

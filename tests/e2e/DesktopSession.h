@@ -50,6 +50,7 @@ public:
         QStringList settings;         // lines of the config.ini the program starts with
         QStringList arguments;        // the program's command line
         QSize screen{1280, 1024};     // the display's size in pixels
+        QString locale = QStringLiteral("C.UTF-8"); // the program's LC_ALL
     };
 
     // The tools these tests need that the machine lacks, empty when it has them all.

@@ -1,5 +1,7 @@
 // halvex-instrument-sim: the spectrophotometer on a pseudo-terminal, for tests and for trying
 // the program without an instrument. See --help.
+// It sets no locale, so the C library stays in the "C" locale: the numbers of commands, answers,
+// options and the control file are read and written with a point whatever the user's locale.
 #include "SimInstrument.h"
 #include "SimOptions.h"
 #include "SimReply.h"

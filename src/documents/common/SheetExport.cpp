@@ -1,5 +1,6 @@
 #include "documents/common/SheetExport.h"
 
+#include "app/CNumberLocale.h"
 #include "app/EventBreaks.h"
 #include "app/NumberText.h"
 #include "app/RunAside.h"
@@ -294,7 +295,11 @@ bool WriteWorkbook(const QString &path, Workbook book, const std::function<void(
     // its input. A workbook closed after a failed sheet is not committed. The cells are let go
     // there too: many take their time to free.
     const bool written = RunAsideFor([&] {
-        const bool closed = x->workbook_close(wb) == LXW_NO_ERROR;
+        // The library writes every number of the file (cells, widths, heights, margins, font
+        // sizes) here, with the C library's printf: the point of the file format, whatever
+        // locale the process is in.
+        const CNumbersOnThisThread numbers;
+        const bool closed = x->workbook_close(wb) == LXW_NO_ERROR && numbers.isValid();
         book = Workbook();
         return closed && ok && file.commit();
     });

@@ -57,6 +57,7 @@ void AddCurveSheetRows(SheetReport &report, const std::vector<int> &peaks, const
 // every cell and picture went in and the workbook was closed successfully. Sheet names are made
 // valid and unique. progress receives each sheet's texts as the writer passes their rows, then "".
 // The events are let through as the rows go in (EventBreaks), and the final write runs aside.
+// Every number of the file is in the file format's form (a point) under every locale.
 [[nodiscard]] bool WriteWorkbook(const QString &path, Workbook book,
                                  const std::function<void(const QString &)> &progress);
 
