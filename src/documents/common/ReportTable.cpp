@@ -4,6 +4,8 @@
 #include "documents/common/ReportPrinting.h"
 #include "documents/common/TextWrap.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -347,8 +349,22 @@ double PrintRow(PageSurface &page, const std::vector<Band> &bands, const std::ve
 
 } // namespace
 
-PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &t)
+namespace {
+
+void ReleaseRows(PageSurface &page, std::vector<QStringList> &rows)
 {
+    constexpr size_t kPart = 2000;
+    while (!rows.empty()) {
+        page.takeBreak();
+        rows.resize(rows.size() - std::min(rows.size(), kPart));
+    }
+}
+
+} // namespace
+
+PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, PrintedTable t)
+{
+    const auto release = qScopeGuard([&page, &t] { ReleaseRows(page, t.rows); });
     if (t.columns.empty())
         return {topY, true};
     const int32_t left = t.columns.front();
@@ -409,6 +425,7 @@ PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &
         return {PageTwips(page.CurrentY), true};
     }
     for (const QStringList &cells : t.rows) {
+        page.takeBreak(); // many rows take their time to print
         const auto row = wrap(cells, false);
         y = PageTwips(y + h / 4);
         if (y + LineCount(row) * h > bottom) {
@@ -446,7 +463,7 @@ int32_t PrintListTable(PageSurface &page, int32_t topY, const ListTable &list)
         t.rows.push_back(QStringList(row.begin(), row.end()));
     t.emptyMessage = list.emptyMessage;
     t.headerOnly = list.headerOnly;
-    return PrintTable(page, topY, t).y;
+    return PrintTable(page, topY, std::move(t)).y;
 }
 
 int32_t PrintRecordTable(PageSurface &page, int32_t topY, const RecordTable &record)
@@ -456,7 +473,7 @@ int32_t PrintRecordTable(PageSurface &page, int32_t topY, const RecordTable &rec
     t.spaceAbove = record.spaceAbove;
     t.spaceBelow = record.spaceBelow;
     t.rowRuleWidth = record.thinAfterFirstRule ? 1 : 2;
-    const PrintedTableEnd end = PrintTable(page, topY, t);
+    const PrintedTableEnd end = PrintTable(page, topY, std::move(t));
     return end.complete ? end.y : 0;
 }
 

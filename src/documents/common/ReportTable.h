@@ -90,7 +90,9 @@ struct PrintedTable {
     int headerRuleWidth = 2;
     int rowRuleWidth = 1;
 };
-PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, const PrintedTable &table);
+// Prints the table with the page's breaks between its rows; its rows are let go a part at a
+// time, with breaks between, as a hundred thousand of them take their time to free.
+PrintedTableEnd PrintTable(PageSurface &page, int32_t topY, PrintedTable table);
 
 // The four-column list of a curve report (at ReportTableColumns): returns the y after the table.
 struct ListTable {

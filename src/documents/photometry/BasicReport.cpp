@@ -53,7 +53,7 @@ void FrmBasic::PrintDataTable(PageSurface &page, int32_t headBottom)
                 FormatPattern(CalcAbs(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.abs),
                 FormatPattern(CalcTrans(r.SampleEnergy, r.ReferenceEnergy, r.DarkEnergy), formats.trans), r.Note};
     });
-    (void)PrintTable(page, top, table);
+    (void)PrintTable(page, top, std::move(table));
 }
 
 } // namespace halvex

@@ -64,7 +64,7 @@ void FrmMulti::PrintDataTable(PageSurface &page, int32_t StartX, int32_t StartY)
     table.spaceBelow = 0.25;
     table.headerRuleWidth = 1;
     table.rowRuleWidth = 0;
-    (void)PrintTable(page, y, table);
+    (void)PrintTable(page, y, std::move(table));
 }
 
 } // namespace halvex

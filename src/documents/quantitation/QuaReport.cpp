@@ -191,7 +191,7 @@ void FrmQua::PrintStandardTable(PageSurface &page)
     table.titleBold = false;
     table.headers = headers;
     table.rows = std::move(rows);
-    page.CurrentY = PrintTable(page, PageTwips(page.CurrentY + 100), table).y;
+    page.CurrentY = PrintTable(page, PageTwips(page.CurrentY + 100), std::move(table)).y;
 }
 
 // The rows run on over further pages under the header printed again.
@@ -218,7 +218,7 @@ void FrmQua::PrintRecordList(PageSurface &page)
     table.headers = headers;
     table.rows = std::move(rows);
     table.emptyMessage = ResString(1060);
-    (void)PrintTable(page, PageTwips(page.CurrentY + 300), table);
+    (void)PrintTable(page, PageTwips(page.CurrentY + 300), std::move(table));
 }
 
 } // namespace halvex
