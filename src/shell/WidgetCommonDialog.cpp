@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -65,6 +67,51 @@ QString Breakable(const QString &text)
     }
     return out;
 }
+
+// A question's button letter (Y, N or C, typed alone or with Alt) answers it at once. The toolkit
+// holds the button pressed for a moment first, and a key typed meanwhile still reaches this
+// question: the answer to the question that follows this one, typed together with this answer
+// (Ctrl+Q, Y, Y), would be spent on it.
+class AnswerAtOnce final : public QObject {
+public:
+    explicit AnswerAtOnce(QMessageBox &box) : QObject(&box), m_box(box)
+    {
+        box.installEventFilter(this);
+        const QList<QAbstractButton *> buttons = box.buttons();
+        for (QAbstractButton *button : buttons)
+            button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Shortcut) { // Alt and the letter
+            auto *button = qobject_cast<QAbstractButton *>(watched);
+            if (!button || static_cast<QShortcutEvent *>(event)->isAmbiguous() || !button->isEnabled())
+                return false;
+            button->click();
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress || watched != &m_box)
+            return false;
+        // The letter alone, which reaches the box from the button with the focus.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+            return false;
+        const QList<QAbstractButton *> buttons = m_box.buttons();
+        for (QAbstractButton *button : buttons) {
+            const QKeySequence shortcut = button->shortcut();
+            if (!shortcut.isEmpty() && shortcut[0].key() == key->key() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMessageBox &m_box;
+};
 
 // Qt's own file dialog (a desktop's dialog may read the files it lists) on a name-only icon
 // provider; the path chosen, empty when cancelled. `selectedFilter` (when given) starts the
@@ -146,6 +193,7 @@ CommonDialog::Answer WidgetCommonDialog::question(QWidget *parent, const QString
     QMessageBox box(messageIcon(icon), title, Breakable(text), standard, parent);
     if (buttons == Buttons::YesNoDefaultNo)
         box.setDefaultButton(QMessageBox::No);
+    new AnswerAtOnce(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

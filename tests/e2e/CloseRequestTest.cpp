@@ -186,4 +186,20 @@ TEST(WindowManagerCloseAfterKeys, TheKeysTypedBeforeItActFirst)
     EXPECT_EQ(KeptNotes(file), 1);
 }
 
+// A note typed, then Ctrl+Q and the letters of both answers, Y to quitting and Y to saving, all
+// read by the program at once (it was held still): each letter answers its own question, the
+// note is saved and the program ends.
+TEST(QuitKeys, TheQuitAndBothAnswersTypedAtOnce)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
+    ASSERT_TRUE(StartEditingANote(s, file, {}));
+    s.type(QStringLiteral("kept"));
+    s.keys({QStringLiteral("Return")});
+    s.whileHeld([&] { s.keys({QStringLiteral("ctrl+q"), QStringLiteral("y"), QStringLiteral("y")}); });
+    ASSERT_TRUE(s.waitUntilEnded()) << "a question stays open";
+    EXPECT_EQ(KeptNotes(file), 1);
+}
+
 } // namespace
