@@ -106,8 +106,9 @@ TEST_F(ChooserOfAStandard, ItsButtonMovesTheSamplerAtOnceAndTheStandardIsReadWhe
     blankedStandards();
     for (const char *slow : {"", "fault *:delay=300"}) {
         SCOPED_TRACE(slow);
-        if (*slow)
+        if (*slow) {
             ASSERT_TRUE(sim.setControl({slow}));
+        }
         sim.clearLog();
         QString shownAfterTheMove;
         QStringList sentBeforeClose;
