@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 namespace halvex {
 
@@ -19,6 +20,20 @@ public:
     // Whether input is still on its way through the relay.
     [[nodiscard]] virtual bool relaying() const = 0;
 
+    // A scope that asks the user several questions in a row (the quit's): keys typed ahead that
+    // come to be decided while none of its questions stands wait for its next question, rather
+    // than going to the window beneath between two questions, and go on once the scope has ended.
+    class QuestionsInARow {
+    public:
+        QuestionsInARow();
+        ~QuestionsInARow();
+        QuestionsInARow(const QuestionsInARow &) = delete;
+        QuestionsInARow &operator=(const QuestionsInARow &) = delete;
+
+    private:
+        QPointer<InputRelay> m_relay;
+    };
+
 Q_SIGNALS:
     // Nothing is on its way any more.
     void settled();
@@ -26,6 +41,13 @@ Q_SIGNALS:
 protected:
     explicit InputRelay(QObject *parent);
     ~InputRelay() override;
+
+    [[nodiscard]] bool askingQuestionsInARow() const { return m_questionScopes > 0; }
+    // The last scope of questions has ended.
+    virtual void questionsInARowEnded() {}
+
+private:
+    int m_questionScopes = 0;
 };
 
 } // namespace halvex

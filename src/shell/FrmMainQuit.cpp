@@ -2,6 +2,7 @@
 #include "shell/FrmMain.h"
 
 #include "app/CommonDialog.h"
+#include "app/InputRelay.h"
 #include "app/Settings.h"
 #include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
@@ -62,6 +63,8 @@ void FrmMain::closeEvent(QCloseEvent *event)
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
     const QScopedValueRollback<bool> asking(m_closeAsks, true);
+    // Keys typed ahead (Ctrl+Q, Y, Y) answer the questions in turn, none lost between two of them.
+    const InputRelay::QuestionsInARow questions;
     if (m_onOpenRoad) { // asked under the open road's message: carried out once the road ends
         m_quitAfterOpen = true;
         return;

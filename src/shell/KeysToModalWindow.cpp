@@ -443,6 +443,9 @@ void KeysToModalWindow::goOn()
     m_goOnPosted = false;
     m_keyPassedInBatch = false;
     while (m_inFlight.empty() && !m_held.empty()) {
+        // Between two questions asked in a row, the keys typed ahead wait for the next one.
+        if (askingQuestionsInARow() && !QGuiApplication::modalWindow())
+            return;
         Held &next = m_held.front();
         if (next.kind != Kind::Key) {
             const Held request = std::move(next);

@@ -77,6 +77,9 @@ public:
     // Whether keys, clicks or close requests are held or on their way back from the X server.
     [[nodiscard]] bool relaying() const override;
 
+protected:
+    void questionsInARowEnded() override { goOnSoon(); }
+
 private:
     enum class Kind {
         Key,

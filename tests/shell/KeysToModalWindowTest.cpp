@@ -463,6 +463,38 @@ TEST_F(KeysToModalWindowTest, AClickReadBehindHeldKeysWaitsForThem)
     EXPECT_TRUE(sent.empty());
 }
 
+// Keys typed ahead while a scope asks questions in a row (the quit's) and none of them stands wait
+// for its next question; with the scope ended and no question asked, they go on as before.
+TEST_F(KeysToModalWindowTest, KeysTypedAheadOfQuestionsInARowWaitForTheNextQuestion)
+{
+    focus(XCB_FOCUS_IN, IdOf(main));
+    xcb_key_press_event_t first = key(XCB_KEY_PRESS, IdOf(main));
+    xcb_key_press_event_t second = key(XCB_KEY_PRESS, IdOf(main));
+    {
+        const InputRelay::QuestionsInARow questions;
+        EXPECT_FALSE(feed(&first));
+        EXPECT_TRUE(feed(&second));
+        endBatch();
+        EXPECT_TRUE(sent.empty()) << "between two questions";
+        dialog.show();
+        focusMoves(main, dialog);
+        activate(dialog);
+        endBatch();
+        expectReturnedTo(dialog, XCB_KEY_PRESS);
+        dialog.hide();
+        focusMoves(dialog, main);
+        activate(main);
+        xcb_key_press_event_t third = key(XCB_KEY_PRESS, IdOf(main));
+        xcb_key_press_event_t fourth = key(XCB_KEY_PRESS, IdOf(main));
+        EXPECT_FALSE(feed(&third));
+        EXPECT_TRUE(feed(&fourth));
+        endBatch();
+        EXPECT_TRUE(sent.empty());
+    }
+    endBatch();
+    expectReturnedTo(main, XCB_KEY_PRESS);
+}
+
 // A line's completions open and close by themselves (a folder listed later, a typed letter that
 // matches nothing) and take the keyboard by a grab while open: the X server tells the dialog its
 // focus went to them and, when they close, came back. A key on its way to the dialog meanwhile
