@@ -35,6 +35,22 @@ QString WriteLargePhotometry(const QString &path)
     return path;
 }
 
+// Waits for the Save As dialog that the keys just given open, types `path` into it and Return,
+// and waits until it has closed; the failed step's message when one failed.
+testing::AssertionResult SaveAs(DesktopSession &s, const QString &path)
+{
+    const QString saveAs = s.waitForWindow(QStringLiteral("^Save As$"));
+    if (saveAs.isEmpty())
+        return testing::AssertionFailure() << "no Save As: " << s.describeWindows();
+    if (testing::AssertionResult focused = s.waitForFocus(saveAs); !focused)
+        return focused;
+    s.type(path);
+    s.keys({QStringLiteral("Return")});
+    if (!s.waitFor([&] { return !s.programWindows().contains(saveAs); }))
+        return testing::AssertionFailure() << "the save dialog did not close: " << s.describeWindows();
+    return testing::AssertionSuccess();
+}
+
 // Ctrl+N pressed while the export of 100,000 records runs meets the new-file command greyed: no
 // guide opens, neither during the export nor once it has ended, and the live readings go on.
 // The finished workbook is handed to the desktop's viewer once (the session's recorder).
@@ -52,14 +68,8 @@ TEST(InputDuringExport, CtrlNDuringASpreadsheetExportOpensNoGuideAfterIt)
     s.keys({QStringLiteral("alt+f"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
             QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Up"),
             QStringLiteral("Up"), QStringLiteral("Return")});
-    const QString saveAs = s.waitForWindow(QStringLiteral("^Save As$"));
-    ASSERT_FALSE(saveAs.isEmpty()) << s.describeWindows();
-    ASSERT_TRUE(s.waitForFocus(saveAs));
     const QString exported = s.path(QStringLiteral("large.xlsx"));
-    s.type(exported);
-    s.keys({QStringLiteral("Return")});
-    ASSERT_TRUE(s.waitFor([&] { return !s.programWindows().contains(saveAs); }))
-        << "the save dialog did not close: " << s.describeWindows();
+    ASSERT_TRUE(SaveAs(s, exported));
     ASSERT_FALSE(QFileInfo::exists(exported)) << "the export ended before the keys could be given";
     s.keys({QStringLiteral("ctrl+n")});
 
@@ -107,14 +117,8 @@ TEST(InputDuringReport, KeysAndAClickGivenAtOnceReachTheNotesTheyWereTypedTo)
     const QPoint second(first.x(), bottom + (bottom - top) / 2 + 2);
 
     s.keys({QStringLiteral("ctrl+p")});
-    const QString saveAs = s.waitForWindow(QStringLiteral("^Save As$"));
-    ASSERT_FALSE(saveAs.isEmpty()) << s.describeWindows();
-    ASSERT_TRUE(s.waitForFocus(saveAs));
     const QString report = s.path(QStringLiteral("large.pdf"));
-    s.type(report);
-    s.keys({QStringLiteral("Return")});
-    ASSERT_TRUE(s.waitFor([&] { return !s.programWindows().contains(saveAs); }))
-        << "the save dialog did not close: " << s.describeWindows();
+    ASSERT_TRUE(SaveAs(s, report));
     s.whileHeld([&] {
         s.click(first);
         s.type(QStringLiteral("ABCDEFGHIJKL"));
