@@ -442,10 +442,20 @@ void KeysToModalWindow::goOn()
 {
     m_goOnPosted = false;
     m_keyPassedInBatch = false;
+    if (!sendNext())
+        stopAwaiting();
+    if (!relaying())
+        Q_EMIT settled();
+}
+
+// Sends the next event held back to the X server where it may go now; whether the keys wait for
+// their window to get the keyboard.
+bool KeysToModalWindow::sendNext()
+{
     while (m_inFlight.empty() && !m_held.empty()) {
         // Between two questions asked in a row, the keys typed ahead wait for the next one.
         if (askingQuestionsInARow() && !QGuiApplication::modalWindow())
-            return;
+            return false;
         Held &next = m_held.front();
         if (next.kind != Kind::Key) {
             const Held request = std::move(next);
@@ -453,7 +463,7 @@ void KeysToModalWindow::goOn()
             if (!request.typedTo)
                 continue; // its window has gone
             sendBack(request);
-            break;
+            return false;
         }
         if (!next.aimed) {
             next.aim = aimNow(next);
@@ -467,20 +477,22 @@ void KeysToModalWindow::goOn()
         }
         if (aim == QGuiApplication::modalWindow() && !takesKeysNow(aim)) {
             awaitKeyboard(aim);
-            return;
+            return true;
         }
         sendBack(next);
         m_held.pop_front();
-        break;
+        return false;
     }
-    stopAwaiting();
-    if (!relaying())
-        Q_EMIT settled();
+    return false;
 }
 
+// Keys that wait for their window to get the keyboard, or for the next question, wait on the
+// window system or the user, not on the relay.
 bool KeysToModalWindow::relaying() const
 {
-    return !m_held.empty() || !m_inFlight.empty();
+    if (!m_inFlight.empty())
+        return true;
+    return !m_held.empty() && !m_awaited && !(askingQuestionsInARow() && !QGuiApplication::modalWindow());
 }
 
 // A modal window gives a key to the widget that has its focus, which it has only once it has been

@@ -74,7 +74,8 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
-    // Whether keys, clicks or close requests are held or on their way back from the X server.
+    // Whether keys, clicks or close requests are on their way back from the X server, or held
+    // and free to go on now.
     [[nodiscard]] bool relaying() const override;
 
 protected:
@@ -111,6 +112,7 @@ private:
     void keyPasses();
     void goOnSoon();
     void goOn();
+    bool sendNext();
     void awaitKeyboard(QWindow *aim);
     void stopAwaiting();
     void keyboardWaitEnds();
