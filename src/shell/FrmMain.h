@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/WaitClock.h"
+#include "app/InputRelay.h"
 #include "app/InstrumentState.h"
 #include "app/Settings.h"
 #include "app/UiFont.h"
@@ -347,6 +348,8 @@ private:
     // Closes that wait, in the order asked: document frames, this window for the quit.
     std::vector<QPointer<QWidget>> m_closesWaiting;
     QPointer<QWidget> m_closeSent; // the first of them, on its way through the gate
+    // While the quit waits for the port, keys typed after it wait for its questions.
+    std::optional<InputRelay::QuestionsInARow> m_quitKeysWait;
     Clock m_clock;
     WaitClock m_waitClock;
     QHash<int, int> m_documentCounters; // per new-document command

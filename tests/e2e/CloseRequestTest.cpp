@@ -188,18 +188,26 @@ TEST(WindowManagerCloseAfterKeys, TheKeysTypedBeforeItActFirst)
 
 // A note typed, then Ctrl+Q and the letters of both answers, Y to quitting and Y to saving, all
 // read by the program at once (it was held still): each letter answers its own question, the
-// note is saved and the program ends.
-TEST(QuitKeys, TheQuitAndBothAnswersTypedAtOnce)
+// note is saved and the program ends; also where the quit first waits for a live reading under
+// way (each 300 ms late).
+class QuitKeys : public testing::TestWithParam<Pace> {};
+
+TEST_P(QuitKeys, TheQuitAndBothAnswersTypedAtOnce)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
     DesktopSession s;
     const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
-    ASSERT_TRUE(StartEditingANote(s, file, {}));
+    ASSERT_TRUE(StartEditingANote(s, file, GetParam().simulatorOptions));
     s.type(QStringLiteral("kept"));
     s.keys({QStringLiteral("Return")});
     s.whileHeld([&] { s.keys({QStringLiteral("ctrl+q"), QStringLiteral("y"), QStringLiteral("y")}); });
     ASSERT_TRUE(s.waitUntilEnded()) << "a question stays open";
     EXPECT_EQ(KeptNotes(file), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(, QuitKeys,
+                         testing::Values(Pace{"InstrumentPace", {}},
+                                         Pace{"ReadingsLate", {QStringLiteral("--fault"), QStringLiteral("ge:delay=300")}}),
+                         [](const testing::TestParamInfo<Pace> &info) { return std::string(info.param.name); });
 
 } // namespace
