@@ -11,6 +11,7 @@
 #include <xcb/xinput.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +32,11 @@ constexpr std::chrono::milliseconds kKeyboardWait{20000};
 
 static_assert(sizeof(xcb_key_press_event_t) == sizeof(KeysToModalWindow::XEvent), "a key event is a whole X event");
 static_assert(sizeof(xcb_button_press_event_t) == sizeof(KeysToModalWindow::XEvent), "so is a click");
+// A key and a click share one layout in the core protocol: the window they go to and the mark of
+// one sent back stand in the same place.
+static_assert(offsetof(xcb_key_press_event_t, event) == offsetof(xcb_button_press_event_t, event)
+                  && offsetof(xcb_key_press_event_t, pad0) == offsetof(xcb_button_press_event_t, pad0),
+              "a key's and a click's window and mark");
 
 // The left, middle and right buttons; the wheel's turns (buttons 4 to 7) go on as they come.
 bool IsClickButton(uint32_t button)
@@ -100,8 +106,6 @@ QWindow *ActivePopup()
     return popup ? popup->windowHandle() : nullptr;
 }
 
-// Whether a window manager takes the requests to activate a window, as the toolkit then sends
-// them to it rather than to the X server.
 // The input extension's major opcode, 0 where the X server has none.
 uint8_t InputExtension(xcb_connection_t *connection)
 {
@@ -113,6 +117,8 @@ uint8_t InputExtension(xcb_connection_t *connection)
     return opcode;
 }
 
+// Whether a window manager takes the requests to activate a window, as the toolkit then sends
+// them to it rather than to the X server.
 bool WindowManagerActivates(xcb_connection_t *connection)
 {
     const xcb_atom_t activeWindow = InternAtom(connection, "_NET_ACTIVE_WINDOW");
@@ -320,8 +326,7 @@ bool KeysToModalWindow::inputExtensionClick(const void *message)
         || (event->event_type != XCB_INPUT_BUTTON_PRESS && event->event_type != XCB_INPUT_BUTTON_RELEASE))
         return false;
     const auto *click = static_cast<const xcb_input_button_press_event_t *>(message);
-    if (!IsClickButton(click->detail) || (click->flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED)
-        || (m_held.empty() && m_inFlight.empty()))
+    if (!IsClickButton(click->detail) || (click->flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED))
         return false;
     const xcb_button_press_event_t core = CoreClick(*click);
     XEvent bytes;
@@ -453,8 +458,7 @@ void KeysToModalWindow::goOn()
 bool KeysToModalWindow::sendNext()
 {
     while (m_inFlight.empty() && !m_held.empty()) {
-        // Between two questions asked in a row, the keys typed ahead wait for the next one.
-        if (askingQuestionsInARow() && !QGuiApplication::modalWindow())
+        if (waitsForNextQuestion())
             return false;
         Held &next = m_held.front();
         if (next.kind != Kind::Key) {
@@ -492,7 +496,13 @@ bool KeysToModalWindow::relaying() const
 {
     if (!m_inFlight.empty())
         return true;
-    return !m_held.empty() && !m_awaited && !(askingQuestionsInARow() && !QGuiApplication::modalWindow());
+    return !m_held.empty() && !m_awaited && !waitsForNextQuestion();
+}
+
+// Between two questions asked in a row, the keys typed ahead wait for the next one.
+bool KeysToModalWindow::waitsForNextQuestion() const
+{
+    return askingQuestionsInARow() && !QGuiApplication::modalWindow();
 }
 
 // A modal window gives a key to the widget that has its focus, which it has only once it has been
@@ -528,16 +538,6 @@ void KeysToModalWindow::keyboardWaitEnds()
 
 void KeysToModalWindow::sendBack(const Held &held)
 {
-    if (held.kind == Kind::Click) {
-        xcb_button_press_event_t click;
-        std::memcpy(&click, held.event.data(), sizeof click);
-        click.pad0 = kSentBack;
-        XEvent bytes;
-        std::memcpy(bytes.data(), &click, sizeof click);
-        m_resend(click.event, bytes);
-        m_inFlight.push_back(held.typedTo);
-        return;
-    }
     if (held.kind == Kind::CloseRequest) {
         xcb_client_message_event_t request;
         std::memcpy(&request, held.event.data(), sizeof request);
@@ -548,14 +548,16 @@ void KeysToModalWindow::sendBack(const Held &held)
         m_inFlight.push_back(held.typedTo);
         return;
     }
+    // A key goes to its aim, a click to the window it was given in.
+    QWindow *to = held.kind == Kind::Click ? held.typedTo : held.aim;
     xcb_key_press_event_t copy;
     std::memcpy(&copy, held.event.data(), sizeof copy);
     copy.pad0 = kSentBack;
-    copy.event = uint32_t(held.aim->winId());
+    copy.event = uint32_t(to->winId());
     XEvent bytes;
     std::memcpy(bytes.data(), &copy, sizeof copy);
     m_resend(copy.event, bytes);
-    m_inFlight.push_back(held.aim);
+    m_inFlight.push_back(to);
 }
 
 } // namespace halvex

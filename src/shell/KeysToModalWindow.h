@@ -115,6 +115,7 @@ private:
     void goOnSoon();
     void goOn();
     bool sendNext();
+    [[nodiscard]] bool waitsForNextQuestion() const;
     void awaitKeyboard(QWindow *aim);
     void stopAwaiting();
     void keyboardWaitEnds();
