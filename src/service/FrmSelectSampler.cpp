@@ -66,8 +66,7 @@ void FrmSelectSampler::Form_Load()
         read = commands().CmdGetSampler(position);
     }
     if (!read) {
-        m_positions->setCurrentIndex(-1);
-        frmMain().reportExchangeFailure(this, kCommunicationErrorText);
+        positionLost();
         return;
     }
     const bool listed = position >= 1 && position <= m_positions->count();
@@ -84,10 +83,14 @@ void FrmSelectSampler::CommandOK_Click()
         Greyed greyed(*this);
         moved = commands().CmdSetSampler(position);
     }
-    if (!moved) {
-        m_positions->setCurrentIndex(-1);
-        frmMain().reportExchangeFailure(this, kCommunicationErrorText);
-    }
+    if (!moved)
+        positionLost();
+}
+
+void FrmSelectSampler::positionLost()
+{
+    m_positions->setCurrentIndex(-1);
+    frmMain().reportExchangeFailure(this, kCommunicationErrorText);
 }
 
 void FrmSelectSampler::CommandCancel_Click()

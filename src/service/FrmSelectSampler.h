@@ -31,6 +31,9 @@ protected:
     [[nodiscard]] bool withinRunningWork() const override { return true; }
 
 private:
+    // An exchange with the sampler failed: it is said, and the list shows no position.
+    void positionLost();
+
     QComboBox *m_positions; // list index k is sampler position k + 1
 };
 
