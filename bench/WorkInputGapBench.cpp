@@ -26,7 +26,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLineEdit>
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -147,19 +146,19 @@ private:
     int m_lost = 0;
 };
 
-// The editor of a text cell of the document's records grid (its name or note, the last such
-// column), open; null where the document has no such cell.
-QWidget *OpenNameCellEditor(DocumentWindow &doc)
+// Opens the editor of a text cell of the document's records grid (its name or note, the last such
+// column); whether the document has such a cell.
+bool OpenNameCellEditor(DocumentWindow &doc)
 {
     auto *grid = dynamic_cast<QWidget &>(doc).findChild<DataGrid *>();
     if (!grid)
-        return nullptr;
+        return false;
     for (int col = grid->cols() - 1; col >= 0; --col) {
         grid->editCell(1, col);
         if (grid->editing())
-            return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return true;
     }
-    return nullptr;
+    return false;
 }
 
 // Runs the work once with the probe timer going, and keys typed into a name cell of a record
@@ -178,7 +177,7 @@ Timing TimeWork(FrmMain &main, DocumentWindow &doc, const Work &work, const QStr
             first = now;
         last = now;
     });
-    const bool typing = typeNames && OpenNameCellEditor(doc) != nullptr;
+    const bool typing = typeNames && OpenNameCellEditor(doc);
     KeyTyping keys(clock);
     probe.start(kProbeMs);
     clock.start();
