@@ -348,8 +348,9 @@ private:
     // Closes that wait, in the order asked: document frames, this window for the quit.
     std::vector<QPointer<QWidget>> m_closesWaiting;
     QPointer<QWidget> m_closeSent; // the first of them, on its way through the gate
-    // While the quit waits for the port, keys typed after it wait for its questions.
-    std::optional<InputRelay::QuestionsInARow> m_quitKeysWait;
+    // While a close or the quit waits a moment for the port, keys typed after it wait for its
+    // questions.
+    std::optional<InputRelay::QuestionsInARow> m_closeKeysWait;
     Clock m_clock;
     WaitClock m_waitClock;
     QHash<int, int> m_documentCounters; // per new-document command

@@ -365,8 +365,8 @@ bool FrmMain::closeWaitsInLine(QWidget *closer)
     if ((agreedQuit || m_closesWaiting.empty()) && !closeMustWait(closer) && !closeBehindCommands(closer))
         return false;
     m_closesWaiting.emplace(agreedQuit ? m_closesWaiting.begin() : m_closesWaiting.end(), closer);
-    if (closer == this && !closeMustWait(this) && !m_quitKeysWait)
-        m_quitKeysWait.emplace(); // a moment's wait for the port: Ctrl+Q, Y, Y answer its questions
+    if (!closeMustWait(closer) && !m_closeKeysWait)
+        m_closeKeysWait.emplace(); // a moment's wait for the port: Ctrl+Q, Y, Y answer its questions
     sendFirstWaitingClose();
     return true;
 }
@@ -384,10 +384,8 @@ void FrmMain::sendFirstWaitingClose()
     m_closeSent = first;
     m_gate->defer(first, [this, first] {
         m_closeSent = nullptr;
-        const bool quit = first == this;
         first->close();
-        if (quit)
-            m_quitKeysWait.reset();
+        m_closeKeysWait.reset();
         sendFirstWaitingClose();
     });
 }

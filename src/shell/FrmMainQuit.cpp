@@ -182,7 +182,7 @@ void FrmMain::dropWaitingWork()
 {
     m_closesWaiting.clear();
     m_closeSent = nullptr;
-    m_quitKeysWait.reset();
+    m_closeKeysWait.reset();
     m_gate->clear();
     if (m_linkServer)
         m_linkServer->stop();

@@ -37,6 +37,11 @@ static_assert(sizeof(xcb_button_press_event_t) == sizeof(KeysToModalWindow::XEve
 static_assert(offsetof(xcb_key_press_event_t, event) == offsetof(xcb_button_press_event_t, event)
                   && offsetof(xcb_key_press_event_t, pad0) == offsetof(xcb_button_press_event_t, pad0),
               "a key's and a click's window and mark");
+// So do a click and a motion, in the core protocol and in the input extension.
+static_assert(sizeof(xcb_motion_notify_event_t) == sizeof(xcb_button_press_event_t)
+                  && offsetof(xcb_motion_notify_event_t, pad0) == offsetof(xcb_button_press_event_t, pad0),
+              "a motion's layout");
+static_assert(sizeof(xcb_input_motion_event_t) == sizeof(xcb_input_button_press_event_t), "an extension's motion");
 
 // The left, middle and right buttons; the wheel's turns (buttons 4 to 7) go on as they come.
 bool IsClickButton(uint32_t button)
@@ -44,13 +49,22 @@ bool IsClickButton(uint32_t button)
     return button >= 1 && button <= 3;
 }
 
-// The core protocol's form of a click that came through the input extension: the same button,
-// place, time, window and modifiers, and the buttons held before it.
-xcb_button_press_event_t CoreClick(const xcb_input_button_press_event_t &click)
+uint8_t CoreType(uint16_t inputExtensionType)
+{
+    switch (inputExtensionType) {
+    case XCB_INPUT_BUTTON_PRESS: return XCB_BUTTON_PRESS;
+    case XCB_INPUT_BUTTON_RELEASE: return XCB_BUTTON_RELEASE;
+    default: return XCB_MOTION_NOTIFY;
+    }
+}
+
+// The core protocol's form of a click or a motion that came through the input extension: the same
+// button, place, time, window and modifiers, and the buttons held before it.
+xcb_button_press_event_t CorePointerEvent(const xcb_input_button_press_event_t &click)
 {
     xcb_button_press_event_t core{};
-    core.response_type = click.event_type == XCB_INPUT_BUTTON_PRESS ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
-    core.detail = uint8_t(click.detail);
+    core.response_type = CoreType(click.event_type);
+    core.detail = core.response_type == XCB_MOTION_NOTIFY ? uint8_t(XCB_MOTION_NORMAL) : uint8_t(click.detail);
     core.time = click.time;
     core.root = click.root;
     core.event = click.event;
@@ -104,6 +118,13 @@ QWindow *ActivePopup()
 {
     QWidget *popup = QApplication::activePopupWidget();
     return popup ? popup->windowHandle() : nullptr;
+}
+
+// The question that takes keys now, or a pop-up open on it.
+QWindow *QuestionStanding()
+{
+    QWindow *popup = ActivePopup();
+    return popup ? popup : QGuiApplication::modalWindow();
 }
 
 // The input extension's major opcode, 0 where the X server has none.
@@ -187,10 +208,10 @@ bool KeysToModalWindow::nativeEventFilter(const QByteArray &eventType, void *mes
         return key(message);
     if (type == XCB_CLIENT_MESSAGE)
         return closeRequest(message);
-    if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE)
-        return click(message);
+    if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE || type == XCB_MOTION_NOTIFY)
+        return pointer(message);
     if (type == XCB_GE_GENERIC)
-        return inputExtensionClick(message);
+        return inputExtensionPointer(message);
     if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
         followFocus(type, message);
     } else if (type == XCB_MAP_NOTIFY) {
@@ -256,7 +277,7 @@ bool KeysToModalWindow::key(void *message)
         return false;
     }
     Held held = describe(key);
-    if (!m_inFlight.empty() || !m_held.empty() || m_keyPassedInBatch) {
+    if (held.forQuestion || !m_inFlight.empty() || !m_held.empty() || m_keyPassedInBatch) {
         hold(std::move(held));
         return true;
     }
@@ -298,45 +319,57 @@ bool KeysToModalWindow::closeRequest(void *message)
     return true;
 }
 
-// A click in the core protocol's form: one sent back here goes on, marked no more; one read while
-// keys typed before it wait, waits behind them.
-bool KeysToModalWindow::click(void *message)
+// A click or a motion in the core protocol's form: one sent back here goes on, marked no more; a
+// click read while keys typed before it wait, waits behind them.
+bool KeysToModalWindow::pointer(void *message)
 {
     auto *button = static_cast<xcb_button_press_event_t *>(message);
     if ((button->response_type & kSynthetic) && button->pad0 == kSentBack && !m_inFlight.empty()) {
         button->pad0 = 0;
         m_inFlight.pop_front();
+        --m_pointerEventsHeld;
         goOnSoon();
         return false;
     }
-    if (!IsClickButton(button->detail))
+    if ((button->response_type & ~kSynthetic) == XCB_MOTION_NOTIFY || !IsClickButton(button->detail))
         return false;
     XEvent event;
     std::memcpy(event.data(), button, event.size());
-    return holdClick(event, button->event);
+    return holdPointer(event, button->event);
 }
 
-// A click through the input extension, as the toolkit takes the pointer's buttons: one read while
-// keys typed before it wait, waits behind them, to go back in the core protocol's form. A click
-// that a touch makes goes on as it comes.
-bool KeysToModalWindow::inputExtensionClick(const void *message)
+// A click or a motion through the input extension, as the toolkit takes the pointer: one read while
+// keys typed before it wait, waits behind them, to go back in the core protocol's form, so that a
+// click, a double-click or a drag arrives as it was made. The extension reports each twice where
+// the toolkit also listens to the physical pointers: for the pointer on the screen (the master
+// device), and for the device that moved it, which the toolkit passes over; only the first counts.
+// A click that a touch makes goes on as it comes.
+bool KeysToModalWindow::inputExtensionPointer(const void *message)
 {
     const auto *event = static_cast<const xcb_ge_generic_event_t *>(message);
     if (m_codes.inputExtension == 0 || event->extension != m_codes.inputExtension
-        || (event->event_type != XCB_INPUT_BUTTON_PRESS && event->event_type != XCB_INPUT_BUTTON_RELEASE))
+        || (event->event_type != XCB_INPUT_BUTTON_PRESS && event->event_type != XCB_INPUT_BUTTON_RELEASE
+            && event->event_type != XCB_INPUT_MOTION))
         return false;
-    const auto *click = static_cast<const xcb_input_button_press_event_t *>(message);
-    if (!IsClickButton(click->detail) || (click->flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED))
+    const auto *pointer = static_cast<const xcb_input_button_press_event_t *>(message);
+    // A physical device's own report names it as both the device and the source; the master
+    // device's names the physical device as its source.
+    const bool fromMasterPointer = pointer->deviceid != pointer->sourceid;
+    const bool click = event->event_type != XCB_INPUT_MOTION;
+    if (!fromMasterPointer || (click && !IsClickButton(pointer->detail))
+        || (pointer->flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED))
         return false;
-    const xcb_button_press_event_t core = CoreClick(*click);
+    const xcb_button_press_event_t core = CorePointerEvent(*pointer);
     XEvent bytes;
     std::memcpy(bytes.data(), &core, sizeof core);
-    return holdClick(bytes, core.event);
+    return holdPointer(bytes, core.event);
 }
 
-bool KeysToModalWindow::holdClick(const XEvent &event, uint32_t window)
+// A click waits behind the keys before it; a motion only behind a click, as part of a drag.
+bool KeysToModalWindow::holdPointer(const XEvent &event, uint32_t window)
 {
-    if (m_held.empty() && m_inFlight.empty())
+    const bool motion = event[0] == XCB_MOTION_NOTIFY;
+    if ((m_held.empty() && m_inFlight.empty()) || (motion && m_pointerEventsHeld == 0))
         return false;
     QWindow *typedTo = TopLevelWindow(window);
     if (!typedTo)
@@ -344,7 +377,8 @@ bool KeysToModalWindow::holdClick(const XEvent &event, uint32_t window)
     Held held;
     held.event = event;
     held.typedTo = typedTo;
-    held.kind = Kind::Click;
+    held.kind = Kind::Pointer;
+    ++m_pointerEventsHeld;
     hold(std::move(held));
     return true;
 }
@@ -357,6 +391,12 @@ KeysToModalWindow::Held KeysToModalWindow::describe(const void *key) const
     QWindow *window = TopLevelWindow(id);
     held.typedTo = window;
     held.typedToPopup = window ? IsPopup(window) : std::find(m_popups.begin(), m_popups.end(), id) != m_popups.end();
+    // Typed while questions are asked in a row: for the question that stands when its turn comes,
+    // whichever window the X server gave it to (the answer before it may close that one).
+    if (askingQuestionsInARow()) {
+        held.forQuestion = true;
+        return held;
+    }
     // Typed while the modal window waited for the keyboard: it was meant for the modal window.
     QWindow *modal = QGuiApplication::modalWindow();
     if (window && !held.typedToPopup && modal && BlockedBy(window, modal)) {
@@ -435,6 +475,15 @@ void KeysToModalWindow::keyPasses()
     goOnSoon();
 }
 
+// Keys typed for questions that no longer come (an answer ended the questions) are dropped: an
+// answer never reaches the window beneath.
+void KeysToModalWindow::questionsInARowEnded()
+{
+    m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [](const Held &held) { return held.forQuestion; }),
+                 m_held.end());
+    goOnSoon();
+}
+
 void KeysToModalWindow::goOnSoon()
 {
     if (m_goOnPosted)
@@ -464,13 +513,17 @@ bool KeysToModalWindow::sendNext()
         if (next.kind != Kind::Key) {
             const Held request = std::move(next);
             m_held.pop_front();
-            if (!request.typedTo)
+            if (!request.typedTo) {
+                m_pointerEventsHeld -= request.kind == Kind::Pointer ? 1 : 0;
                 continue; // its window has gone
+            }
             sendBack(request);
             return false;
         }
         if (!next.aimed) {
-            next.aim = aimNow(next);
+            // Read before questions began to be asked in a row, behind the key that began them.
+            next.forQuestion = next.forQuestion || askingQuestionsInARow();
+            next.aim = next.forQuestion ? QuestionStanding() : aimNow(next);
             next.aimed = true;
         }
         QWindow *aim = current(next.aim);
@@ -548,8 +601,8 @@ void KeysToModalWindow::sendBack(const Held &held)
         m_inFlight.push_back(held.typedTo);
         return;
     }
-    // A key goes to its aim, a click to the window it was given in.
-    QWindow *to = held.kind == Kind::Click ? held.typedTo : held.aim;
+    // A key goes to its aim, a click or a motion to the window it was made in.
+    QWindow *to = held.kind == Kind::Pointer ? held.typedTo : held.aim;
     xcb_key_press_event_t copy;
     std::memcpy(&copy, held.event.data(), sizeof copy);
     copy.pad0 = kSentBack;

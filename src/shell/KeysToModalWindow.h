@@ -81,13 +81,13 @@ public:
     [[nodiscard]] bool relaying() const override;
 
 protected:
-    void questionsInARowEnded() override { goOnSoon(); }
+    void questionsInARowEnded() override;
 
 private:
     enum class Kind {
         Key,
         CloseRequest, // a window manager's request to close `typedTo`
-        Click,        // a button's press or release in `typedTo`, in the core protocol's form
+        Pointer,      // a button's press or release, or a motion, in `typedTo`, in the core protocol's form
     };
     // A key held back, with what is known of where it was typed when it was read.
     struct Held {
@@ -96,14 +96,15 @@ private:
         bool typedToPopup = false; // ... or was a pop-up (a menu, a list)
         QPointer<QWindow> aim; // decided when read where the window was blocked, else when it goes on
         bool aimed = false;
+        bool forQuestion = false; // read while questions are asked in a row: for the one standing when it goes on
         Kind kind = Kind::Key;
     };
 
     bool key(void *message);
     bool closeRequest(void *message);
-    bool click(void *message);
-    bool inputExtensionClick(const void *message);
-    bool holdClick(const XEvent &event, uint32_t window);
+    bool pointer(void *message);
+    bool inputExtensionPointer(const void *message);
+    bool holdPointer(const XEvent &event, uint32_t window);
     void followFocus(uint8_t type, const void *message);
     [[nodiscard]] Held describe(const void *key) const;
     [[nodiscard]] QWindow *aimNow(const Held &held) const;
@@ -128,6 +129,7 @@ private:
     std::deque<Held> m_held; // in the order typed
     std::deque<QPointer<QWindow>> m_inFlight; // the aims of the keys sent back, not yet returned
     std::deque<uint32_t> m_popups; // pop-up windows mapped lately, which may have gone since
+    int m_pointerEventsHeld = 0; // clicks and motions held or on their way back
     bool m_keyPassedInBatch = false; // a key was let through in the batch of X events being read
     bool m_goOnPosted = false;
     QPointer<QWindow> m_awaited; // the window asked to be active for the keys waiting

@@ -15,8 +15,10 @@
 
 using namespace halvex;
 using halvex::test::DesktopSession;
+using halvex::test::ChangedNotes;
 using halvex::test::FileBytes;
 using halvex::test::NoteCell;
+using halvex::test::SelectedRowHeight;
 using halvex::test::ShownAt;
 
 namespace {
@@ -105,16 +107,7 @@ TEST(InputDuringReport, KeysAndAClickGivenAtOnceReachTheNotesTheyWereTypedTo)
         screen = s.screenshot();
         return !screen.isNull() && ShownAt(screen, first) == NoteCell::Selected;
     })) << "the click selected no note: " << s.describeWindows();
-    const auto selected = [&screen, x = first.x()](int y) {
-        const QRgb p = y >= 0 && y < screen.height() ? screen.pixel(x + 5, y) : 0;
-        return qBlue(p) > qRed(p) + 80 && qRed(p) < 100;
-    };
-    int top = first.y(), bottom = first.y();
-    while (selected(top - 1))
-        --top;
-    while (selected(bottom + 1))
-        ++bottom;
-    const QPoint second(first.x(), bottom + (bottom - top) / 2 + 2);
+    const QPoint second(first.x(), first.y() + SelectedRowHeight(screen, first));
 
     s.keys({QStringLiteral("ctrl+p")});
     const QString report = s.path(QStringLiteral("large.pdf"));
@@ -134,13 +127,9 @@ TEST(InputDuringReport, KeysAndAClickGivenAtOnceReachTheNotesTheyWereTypedTo)
     const QByteArray before = FileBytes(file);
     s.keys({QStringLiteral("ctrl+s")});
     ASSERT_TRUE(s.waitFor([&] { return FileBytes(file) != before; })) << "not saved: " << s.describeWindows();
-    const std::optional<BasicFileContents> saved = BasicFileReadAll(file);
-    ASSERT_TRUE(saved);
-    QStringList changed;
-    for (int i = 0; i < int(saved->records.size()); ++i) {
-        if (saved->records[size_t(i)].Note != QStringLiteral("s%1").arg(i + 1))
-            changed << QStringLiteral("%1: %2").arg(i + 1).arg(saved->records[size_t(i)].Note);
-    }
+    const std::optional<QStringList> changedNotes = ChangedNotes(file, QStringLiteral("s%1"));
+    ASSERT_TRUE(changedNotes);
+    const QStringList &changed = *changedNotes;
     ASSERT_EQ(changed.size(), 2) << changed.join(QLatin1String(", ")).toStdString();
     const int row = changed.first().section(QLatin1Char(':'), 0, 0).toInt();
     EXPECT_EQ(changed, (QStringList{QStringLiteral("%1: ABCDEFGHIJKL").arg(row), QStringLiteral("%1: LATENAME").arg(row + 1)}));

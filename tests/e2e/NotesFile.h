@@ -12,6 +12,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,40 @@ inline testing::AssertionResult StartEditingANote(DesktopSession &s, const QStri
                                            << s.describeWindows();
     s.keys({QStringLiteral("ctrl+a")});
     return testing::AssertionSuccess();
+}
+
+// The height of the row of the cell selected at `at` on `screen`: the band of the selection's
+// colour around it (0 where none is shown).
+inline int SelectedRowHeight(const QImage &screen, QPoint at)
+{
+    const auto selected = [&screen, x = at.x() + 5](int y) {
+        const QRgb p = y >= 0 && y < screen.height() && x < screen.width() ? screen.pixel(x, y) : 0;
+        return qBlue(p) > qRed(p) + 80 && qRed(p) < 100;
+    };
+    if (!selected(at.y()))
+        return 0;
+    int top = at.y(), bottom = at.y();
+    while (selected(top - 1))
+        --top;
+    while (selected(bottom + 1))
+        ++bottom;
+    return bottom - top + 2; // with the grid's line between two rows
+}
+
+// The notes of the photometry file at `file` that differ from `original` (its text for a row
+// number, as "Sample %1"), as "row: note"; null where the file cannot be read.
+inline std::optional<QStringList> ChangedNotes(const QString &file, const QString &original)
+{
+    const std::optional<BasicFileContents> saved = BasicFileReadAll(file);
+    if (!saved)
+        return std::nullopt;
+    QStringList changed;
+    for (int i = 0; i < int(saved->records.size()); ++i) {
+        const QString &note = saved->records[size_t(i)].Note;
+        if (note != original.arg(i + 1))
+            changed << QStringLiteral("%1: %2").arg(i + 1).arg(note);
+    }
+    return changed;
 }
 
 inline QByteArray FileBytes(const QString &path)

@@ -383,19 +383,27 @@ TEST_F(KeysToModalWindowTest, ACloseRequestReadBehindHeldKeysWaitsForThem)
     EXPECT_TRUE(sent.empty());
 }
 
-// A click through the input extension, with the buttons held before it after the event.
+// A click or a motion through the input extension, with the buttons held before it after the
+// event.
 struct InputExtensionClick {
     xcb_input_button_press_event_t event;
     uint32_t buttons;
 };
 
-InputExtensionClick Click(uint16_t type, uint32_t window, uint32_t buttonsHeld)
+constexpr uint16_t kMasterPointer = 2;
+constexpr uint16_t kPhysicalPointer = 6;
+
+// As reported for the pointer on the screen, moved by the physical pointer, or for the physical
+// pointer itself (`physical`).
+InputExtensionClick Click(uint16_t type, uint32_t window, uint32_t buttonsHeld, bool physical = false)
 {
     InputExtensionClick click{};
     click.event.response_type = XCB_GE_GENERIC;
     click.event.extension = kCodes.inputExtension;
     click.event.event_type = type;
-    click.event.detail = 1;
+    click.event.deviceid = physical ? kPhysicalPointer : kMasterPointer;
+    click.event.sourceid = kPhysicalPointer;
+    click.event.detail = type == XCB_INPUT_MOTION ? 0 : 1;
     click.event.time = 4321;
     click.event.event = window;
     click.event.root_x = (310 << 16) | 0x8000; // 310.5
@@ -463,36 +471,89 @@ TEST_F(KeysToModalWindowTest, AClickReadBehindHeldKeysWaitsForThem)
     EXPECT_TRUE(sent.empty());
 }
 
-// Keys typed ahead while a scope asks questions in a row (the quit's) and none of them stands wait
-// for its next question; with the scope ended and no question asked, they go on as before.
-TEST_F(KeysToModalWindowTest, KeysTypedAheadOfQuestionsInARowWaitForTheNextQuestion)
+// A click and a drag held behind keys go back once each, in the order made: the input extension's
+// second report of each, for the physical pointer, is the toolkit's to pass over and goes on
+// untouched; a motion waits only behind a click, as part of its drag.
+TEST_F(KeysToModalWindowTest, AClickOrADragHeldBehindKeysGoesBackOnceAsMade)
 {
     focus(XCB_FOCUS_IN, IdOf(main));
     xcb_key_press_event_t first = key(XCB_KEY_PRESS, IdOf(main));
     xcb_key_press_event_t second = key(XCB_KEY_PRESS, IdOf(main));
+    InputExtensionClick motionBefore = Click(XCB_INPUT_MOTION, IdOf(main), 0);
+    InputExtensionClick physicalPress = Click(XCB_INPUT_BUTTON_PRESS, IdOf(main), 0, true);
+    InputExtensionClick press = Click(XCB_INPUT_BUTTON_PRESS, IdOf(main), 0);
+    InputExtensionClick physicalMotion = Click(XCB_INPUT_MOTION, IdOf(main), 1u << 1, true);
+    InputExtensionClick motion = Click(XCB_INPUT_MOTION, IdOf(main), 1u << 1);
+    InputExtensionClick release = Click(XCB_INPUT_BUTTON_RELEASE, IdOf(main), 1u << 1);
+    EXPECT_FALSE(feed(&first));
+    EXPECT_TRUE(feed(&second));
+    EXPECT_FALSE(feed(&motionBefore)) << "no click held: the pointer moves on";
+    EXPECT_FALSE(feed(&physicalPress));
+    EXPECT_TRUE(feed(&press));
+    EXPECT_FALSE(feed(&physicalMotion));
+    EXPECT_TRUE(feed(&motion)) << "part of the drag";
+    EXPECT_TRUE(feed(&release));
+    endBatch();
+    expectReturnedTo(main, XCB_KEY_PRESS);
+    std::vector<int> types;
+    for (int i = 0; i < 3; ++i) {
+        endBatch();
+        ASSERT_EQ(sent.size(), 1u) << "one at a time";
+        SentBack back = returned();
+        EXPECT_FALSE(feed(back.event.data()));
+        types.push_back(back.event[0] & 0x7f);
+    }
+    EXPECT_EQ(types, (std::vector<int>{XCB_BUTTON_PRESS, XCB_MOTION_NOTIFY, XCB_BUTTON_RELEASE}));
+    endBatch();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(filter->relaying());
+}
+
+// While a scope asks questions in a row (the quit's), every key waits for the question that stands
+// when its turn comes, whichever batch it was read in and whichever window it was typed to: the
+// answer typed together with the one before it reaches the next question once the one before has
+// closed. Keys still waiting when the scope ends without another question are dropped, never
+// typed into the window beneath.
+TEST_F(KeysToModalWindowTest, KeysTypedAheadOfQuestionsInARowWaitForTheNextQuestion)
+{
+    QDialog next(&main);
+    next.setWindowModality(Qt::ApplicationModal);
+    focus(XCB_FOCUS_IN, IdOf(main));
     {
         const InputRelay::QuestionsInARow questions;
-        EXPECT_FALSE(feed(&first));
-        EXPECT_TRUE(feed(&second));
+        xcb_key_press_event_t first = key(XCB_KEY_PRESS, IdOf(main));
+        EXPECT_TRUE(feed(&first)) << "read before the first question stands";
         endBatch();
-        EXPECT_TRUE(sent.empty()) << "between two questions";
+        EXPECT_TRUE(sent.empty()) << "no question stands yet";
         dialog.show();
         focusMoves(main, dialog);
         activate(dialog);
         endBatch();
         expectReturnedTo(dialog, XCB_KEY_PRESS);
-        dialog.hide();
-        focusMoves(dialog, main);
+        // Typed to the question, in a batch of its own: it waits while the first answer acts.
+        xcb_key_press_event_t second = key(XCB_KEY_PRESS, IdOf(dialog));
+        EXPECT_TRUE(feed(&second));
+        dialog.hide(); // the first answer closes its question
+        endBatch();
+        EXPECT_TRUE(sent.empty()) << "between two questions";
+        next.show();
+        focusMoves(dialog, next);
+        activate(next);
+        endBatch();
+        expectReturnedTo(next, XCB_KEY_PRESS);
+        next.hide();
+        focusMoves(next, main);
         activate(main);
         xcb_key_press_event_t third = key(XCB_KEY_PRESS, IdOf(main));
-        xcb_key_press_event_t fourth = key(XCB_KEY_PRESS, IdOf(main));
-        EXPECT_FALSE(feed(&third));
-        EXPECT_TRUE(feed(&fourth));
+        EXPECT_TRUE(feed(&third));
         endBatch();
         EXPECT_TRUE(sent.empty());
     }
     endBatch();
-    expectReturnedTo(main, XCB_KEY_PRESS);
+    EXPECT_TRUE(sent.empty()) << "an answer for no question reached the main window";
+    EXPECT_FALSE(filter->relaying());
+    xcb_key_press_event_t later = key(XCB_KEY_PRESS, IdOf(main));
+    EXPECT_FALSE(feed(&later)) << "keys typed after the questions pass";
 }
 
 // A line's completions open and close by themselves (a folder listed later, a typed letter that

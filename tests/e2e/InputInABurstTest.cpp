@@ -1,0 +1,198 @@
+// Keys and clicks that reach the program in one burst while it runs, as a remote desktop over a
+// slow link or a script hands them on (xdotool with 0 to 12 ms between events, the program not
+// held): a click stays one click, and the answers typed with the quit reach its questions.
+#include "DesktopSession.h"
+#include "NotesFile.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <vector>
+
+using namespace halvex;
+using halvex::test::ChangedNotes;
+using halvex::test::DesktopSession;
+using halvex::test::FileBytes;
+using halvex::test::NoteCell;
+using halvex::test::SelectedRowHeight;
+using halvex::test::ShownAt;
+using halvex::test::StartEditingANote;
+using halvex::test::WriteNotesFile;
+
+namespace {
+
+QStringList XdotoolArgs(std::initializer_list<const char *> words)
+{
+    QStringList args;
+    for (const char *word : words)
+        args << QLatin1String(word);
+    return args;
+}
+
+QStringList MoveAndClick(QPoint at)
+{
+    return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+            QStringLiteral("1")};
+}
+
+class ClickInABurst : public testing::TestWithParam<bool> {};
+
+// A note selected by a click, then at once "abc", a move to the note two rows below and a click:
+// the keys reach the first note, and the click selects the other as a single click does (End, X
+// and Return then type over it), never opening its editor on its text as a double-click would.
+TEST_P(ClickInABurst, StaysOneClick)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
+    DesktopSession::Setup setup;
+    setup.windowManager = GetParam();
+    setup.arguments = {file};
+    ASSERT_TRUE(s.start(setup));
+    const QRect window = s.geometry(s.mainWindow());
+    const QPoint first(window.right() - 200, window.center().y());
+    s.click(first);
+    QImage screen;
+    ASSERT_TRUE(s.waitFor([&] {
+        screen = s.screenshot();
+        return !screen.isNull() && ShownAt(screen, first) == NoteCell::Selected;
+    })) << "the click selected no note: " << s.describeWindows();
+    const QPoint third(first.x(), first.y() + 2 * SelectedRowHeight(screen, first));
+
+    s.xdotool(XdotoolArgs({"key", "--delay", "0", "a", "b", "c"}) + MoveAndClick(third));
+    s.xdotool(XdotoolArgs({"key", "--delay", "12", "End", "X", "Return", "ctrl+s"}));
+    ASSERT_TRUE(s.waitFor([&] { return ChangedNotes(file, QStringLiteral("Sample %1")).value_or(QStringList()).size() == 2; }))
+        << "not saved with two notes changed: " << s.describeWindows();
+    const QStringList changed = *ChangedNotes(file, QStringLiteral("Sample %1"));
+    const int row = changed.first().section(QLatin1Char(':'), 0, 0).toInt();
+    EXPECT_EQ(changed.join(QLatin1String(", ")).toStdString(),
+              QStringLiteral("%1: abc, %2: X").arg(row).arg(row + 2).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClickInABurst, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
+    return std::string(info.param ? "UnderOpenbox" : "BareDisplay");
+});
+
+// The indicators of the check boxes within `area` of `screen`: squares of a plain grey border
+// around a white inside, left to right and top to bottom as found.
+std::vector<QRect> CheckBoxIndicators(const QImage &screen, const QRect &area)
+{
+    const auto grey = [&screen](int x, int y) { return qGray(screen.pixel(x, y)); };
+    const auto plainLine = [&](int x, int y, int dx, int dy, int length, int value) {
+        for (int i = 0; i < length; ++i)
+            if (std::abs(grey(x + i * dx, y + i * dy) - value) > 8)
+                return false;
+        return true;
+    };
+    std::vector<QRect> found;
+    const QRect inside = area & screen.rect().adjusted(0, 0, -20, -20);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int border = grey(x + 1, y);
+            if (border > 200 || border < 120 || !plainLine(x + 1, y, 1, 0, 10, border))
+                continue;
+            for (int side = 12; side <= 18; ++side) {
+                const QRect box(x, y, side, side);
+                const bool square = plainLine(x + 1, y + side - 1, 1, 0, side - 2, border)
+                    && plainLine(x, y + 1, 0, 1, side - 2, border) && plainLine(x + side - 1, y + 1, 0, 1, side - 2, border);
+                if (square && grey(x + 2, y + side - 3) > 240) {
+                    const bool known = std::any_of(found.begin(), found.end(), [&](const QRect &r) { return r.intersects(box); });
+                    if (!known)
+                        found.push_back(box);
+                    break;
+                }
+            }
+        }
+    return found;
+}
+
+// Whether a check box's indicator shows its check mark: dark strokes inside it.
+bool Checked(const QImage &screen, const QRect &indicator)
+{
+    int dark = 0;
+    const QRect inside = indicator.adjusted(2, 2, -2, -2);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            dark += qGray(screen.pixel(x, y)) < 100 ? 1 : 0;
+    return dark > 4;
+}
+
+// In the new time scan's option dialog, with its wavelength box focused and marked, "451", a move
+// to a check box and a click, in one burst: the box takes the digits and the check box turns once.
+TEST(CheckBoxInABurst, TurnsOnce)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    DesktopSession::Setup setup;
+    setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
+    ASSERT_TRUE(s.start(setup));
+    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
+    s.keys({QStringLiteral("ctrl+n")});
+    const QString guide = s.waitForWindow(QStringLiteral("^New File$"));
+    ASSERT_FALSE(guide.isEmpty()) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(guide));
+    // From Quantitation, the guide's first choice, to Kinetics.
+    s.keys({QStringLiteral("Down"), QStringLiteral("Return")});
+    const QString option = s.waitForWindow(QStringLiteral("^Kinetics Option$"));
+    ASSERT_FALSE(option.isEmpty()) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(option));
+    const QRect dialog = s.geometry(option);
+    std::vector<QRect> boxes;
+    QImage before;
+    ASSERT_TRUE(s.waitFor([&] {
+        before = s.screenshot();
+        return !before.isNull() && !(boxes = CheckBoxIndicators(before, dialog)).empty();
+    })) << "no check box seen in the dialog: " << s.describeWindows();
+    const QRect box = boxes.front();
+
+    s.xdotool(XdotoolArgs({"key", "--delay", "0", "4", "5", "1"}) + MoveAndClick(box.center()));
+    ASSERT_TRUE(s.waitUntilRanOn());
+    const QImage after = s.screenshot();
+    ASSERT_FALSE(after.isNull());
+    EXPECT_NE(Checked(after, box), Checked(before, box)) << "the click turned the check box twice or not at all";
+    s.keys({QStringLiteral("Escape")});
+}
+
+struct QuitBurst {
+    const char *name;
+    int delayMs;
+    QStringList simulatorOptions;
+};
+
+void PrintTo(const QuitBurst &burst, std::ostream *out)
+{
+    *out << burst.name;
+}
+
+class QuitKeysInABurst : public testing::TestWithParam<QuitBurst> {};
+
+// A note typed, then Ctrl+Q and the letters of both answers a few milliseconds apart while the
+// program runs with its live readings: Y to quitting, Y to saving; the program ends with the note
+// whole and saved, no answer typed into it.
+TEST_P(QuitKeysInABurst, AnswerBothQuestions)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
+    ASSERT_TRUE(StartEditingANote(s, file, GetParam().simulatorOptions));
+    s.type(QStringLiteral("kept"));
+    s.xdotool(XdotoolArgs({"key", "--delay"}) + QStringList{QString::number(GetParam().delayMs)}
+              + XdotoolArgs({"ctrl+q", "y", "y"}));
+    ASSERT_TRUE(s.waitUntilEnded()) << "a question stays open";
+    const std::optional<QStringList> changed = ChangedNotes(file, QStringLiteral("Sample %1"));
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(changed->size(), 1) << changed->join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(changed->first().endsWith(QLatin1String(": kept"))) << changed->first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , QuitKeysInABurst,
+    testing::Values(QuitBurst{"TwelveMsApart", 12, {}}, QuitBurst{"FortyMsApart", 40, {}},
+                    QuitBurst{"TwelveMsApartReadingsLate", 12, {QStringLiteral("--fault"), QStringLiteral("ge:delay=300")}}),
+    [](const testing::TestParamInfo<QuitBurst> &info) { return std::string(info.param.name); });
+
+} // namespace
