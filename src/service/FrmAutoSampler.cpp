@@ -19,6 +19,12 @@ constexpr int kFrameHeight = 330 + FrmAutoSampler::kPositions * kStep + 120;
 constexpr int kButtonTop = 120 + kFrameHeight + 150;
 constexpr int kWidth = 3 * 120 + 2 * kFrameWidth;
 
+// Where position n's control stands in its frame.
+TwipsRect positionPlace(int n)
+{
+    return {120, (n - 1) * kStep, kFrameWidth - 480, 330};
+}
+
 } // namespace
 
 FrmAutoSampler::FrmAutoSampler(DocumentHost &main)
@@ -30,14 +36,17 @@ FrmAutoSampler::FrmAutoSampler(DocumentHost &main)
     QWidget *zero = FramedBox(this, ResString(1909), "FrameZeroPosition",
                               {240 + kFrameWidth, 120, kFrameWidth, kFrameHeight}, "PictureZeroPosition",
                               kPositions * kStep);
+    // Made frame by frame, so that Tab goes down the positions in use, then to the blank's.
+    for (int n = 1; n <= kPositions; ++n) {
+        m_inUse[size_t(n - 1)] = new QCheckBox(ResString(1900 + n), inUse);
+        PlaceControl(m_inUse[size_t(n - 1)], QStringLiteral("Check_%1_Position").arg(n).toLatin1().constData(),
+                     positionPlace(n));
+    }
     auto *zeroGroup = new QButtonGroup(this);
     for (int n = 1; n <= kPositions; ++n) {
-        const QString text = ResString(1900 + n);
-        const TwipsRect place{120, (n - 1) * kStep, kFrameWidth - 480, 330};
-        m_inUse[size_t(n - 1)] = new QCheckBox(text, inUse);
-        PlaceControl(m_inUse[size_t(n - 1)], QStringLiteral("Check_%1_Position").arg(n).toLatin1().constData(), place);
-        m_zero[size_t(n - 1)] = new QRadioButton(text, zero);
-        PlaceControl(m_zero[size_t(n - 1)], QStringLiteral("Option_%1_Position").arg(n).toLatin1().constData(), place);
+        m_zero[size_t(n - 1)] = new QRadioButton(ResString(1900 + n), zero);
+        PlaceControl(m_zero[size_t(n - 1)], QStringLiteral("Option_%1_Position").arg(n).toLatin1().constData(),
+                     positionPlace(n));
         zeroGroup->addButton(m_zero[size_t(n - 1)], n);
     }
     const CommandButtons buttons = placeCommandButtons(1900, "CommandSetup", {120, kButtonTop, 2775, 405}, 1910,

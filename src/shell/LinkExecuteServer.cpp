@@ -155,6 +155,7 @@ void LinkExecuteServer::acceptConnections()
         }
         auto *idle = new QTimer(socket);
         idle->setSingleShot(true);
+        idle->setTimerType(Qt::PreciseTimer); // a coarse one may end the client's time up to 5 % early
         connect(idle, &QTimer::timeout, this, [this, socket] { answer(socket, "ERROR\n"); });
         idle->start(m_idleMs);
         m_open.insert(socket, {idle, ::fcntl(int(socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0)});

@@ -37,6 +37,23 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Where Tab takes the focus, once round the shown dialog from `first` (which comes first): each
+// stop's object name, a group of options named by the box that holds it.
+QStringList TabStops(QDialog &dialog, QWidget *first)
+{
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, WaitMs()));
+    first->setFocus(Qt::TabFocusReason);
+    QStringList stops;
+    QWidget *at = first;
+    do {
+        stops << (qobject_cast<QRadioButton *>(at) ? at->parentWidget() : at)->objectName();
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+        at = QApplication::focusWidget();
+    } while (at != nullptr && at != first && stops.size() <= 20);
+    return stops;
+}
+
 } // namespace
 
 TEST_F(LampSwitch, LoadReadsTheSwitchWavelengthWithSamplingStopped)
@@ -238,6 +255,24 @@ TEST_F(AutoSampler, ABlankPositionOutsideTheSamplerStaysUnlessChosen)
     EXPECT_EQ(main->instrumentState().SamplerZeroPosition, 9);
 }
 
+// Tab goes down the positions in use, then to the blank's position (one stop for the group,
+// whichever option is chosen, if any), then to the buttons.
+TEST_F(AutoSampler, TabFollowsThePositionsInUseThenTheBlanksThenTheButtons)
+{
+    withoutInstrument();
+    for (const int zero : {3, 9}) {
+        SCOPED_TRACE(zero);
+        main->instrumentState().SamplerZeroPosition = zero;
+        FrmAutoSampler dialog(*main);
+        dialog.Form_Load();
+        QStringList expected;
+        for (int n = 1; n <= 8; ++n)
+            expected << positionName("Check", n);
+        expected << "PictureZeroPosition" << "CommandSetup" << "CommandClose";
+        EXPECT_EQ(TabStops(dialog, child<QCheckBox>(dialog, "Check_1_Position")), expected);
+    }
+}
+
 // A reading that fails (a wrong echo, a refusal) is said once and shows no position, with nothing
 // to move to, as after a failed move; an answer of 0 (no sampler) shows position 1.
 TEST_F(SelectSampler, OpeningShowsTheAnsweredPosition)
@@ -269,6 +304,15 @@ TEST_F(SelectSampler, OpeningShowsTheAnsweredPosition)
                   row.index >= 0 ? QStringList{} : QStringList{"Communication error.Please check instrument link cable."});
         EXPECT_TRUE(dialog.isEnabled());
     }
+}
+
+TEST_F(SelectSampler, TabGoesFromThePositionToTheButtons)
+{
+    withoutInstrument();
+    FrmSelectSampler dialog(*main);
+    auto *positions = child<QComboBox>(dialog, "ComboSelectSampler");
+    positions->setCurrentIndex(0);
+    EXPECT_EQ(TabStops(dialog, positions), QStringList({"ComboSelectSampler", "CommandOK", "CommandCancel"}));
 }
 
 TEST_F(SelectSampler, EachConfirmedPositionMovesTheSamplerAndTheDialogStaysOpen)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -364,6 +365,50 @@ TEST(LinkExecuteServer, ConnectionsOverTheCapAreBusyAndUnendedOnesGetAnError)
 
     EXPECT_EQ(sendHere(name, "/data/after.wls\n"), "OK\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled == QStringList{"/data/after.wls"}; }, WaitMs()));
+}
+
+// A client is given its full 5 s for its line: its "ERROR" never comes before them. A coarse
+// timer's moment is rounded to a whole second of the clock, early or late: of clients that
+// connect a quarter of a second apart, one at least would find it early. Each clock starts
+// before its connection, so it can only read more.
+TEST(LinkExecuteServer, AnUnendedLineIsAnsweredWithAnErrorNotBeforeItsTimeIsUp)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("link");
+    LinkExecuteServer server(name);
+    ASSERT_TRUE(server.listen());
+    struct Client {
+        QElapsedTimer sinceConnect;
+        QLocalSocket socket;
+        QByteArray reply;
+        qint64 answeredAfterMs = -1;
+    };
+    constexpr size_t kClients = 4;
+    std::vector<std::unique_ptr<Client>> clients;
+    QTimer stagger;
+    QObject::connect(&stagger, &QTimer::timeout, [&] {
+        Client &client = *clients.emplace_back(std::make_unique<Client>());
+        client.sinceConnect.start();
+        client.socket.connectToServer(name);
+        client.socket.write("/data/unended");
+        if (clients.size() == kClients)
+            stagger.stop();
+    });
+    stagger.start(250);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (const std::unique_ptr<Client> &c : clients) {
+            c->reply += c->socket.readAll();
+            if (c->answeredAfterMs < 0 && c->reply.endsWith('\n'))
+                c->answeredAfterMs = c->sinceConnect.elapsed();
+        }
+        return clients.size() == kClients && std::all_of(clients.begin(), clients.end(), [](const auto &c) {
+            return c->answeredAfterMs >= 0;
+        });
+    }, WaitMs()));
+    for (const std::unique_ptr<Client> &c : clients) {
+        EXPECT_EQ(c->reply, "ERROR\n");
+        EXPECT_GE(c->answeredAfterMs, LinkExecuteServer::kDefaultIdleMs);
+    }
 }
 
 // A client that closes its side before it ends its line still reads its answer.

@@ -24,7 +24,7 @@ QString SimulatorProcess::executablePath()
     return fromEnv.isEmpty() ? QStringLiteral(HALVEX_SIMULATOR_PATH) : fromEnv;
 }
 
-bool SimulatorProcess::start(const QStringList &options, Pace pace)
+bool SimulatorProcess::start(const QStringList &options, Pace pace, Errors errors)
 {
     if (!m_dir.isValid() || m_process.state() != QProcess::NotRunning)
         return false;
@@ -33,7 +33,9 @@ bool SimulatorProcess::start(const QStringList &options, Pace pace)
         args << QStringLiteral("--instant");
     args << QStringLiteral("--log") << m_dir.filePath(QStringLiteral("commands.log")) << QStringLiteral("--control")
          << m_dir.filePath(QStringLiteral("control.txt"));
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const bool kept = errors == Errors::Kept;
+    m_process.setProcessChannelMode(kept ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+    m_process.setStandardErrorFile(kept ? errorsPath() : QString());
     m_process.start(executablePath(), args);
     if (!m_process.waitForStarted(kStartWaitMs))
         return false;
@@ -83,6 +85,12 @@ QStringList SimulatorProcess::lastCommands(int count) const
 {
     const QStringList all = commands();
     return all.mid(qMax(qsizetype(0), all.size() - count));
+}
+
+QString SimulatorProcess::errorOutput() const
+{
+    QFile errors(errorsPath());
+    return errors.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errors.readAll()) : QString();
 }
 
 void SimulatorProcess::clearLog()

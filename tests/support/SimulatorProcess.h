@@ -26,10 +26,13 @@ public:
     // How fast the simulator answers: at once (--instant), or in the time the instrument takes
     // (for the few tests of that time).
     enum class Pace { Instant, Instrument };
+    // Where the simulator's error output goes: to the test's own, or kept for errorOutput().
+    enum class Errors { Forwarded, Kept };
 
     // Starts the simulator with `options` (the helper adds --log, --control and, at the instant
     // pace, --instant itself); false when it does not print its device path within 30 s.
-    [[nodiscard]] bool start(const QStringList &options = {}, Pace pace = Pace::Instant);
+    [[nodiscard]] bool start(const QStringList &options = {}, Pace pace = Pace::Instant,
+                             Errors errors = Errors::Forwarded);
     // Stops the simulator (also done by the destructor).
     void stop();
 
@@ -42,6 +45,8 @@ public:
     [[nodiscard]] QStringList lastCommands(int count) const;
     // The file the simulator appends each command it receives to.
     [[nodiscard]] QString logPath() const { return m_dir.filePath(QStringLiteral("commands.log")); }
+    // What the simulator has written on its error output so far, when started with Errors::Kept.
+    [[nodiscard]] QString errorOutput() const;
     // Forgets the commands received so far.
     void clearLog();
     // A transaction lock file private to this simulator: pass it to SciPort so that parallel
@@ -55,6 +60,8 @@ public:
     [[nodiscard]] static QString executablePath();
 
 private:
+    [[nodiscard]] QString errorsPath() const { return m_dir.filePath(QStringLiteral("errors.txt")); }
+
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_devicePath;

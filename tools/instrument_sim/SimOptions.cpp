@@ -1,11 +1,105 @@
 #include "SimOptions.h"
 
+#include "SimInstrument.h"
+
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace halvex::sim {
+
+namespace {
+
+std::string Trimmed(const std::string &text)
+{
+    constexpr const char *kBlanks = " \t\r";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string Quoted(const std::string &text)
+{
+    return '"' + text + '"';
+}
+
+// The whole of `text`, blanks around it aside, as a finite number; else false with why.
+bool ReadNumber(const std::string &text, double &value, std::string &why)
+{
+    const std::string t = Trimmed(text);
+    char *end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (t.empty() || end != t.c_str() + t.size()) {
+        why = Quoted(t) + " is not a number";
+        return false;
+    }
+    if (!std::isfinite(v)) {
+        why = Quoted(t) + " is not a finite number";
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+// The whole of `text`, blanks around it aside, as a sampler position; else false with why.
+bool ReadPosition(const std::string &text, int &position, std::string &why)
+{
+    const std::string t = Trimmed(text);
+    char *end = nullptr;
+    const long k = std::strtol(t.c_str(), &end, 10);
+    if (t.empty() || end != t.c_str() + t.size() || k < 1 || k > SimInstrument::kPositions) {
+        why = Quoted(t) + " is not a sampler position (1 to " + std::to_string(SimInstrument::kPositions) + ")";
+        return false;
+    }
+    position = int(k);
+    return true;
+}
+
+// Adds what one control line sets to `state`; false with why when the line does not read, and
+// then it sets nothing. A blank line sets nothing and reads.
+bool ReadControlLine(const std::string &line, ControlState &state, std::string &why)
+{
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (key.empty())
+        return true;
+    if (key == "sample-abs") {
+        if (!ReadNumber(rest, state.sampleAbs, why))
+            return false;
+        state.hasSampleAbs = true;
+        return true;
+    }
+    if (key == "position-abs") {
+        const size_t eq = rest.find('=');
+        if (eq == std::string::npos) {
+            why = Quoted(Trimmed(rest)) + " is not K=A";
+            return false;
+        }
+        int position = 0;
+        double a = 0.0;
+        if (!ReadPosition(rest.substr(0, eq), position, why) || !ReadNumber(rest.substr(eq + 1), a, why))
+            return false;
+        state.positionAbs.emplace_back(position, a);
+        return true;
+    }
+    if (key == "fault") {
+        Fault fault;
+        if (!ParseFault(rest, fault, why))
+            return false;
+        state.faults.push_back(fault);
+        return true;
+    }
+    why = "unknown keyword " + Quoted(key);
+    return false;
+}
+
+} // namespace
 
 const char *HelpText()
 {
@@ -77,6 +171,9 @@ line names, also with the file missing, has its start value):
   position-abs K=A    absorbance of sampler position K (1..8) in place of 0.1 x (K-1)
   fault CMD:KIND[=VALUE]
                       added to the --fault list while the line is present
+A and K are the whole of their text (blanks around them aside), A a finite number written
+with a point. A line that does not read (a number that is none, an unknown keyword or fault)
+sets nothing, as if it were absent, and is said once on standard error, when it appears.
 )";
 }
 
@@ -146,24 +243,11 @@ ControlState ReadControlFile(const std::string &path)
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string key;
-        words >> key;
-        std::string rest;
-        std::getline(words >> std::ws, rest);
-        if (key == "sample-abs") {
-            state.hasSampleAbs = true;
-            state.sampleAbs = std::strtod(rest.c_str(), nullptr);
-        } else if (key == "position-abs") {
-            const size_t eq = rest.find('=');
-            if (eq != std::string::npos)
-                state.positionAbs.emplace_back(std::atoi(rest.substr(0, eq).c_str()), std::strtod(rest.c_str() + eq + 1, nullptr));
-        } else if (key == "fault") {
-            Fault fault;
-            std::string error;
-            if (ParseFault(rest, fault, error))
-                state.faults.push_back(fault);
-        }
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back(); // a file with CR LF line ends reads as one with LF
+        std::string why;
+        if (!ReadControlLine(line, state, why))
+            state.unread.push_back("control file line " + Quoted(line) + ": " + why);
     }
     return state;
 }

@@ -32,6 +32,8 @@ struct ControlState {
     double sampleAbs = 0.0;
     std::vector<std::pair<int, double>> positionAbs;
     std::vector<Fault> faults;
+    // The lines that do not read, each with why ("control file line \"...\": ..."); they set nothing.
+    std::vector<std::string> unread;
 };
 [[nodiscard]] ControlState ReadControlFile(const std::string &path);
 

@@ -21,6 +21,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace halvex::sim;
 
@@ -108,11 +109,23 @@ void logCommand(int logFd, const std::string &command)
     writeAll(logFd, line.data(), line.size());
 }
 
+// Says each control line that does not read once, as it appears: not again at each read while it
+// stays in the file. `said` holds those of the read before.
+void sayUnreadLines(const std::vector<std::string> &unread, std::vector<std::string> &said)
+{
+    for (const std::string &line : unread) {
+        if (std::find(said.begin(), said.end(), line) == said.end())
+            std::fprintf(stderr, "halvex-instrument-sim: %s\n", line.c_str());
+    }
+    said = unread;
+}
+
 void handleCommand(const std::string &command, SimInstrument &instrument, const SimOptions &options, int master,
-                   int logFd)
+                   int logFd, std::vector<std::string> &saidUnread)
 {
     logCommand(logFd, command);
     const ControlState control = ReadControlFile(options.controlPath);
+    sayUnreadLines(control.unread, saidUnread);
     instrument.setSampleAbsorbance(control.hasSampleAbs ? control.sampleAbs : options.sampleAbs);
     instrument.setPositionAbsorbances(control.positionAbs);
     std::vector<Fault> faults = options.faults;
@@ -169,6 +182,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     SimInstrument instrument(options.seed, options.noise, options.sampler, options.startWl, options.endWl);
+    std::vector<std::string> saidUnread; // control lines that do not read, said already
     std::string pending;
     char buf[512];
     for (;;) {
@@ -186,7 +200,7 @@ int main(int argc, char **argv)
         }
         for (ssize_t i = 0; i < n; ++i) {
             if (buf[i] == '\r') {
-                handleCommand(pending, instrument, options, master, logFd);
+                handleCommand(pending, instrument, options, master, logFd, saidUnread);
                 pending.clear();
             } else if (buf[i] != '\n') {
                 pending += buf[i];

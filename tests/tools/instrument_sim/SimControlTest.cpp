@@ -27,6 +27,15 @@ QStringList Ask(QSerialPort &port, const QByteArray &command)
     return lines.mid(1);
 }
 
+// One energy at the gain of the start, by the absorbance in the beam: the same absorbance reads
+// the same energy.
+int Energy(QSerialPort &port)
+{
+    const QStringList lines = Ask(port, "ge 1");
+    EXPECT_EQ(lines.size(), 1) << lines.join('|').toStdString();
+    return lines.value(0).toInt();
+}
+
 } // namespace
 
 // The control file is the whole of what it sets, each time it is read: a position or sample
@@ -39,14 +48,7 @@ TEST(SimControlTest, WhatNoLineNamesHoldsItsStartValue)
     QSerialPort port(sim.devicePath());
     ASSERT_TRUE(port.open(QIODevice::ReadWrite));
     ASSERT_TRUE(Ask(port, "setsampler 4").isEmpty());
-    // One energy at the gain of the start, by the absorbance in the beam: the same absorbance
-    // reads the same energy.
-    const auto energy = [&] {
-        const QStringList lines = Ask(port, "ge 1");
-        EXPECT_EQ(lines.size(), 1) << lines.join('|').toStdString();
-        return lines.value(0).toInt();
-    };
-    QMap<QString, int> readings{{"start", energy()}};
+    QMap<QString, int> readings{{"start", Energy(port)}};
     const struct {
         QStringList control;
         const char *beam;
@@ -62,7 +64,7 @@ TEST(SimControlTest, WhatNoLineNamesHoldsItsStartValue)
     for (const auto &step : steps) {
         SCOPED_TRACE(step.control.join(" | ").toStdString());
         ASSERT_TRUE(sim.setControl(step.control));
-        const int reading = energy();
+        const int reading = Energy(port);
         const QString beam = QString::fromLatin1(step.beam);
         if (readings.contains(beam)) {
             EXPECT_EQ(reading, readings[beam]);
@@ -70,5 +72,59 @@ TEST(SimControlTest, WhatNoLineNamesHoldsItsStartValue)
             EXPECT_LT(reading, readings["start"]);
             readings.insert(beam, reading);
         }
+    }
+}
+
+// A control line that does not read sets nothing: what it names keeps what it holds without that
+// line. It is said on the error output, with why, once as it appears: not again at each read
+// while it stays in the file. Read at position 4, which holds 0.3 at the start.
+TEST(SimControlTest, ALineThatDoesNotReadChangesNothingAndIsSaidOnce)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--no-noise"}, SimulatorProcess::Pace::Instant, SimulatorProcess::Errors::Kept));
+    QSerialPort port(sim.devicePath());
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(Ask(port, "setsampler 4").isEmpty());
+    QMap<QString, int> beams; // the energy of each beam, set by good lines alone
+    for (const QString &line : {QString(), QStringLiteral("sample-abs 0.3"), QStringLiteral("position-abs 4=1.5")}) {
+        ASSERT_TRUE(sim.setControl({line}));
+        beams.insert(line, Energy(port));
+    }
+    ASSERT_EQ(beams.size(), 3);
+    ASSERT_NE(beams[""], beams["sample-abs 0.3"]);
+    ASSERT_NE(beams[""], beams["position-abs 4=1.5"]);
+
+    const struct {
+        QStringList control;
+        QString beam; // the good lines' beam that it gives
+        QStringList said;
+    } rows[] = {
+        {{"", "  position-abs 4 = 1.5 \r"}, "position-abs 4=1.5", {}},
+        {{"position-abs 4=abc"}, "", {R"(control file line "position-abs 4=abc": "abc" is not a number)"}},
+        {{"position-abs 4="}, "", {R"(control file line "position-abs 4=": "" is not a number)"}},
+        {{"position-abs 4=0.9 extra"}, "", {R"(control file line "position-abs 4=0.9 extra": "0.9 extra" is not a number)"}},
+        {{"position-abs 4=1.5", "position-abs 4=inf"},
+         "position-abs 4=1.5",
+         {R"(control file line "position-abs 4=inf": "inf" is not a finite number)"}},
+        {{"sample-abs 0.3", "sample-abs abc"}, "sample-abs 0.3", {R"(control file line "sample-abs abc": "abc" is not a number)"}},
+        // The line said before stays: only the new one is said.
+        {{"sample-abs 0.3", "sample-abs abc", "fault ge:bogus"},
+         "sample-abs 0.3",
+         {R"(control file line "fault ge:bogus": unknown fault kind "bogus")"}},
+        {{"position-abs 9=1.5", "sampel-abs 1.5"},
+         "",
+         {R"(control file line "position-abs 9=1.5": "9" is not a sampler position (1 to 8))",
+          R"(control file line "sampel-abs 1.5": unknown keyword "sampel-abs")"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.control.join(" | ").toStdString());
+        const qsizetype before = sim.errorOutput().size();
+        ASSERT_TRUE(sim.setControl(row.control));
+        EXPECT_EQ(Energy(port), beams[row.beam]);
+        EXPECT_EQ(Energy(port), beams[row.beam]); // the file read again, unchanged
+        QString said;
+        for (const QString &line : row.said)
+            said += QStringLiteral("halvex-instrument-sim: ") + line + QLatin1Char('\n');
+        EXPECT_EQ(sim.errorOutput().mid(before).toStdString(), said.toStdString());
     }
 }
