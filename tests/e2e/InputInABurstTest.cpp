@@ -4,7 +4,9 @@
 #include "DesktopSession.h"
 #include "NotesFile.h"
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,52 @@ TEST(CheckBoxInABurst, TurnsOnce)
     ASSERT_FALSE(after.isNull());
     EXPECT_NE(Checked(after, box), Checked(before, box)) << "the click turned the check box twice or not at all";
     s.keys({QStringLiteral("Escape")});
+}
+
+// File > Output > Text File(TXT format), the last entry of the menu's last submenu.
+const QStringList kTextExport = {QStringLiteral("alt+f"), QStringLiteral("Down"), QStringLiteral("Down"),
+                                 QStringLiteral("Down"),  QStringLiteral("Down"), QStringLiteral("Down"),
+                                 QStringLiteral("Right"), QStringLiteral("Up"),   QStringLiteral("Return")};
+
+// A text export onto a file that exists: Return in its file dialog and Y, read by the program at
+// once; the Y waits for the overwrite question that the Return brings and answers it, and the
+// file is written.
+TEST(OverwriteAnswerInABurst, ReachesTheQuestion)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    DesktopSession::Setup setup;
+    setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
+    ASSERT_TRUE(s.start(setup));
+    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
+    const QStringList before = s.files();
+    s.keys(kTextExport);
+    QString saveAs = s.waitForWindow(QStringLiteral("^Save As$"));
+    ASSERT_FALSE(saveAs.isEmpty()) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(saveAs));
+    s.keys({QStringLiteral("Return")});
+    QString exported;
+    ASSERT_TRUE(s.waitFor([&] {
+        const QStringList now = s.files().filter(QRegularExpression(QStringLiteral("\\.txt$")));
+        exported = now.isEmpty() ? QString() : now.first();
+        return !exported.isEmpty() && !before.contains(exported);
+    })) << "the first export wrote no file: " << s.describeWindows();
+    const QString path = s.path(exported);
+    ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() == 1; })) << s.describeWindows();
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old");
+    }
+
+    s.keys(kTextExport);
+    saveAs = s.waitForWindow(QStringLiteral("^Save As$"));
+    ASSERT_FALSE(saveAs.isEmpty()) << s.describeWindows();
+    ASSERT_TRUE(s.waitForFocus(saveAs));
+    s.typeWhileHeld({QStringLiteral("Return"), QStringLiteral("y")});
+    EXPECT_TRUE(s.waitFor([&] { return FileBytes(path) != "old"; }))
+        << "the overwrite question was not answered: " << s.describeWindows();
+    EXPECT_TRUE(s.waitFor([&] { return s.programWindows().size() == 1; })) << s.describeWindows();
 }
 
 struct QuitBurst {

@@ -1,6 +1,7 @@
 #include "documents/common/ExportPath.h"
 
 #include "app/CommonDialog.h"
+#include "app/InputRelay.h"
 #include "app/PathUtils.h"
 #include "app/Settings.h"
 #include "documents/common/DocumentHost.h"
@@ -48,6 +49,8 @@ namespace {
 QString AskForPath(DocumentHost &host, QWidget *window, const QString &title, const QString &proposed,
                    const QString &extension, const QString &filter)
 {
+    // Keys typed right after the name's Return wait for the overwrite question.
+    const InputRelay::QuestionsInARow questions;
     const QString chosen = host.commonDialog().saveFileName(window, title, filter, proposed);
     if (chosen.isEmpty())
         return {};
