@@ -20,9 +20,10 @@ public:
     // Whether input is still on its way through the relay.
     [[nodiscard]] virtual bool relaying() const = 0;
 
-    // A scope that asks the user several questions in a row (the quit's): keys typed ahead that
-    // come to be decided while none of its questions stands wait for its next question, rather
-    // than going to the window beneath between two questions, and go on once the scope has ended.
+    // A scope from a command that asks a question (the quit, a close, a save's overwrite question)
+    // to the last of its questions: every key typed meanwhile, whatever batch it comes in, goes to
+    // the question standing when its turn comes, and waits while none stands, rather than going to
+    // the window beneath; the keys left when the scope ends are dropped.
     class QuestionsInARow {
     public:
         QuestionsInARow();

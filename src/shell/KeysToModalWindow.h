@@ -36,9 +36,12 @@ namespace halvex {
 // go back to the X server in their turn: the keys act first, as typed, and a click never takes the
 // keyboard from the cell or box they were typed to before they have arrived there. A click comes
 // through the input extension, whose events the X server sends on only as they are: it goes back
-// as the same click in the core protocol's form, which the toolkit takes alike.
-// While the program asks questions in a row (the quit's), keys typed ahead that come to be decided
-// while none of them stands wait for the next one (InputRelay::QuestionsInARow).
+// once, as the same click in the core protocol's form, which the toolkit takes alike; the motions
+// of a drag wait behind its press.
+// While the program asks questions in a row (InputRelay::QuestionsInARow: the quit's, a close's, a
+// save's overwrite question), every key waits its turn and goes to the question standing then: an
+// answer typed together with the one before reaches the next question, and keys left when the
+// questions end are dropped.
 // A key whose aim has not yet the toolkit's focus waits: the aim is asked to be active, and the
 // keys waiting go back to the X server one at a time, in the order typed, once it has the focus.
 // A key never waits past its aim: when the aim closes, a modal window opens over it, or it has
