@@ -186,11 +186,23 @@ TEST(WindowManagerCloseAfterKeys, TheKeysTypedBeforeItActFirst)
     EXPECT_EQ(KeptNotes(file), 1);
 }
 
-// A note typed, then Ctrl+Q and the letters of both answers, Y to quitting and Y to saving, all
-// read by the program at once (it was held still): each letter answers its own question, the
-// note is saved and the program ends; also where the quit first waits for a live reading under
-// way (each 300 ms late).
-class QuitKeys : public testing::TestWithParam<Pace> {};
+// How the quit and its answers come: read by the program at once (it was held still), or handed on
+// while it runs, a few milliseconds apart.
+struct QuitBurst {
+    const char *name;
+    QStringList simulatorOptions;
+    int keyGapMs; // 0: read at once
+};
+
+void PrintTo(const QuitBurst &burst, std::ostream *out)
+{
+    *out << burst.name;
+}
+
+// A note typed, then Ctrl+Q and the letters of both answers, Y to quitting and Y to saving: each
+// letter answers its own question, none reaches the note, the note is saved and the program ends;
+// also where the quit first waits for a live reading under way (each 300 ms late).
+class QuitKeys : public testing::TestWithParam<QuitBurst> {};
 
 TEST_P(QuitKeys, TheQuitAndBothAnswersTypedAtOnce)
 {
@@ -200,14 +212,21 @@ TEST_P(QuitKeys, TheQuitAndBothAnswersTypedAtOnce)
     ASSERT_TRUE(StartEditingANote(s, file, GetParam().simulatorOptions));
     s.type(QStringLiteral("kept"));
     s.keys({QStringLiteral("Return")});
-    s.whileHeld([&] { s.keys({QStringLiteral("ctrl+q"), QStringLiteral("y"), QStringLiteral("y")}); });
+    const QStringList keys = {QStringLiteral("ctrl+q"), QStringLiteral("y"), QStringLiteral("y")};
+    if (GetParam().keyGapMs == 0)
+        s.whileHeld([&] { s.keys(keys); });
+    else
+        s.xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(GetParam().keyGapMs)} + keys);
     ASSERT_TRUE(s.waitUntilEnded()) << "a question stays open";
     EXPECT_EQ(KeptNotes(file), 1);
 }
 
+const QStringList kReadingsLate = {QStringLiteral("--fault"), QStringLiteral("ge:delay=300")};
+
 INSTANTIATE_TEST_SUITE_P(, QuitKeys,
-                         testing::Values(Pace{"InstrumentPace", {}},
-                                         Pace{"ReadingsLate", {QStringLiteral("--fault"), QStringLiteral("ge:delay=300")}}),
-                         [](const testing::TestParamInfo<Pace> &info) { return std::string(info.param.name); });
+                         testing::Values(QuitBurst{"InstrumentPace", {}, 0}, QuitBurst{"ReadingsLate", kReadingsLate, 0},
+                                         QuitBurst{"TwelveMsApart", {}, 12}, QuitBurst{"FortyMsApart", {}, 40},
+                                         QuitBurst{"TwelveMsApartReadingsLate", kReadingsLate, 12}),
+                         [](const testing::TestParamInfo<QuitBurst> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // Keys and clicks that reach the program in one burst while it runs, as a remote desktop over a
 // slow link or a script hands them on (xdotool with 0 to 12 ms between events, the program not
-// held): a click stays one click, and the answers typed with the quit reach its questions.
+// held): a click stays one click, and an answer typed with the command that asks reaches its
+// question (the quit's answers: QuitKeys, in CloseRequestTest.cpp).
 #include "DesktopSession.h"
 #include "NotesFile.h"
 
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 #include <vector>
 
 using namespace halvex;
@@ -22,7 +22,6 @@ using halvex::test::FileBytes;
 using halvex::test::NoteCell;
 using halvex::test::SelectedRowHeight;
 using halvex::test::ShownAt;
-using halvex::test::StartEditingANote;
 using halvex::test::WriteNotesFile;
 
 namespace {
@@ -39,6 +38,16 @@ QStringList MoveAndClick(QPoint at)
 {
     return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
             QStringLiteral("1")};
+}
+
+// The program with the example photometry file open, its main window with the keyboard.
+testing::AssertionResult StartWithTheExample(DesktopSession &s)
+{
+    DesktopSession::Setup setup;
+    setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
+    if (testing::AssertionResult started = s.start(setup); !started)
+        return started;
+    return s.waitForFocus(s.mainWindow());
 }
 
 class ClickInABurst : public testing::TestWithParam<bool> {};
@@ -129,10 +138,7 @@ TEST(CheckBoxInABurst, TurnsOnce)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
     DesktopSession s;
-    DesktopSession::Setup setup;
-    setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
-    ASSERT_TRUE(s.start(setup));
-    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
+    ASSERT_TRUE(StartWithTheExample(s));
     s.keys({QStringLiteral("ctrl+n")});
     const QString guide = s.waitForWindow(QStringLiteral("^New File$"));
     ASSERT_FALSE(guide.isEmpty()) << s.describeWindows();
@@ -171,10 +177,7 @@ TEST(OverwriteAnswerInABurst, ReachesTheQuestion)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
     DesktopSession s;
-    DesktopSession::Setup setup;
-    setup.arguments = {s.copyExample(QStringLiteral("photometry.bas"))};
-    ASSERT_TRUE(s.start(setup));
-    ASSERT_TRUE(s.waitForFocus(s.mainWindow()));
+    ASSERT_TRUE(StartWithTheExample(s));
     const QStringList before = s.files();
     s.keys(kTextExport);
     QString saveAs = s.waitForWindow(QStringLiteral("^Save As$"));
@@ -204,43 +207,5 @@ TEST(OverwriteAnswerInABurst, ReachesTheQuestion)
         << "the overwrite question was not answered: " << s.describeWindows();
     EXPECT_TRUE(s.waitFor([&] { return s.programWindows().size() == 1; })) << s.describeWindows();
 }
-
-struct QuitBurst {
-    const char *name;
-    int delayMs;
-    QStringList simulatorOptions;
-};
-
-void PrintTo(const QuitBurst &burst, std::ostream *out)
-{
-    *out << burst.name;
-}
-
-class QuitKeysInABurst : public testing::TestWithParam<QuitBurst> {};
-
-// A note typed, then Ctrl+Q and the letters of both answers a few milliseconds apart while the
-// program runs with its live readings: Y to quitting, Y to saving; the program ends with the note
-// whole and saved, no answer typed into it.
-TEST_P(QuitKeysInABurst, AnswerBothQuestions)
-{
-    SKIP_WITHOUT_DISPLAY_TOOLS();
-    DesktopSession s;
-    const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
-    ASSERT_TRUE(StartEditingANote(s, file, GetParam().simulatorOptions));
-    s.type(QStringLiteral("kept"));
-    s.xdotool(XdotoolArgs({"key", "--delay"}) + QStringList{QString::number(GetParam().delayMs)}
-              + XdotoolArgs({"ctrl+q", "y", "y"}));
-    ASSERT_TRUE(s.waitUntilEnded()) << "a question stays open";
-    const std::optional<QStringList> changed = ChangedNotes(file, QStringLiteral("Sample %1"));
-    ASSERT_TRUE(changed);
-    ASSERT_EQ(changed->size(), 1) << changed->join(QLatin1String(", ")).toStdString();
-    EXPECT_TRUE(changed->first().endsWith(QLatin1String(": kept"))) << changed->first().toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    , QuitKeysInABurst,
-    testing::Values(QuitBurst{"TwelveMsApart", 12, {}}, QuitBurst{"FortyMsApart", 40, {}},
-                    QuitBurst{"TwelveMsApartReadingsLate", 12, {QStringLiteral("--fault"), QStringLiteral("ge:delay=300")}}),
-    [](const testing::TestParamInfo<QuitBurst> &info) { return std::string(info.param.name); });
 
 } // namespace
