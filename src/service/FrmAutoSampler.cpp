@@ -20,7 +20,7 @@ constexpr int kButtonTop = 120 + kFrameHeight + 150;
 constexpr int kWidth = 3 * 120 + 2 * kFrameWidth;
 
 // Where position n's control stands in its frame.
-TwipsRect positionPlace(int n)
+TwipsRect PositionPlace(int n)
 {
     return {120, (n - 1) * kStep, kFrameWidth - 480, 330};
 }
@@ -40,13 +40,13 @@ FrmAutoSampler::FrmAutoSampler(DocumentHost &main)
     for (int n = 1; n <= kPositions; ++n) {
         m_inUse[size_t(n - 1)] = new QCheckBox(ResString(1900 + n), inUse);
         PlaceControl(m_inUse[size_t(n - 1)], QStringLiteral("Check_%1_Position").arg(n).toLatin1().constData(),
-                     positionPlace(n));
+                     PositionPlace(n));
     }
     auto *zeroGroup = new QButtonGroup(this);
     for (int n = 1; n <= kPositions; ++n) {
         m_zero[size_t(n - 1)] = new QRadioButton(ResString(1900 + n), zero);
         PlaceControl(m_zero[size_t(n - 1)], QStringLiteral("Option_%1_Position").arg(n).toLatin1().constData(),
-                     positionPlace(n));
+                     PositionPlace(n));
         zeroGroup->addButton(m_zero[size_t(n - 1)], n);
     }
     const CommandButtons buttons = placeCommandButtons(1900, "CommandSetup", {120, kButtonTop, 2775, 405}, 1910,
