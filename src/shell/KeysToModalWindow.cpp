@@ -1,6 +1,7 @@
 #include "shell/KeysToModalWindow.h"
 
 #include "shell/XConnection.h"
+#include "shell/XPointerEvents.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -41,48 +42,6 @@ static_assert(offsetof(xcb_key_press_event_t, event) == offsetof(xcb_button_pres
 static_assert(sizeof(xcb_motion_notify_event_t) == sizeof(xcb_button_press_event_t)
                   && offsetof(xcb_motion_notify_event_t, pad0) == offsetof(xcb_button_press_event_t, pad0),
               "a motion's layout");
-static_assert(sizeof(xcb_input_motion_event_t) == sizeof(xcb_input_button_press_event_t), "an extension's motion");
-
-// The left, middle and right buttons; the wheel's turns (buttons 4 to 7) go on as they come.
-bool IsClickButton(uint32_t button)
-{
-    return button >= 1 && button <= 3;
-}
-
-uint8_t CoreType(uint16_t inputExtensionType)
-{
-    switch (inputExtensionType) {
-    case XCB_INPUT_BUTTON_PRESS: return XCB_BUTTON_PRESS;
-    case XCB_INPUT_BUTTON_RELEASE: return XCB_BUTTON_RELEASE;
-    default: return XCB_MOTION_NOTIFY;
-    }
-}
-
-// The core protocol's form of a click or a motion that came through the input extension: the same
-// button, place, time, window and modifiers, and the buttons held before it.
-xcb_button_press_event_t CorePointerEvent(const xcb_input_button_press_event_t &click)
-{
-    xcb_button_press_event_t core{};
-    core.response_type = CoreType(click.event_type);
-    core.detail = core.response_type == XCB_MOTION_NOTIFY ? uint8_t(XCB_MOTION_NORMAL) : uint8_t(click.detail);
-    core.time = click.time;
-    core.root = click.root;
-    core.event = click.event;
-    core.child = click.child;
-    // Whole pixels of the 16.16 fixed-point places.
-    core.root_x = int16_t(click.root_x >> 16);
-    core.root_y = int16_t(click.root_y >> 16);
-    core.event_x = int16_t(click.event_x >> 16);
-    core.event_y = int16_t(click.event_y >> 16);
-    // The buttons held follow the event, bit N for button N; the core state has buttons 1 to 5
-    // from bit 8 on, beside the modifiers.
-    const auto *buttons = reinterpret_cast<const uint32_t *>(&click + 1);
-    const uint32_t held = click.buttons_len > 0 ? buttons[0] : 0;
-    core.state = uint16_t((click.mods.effective & 0xffu) | (((held >> 1) & 0x1fu) << 8));
-    core.same_screen = 1;
-    return core;
-}
-
 QWindow *TopLevelWindow(uint32_t id)
 {
     if (id == 0)
@@ -352,11 +311,8 @@ bool KeysToModalWindow::inputExtensionPointer(const void *message)
             && event->event_type != XCB_INPUT_MOTION))
         return false;
     const auto *pointer = static_cast<const xcb_input_button_press_event_t *>(message);
-    // A physical device's own report names it as both the device and the source; the master
-    // device's names the physical device as its source.
-    const bool fromMasterPointer = pointer->deviceid != pointer->sourceid;
     const bool click = event->event_type != XCB_INPUT_MOTION;
-    if (!fromMasterPointer || (click && !IsClickButton(pointer->detail))
+    if (!FromMasterPointer(*pointer) || (click && !IsClickButton(pointer->detail))
         || (pointer->flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED))
         return false;
     const xcb_button_press_event_t core = CorePointerEvent(*pointer);
