@@ -428,8 +428,9 @@ TEST_F(FrmWLSTest, APointAtTheLargestWavelengthLeavesTheRestOfTheCurveDrawn)
         const QRectF picture(0, 0, m.width, m.height);
         for (const QLineF &segment : segments)
             EXPECT_TRUE(picture.contains(segment.p1()) && picture.contains(segment.p2())) << segment.x1() << ", " << segment.x2();
-        if (c.endWL > 600)
+        if (c.endWL > 600) {
             EXPECT_EQ(segments.back().x2(), m.frameRight());
+        }
     }
 }
 

@@ -139,8 +139,9 @@ TEST_F(TsMeasurementTest, TheFirstPointIsReadAtTheStart)
         auto doc = makeDocument();
         doc->BlankDone = true;
         dialogs->answers = {Answer::No};
-        if (c.liveReadingUnderWay)
+        if (c.liveReadingUnderWay) {
             ASSERT_TRUE(WaitFor([this] { return main->sciPort().busy(); }));
+        }
         doc->mmuStartTest();
         EXPECT_TRUE(main->sciPort().busy());
         ASSERT_TRUE(WaitFor([&] { return !doc->isBusy(); }));

@@ -218,8 +218,9 @@ TEST_F(TsPointsPlanTest, TheEndOfTestQuestionStandsOverEveryPointRead)
         // The range ends at the plan's end or at the next whole second past the last time the
         // list shows (whatever the machine's load made of the schedule).
         const double lastTime = ParseLeadingReal(lastShown);
-        if (c.late)
+        if (c.late) {
             EXPECT_GT(lastTime, c.endSecond) << lastShown.toStdString();
+        }
         const double end = std::max(double(c.endSecond), std::ceil(lastTime));
         EXPECT_EQ(drawnEnd, end) << lastShown.toStdString();
         EXPECT_EQ(segments, 10);
