@@ -270,6 +270,7 @@ private:
     [[nodiscard]] bool closeWaitsInLine(QWidget *closer);
     void sendFirstWaitingClose();
     [[nodiscard]] bool closeMustWait(const QWidget *closer) const;
+    [[nodiscard]] bool closeAsks(const QWidget *closer) const;
     [[nodiscard]] bool closeBehindCommands(const QWidget *closer) const;
     [[nodiscard]] bool closeWaits(const QMdiSubWindow *sub) const;
     [[nodiscard]] bool workRunsInALoop() const;

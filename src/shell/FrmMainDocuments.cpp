@@ -365,7 +365,7 @@ bool FrmMain::closeWaitsInLine(QWidget *closer)
     if ((agreedQuit || m_closesWaiting.empty()) && !closeMustWait(closer) && !closeBehindCommands(closer))
         return false;
     m_closesWaiting.emplace(agreedQuit ? m_closesWaiting.begin() : m_closesWaiting.end(), closer);
-    if (!closeMustWait(closer) && !m_closeKeysWait)
+    if (!closeMustWait(closer) && closeAsks(closer) && !m_closeKeysWait)
         m_closeKeysWait.emplace(); // a moment's wait for the port: Ctrl+Q, Y, Y answer its questions
     sendFirstWaitingClose();
     return true;
@@ -388,6 +388,17 @@ void FrmMain::sendFirstWaitingClose()
         m_closeKeysWait.reset();
         sendFirstWaitingClose();
     });
+}
+
+// Whether a close asks a question when its turn comes: the quit, whether to quit while a document
+// is open; a document, whether to save its changes or stop its test.
+bool FrmMain::closeAsks(const QWidget *closer) const
+{
+    if (closer == this)
+        return ActiveForm() != nullptr;
+    const auto *sub = qobject_cast<const QMdiSubWindow *>(closer);
+    const auto *doc = sub ? dynamic_cast<const DocumentWindow *>(sub->widget()) : nullptr;
+    return doc && doc->asksBeforeClosing();
 }
 
 bool FrmMain::closeMustWait(const QWidget *closer) const

@@ -63,6 +63,8 @@ public:
     // Whether the window is inside an action that closing it, or the program's end, cannot stop
     // (a series of readings, an export): the close waits for it and asks its questions after.
     [[nodiscard]] virtual bool waitsBeforeClosing() const { return isBusy(); }
+    // Whether closing the window now asks a question (save its changes? stop its running test?).
+    [[nodiscard]] virtual bool asksBeforeClosing() const { return false; }
     // Once every document and the instrument have let the program go, each window stops its
     // running test and then writes the points it was asked to save. Waiting while a stopped
     // test's measuring is still ending (the host hears of its end through measurementEnded);

@@ -70,6 +70,7 @@ public:
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     [[nodiscard]] bool askToQuit() override;
+    [[nodiscard]] bool asksBeforeClosing() const override { return m_modified; }
     bool mmuOpenFile(const OpenedFile &file) override;
     void mmuSaveFile() override;
     void mmuSaveAsFile() override;

@@ -51,6 +51,7 @@ public:
     [[nodiscard]] QString OpenFileName() const override { return m_exports.documentPath(); }
     [[nodiscard]] bool isBusy() const override { return m_busy.isBusy(); }
     [[nodiscard]] bool askToQuit() override;
+    [[nodiscard]] bool asksBeforeClosing() const override { return DataModified; }
     void ShowConfigWindow() override;
     bool mmuOpenFile(const OpenedFile &file) override;
     void mmuSaveFile() override;

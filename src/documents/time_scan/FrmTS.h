@@ -56,6 +56,7 @@ public:
     // until the program's end is agreed, and its points are written once it has stopped; a Yes
     // to saving them chooses the file at once, so that nothing is asked once the test has stopped.
     [[nodiscard]] bool askToQuit() override;
+    [[nodiscard]] bool asksBeforeClosing() const override { return m_testRunning || m_dataModified; }
     // A running test is stopped by a close or the program's end (it asks first); an export, or
     // a stopped test still ending, is waited for.
     [[nodiscard]] bool waitsBeforeClosing() const override { return m_curve.isBusy() || StoppedTestEnding(); }
