@@ -38,10 +38,11 @@ static_assert(sizeof(xcb_button_press_event_t) == sizeof(KeysToModalWindow::XEve
 static_assert(offsetof(xcb_key_press_event_t, event) == offsetof(xcb_button_press_event_t, event)
                   && offsetof(xcb_key_press_event_t, pad0) == offsetof(xcb_button_press_event_t, pad0),
               "a key's and a click's window and mark");
-// So do a click and a motion, in the core protocol and in the input extension.
+// So do a click and a motion.
 static_assert(sizeof(xcb_motion_notify_event_t) == sizeof(xcb_button_press_event_t)
                   && offsetof(xcb_motion_notify_event_t, pad0) == offsetof(xcb_button_press_event_t, pad0),
               "a motion's layout");
+
 QWindow *TopLevelWindow(uint32_t id)
 {
     if (id == 0)
@@ -213,7 +214,7 @@ bool KeysToModalWindow::key(void *message)
     auto *key = static_cast<xcb_key_press_event_t *>(message);
     const bool returned = (key->response_type & kSynthetic) && key->pad0 == kSentBack && !m_inFlight.empty();
     if (returned) {
-        QWindow *aim = current(m_inFlight.front());
+        QWindow *aim = current(m_inFlight.front().to);
         m_inFlight.pop_front();
         goOnSoon();
         // Its window closed or was covered on the way: the key is dropped.
@@ -286,7 +287,6 @@ bool KeysToModalWindow::pointer(void *message)
     if ((button->response_type & kSynthetic) && button->pad0 == kSentBack && !m_inFlight.empty()) {
         button->pad0 = 0;
         m_inFlight.pop_front();
-        --m_pointerEventsHeld;
         goOnSoon();
         return false;
     }
@@ -325,7 +325,7 @@ bool KeysToModalWindow::inputExtensionPointer(const void *message)
 bool KeysToModalWindow::holdPointer(const XEvent &event, uint32_t window)
 {
     const bool motion = event[0] == XCB_MOTION_NOTIFY;
-    if ((m_held.empty() && m_inFlight.empty()) || (motion && m_pointerEventsHeld == 0))
+    if ((m_held.empty() && m_inFlight.empty()) || (motion && !clickOnItsWay()))
         return false;
     QWindow *typedTo = TopLevelWindow(window);
     if (!typedTo)
@@ -334,9 +334,15 @@ bool KeysToModalWindow::holdPointer(const XEvent &event, uint32_t window)
     held.event = event;
     held.typedTo = typedTo;
     held.kind = Kind::Pointer;
-    ++m_pointerEventsHeld;
     hold(std::move(held));
     return true;
+}
+
+// Whether a click (or a drag's motion behind it) is held or on its way back.
+bool KeysToModalWindow::clickOnItsWay() const
+{
+    const auto pointer = [](const auto &event) { return event.kind == Kind::Pointer; };
+    return std::any_of(m_held.begin(), m_held.end(), pointer) || std::any_of(m_inFlight.begin(), m_inFlight.end(), pointer);
 }
 
 KeysToModalWindow::Held KeysToModalWindow::describe(const void *key) const
@@ -469,10 +475,8 @@ bool KeysToModalWindow::sendNext()
         if (next.kind != Kind::Key) {
             const Held request = std::move(next);
             m_held.pop_front();
-            if (!request.typedTo) {
-                m_pointerEventsHeld -= request.kind == Kind::Pointer ? 1 : 0;
+            if (!request.typedTo)
                 continue; // its window has gone
-            }
             sendBack(request);
             return false;
         }
@@ -554,7 +558,7 @@ void KeysToModalWindow::sendBack(const Held &held)
         XEvent bytes;
         std::memcpy(bytes.data(), &request, sizeof request);
         m_resend(request.window, bytes);
-        m_inFlight.push_back(held.typedTo);
+        m_inFlight.push_back({held.typedTo, held.kind});
         return;
     }
     // A key goes to its aim, a click or a motion to the window it was made in.
@@ -566,7 +570,7 @@ void KeysToModalWindow::sendBack(const Held &held)
     XEvent bytes;
     std::memcpy(bytes.data(), &copy, sizeof copy);
     m_resend(copy.event, bytes);
-    m_inFlight.push_back(to);
+    m_inFlight.push_back({to, held.kind});
 }
 
 } // namespace halvex

@@ -108,6 +108,7 @@ private:
     bool pointer(void *message);
     bool inputExtensionPointer(const void *message);
     bool holdPointer(const XEvent &event, uint32_t window);
+    [[nodiscard]] bool clickOnItsWay() const;
     void followFocus(uint8_t type, const void *message);
     [[nodiscard]] Held describe(const void *key) const;
     [[nodiscard]] QWindow *aimNow(const Held &held) const;
@@ -130,9 +131,13 @@ private:
     XCodes m_codes;
     QPointer<QWindow> m_toolkitFocus; // where the toolkit gives keys, as the focus events told it
     std::deque<Held> m_held; // in the order typed
-    std::deque<QPointer<QWindow>> m_inFlight; // the aims of the keys sent back, not yet returned
+    // What was sent back and has not yet returned, with the window it was sent to.
+    struct InFlight {
+        QPointer<QWindow> to;
+        Kind kind;
+    };
+    std::deque<InFlight> m_inFlight;
     std::deque<uint32_t> m_popups; // pop-up windows mapped lately, which may have gone since
-    int m_pointerEventsHeld = 0; // clicks and motions held or on their way back
     bool m_keyPassedInBatch = false; // a key was let through in the batch of X events being read
     bool m_goOnPosted = false;
     QPointer<QWindow> m_awaited; // the window asked to be active for the keys waiting
