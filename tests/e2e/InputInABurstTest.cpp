@@ -80,7 +80,9 @@ TEST_P(ClickInABurst, StaysOneClick)
     s.xdotool(XdotoolArgs({"key", "--delay", "0", "a", "b", "c"}) + MoveAndClick(third));
     s.xdotool(XdotoolArgs({"key", "--delay", "12", "End", "X", "Return", "ctrl+s"}));
     ASSERT_TRUE(s.waitFor([&] { return ChangedNotes(file, QStringLiteral("Sample %1")).value_or(QStringList()).size() == 2; }))
-        << "not saved with two notes changed: " << s.describeWindows();
+        << "not saved with two notes changed (changed: "
+        << ChangedNotes(file, QStringLiteral("Sample %1")).value_or(QStringList()).join(QLatin1String(", ")).toStdString()
+        << "): " << s.describeWindows();
     const QStringList changed = *ChangedNotes(file, QStringLiteral("Sample %1"));
     const int row = changed.first().section(QLatin1Char(':'), 0, 0).toInt();
     EXPECT_EQ(changed.join(QLatin1String(", ")).toStdString(),
