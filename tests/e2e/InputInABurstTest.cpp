@@ -75,9 +75,19 @@ TEST_P(ClickInABurst, StaysOneClick)
         screen = s.screenshot();
         return !screen.isNull() && ShownAt(screen, first) == NoteCell::Selected;
     })) << "the click selected no note: " << s.describeWindows();
-    const QPoint third(first.x(), first.y() + 2 * SelectedRowHeight(screen, first));
+    const int rowHeight = SelectedRowHeight(screen, first);
+    ASSERT_GT(rowHeight, 0) << "the selected note's row was not seen whole";
+    const QPoint third(first.x(), first.y() + 2 * rowHeight);
 
     s.xdotool(XdotoolArgs({"key", "--delay", "0", "a", "b", "c"}) + MoveAndClick(third));
+    // A window manager that focuses on a click holds the pointer until it has done so, while keys
+    // given later go on: the next keys wait until the click has reached the note.
+    NoteCell shown = NoteCell::Plain;
+    ASSERT_TRUE(s.waitFor([&] {
+        const QImage now = s.screenshot();
+        shown = now.isNull() ? shown : ShownAt(now, third);
+        return shown != NoteCell::Plain;
+    })) << "the click reached no note: " << s.describeWindows();
     s.xdotool(XdotoolArgs({"key", "--delay", "12", "End", "X", "Return", "ctrl+s"}));
     ASSERT_TRUE(s.waitFor([&] { return ChangedNotes(file, QStringLiteral("Sample %1")).value_or(QStringList()).size() == 2; }))
         << "not saved with two notes changed (changed: "
