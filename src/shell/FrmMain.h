@@ -268,6 +268,7 @@ private:
     // Closes of document windows and the quit wait in one line, in the order asked; a closer is
     // a document's frame, or this window for the quit. True while the close keeps its place.
     [[nodiscard]] bool closeWaitsInLine(QWidget *closer);
+    void takeTypedText();
     void sendFirstWaitingClose();
     [[nodiscard]] bool closeMustWait(const QWidget *closer) const;
     [[nodiscard]] bool closeAsks(const QWidget *closer) const;

@@ -2,6 +2,7 @@
 #include "shell/FrmMain.h"
 
 #include "app/Settings.h"
+#include "documents/common/DataGrid.h"
 #include "documents/common/DocumentWindow.h"
 #include "resources/StringTable.h"
 #include "shell/CommandBars.h"
@@ -183,6 +184,7 @@ void FrmMain::executeFor(int command, QMdiSubWindow *target)
 {
     if (refusedWhileHeldBack(command))
         return;
+    takeTypedText();
     if (Contains(kActsWhileWorkRuns, command)) {
         carryOut(command, target);
         return;
@@ -208,6 +210,10 @@ void FrmMain::executeFor(int command, QMdiSubWindow *target)
 
 // A command greyed when it is asked (reached anyway: a key, a pop-up menu shown before) never
 // runs later; an instrument command says why it does not run.
+// Text still in a cell's editor is the document's for every command and close that is carried
+// out, however it was asked: the command then reads what the window shows.
+void FrmMain::takeTypedText() { CommitTypedText(*m_mdiArea); }
+
 bool FrmMain::refusedWhileHeldBack(int command)
 {
     if (!commandHeldBack(command))

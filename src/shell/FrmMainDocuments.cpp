@@ -353,6 +353,7 @@ bool FrmMain::closeWaits(const QMdiSubWindow *sub) const
 // usual, and the next one's turn comes after them.
 bool FrmMain::closeWaitsInLine(QWidget *closer)
 {
+    takeTypedText(); // a note not yet confirmed is a change the close asks about
     const auto placed = std::find(m_closesWaiting.begin(), m_closesWaiting.end(), closer);
     if (placed != m_closesWaiting.end()) {
         if (placed != m_closesWaiting.begin() || m_closeSent == closer || closeBehindCommands(closer)

@@ -13,6 +13,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -417,11 +418,18 @@ bool DataGrid::editing() const { return state() == QAbstractItemView::EditingSta
 
 void DataGrid::commitEdit()
 {
-    QWidget *editor = editing() ? indexWidget(m_model->editCell()) : nullptr;
+    const QPointer<QWidget> editor = editing() ? indexWidget(m_model->editCell()) : nullptr;
     if (!editor)
         return;
     commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (editor) // the window's answer to the edit may have refilled the rows, closing it
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void CommitTypedText(const QWidget &scope)
+{
+    for (DataGrid *grid : scope.findChildren<DataGrid *>())
+        grid->commitEdit();
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)

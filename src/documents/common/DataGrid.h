@@ -141,4 +141,8 @@ private:
     qint64 m_changes = 0; // of the cells, the current cell, the selection and the look
 };
 
+// Text still in a cell's editor belongs to the document: every command that reads, writes or
+// closes a document commits the open editors of the grids under `scope` first, as Return would.
+void CommitTypedText(const QWidget &scope);
+
 } // namespace halvex
