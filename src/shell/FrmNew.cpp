@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <limits>
 
 namespace halvex {
@@ -117,17 +116,9 @@ FrmNew::FrmNew(FrmMain &main)
     fixSizeAndCentre();
 }
 
-// Shows the kind's icon and description and remembers the pick at once. The pick is the list's
-// one stop in the tab order and has the focus while the list has it: Tab enters the list at the
-// pick, and the arrows, which move the focus within it, pick.
+// Shows the kind's icon and description and remembers the pick at once.
 void FrmNew::optionSelected(int index)
 {
-    const bool listHasFocus = std::any_of(m_options.begin(), m_options.end(), [](const QRadioButton *o) { return o->hasFocus(); });
-    for (int i = 0; i < kTypeCount; ++i)
-        m_options[size_t(i)]->setFocusPolicy(i == index ? Qt::StrongFocus : Qt::ClickFocus);
-    if (listHasFocus)
-        m_options[size_t(index)]->setFocus(Qt::TabFocusReason);
-
     const GuideType &type = kTypes[index];
     const std::vector<int> &big = ImageListBig();
     if (type.bigImagePosition >= 1 && size_t(type.bigImagePosition) <= big.size()) {

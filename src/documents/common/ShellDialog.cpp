@@ -3,6 +3,7 @@
 #include "app/FormFit.h"
 #include "app/FormFont.h"
 #include "app/ScreenFit.h"
+#include "documents/common/ChosenOptionTab.h"
 #include "documents/common/DialogParts.h"
 #include "resources/StringTable.h"
 
@@ -17,6 +18,7 @@ namespace halvex {
 ShellDialog::ShellDialog(QWidget *parent, const UiFont &font)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
+    , m_optionTab(new ChosenOptionTab(this))
 {
     ApplyFormFont(this, font);
 }
@@ -88,6 +90,7 @@ void ShellDialog::showEvent(QShowEvent *event)
     // Styles draw the focus mark only after a focus change by keyboard: the focus the dialog
     // opens with shows, too.
     setAttribute(Qt::WA_KeyboardFocusChange);
+    m_optionTab->coverOptions(); // before the window system gives the dialog its first focus
     selectTextOnFirstFocus();
     fitTexts();
     if (QWidget *owner = parentWidget())

@@ -12,15 +12,17 @@ class QRect;
 
 namespace halvex {
 
+class ChosenOptionTab;
 struct UiFont;
 
 // The frame the small modal dialogs of the main window share: a fixed border without
 // minimise and maximise buttons, the user-interface font, centred over its parent. Return and
 // Enter press the button that has the focus, elsewhere the default button. The dialog opens with
-// its focus marked, and a box that has it has its text selected. Esc and the title bar's close
-// button close the dialog as Cancel does. Every text shows whole: controls too narrow for it grow
-// when the dialog shows. A dialog larger than its screen's available area scrolls its contents,
-// OK and Cancel in view.
+// its focus marked, and a box that has it has its text selected. Tab into a group of options
+// lands on the option chosen, and the arrow keys move the choice (`ChosenOptionTab`). Esc and
+// the title bar's close button close the dialog as Cancel does. Every text shows whole: controls
+// too narrow for it grow when the dialog shows. A dialog larger than its screen's available area
+// scrolls its contents, OK and Cancel in view.
 class ShellDialog : public QDialog {
     Q_OBJECT
 public:
@@ -54,6 +56,7 @@ private:
     void selectTextOnFirstFocus();
 
     std::vector<QWidget *> m_okCancel;
+    ChosenOptionTab *m_optionTab;
     QMetaObject::Connection m_firstFocus;
 };
 
