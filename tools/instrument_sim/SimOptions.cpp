@@ -134,9 +134,7 @@ bool ParseOptions(int argc, char **argv, SimOptions &options, std::string &error
                 return false;
             options.seed = uint32_t(std::strtoul(v.c_str(), nullptr, 10));
         } else if (arg == "--sample-abs") {
-            if (!value(v))
-                return false;
-            if (!ReadOption(arg, v, options.sampleAbs, error))
+            if (!value(v) || !ReadOption(arg, v, options.sampleAbs, error))
                 return false;
         } else if (arg == "--range") {
             if (!value(v))
