@@ -63,6 +63,13 @@ void deleteEach(const QList<T *> &objects)
         delete object.data();
 }
 
+// `size` cut to the available area of the primary screen.
+QSize WithinScreen(const QSize &size)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? size.boundedTo(screen->availableSize()) : size;
+}
+
 } // namespace
 
 FrmMainSetup::FrmMainSetup() = default;
@@ -106,7 +113,8 @@ FrmMain::FrmMain(FrmMainSetup setup, QWidget *parent)
     m_commands->setWavelengthReadHook([this](double wavelength) { showWavelengthReadBack(wavelength); });
     m_commands->setMoveHook([this] { instrumentMoves(); });
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::SampleTimer_Timer);
-    resize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips));
+    // Also the size of a window started maximised: without a window manager it keeps it.
+    resize(WithinScreen(QSize(TwipsToPixels(kDesignClientWidthTwips), TwipsToPixels(kDesignClientHeightTwips))));
 
     connect(m_timerFileOpen, &QTimer::timeout, this, &FrmMain::TimerFileOpen_Timer);
     connect(m_timerConnect, &QTimer::timeout, this, &FrmMain::TimerConnect_Timer);
@@ -245,10 +253,7 @@ void FrmMain::applyStoredSize()
     };
     const int heightTwips = readTwips(Keys::WindowsHeight, int(PixelsToTwips(height())));
     const int widthTwips = readTwips(Keys::WindowsWidth, int(PixelsToTwips(width())));
-    QSize size(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize());
-    resize(size.expandedTo(QSize(200, 150)));
+    resize(WithinScreen(QSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips))).expandedTo(QSize(200, 150)));
 }
 
 DocumentWindow *FrmMain::ActiveForm() const

@@ -1,5 +1,5 @@
-// The main window under a window manager on a small screen: placed whole on the screen when it
-// starts and when a file sent by another program turns it from maximised into normal.
+// The main window on a small screen: placed whole on the screen when it starts, also without a
+// window manager, and when a file sent by another program turns it from maximised into normal.
 #include "DesktopSession.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +24,8 @@ struct Start {
     const char *name;
     QStringList settings;
     bool sendsFile; // a file sent after the start turns the maximised window into a normal one
+    bool windowManager;
+    QSize screen;
 };
 
 void PrintTo(const Start &start, std::ostream *out)
@@ -34,13 +36,14 @@ void PrintTo(const Start &start, std::ostream *out)
 class MainWindowPlace : public testing::TestWithParam<Start> {};
 
 // The one window on the screen is the main window: its frame, title bar included, stands inside
-// the screen once the window manager has placed it.
+// the screen once the window manager, where there is one, has placed it.
 TEST_P(MainWindowPlace, StandsWholeOnTheScreen)
 {
     SKIP_WITHOUT_DISPLAY_TOOLS();
     DesktopSession s;
     DesktopSession::Setup setup;
-    setup.screen = kSmallScreen;
+    setup.windowManager = GetParam().windowManager;
+    setup.screen = GetParam().screen;
     setup.settings = GetParam().settings;
     setup.arguments = {s.copyExample(QStringLiteral("dye-spectrum.wls"))};
     ASSERT_TRUE(s.start(setup));
@@ -55,7 +58,7 @@ TEST_P(MainWindowPlace, StandsWholeOnTheScreen)
     QList<QRect> frames;
     const auto wholeOnScreen = [&] {
         frames = s.framePlaces();
-        return frames.size() == 1 && QRect(QPoint(0, 0), kSmallScreen).contains(frames.first());
+        return frames.size() == 1 && QRect(QPoint(0, 0), GetParam().screen).contains(frames.first());
     };
     EXPECT_TRUE(s.waitFor(wholeOnScreen))
         << "windows at " << Describe(frames).toStdString() << ": " << s.describeWindows();
@@ -63,12 +66,15 @@ TEST_P(MainWindowPlace, StandsWholeOnTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(
     , MainWindowPlace,
-    testing::Values(Start{"MaximisedThenAFileSent", {}, true},
+    testing::Values(Start{"MaximisedThenAFileSent", {}, true, true, kSmallScreen},
                     // A stored size larger than the screen (1600 x 1066 pixels).
                     Start{"NormalWithAStoredSizeLargerThanTheScreen",
                           {QStringLiteral("[Main Window]"), QStringLiteral("Windows States=0"),
                            QStringLiteral("Windows Height=16000"), QStringLiteral("Windows Width=24000")},
-                          false}),
+                          false, true, kSmallScreen},
+                    // Maximised as it starts by default, with nothing to maximise it: it keeps its
+                    // normal size, which is the screen's at most.
+                    Start{"MaximisedWithoutAWindowManager", {}, false, false, QSize(640, 480)}),
     [](const testing::TestParamInfo<Start> &info) { return std::string(info.param.name); });
 
 } // namespace

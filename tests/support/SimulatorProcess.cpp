@@ -32,7 +32,7 @@ bool SimulatorProcess::start(const QStringList &options, Pace pace, Errors error
     if (pace == Pace::Instant)
         args << QStringLiteral("--instant");
     args << QStringLiteral("--log") << m_dir.filePath(QStringLiteral("commands.log")) << QStringLiteral("--control")
-         << m_dir.filePath(QStringLiteral("control.txt"));
+         << controlPath();
     const bool kept = errors == Errors::Kept;
     m_process.setProcessChannelMode(kept ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     m_process.setStandardErrorFile(kept ? errorsPath() : QString());
@@ -102,7 +102,7 @@ void SimulatorProcess::clearLog()
 
 bool SimulatorProcess::setControl(const QStringList &lines)
 {
-    QSaveFile file(m_dir.filePath(QStringLiteral("control.txt")));
+    QSaveFile file(controlPath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLatin1());

@@ -52,6 +52,8 @@ public:
     // A transaction lock file private to this simulator: pass it to SciPort so that parallel
     // tests do not wait for each other's transactions.
     [[nodiscard]] QString lockPath() const { return m_dir.filePath(QStringLiteral("ex_sim_sci.lock")); }
+    // The control file the simulator reads before every command.
+    [[nodiscard]] QString controlPath() const { return m_dir.filePath(QStringLiteral("control.txt")); }
     // Replaces the control file with these lines ("sample-abs 0.5", "fault ge:short=3", ...); the
     // simulator applies it from the next command on.
     [[nodiscard]] bool setControl(const QStringList &lines);

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 using namespace halvex;
 
@@ -106,6 +107,9 @@ QuaDocumentState Calibration()
     doc.QUA_FittingLine = 0;
     doc.QUA_Curve_Item = 1;
     doc.QUA_ConcUnit = QStringLiteral("mg/ml");
+    // A one-wavelength method weighs nothing: the file tells no weighting factors (its slots hold
+    // +0), so that a window opening it keeps its own.
+    doc.QUA_WavelengthPara1 = doc.QUA_WavelengthPara2 = std::numeric_limits<double>::quiet_NaN();
     const double conc[] = {0.1, 0.25, 0.5, 0.75, 1.0};
     const double noise[] = {0.004, -0.006, 0.003, -0.002, 0.005};
     doc.StdCount = 5;

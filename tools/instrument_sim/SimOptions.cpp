@@ -1,101 +1,20 @@
 #include "SimOptions.h"
 
-#include "SimInstrument.h"
+#include "SimNumber.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace halvex::sim {
 
 namespace {
 
-std::string Trimmed(const std::string &text)
+// An option's number, read as the control file's numbers are; else false with the error.
+bool ReadOption(const std::string &option, const std::string &text, double &value, std::string &error)
 {
-    constexpr const char *kBlanks = " \t\r";
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-std::string Quoted(const std::string &text)
-{
-    return '"' + text + '"';
-}
-
-// The whole of `text`, blanks around it aside, as a finite number; else false with why.
-bool ReadNumber(const std::string &text, double &value, std::string &why)
-{
-    const std::string t = Trimmed(text);
-    char *end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (t.empty() || end != t.c_str() + t.size()) {
-        why = Quoted(t) + " is not a number";
-        return false;
-    }
-    if (!std::isfinite(v)) {
-        why = Quoted(t) + " is not a finite number";
-        return false;
-    }
-    value = v;
-    return true;
-}
-
-// The whole of `text`, blanks around it aside, as a sampler position; else false with why.
-bool ReadPosition(const std::string &text, int &position, std::string &why)
-{
-    const std::string t = Trimmed(text);
-    char *end = nullptr;
-    const long k = std::strtol(t.c_str(), &end, 10);
-    if (t.empty() || end != t.c_str() + t.size() || k < 1 || k > SimInstrument::kPositions) {
-        why = Quoted(t) + " is not a sampler position (1 to " + std::to_string(SimInstrument::kPositions) + ")";
-        return false;
-    }
-    position = int(k);
-    return true;
-}
-
-// Adds what one control line sets to `state`; false with why when the line does not read, and
-// then it sets nothing. A blank line sets nothing and reads.
-bool ReadControlLine(const std::string &line, ControlState &state, std::string &why)
-{
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    std::string rest;
-    std::getline(words >> std::ws, rest);
-    if (key.empty())
+    std::string why;
+    if (ReadNumber(text, value, why))
         return true;
-    if (key == "sample-abs") {
-        if (!ReadNumber(rest, state.sampleAbs, why))
-            return false;
-        state.hasSampleAbs = true;
-        return true;
-    }
-    if (key == "position-abs") {
-        const size_t eq = rest.find('=');
-        if (eq == std::string::npos) {
-            why = Quoted(Trimmed(rest)) + " is not K=A";
-            return false;
-        }
-        int position = 0;
-        double a = 0.0;
-        if (!ReadPosition(rest.substr(0, eq), position, why) || !ReadNumber(rest.substr(eq + 1), a, why))
-            return false;
-        state.positionAbs.emplace_back(position, a);
-        return true;
-    }
-    if (key == "fault") {
-        Fault fault;
-        if (!ParseFault(rest, fault, why))
-            return false;
-        state.faults.push_back(fault);
-        return true;
-    }
-    why = "unknown keyword " + Quoted(key);
+    error = option + ": " + why;
     return false;
 }
 
@@ -171,9 +90,15 @@ line names, also with the file missing, has its start value):
   position-abs K=A    absorbance of sampler position K (1..8) in place of 0.1 x (K-1)
   fault CMD:KIND[=VALUE]
                       added to the --fault list while the line is present
-A and K are the whole of their text (blanks around them aside), A a finite number written
-with a point. A line that does not read (a number that is none, an unknown keyword or fault)
-sets nothing, as if it were absent, and is said once on standard error, when it appears.
+A and K are the whole of their text (blanks around them aside), A a finite decimal number
+written with a point ("0.3", "-1", "2.5e-3"; not "0x10", "inf" or "nan"), as are the numbers
+of --sample-abs and --range, which stop the start when they do not read. A line that does not
+read (a number that is none, an unknown keyword or fault) sets nothing, as if it were absent,
+and is said once on standard error, when it appears.
+A file read empty, or with its last line not ended, less than 2 s after it last changed is
+taken as being written (a shell's ">" empties the file before "echo" writes it): it changes
+nothing, and what the read before found stays. Emptied for good, it gives every start value
+back 2 s after.
 )";
 }
 
@@ -209,9 +134,8 @@ bool ParseOptions(int argc, char **argv, SimOptions &options, std::string &error
                 return false;
             options.seed = uint32_t(std::strtoul(v.c_str(), nullptr, 10));
         } else if (arg == "--sample-abs") {
-            if (!value(v))
+            if (!value(v) || !ReadOption(arg, v, options.sampleAbs, error))
                 return false;
-            options.sampleAbs = std::strtod(v.c_str(), nullptr);
         } else if (arg == "--range") {
             if (!value(v))
                 return false;
@@ -220,8 +144,9 @@ bool ParseOptions(int argc, char **argv, SimOptions &options, std::string &error
                 error = "--range needs MIN:MAX";
                 return false;
             }
-            options.startWl = std::strtod(v.substr(0, colon).c_str(), nullptr);
-            options.endWl = std::strtod(v.substr(colon + 1).c_str(), nullptr);
+            if (!ReadOption(arg, v.substr(0, colon), options.startWl, error)
+                || !ReadOption(arg, v.substr(colon + 1), options.endWl, error))
+                return false;
         } else if (arg == "--fault") {
             Fault fault;
             if (!value(v) || !ParseFault(v, fault, error))
@@ -233,23 +158,6 @@ bool ParseOptions(int argc, char **argv, SimOptions &options, std::string &error
         }
     }
     return true;
-}
-
-ControlState ReadControlFile(const std::string &path)
-{
-    ControlState state;
-    if (path.empty())
-        return state;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back(); // a file with CR LF line ends reads as one with LF
-        std::string why;
-        if (!ReadControlLine(line, state, why))
-            state.unread.push_back("control file line " + Quoted(line) + ": " + why);
-    }
-    return state;
 }
 
 } // namespace halvex::sim

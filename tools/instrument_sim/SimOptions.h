@@ -26,15 +26,4 @@ struct SimOptions {
 [[nodiscard]] bool ParseOptions(int argc, char **argv, SimOptions &options, std::string &error);
 [[nodiscard]] const char *HelpText();
 
-// What the control file says right now (it is read again before every command).
-struct ControlState {
-    bool hasSampleAbs = false;
-    double sampleAbs = 0.0;
-    std::vector<std::pair<int, double>> positionAbs;
-    std::vector<Fault> faults;
-    // The lines that do not read, each with why ("control file line \"...\": ..."); they set nothing.
-    std::vector<std::string> unread;
-};
-[[nodiscard]] ControlState ReadControlFile(const std::string &path);
-
 } // namespace halvex::sim

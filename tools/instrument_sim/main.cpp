@@ -2,6 +2,7 @@
 // the program without an instrument. See --help.
 // It sets no locale, so the C library stays in the "C" locale: the numbers of commands, answers,
 // options and the control file are read and written with a point whatever the user's locale.
+#include "SimControl.h"
 #include "SimInstrument.h"
 #include "SimOptions.h"
 #include "SimReply.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,11 +122,11 @@ void sayUnreadLines(const std::vector<std::string> &unread, std::vector<std::str
     said = unread;
 }
 
-void handleCommand(const std::string &command, SimInstrument &instrument, const SimOptions &options, int master,
-                   int logFd, std::vector<std::string> &saidUnread)
+void handleCommand(const std::string &command, SimInstrument &instrument, const SimOptions &options,
+                   ControlFile &controlFile, int master, int logFd, std::vector<std::string> &saidUnread)
 {
     logCommand(logFd, command);
-    const ControlState control = ReadControlFile(options.controlPath);
+    const ControlState control = controlFile.read(std::chrono::system_clock::now());
     sayUnreadLines(control.unread, saidUnread);
     instrument.setSampleAbsorbance(control.hasSampleAbs ? control.sampleAbs : options.sampleAbs);
     instrument.setPositionAbsorbances(control.positionAbs);
@@ -140,7 +142,7 @@ void handleCommand(const std::string &command, SimInstrument &instrument, const 
     const int workMs = options.instant ? 0 : WorkTimeMs(refused ? SimWork{} : instrument.lastWork());
     // A hold lasts while the control file lists it: a test answers a command once it has seen it.
     const auto holds = [&] {
-        const std::vector<Fault> listed = FaultsFor(ReadControlFile(options.controlPath).faults, command);
+        const std::vector<Fault> listed = FaultsFor(controlFile.read(std::chrono::system_clock::now()).faults, command);
         return std::any_of(listed.begin(), listed.end(), [](const Fault &f) { return f.kind == Fault::Kind::Hold; });
     };
     sendPlan(master, PlanReply(command, std::move(lines), applying, workMs), holds);
@@ -182,6 +184,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     SimInstrument instrument(options.seed, options.noise, options.sampler, options.startWl, options.endWl);
+    ControlFile controlFile(options.controlPath);
     std::vector<std::string> saidUnread; // control lines that do not read, said already
     std::string pending;
     char buf[512];
@@ -200,7 +203,7 @@ int main(int argc, char **argv)
         }
         for (ssize_t i = 0; i < n; ++i) {
             if (buf[i] == '\r') {
-                handleCommand(pending, instrument, options, master, logFd, saidUnread);
+                handleCommand(pending, instrument, options, controlFile, master, logFd, saidUnread);
                 pending.clear();
             } else if (buf[i] != '\n') {
                 pending += buf[i];

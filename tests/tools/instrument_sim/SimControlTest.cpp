@@ -3,6 +3,7 @@
 #include "SimulatorProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QMap>
 #include <QSerialPort>
 
@@ -106,6 +107,14 @@ TEST(SimControlTest, ALineThatDoesNotReadChangesNothingAndIsSaidOnce)
         {{"position-abs 4=1.5", "position-abs 4=inf"},
          "position-abs 4=1.5",
          {R"(control file line "position-abs 4=inf": "inf" is not a finite number)"}},
+        // Hexadecimal numbers, which the C library would read, are no decimal numbers.
+        {{"sample-abs 0.3", "sample-abs 0x10"},
+         "sample-abs 0.3",
+         {R"(control file line "sample-abs 0x10": "0x10" is not a decimal number)"}},
+        {{"position-abs 4=0x1p-1", "position-abs 4=0X.8P0"},
+         "",
+         {R"(control file line "position-abs 4=0x1p-1": "0x1p-1" is not a decimal number)",
+          R"(control file line "position-abs 4=0X.8P0": "0X.8P0" is not a decimal number)"}},
         {{"sample-abs 0.3", "sample-abs abc"}, "sample-abs 0.3", {R"(control file line "sample-abs abc": "abc" is not a number)"}},
         // The line said before stays: only the new one is said.
         {{"sample-abs 0.3", "sample-abs abc", "fault ge:bogus"},
@@ -127,4 +136,32 @@ TEST(SimControlTest, ALineThatDoesNotReadChangesNothingAndIsSaidOnce)
             said += QStringLiteral("halvex-instrument-sim: ") + line + QLatin1Char('\n');
         EXPECT_EQ(sim.errorOutput().mid(before).toStdString(), said.toStdString());
     }
+}
+
+// The control file rewritten as a shell's `echo ... > file` does: emptied first, then written. A
+// reading taken while it stands empty reads the lines of before, and a line that does not read
+// is said once, not again at each rewrite. Read at position 4.
+TEST(SimControlTest, AFileRewrittenInPlaceIsNeverReadHalfWritten)
+{
+    SimulatorProcess sim;
+    ASSERT_TRUE(sim.start({"--no-noise"}, SimulatorProcess::Pace::Instant, SimulatorProcess::Errors::Kept));
+    QSerialPort port(sim.devicePath());
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(Ask(port, "setsampler 4").isEmpty());
+    const int start = Energy(port);
+    const QByteArray lines = "sample-abs 0.3\nsample-abs abc\n";
+    ASSERT_TRUE(sim.setControl({"sample-abs 0.3"}));
+    const int beam = Energy(port);
+    ASSERT_NE(beam, start);
+    for (int rewrite = 0; rewrite < 3; ++rewrite) {
+        SCOPED_TRACE(rewrite);
+        QFile file(sim.controlPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(Energy(port), beam) << "read while emptied";
+        ASSERT_EQ(file.write(lines), lines.size());
+        file.close();
+        EXPECT_EQ(Energy(port), beam);
+    }
+    EXPECT_EQ(sim.errorOutput().toStdString(),
+              "halvex-instrument-sim: control file line \"sample-abs abc\": \"abc\" is not a number\n");
 }
