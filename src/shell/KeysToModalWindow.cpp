@@ -264,6 +264,7 @@ bool KeysToModalWindow::key(void *message)
     }
     if (typedWithTheLastAnswer(key->time))
         return true;
+    m_lastAnswer.reset(); // the keys typed later are the user's next
     Held held = describe(key);
     if (held.forQuestion || !m_inFlight.empty() || !m_held.empty() || m_keyPassedInBatch) {
         hold(std::move(held));
@@ -527,17 +528,21 @@ void KeysToModalWindow::keyPasses(QWindow *to, uint32_t time)
 }
 
 // Keys typed for questions that no longer come: after a message box's answer (or a click) they are
-// dropped, and an answer never reaches the window beneath; after the key that closed another
+// dropped, and so are those typed at once with the answer that were held since before the
+// questions began; an answer never reaches the window beneath. After the key that closed another
 // dialog (a file name's Return) they go on as keys typed after it.
 void KeysToModalWindow::questionsInARowEnded()
 {
     const bool answeredByKey = !m_tookKeys.empty() && m_tookKeys.back().messageBox;
-    if (answeredByKey)
-        m_lastAnswer = m_lastKeyTime;
-    if (answeredByKey || m_tookKeys.empty()) {
-        m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [](const Held &held) { return held.forQuestion; }),
-                     m_held.end());
-    }
+    m_lastAnswer = answeredByKey ? std::optional<uint32_t>(m_lastKeyTime) : std::nullopt;
+    const bool dropLeft = answeredByKey || m_tookKeys.empty();
+    m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
+                                [this, dropLeft](const Held &held) {
+                                    return held.kind == Kind::Key
+                                           && ((dropLeft && held.forQuestion)
+                                               || typedWithTheLastAnswer(ButtonEvent(held.event).time));
+                                }),
+                 m_held.end());
     for (Held &held : m_held) {
         if (std::exchange(held.forQuestion, false))
             held.aimed = false;
@@ -547,12 +552,9 @@ void KeysToModalWindow::questionsInARowEnded()
 
 // Whether a key typed at `time` came at once with the answer that ended the last questions: it is
 // dropped, whichever window it was typed to, never typed into the window beneath.
-bool KeysToModalWindow::typedWithTheLastAnswer(uint32_t time)
+bool KeysToModalWindow::typedWithTheLastAnswer(uint32_t time) const
 {
-    if (m_lastAnswer && uint32_t(time - *m_lastAnswer) < kTypedAtOnceMs)
-        return true;
-    m_lastAnswer.reset();
-    return false;
+    return m_lastAnswer && uint32_t(time - *m_lastAnswer) < kTypedAtOnceMs;
 }
 
 void KeysToModalWindow::goOnSoon()

@@ -129,7 +129,7 @@ private:
     [[nodiscard]] bool reachable(const QWindow *aim) const;
     void hold(Held held);
     void keyPasses(QWindow *to, uint32_t time);
-    [[nodiscard]] bool typedWithTheLastAnswer(uint32_t time);
+    [[nodiscard]] bool typedWithTheLastAnswer(uint32_t time) const;
     void clickPasses(const void *event);
     void goOnSoon();
     void goOn();

@@ -604,6 +604,36 @@ TEST_F(KeysToModalWindowTest, KeysTypedAheadOfQuestionsInARowWaitForTheNextQuest
     EXPECT_FALSE(feed(&later)) << "keys typed after the questions pass";
 }
 
+// The quit's command, its answer and a letter more, read in one batch before the question stands
+// (Ctrl+Q, N, Y): the answer reaches the question, and the letter typed at once with it reaches
+// no window once the questions have ended.
+TEST_F(KeysToModalWindowTest, AKeyReadWithTheCommandIsDroppedWithTheAnswerThatEndsItsQuestions)
+{
+    focus(XCB_FOCUS_IN, IdOf(main));
+    QMessageBox question(&main);
+    question.setWindowModality(Qt::ApplicationModal);
+    xcb_key_press_event_t command = key(XCB_KEY_PRESS, IdOf(main));
+    xcb_key_press_event_t answer = key(XCB_KEY_PRESS, IdOf(main));
+    xcb_key_press_event_t letter = key(XCB_KEY_PRESS, IdOf(main));
+    letter.time = 10;
+    EXPECT_FALSE(feed(&command));
+    EXPECT_TRUE(feed(&answer));
+    EXPECT_TRUE(feed(&letter));
+    {
+        const InputRelay::QuestionsInARow questions;
+        question.show();
+        focusMoves(main, question);
+        activate(question);
+        endBatch();
+        expectReturnedTo(question, XCB_KEY_PRESS);
+        question.hide();
+    }
+    focusMoves(question, main);
+    activate(main);
+    endBatch();
+    EXPECT_TRUE(sent.empty()) << "the letter reached the main window";
+}
+
 // Keys typed after the Return that takes a file's name wait for the question that may follow (the
 // overwrite question); when the questions end without one (the name is new), they go on to the
 // window that has the keyboard once the file dialog has gone, as keys typed after it.
