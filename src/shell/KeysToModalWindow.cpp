@@ -223,6 +223,8 @@ void KeysToModalWindow::followFocus(uint8_t type, const void *message)
         return;
     if (type == XCB_FOCUS_OUT) {
         m_toolkitFocus = nullptr;
+        if (!m_held.empty())
+            goOnSoon();
         return;
     }
     const QWindow *modal = QGuiApplication::modalWindow();
@@ -247,6 +249,10 @@ bool KeysToModalWindow::key(void *message)
         // Its window closed or was covered on the way: the key is dropped.
         if (!reachable(aim))
             return true;
+        if (focusOnAClosedWindow()) { // it waits, ahead of the others, to be decided again
+            m_held.push_front(describe(key));
+            return true;
+        }
         if (aim == QGuiApplication::modalWindow() && !takesKeysNow(aim)) {
             // A pop-up of the window closed on the way and has not yet given the keyboard back:
             // the key waits for it, ahead of the others. Any other window has taken the
@@ -266,7 +272,7 @@ bool KeysToModalWindow::key(void *message)
         return true;
     m_lastAnswer.reset(); // the keys typed later are the user's next
     Held held = describe(key);
-    if (held.forQuestion || !m_inFlight.empty() || !m_held.empty() || m_keyPassedInBatch) {
+    if (held.forQuestion || !m_inFlight.empty() || !m_held.empty() || m_keyPassedInBatch || focusOnAClosedWindow()) {
         hold(std::move(held));
         return true;
     }
@@ -491,6 +497,13 @@ bool KeysToModalWindow::takesKeysNow(const QWindow *aim) const
     return m_toolkitFocus == aim || (!m_toolkitFocus && QGuiApplication::focusWindow() == aim);
 }
 
+// The toolkit gives keys to its focus window until it reads that the focus has left it: one that
+// has closed since would swallow them, so keys wait until the toolkit knows where the keyboard went.
+bool KeysToModalWindow::focusOnAClosedWindow() const
+{
+    return m_toolkitFocus && !m_toolkitFocus->isVisible();
+}
+
 // Whether `aim` can still take the keys meant for it: it stands, and no modal window opened over
 // it since (the keys were not typed to that one).
 bool KeysToModalWindow::reachable(const QWindow *aim) const
@@ -598,6 +611,8 @@ bool KeysToModalWindow::sendNext()
             sendBack(request);
             return false;
         }
+        if (focusOnAClosedWindow())
+            return true; // decided once the toolkit knows where the keyboard went
         if (!next.aimed) {
             // Read before questions began to be asked in a row, behind the key that began them.
             next.forQuestion = next.forQuestion || askingQuestionsInARow();

@@ -126,6 +126,7 @@ private:
     static void aimAt(Held &held, QWindow *aim);
     [[nodiscard]] static QWindow *current(QWindow *aim);
     [[nodiscard]] bool takesKeysNow(const QWindow *aim) const;
+    [[nodiscard]] bool focusOnAClosedWindow() const;
     [[nodiscard]] bool reachable(const QWindow *aim) const;
     void hold(Held held);
     void keyPasses(QWindow *to, uint32_t time);

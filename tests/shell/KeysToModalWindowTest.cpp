@@ -166,7 +166,7 @@ TEST_F(KeysToModalWindowTest, AKeyGoesToTheWindowThatCarriesItOut)
         {"a pop-up menu gone since", [] { return kGoneMenu; }, [] {}, false, true},
         {"a dialog gone since", [] { return kGoneDialog; }, [] {}, true, false},
         {"a pop-up menu open", [&] { return IdOf(main); }, [&] { popup.popup(QPoint(0, 0)); }, false, false},
-        {"no modal window", [&] { return IdOf(main); }, [&] { popup.close(); dialog.hide(); }, false, false},
+        {"no modal window", [&] { return IdOf(main); }, [&] { popup.close(); dialog.hide(); focusMoves(dialog, main); }, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -704,6 +704,8 @@ TEST_F(KeysToModalWindowTest, KeysTypedAfterTheKeyThatClosesADialogGoOnToTheNext
         EXPECT_TRUE(feed(&press));
         EXPECT_TRUE(feed(&release));
         c.closes.hide();
+        endBatch();
+        EXPECT_TRUE(sent.empty()) << "the toolkit gives keys to the dialog until it reads that the focus left it";
         QWidget &then = c.opens ? *c.opens : main;
         if (c.opens)
             c.opens->show();
