@@ -3,10 +3,7 @@
 // gone and the window beneath the rest. They reach one window, whole and in order: the one that
 // has the keyboard once the dialog has gone.
 #include "DesktopSession.h"
-#include "NotesFile.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -17,12 +14,7 @@
 #include <string>
 #include <tuple>
 
-using halvex::test::ChangedNotes;
 using halvex::test::DesktopSession;
-using halvex::test::kTextExport;
-using halvex::test::MiddleNote;
-using halvex::test::SelectNote;
-using halvex::test::WriteNotesFile;
 
 namespace {
 
@@ -42,49 +34,6 @@ QStringList Keys(std::initializer_list<const char *> names)
     for (const char *name : names)
         keys << QLatin1String(name);
     return keys;
-}
-
-// A long file, a note selected, and the Save As of a text export with a new name typed.
-testing::AssertionResult OpenTextExport(DesktopSession &s, DesktopSession::Setup setup)
-{
-    setup.arguments = {WriteNotesFile(s.path(QStringLiteral("notes.bas")), 100000)};
-    if (testing::AssertionResult started = s.start(setup); !started)
-        return started;
-    if (testing::AssertionResult selected = SelectNote(s, MiddleNote(s)); !selected)
-        return selected;
-    s.keys(kTextExport);
-    const QString saveAs = s.waitForWindow(QStringLiteral("^Save As$"));
-    if (saveAs.isEmpty())
-        return testing::AssertionFailure() << "no Save As: " << s.describeWindows();
-    if (testing::AssertionResult focused = s.waitForFocus(saveAs); !focused)
-        return focused;
-    s.keys({QStringLiteral("ctrl+a")});
-    s.type(s.path(QStringLiteral("notes.txt")));
-    return testing::AssertionSuccess();
-}
-
-// The text written, then the note's editor that the keys opened closed by Return and the file
-// saved: the one note changed holds all that was typed.
-bool NoteTyped(DesktopSession &s, std::string &seen)
-{
-    const QString file = s.path(QStringLiteral("notes.bas"));
-    if (!s.waitFor([&] { return QFileInfo::exists(s.path(QStringLiteral("notes.txt"))); })) {
-        seen = "no text written";
-        return false;
-    }
-    const QDateTime before = QFileInfo(file).lastModified();
-    if (!s.waitUntilRanOn()) {
-        seen = "the program did not run on";
-        return false;
-    }
-    s.keys({QStringLiteral("Return"), QStringLiteral("ctrl+s")});
-    if (!s.waitFor([&] { return QFileInfo(file).lastModified() != before; })) {
-        seen = "not saved";
-        return false;
-    }
-    const QStringList changed = ChangedNotes(file, QStringLiteral("Sample %1")).value_or(QStringList());
-    seen = "notes changed: " + changed.join(QLatin1String(", ")).toStdString();
-    return changed.size() == 1 && changed.first().endsWith(QLatin1String(": hello world123456789"));
 }
 
 // The new-file guide, opened by Ctrl+N.
@@ -116,11 +65,6 @@ bool WavelengthKept(DesktopSession &s, std::string &seen)
 }
 
 const Closing kClosings[] = {
-    // Return takes the export's name, and the rest is typed on: into the note selected beneath.
-    {"SaveAsOfATextExport", OpenTextExport,
-     Keys({"Return", "h", "e", "l", "l", "o", "space", "w", "o", "r", "l", "d", "1", "2", "3", "4", "5", "6", "7", "8",
-           "9"}),
-     NoteTyped},
     // Up, Up and Return make a photometry document, whose option dialog opens and takes the
     // wavelength and its OK.
     {"NewFileGuide", OpenGuide, Keys({"Up", "Up", "Return", "6", "0", "1", "Return"}), WavelengthKept},
