@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,11 +26,15 @@ constexpr uint8_t kSynthetic = 0x80;
 // requests, in a word of the message that the request leaves unused.
 constexpr uint8_t kSentBack = 0x5a;
 constexpr uint32_t kCloseSentBack = 0x5a5a5a5a;
-// Pop-up windows remembered, to know a key typed into one that has gone since.
-constexpr size_t kPopupsRemembered = 16;
+// Pop-up windows remembered, to know a key typed into one that has gone since, and windows that
+// took keys.
+constexpr size_t kWindowsRemembered = 16;
 // How long keys wait for a modal window to get the keyboard: a window manager gives it within
 // moments, and within seconds on a machine too busy to run it.
 constexpr std::chrono::milliseconds kKeyboardWait{20000};
+// Keys typed this soon after the answer that ends questions in a row were typed at once with it,
+// before the user could see that no question followed.
+constexpr uint32_t kTypedAtOnceMs = 1000;
 
 static_assert(sizeof(xcb_key_press_event_t) == sizeof(KeysToModalWindow::XEvent), "a key event is a whole X event");
 static_assert(sizeof(xcb_button_press_event_t) == sizeof(KeysToModalWindow::XEvent), "so is a click");
@@ -58,6 +63,28 @@ QWindow *TopLevelWindow(uint32_t id)
 bool IsPopup(const QWindow *window)
 {
     return window->type() == Qt::Popup;
+}
+
+// A question or a notice of the program.
+bool IsMessageBox(const QWindow *window)
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    return std::any_of(widgets.begin(), widgets.end(), [window](const QWidget *widget) {
+        return widget->windowHandle() == window && qobject_cast<const QMessageBox *>(widget);
+    });
+}
+
+xcb_button_press_event_t ButtonEvent(const KeysToModalWindow::XEvent &event)
+{
+    xcb_button_press_event_t button;
+    std::memcpy(&button, event.data(), sizeof button);
+    return button;
+}
+
+// The window a key or a click was read for.
+uint32_t EventWindow(const KeysToModalWindow::XEvent &event)
+{
+    return ButtonEvent(event).event;
 }
 
 // All the program's windows but the modal window itself and those that stand on it. A pop-up
@@ -178,7 +205,7 @@ bool KeysToModalWindow::nativeEventFilter(const QByteArray &eventType, void *mes
         const auto *map = static_cast<const xcb_map_notify_event_t *>(message);
         if (map->override_redirect) {
             m_popups.push_back(map->window);
-            if (m_popups.size() > kPopupsRemembered)
+            if (m_popups.size() > kWindowsRemembered)
                 m_popups.pop_front();
         }
     }
@@ -196,6 +223,8 @@ void KeysToModalWindow::followFocus(uint8_t type, const void *message)
         return;
     if (type == XCB_FOCUS_OUT) {
         m_toolkitFocus = nullptr;
+        if (!m_held.empty())
+            goOnSoon();
         return;
     }
     const QWindow *modal = QGuiApplication::modalWindow();
@@ -220,24 +249,30 @@ bool KeysToModalWindow::key(void *message)
         // Its window closed or was covered on the way: the key is dropped.
         if (!reachable(aim))
             return true;
+        if (focusOnAClosedWindow()) { // it waits, ahead of the others, to be decided again
+            m_held.push_front(describe(key));
+            return true;
+        }
         if (aim == QGuiApplication::modalWindow() && !takesKeysNow(aim)) {
             // A pop-up of the window closed on the way and has not yet given the keyboard back:
             // the key waits for it, ahead of the others. Any other window has taken the
             // keyboard from the aim: the key is dropped.
             if (m_toolkitFocus && IsPopup(m_toolkitFocus)) {
                 Held held = describe(key);
-                held.aim = aim;
-                held.aimed = true;
+                aimAt(held, aim);
                 m_held.push_front(std::move(held));
             }
             return true;
         }
         key->event = uint32_t(aim->winId());
-        keyPasses();
+        keyPasses(aim, key->time);
         return false;
     }
+    if (typedWithTheLastAnswer(key->time))
+        return true;
+    m_lastAnswer.reset(); // the keys typed later are the user's next
     Held held = describe(key);
-    if (held.forQuestion || !m_inFlight.empty() || !m_held.empty() || m_keyPassedInBatch) {
+    if (held.forQuestion || !m_inFlight.empty() || !m_held.empty() || m_keyPassedInBatch || focusOnAClosedWindow()) {
         hold(std::move(held));
         return true;
     }
@@ -245,14 +280,13 @@ bool KeysToModalWindow::key(void *message)
     if (!aim)
         return true; // typed to a window that has closed since
     if (aim == QGuiApplication::modalWindow() && !takesKeysNow(aim)) {
-        held.aim = aim;
-        held.aimed = true;
+        aimAt(held, aim);
         hold(std::move(held));
         return true;
     }
     if (aim != held.typedTo && !IsPopup(aim))
         key->event = uint32_t(aim->winId());
-    keyPasses();
+    keyPasses(aim, key->time);
     return false;
 }
 
@@ -287,6 +321,7 @@ bool KeysToModalWindow::pointer(void *message)
     if ((button->response_type & kSynthetic) && button->pad0 == kSentBack && !m_inFlight.empty()) {
         button->pad0 = 0;
         m_inFlight.pop_front();
+        clickPasses(button);
         goOnSoon();
         return false;
     }
@@ -294,7 +329,10 @@ bool KeysToModalWindow::pointer(void *message)
         return false;
     XEvent event;
     std::memcpy(event.data(), button, event.size());
-    return holdPointer(event, button->event);
+    if (holdPointer(event, button->event))
+        return true;
+    clickPasses(button);
+    return false;
 }
 
 // A click or a motion through the input extension, as the toolkit takes the pointer: one read while
@@ -302,7 +340,8 @@ bool KeysToModalWindow::pointer(void *message)
 // click, a double-click or a drag arrives as it was made. The extension reports each twice where
 // the toolkit also listens to the physical pointers: for the pointer on the screen (the master
 // device), and for the device that moved it, which the toolkit passes over; only the first counts.
-// A click that a touch makes goes on as it comes.
+// A click that a touch makes goes on as it comes. A turn of the wheel, which the toolkit takes at
+// its button's release, waits behind keys as a click does.
 bool KeysToModalWindow::inputExtensionPointer(const void *message)
 {
     const auto *event = static_cast<const xcb_ge_generic_event_t *>(message);
@@ -312,17 +351,23 @@ bool KeysToModalWindow::inputExtensionPointer(const void *message)
         return false;
     const auto *pointer = static_cast<const xcb_input_button_press_event_t *>(message);
     const bool click = event->event_type != XCB_INPUT_MOTION;
-    if (!FromMasterPointer(*pointer) || (click && !IsClickButton(pointer->detail))
+    const bool wheel = click && IsWheelButton(pointer->detail);
+    if (!FromMasterPointer(*pointer) || (click && !wheel && !IsClickButton(pointer->detail))
+        || (wheel && event->event_type != XCB_INPUT_BUTTON_RELEASE)
         || (pointer->flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED))
         return false;
     const xcb_button_press_event_t core = CorePointerEvent(*pointer);
     XEvent bytes;
     std::memcpy(bytes.data(), &core, sizeof core);
-    return holdPointer(bytes, core.event);
+    if (holdPointer(bytes, core.event, wheel ? Kind::Wheel : Kind::Pointer))
+        return true;
+    clickPasses(&core);
+    return false;
 }
 
-// A click waits behind the keys before it; a motion only behind a click, as part of a drag.
-bool KeysToModalWindow::holdPointer(const XEvent &event, uint32_t window)
+// A click or a wheel's turn waits behind the keys before it; a motion only behind a click, as part of
+// a drag.
+bool KeysToModalWindow::holdPointer(const XEvent &event, uint32_t window, Kind kind)
 {
     const bool motion = event[0] == XCB_MOTION_NOTIFY;
     if ((m_held.empty() && m_inFlight.empty()) || (motion && !clickOnItsWay()))
@@ -333,9 +378,18 @@ bool KeysToModalWindow::holdPointer(const XEvent &event, uint32_t window)
     Held held;
     held.event = event;
     held.typedTo = typedTo;
-    held.kind = Kind::Pointer;
+    held.kind = kind;
     hold(std::move(held));
     return true;
+}
+
+// A click that goes on to the toolkit: the keys typed after it no longer follow a key that closed
+// a window.
+void KeysToModalWindow::clickPasses(const void *event)
+{
+    const auto *button = static_cast<const xcb_button_press_event_t *>(event);
+    if ((button->response_type & ~kSynthetic) == XCB_BUTTON_PRESS && IsClickButton(button->detail))
+        m_tookKeys.clear();
 }
 
 // Whether a click (or a drag's motion behind it) is held or on its way back.
@@ -361,10 +415,8 @@ KeysToModalWindow::Held KeysToModalWindow::describe(const void *key) const
     }
     // Typed while the modal window waited for the keyboard: it was meant for the modal window.
     QWindow *modal = QGuiApplication::modalWindow();
-    if (window && !held.typedToPopup && modal && BlockedBy(window, modal)) {
-        held.aim = modal;
-        held.aimed = true;
-    }
+    if (window && !held.typedToPopup && modal && BlockedBy(window, modal))
+        aimAt(held, modal);
     return held;
 }
 
@@ -379,8 +431,45 @@ QWindow *KeysToModalWindow::aimNow(const Held &held) const
     if (held.typedToPopup)
         window = modal ? modal : QGuiApplication::focusWindow();
     if (!window || !window->isVisible())
-        return nullptr;
+        return held.typedToPopup ? nullptr : afterClosingKey(EventWindow(held.event));
     return modal && BlockedBy(window, modal) ? modal : window;
+}
+
+// Where a key meant for the window `closed`, which has gone, goes now. Typed after the key that
+// closed it, it goes on to the window that has the keyboard once it has gone, as keys typed ahead
+// do: the pop-up or the modal window that stands now, the focus window, or else the window it stood
+// over (the toolkit gives a key to the window it names while it has no focus window). After a
+// message box's answer, and for a window that closed otherwise, it is dropped (null).
+QWindow *KeysToModalWindow::afterClosingKey(uint32_t closed) const
+{
+    const auto took = std::find_if(m_tookKeys.begin(), m_tookKeys.end(),
+                                   [closed](const TookKeys &window) { return window.window == closed; });
+    if (closed == 0 || took == m_tookKeys.end() || took->messageBox)
+        return nullptr;
+    if (QWindow *popup = ActivePopup())
+        return popup;
+    if (QWindow *modal = QGuiApplication::modalWindow())
+        return modal;
+    if (QWindow *focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
+        return focus;
+    // The keyboard not yet back: the window it stood over, or the last that took keys before it.
+    for (QWindow *window = took->beneath; window; window = window->transientParent()) {
+        if (window->isVisible())
+            return window;
+    }
+    for (auto before = std::make_reverse_iterator(took); before != m_tookKeys.rend(); ++before) {
+        QWindow *window = TopLevelWindow(before->window);
+        if (window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+void KeysToModalWindow::aimAt(Held &held, QWindow *aim)
+{
+    held.aim = aim;
+    held.aimWindow = aim && aim->handle() ? uint32_t(aim->winId()) : 0;
+    held.aimed = true;
 }
 
 // A pop-up (a menu, a line's completions) takes keys for the window it stands on: once it has
@@ -408,6 +497,13 @@ bool KeysToModalWindow::takesKeysNow(const QWindow *aim) const
     return m_toolkitFocus == aim || (!m_toolkitFocus && QGuiApplication::focusWindow() == aim);
 }
 
+// The toolkit gives keys to its focus window until it reads that the focus has left it: one that
+// has closed since would swallow them, so keys wait until the toolkit knows where the keyboard went.
+bool KeysToModalWindow::focusOnAClosedWindow() const
+{
+    return m_toolkitFocus && !m_toolkitFocus->isVisible();
+}
+
 // Whether `aim` can still take the keys meant for it: it stands, and no modal window opened over
 // it since (the keys were not typed to that one).
 bool KeysToModalWindow::reachable(const QWindow *aim) const
@@ -431,19 +527,47 @@ void KeysToModalWindow::hold(Held held)
 // what it does (a menu closed, a window opened by its command), and then goes back to the X
 // server, to be read in a later batch as a key typed more slowly would be; one key at a time,
 // in the order typed. The event loop takes posted events between two batches.
-void KeysToModalWindow::keyPasses()
+void KeysToModalWindow::keyPasses(QWindow *to, uint32_t time)
 {
     m_keyPassedInBatch = true;
     goOnSoon();
+    m_lastKeyTime = time;
+    const uint32_t window = uint32_t(to->winId());
+    if (IsPopup(to) || (!m_tookKeys.empty() && m_tookKeys.back().window == window))
+        return;
+    m_tookKeys.push_back({window, IsMessageBox(to), to->transientParent()});
+    if (m_tookKeys.size() > kWindowsRemembered)
+        m_tookKeys.pop_front();
 }
 
-// Keys typed for questions that no longer come (an answer ended the questions) are dropped: an
-// answer never reaches the window beneath.
+// Keys typed for questions that no longer come: after a message box's answer (or a click) they are
+// dropped, and so are those typed at once with the answer that were held since before the
+// questions began; an answer never reaches the window beneath. After the key that closed another
+// dialog (a file name's Return) they go on as keys typed after it.
 void KeysToModalWindow::questionsInARowEnded()
 {
-    m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [](const Held &held) { return held.forQuestion; }),
+    const bool answeredByKey = !m_tookKeys.empty() && m_tookKeys.back().messageBox;
+    m_lastAnswer = answeredByKey ? std::optional<uint32_t>(m_lastKeyTime) : std::nullopt;
+    const bool dropLeft = answeredByKey || m_tookKeys.empty();
+    m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
+                                [this, dropLeft](const Held &held) {
+                                    return held.kind == Kind::Key
+                                           && ((dropLeft && held.forQuestion)
+                                               || typedWithTheLastAnswer(ButtonEvent(held.event).time));
+                                }),
                  m_held.end());
+    for (Held &held : m_held) {
+        if (std::exchange(held.forQuestion, false))
+            held.aimed = false;
+    }
     goOnSoon();
+}
+
+// Whether a key typed at `time` came at once with the answer that ended the last questions: it is
+// dropped, whichever window it was typed to, never typed into the window beneath.
+bool KeysToModalWindow::typedWithTheLastAnswer(uint32_t time) const
+{
+    return m_lastAnswer && uint32_t(time - *m_lastAnswer) < kTypedAtOnceMs;
 }
 
 void KeysToModalWindow::goOnSoon()
@@ -472,6 +596,13 @@ bool KeysToModalWindow::sendNext()
         if (waitsForNextQuestion())
             return false;
         Held &next = m_held.front();
+        if (next.kind == Kind::Wheel) {
+            const Held turn = std::move(next);
+            m_held.pop_front();
+            if (turn.typedTo)
+                TurnWheel(ButtonEvent(turn.event), *turn.typedTo);
+            continue;
+        }
         if (next.kind != Kind::Key) {
             const Held request = std::move(next);
             m_held.pop_front();
@@ -480,14 +611,18 @@ bool KeysToModalWindow::sendNext()
             sendBack(request);
             return false;
         }
+        if (focusOnAClosedWindow())
+            return true; // decided once the toolkit knows where the keyboard went
         if (!next.aimed) {
             // Read before questions began to be asked in a row, behind the key that began them.
             next.forQuestion = next.forQuestion || askingQuestionsInARow();
-            next.aim = next.forQuestion ? QuestionStanding() : aimNow(next);
-            next.aimed = true;
+            aimAt(next, next.forQuestion ? QuestionStanding() : aimNow(next));
         }
         QWindow *aim = current(next.aim);
-        next.aim = aim;
+        if (!aim || !aim->isVisible())
+            aim = afterClosingKey(next.aimWindow);
+        if (aim != next.aim)
+            aimAt(next, aim);
         if (!reachable(aim)) {
             m_held.pop_front();
             continue;

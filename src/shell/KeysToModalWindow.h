@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 class QWindow;
 
@@ -30,22 +31,29 @@ namespace halvex {
 //   typed at once after the key that opens a dialog reach that dialog;
 // - a pop-up that opens on the aim while a key is on its way (a line's completions, shown once
 //   its folder has been read) takes the key for it, as one typed then; one that closes meanwhile
-//   lets the key wait until the aim has the keyboard back.
-// A window manager's request to close a window, and a click (a press or release of the left,
-// middle or right button), that come while keys typed before them are held wait behind them, and
-// go back to the X server in their turn: the keys act first, as typed, and a click never takes the
-// keyboard from the cell or box they were typed to before they have arrived there. A click comes
+//   lets the key wait until the aim has the keyboard back;
+// - a key typed to a dialog after the key that closed it (the X server gives the dialog the keys
+//   typed before it has gone) goes on to the window that has the keyboard once it has gone, as
+//   keys typed ahead do; after a message box's answer it is dropped.
+// A window manager's request to close a window, a click (a press or release of the left, middle or
+// right button) and a turn of the wheel, that come while keys typed before them are held wait
+// behind them, and go back to the X server in their turn (a wheel's turn, which the toolkit takes
+// only from the input extension, goes to its window in the toolkit's form): the keys act first, as
+// typed, and a click never takes the keyboard from the cell or box they were typed to before they
+// have arrived there. A click comes
 // through the input extension, whose events the X server sends on only as they are: it goes back
 // once, as the same click in the core protocol's form, which the toolkit takes alike; the motions
 // of a drag wait behind its press.
 // While the program asks questions in a row (InputRelay::QuestionsInARow: the quit's, a close's, a
 // save's overwrite question), every key waits its turn and goes to the question standing then: an
-// answer typed together with the one before reaches the next question, and keys left when the
-// questions end are dropped.
+// answer typed together with the one before reaches the next question. Keys left when the
+// questions end after an answer are dropped, and so are those typed within a second of it; left
+// after the key that closed another dialog (a file's name), they go on.
 // A key whose aim has not yet the toolkit's focus waits: the aim is asked to be active, and the
 // keys waiting go back to the X server one at a time, in the order typed, once it has the focus.
-// A key never waits past its aim: when the aim closes, a modal window opens over it, or it has
-// not got the keyboard within the wait limit, the key is dropped, never handed to another window.
+// A key never waits past its aim: when the aim closes (but for a key typed after the one that
+// closed it), a modal window opens over it, or it has not got the keyboard within the wait limit,
+// the key is dropped, never handed to another window.
 // The focus stays the toolkit's: the filter sends no focus events, only the keys it holds. Where
 // the X server gives the keyboard to a blocked window, the toolkit asks for the modal window to be
 // active, stamped with the time of the last event it read; with no window manager between, the
@@ -91,6 +99,7 @@ private:
         Key,
         CloseRequest, // a window manager's request to close `typedTo`
         Pointer,      // a button's press or release, or a motion, in `typedTo`, in the core protocol's form
+        Wheel,        // a turn of the wheel over `typedTo`: its button's release, in the core protocol's form
     };
     // A key held back, with what is known of where it was typed when it was read.
     struct Held {
@@ -98,6 +107,7 @@ private:
         QPointer<QWindow> typedTo; // null where that window had gone when the key was read
         bool typedToPopup = false; // ... or was a pop-up (a menu, a list)
         QPointer<QWindow> aim; // decided when read where the window was blocked, else when it goes on
+        uint32_t aimWindow = 0; // the aim's X window, known also once the aim has gone
         bool aimed = false;
         bool forQuestion = false; // read while questions are asked in a row: for the one standing when it goes on
         Kind kind = Kind::Key;
@@ -107,16 +117,21 @@ private:
     bool closeRequest(void *message);
     bool pointer(void *message);
     bool inputExtensionPointer(const void *message);
-    bool holdPointer(const XEvent &event, uint32_t window);
+    bool holdPointer(const XEvent &event, uint32_t window, Kind kind = Kind::Pointer);
     [[nodiscard]] bool clickOnItsWay() const;
     void followFocus(uint8_t type, const void *message);
     [[nodiscard]] Held describe(const void *key) const;
     [[nodiscard]] QWindow *aimNow(const Held &held) const;
+    [[nodiscard]] QWindow *afterClosingKey(uint32_t closed) const;
+    static void aimAt(Held &held, QWindow *aim);
     [[nodiscard]] static QWindow *current(QWindow *aim);
     [[nodiscard]] bool takesKeysNow(const QWindow *aim) const;
+    [[nodiscard]] bool focusOnAClosedWindow() const;
     [[nodiscard]] bool reachable(const QWindow *aim) const;
     void hold(Held held);
-    void keyPasses();
+    void keyPasses(QWindow *to, uint32_t time);
+    [[nodiscard]] bool typedWithTheLastAnswer(uint32_t time) const;
+    void clickPasses(const void *event);
     void goOnSoon();
     void goOn();
     bool sendNext();
@@ -138,6 +153,16 @@ private:
     };
     std::deque<InFlight> m_inFlight;
     std::deque<uint32_t> m_popups; // pop-up windows mapped lately, which may have gone since
+    // The windows that took keys since the last click, the latest last: one that has gone since
+    // closed behind the last key it took.
+    struct TookKeys {
+        uint32_t window;
+        bool messageBox; // a question or a notice: the keys typed after its answer are dropped
+        QPointer<QWindow> beneath;
+    };
+    std::deque<TookKeys> m_tookKeys;
+    uint32_t m_lastKeyTime = 0; // the X server's time of the last key that went on
+    std::optional<uint32_t> m_lastAnswer; // the time of the answer that ended questions in a row
     bool m_keyPassedInBatch = false; // a key was let through in the batch of X events being read
     bool m_goOnPosted = false;
     QPointer<QWindow> m_awaited; // the window asked to be active for the keys waiting

@@ -1,5 +1,9 @@
 #include "shell/XPointerEvents.h"
 
+#include <QCoreApplication>
+#include <QWheelEvent>
+#include <QWindow>
+
 namespace halvex {
 namespace {
 
@@ -12,6 +16,18 @@ uint8_t CoreType(uint16_t inputExtensionType)
     case XCB_INPUT_BUTTON_RELEASE: return XCB_BUTTON_RELEASE;
     default: return XCB_MOTION_NOTIFY;
     }
+}
+
+// The modifiers of a core event's state: Shift, Control, Alt on the first and Meta on the fourth
+// modifier, as the X servers of this program's desktops map them.
+Qt::KeyboardModifiers Modifiers(uint16_t state)
+{
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, (state & XCB_MOD_MASK_SHIFT) != 0);
+    modifiers.setFlag(Qt::ControlModifier, (state & XCB_MOD_MASK_CONTROL) != 0);
+    modifiers.setFlag(Qt::AltModifier, (state & XCB_MOD_MASK_1) != 0);
+    modifiers.setFlag(Qt::MetaModifier, (state & XCB_MOD_MASK_4) != 0);
+    return modifiers;
 }
 
 } // namespace
@@ -37,6 +53,26 @@ xcb_button_press_event_t CorePointerEvent(const xcb_input_button_press_event_t &
     core.state = uint16_t((event.mods.effective & 0xffu) | (((held >> 1) & 0x1fu) << 8));
     core.same_screen = 1;
     return core;
+}
+
+void TurnWheel(const xcb_button_press_event_t &turn, QWindow &window)
+{
+    constexpr int kStep = 120;
+    QPoint angle;
+    switch (turn.detail) {
+    case 4: angle.setY(kStep); break;
+    case 5: angle.setY(-kStep); break;
+    case 6: angle.setX(kStep); break;
+    default: angle.setX(-kStep); break;
+    }
+    const Qt::KeyboardModifiers modifiers = Modifiers(turn.state);
+    if (modifiers & Qt::AltModifier)
+        angle = angle.transposed();
+    const qreal ratio = window.devicePixelRatio();
+    QWheelEvent wheel(QPointF(turn.event_x, turn.event_y) / ratio, QPointF(turn.root_x, turn.root_y) / ratio, QPoint(),
+                      angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    wheel.setTimestamp(turn.time);
+    QCoreApplication::sendEvent(&window, &wheel);
 }
 
 } // namespace halvex

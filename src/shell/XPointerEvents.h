@@ -5,12 +5,20 @@
 
 #include <cstdint>
 
+class QWindow;
+
 namespace halvex {
 
 // The left, middle and right buttons; the wheel's turns (buttons 4 to 7) are no clicks.
 [[nodiscard]] inline bool IsClickButton(uint32_t button)
 {
     return button >= 1 && button <= 3;
+}
+
+// The wheel's turns: up, down, left and right.
+[[nodiscard]] inline bool IsWheelButton(uint32_t button)
+{
+    return button >= 4 && button <= 7;
 }
 
 // Whether a click or motion that came through the input extension was reported for the pointer on
@@ -27,5 +35,11 @@ namespace halvex {
 // motion shares a click's layout there): the same button, place, time, window and modifiers, and
 // the buttons held before it.
 [[nodiscard]] xcb_button_press_event_t CorePointerEvent(const xcb_input_button_press_event_t &event);
+
+// Gives `window` the wheel event that a turn of the wheel (its button's release, in the core
+// protocol's form) makes, as the toolkit makes it of the input extension's report: a step of 120
+// eighths of a degree, sideways with Alt. The toolkit takes a wheel only from that extension, whose
+// events no client can send through the X server.
+void TurnWheel(const xcb_button_press_event_t &turn, QWindow &window);
 
 } // namespace halvex

@@ -15,6 +15,7 @@
 
 using namespace halvex;
 using halvex::test::DesktopSession;
+using halvex::test::ChangedNotes;
 using halvex::test::FileBytes;
 using halvex::test::StartEditingANote;
 using halvex::test::WriteNotesFile;
@@ -228,5 +229,48 @@ INSTANTIATE_TEST_SUITE_P(, QuitKeys,
                                          QuitBurst{"TwelveMsApart", {}, 12}, QuitBurst{"FortyMsApart", {}, 40},
                                          QuitBurst{"TwelveMsApartReadingsLate", kReadingsLate, 12}),
                          [](const testing::TestParamInfo<QuitBurst> &info) { return std::string(info.param.name); });
+
+// The quit called off by its answer, and a letter typed at once after it.
+struct CalledOff {
+    const char *name;
+    QStringList keys;
+    int keyGapMs;
+};
+
+void PrintTo(const CalledOff &burst, std::ostream *out)
+{
+    *out << burst.name;
+}
+
+class CalledOffQuit : public testing::TestWithParam<CalledOff> {};
+
+// A note typed, its editor left open, then Ctrl+Q, No to quitting and a letter, typed at once: the
+// letter came with the answer that ended the questions, and reaches no cell; the note keeps what
+// was typed, once kept by Return and saved.
+TEST_P(CalledOffQuit, TheKeysTypedWithTheAnswerReachNoCell)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")));
+    const QByteArray original = FileBytes(file);
+    ASSERT_TRUE(StartEditingANote(s, file, {}));
+    s.type(QStringLiteral("abc"));
+    s.xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(GetParam().keyGapMs)}
+              + GetParam().keys);
+    ASSERT_TRUE(s.waitUntilRanOn());
+    ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() == 1; })) << "a question stays: " << s.describeWindows();
+    s.keys({QStringLiteral("Return"), QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(s.waitFor([&] { return FileBytes(file) != original; })) << "nothing saved: " << s.describeWindows();
+    const QStringList changed = ChangedNotes(file, QStringLiteral("Sample %1")).value_or(QStringList());
+    ASSERT_EQ(changed.size(), 1) << changed.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(changed.first().endsWith(QLatin1String(": abc"))) << changed.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CalledOffQuit,
+    testing::Values(CalledOff{"NoThenYAtOnce", {QStringLiteral("ctrl+q"), QStringLiteral("n"), QStringLiteral("y")}, 0},
+                    CalledOff{"NoThenYFortyMsApart", {QStringLiteral("ctrl+q"), QStringLiteral("n"), QStringLiteral("y")}, 40},
+                    CalledOff{"EscapeThenAAtOnce", {QStringLiteral("ctrl+q"), QStringLiteral("Escape"), QStringLiteral("a")}, 0}),
+    [](const testing::TestParamInfo<CalledOff> &info) { return std::string(info.param.name); });
 
 } // namespace

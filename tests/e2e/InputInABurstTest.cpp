@@ -22,7 +22,10 @@ using namespace halvex;
 using halvex::test::ChangedNotes;
 using halvex::test::DesktopSession;
 using halvex::test::FileBytes;
+using halvex::test::kTextExport;
+using halvex::test::MiddleNote;
 using halvex::test::NoteCell;
+using halvex::test::SelectNote;
 using halvex::test::SelectedRowHeight;
 using halvex::test::ShownAt;
 using halvex::test::WriteNotesFile;
@@ -99,9 +102,67 @@ TEST_P(ClickInABurst, StaysOneClick)
               QStringLiteral("%1: abc, %2: X").arg(row).arg(row + 2).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(, ClickInABurst, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
-    return std::string(info.param ? "UnderOpenbox" : "BareDisplay");
-});
+std::string DisplayName(const testing::TestParamInfo<bool> &info)
+{
+    return info.param ? "UnderOpenbox" : "BareDisplay";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClickInABurst, testing::Bool(), DisplayName);
+
+// Clicks the note at `at`, types `mark` over it and keeps it with Return.
+void MarkNoteAt(DesktopSession &s, QPoint at, const QString &mark)
+{
+    s.click(at);
+    s.keys({mark, QStringLiteral("Return")});
+}
+
+class WheelInABurst : public testing::TestWithParam<bool> {};
+
+// From a note selected in the middle of a long grid, thirty Downs and a wheel turn up over the
+// grid, in one burst: the wheel scrolls the grid once the Downs have moved it, as it does when
+// turned after them. The note under the pointer then lies above the one that the Downs alone
+// leave there (taken first, at the keyboard's pace, and marked), never on it.
+TEST_P(WheelInABurst, WaitsBehindTheKeys)
+{
+    SKIP_WITHOUT_DISPLAY_TOOLS();
+    DesktopSession s;
+    const QString file = WriteNotesFile(s.path(QStringLiteral("notes.bas")), 200);
+    DesktopSession::Setup setup;
+    setup.windowManager = GetParam();
+    setup.arguments = {file};
+    ASSERT_TRUE(s.start(setup));
+    const QPoint note = MiddleNote(s);
+    const QStringList downs(30, QStringLiteral("Down"));
+
+    ASSERT_TRUE(SelectNote(s, note));
+    s.keys(downs);
+    ASSERT_TRUE(s.waitUntilRanOn());
+    MarkNoteAt(s, note, QStringLiteral("K"));
+    // Back to the top, where the note under the pointer is the one selected first.
+    s.xdotool(XdotoolArgs({"click", "--repeat", "60", "--delay", "5", "4"}));
+    ASSERT_TRUE(s.waitUntilRanOn());
+    ASSERT_TRUE(SelectNote(s, note));
+
+    s.xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")} + downs
+              + XdotoolArgs({"click", "4"}));
+    ASSERT_TRUE(s.waitUntilRanOn());
+    MarkNoteAt(s, note, QStringLiteral("W"));
+    s.keys({QStringLiteral("ctrl+s")});
+    QStringList changed;
+    const auto rowOf = [&](const QString &mark) {
+        const QStringList found = changed.filter(QRegularExpression(QStringLiteral(": %1$").arg(mark)));
+        return found.isEmpty() ? 0 : found.first().section(QLatin1Char(':'), 0, 0).toInt();
+    };
+    ASSERT_TRUE(s.waitFor([&] {
+        changed = ChangedNotes(file, QStringLiteral("Sample %1")).value_or(QStringList());
+        return rowOf(QStringLiteral("W")) > 0;
+    })) << "not saved: " << s.describeWindows();
+    EXPECT_GT(rowOf(QStringLiteral("K")), rowOf(QStringLiteral("W")))
+        << "the wheel did not scroll the grid after the keys (notes changed: "
+        << changed.join(QLatin1String(", ")).toStdString() << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(, WheelInABurst, testing::Bool(), DisplayName);
 
 // The indicators of the check boxes within `area` of `screen`: squares of a plain grey border
 // around a white inside, left to right and top to bottom as found.
@@ -179,11 +240,6 @@ TEST(CheckBoxInABurst, TurnsOnce)
     EXPECT_NE(Checked(after, box), Checked(before, box)) << "the click turned the check box twice or not at all";
     s.keys({QStringLiteral("Escape")});
 }
-
-// File > Output > Text File(TXT format), the last entry of the menu's last submenu.
-const QStringList kTextExport = {QStringLiteral("alt+f"), QStringLiteral("Down"), QStringLiteral("Down"),
-                                 QStringLiteral("Down"),  QStringLiteral("Down"), QStringLiteral("Down"),
-                                 QStringLiteral("Right"), QStringLiteral("Up"),   QStringLiteral("Return")};
 
 // A text export onto a file that exists: Return in its file dialog and Y, read by the program at
 // once; the Y waits for the overwrite question that the Return brings and answers it, and the

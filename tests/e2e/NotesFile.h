@@ -23,13 +23,14 @@ namespace halvex::test {
 // More rows than the window shows.
 constexpr int kNoteRecords = 60;
 
-// Writes at `path` a photometry file whose notes are "Sample 1", "Sample 2", ...; returns `path`.
-inline QString WriteNotesFile(const QString &path)
+// Writes at `path` a photometry file of `records` records whose notes are "Sample 1", "Sample 2",
+// ...; returns `path`.
+inline QString WriteNotesFile(const QString &path, int records = kNoteRecords)
 {
     BasicFileContents contents;
     contents.param.SoftwareVersion = BasicSoftwareVersionText();
-    contents.param.RecordNo = kNoteRecords;
-    for (int i = 0; i < kNoteRecords; ++i)
+    contents.param.RecordNo = records;
+    for (int i = 0; i < records; ++i)
         contents.records.push_back({500.0 + i, 20000, 40000, 100, QStringLiteral("Sample %1").arg(i + 1)});
     EXPECT_TRUE(BasicFileWriteAll(path, contents, WriteMode::ReplaceExisting));
     return path;
@@ -71,6 +72,35 @@ inline NoteCell ShownAt(const QImage &screen, QPoint at)
     return coloured(QRect(0, at.y() - 6, at.x(), 13)) ? NoteCell::Editing : NoteCell::Plain;
 }
 
+// A point of a note cell in the middle of the main window: the grid fills the window, and the note
+// column is the last and reaches its right edge, far right of its text.
+inline QPoint MiddleNote(const DesktopSession &s)
+{
+    const QRect window = s.geometry(s.mainWindow());
+    return {window.right() - 200, window.center().y()};
+}
+
+// Waits until the note cell at `cell` shows `wanted`; the failure names `step` and what it shows.
+inline testing::AssertionResult WaitUntilShown(DesktopSession &s, QPoint cell, NoteCell wanted, const char *step)
+{
+    NoteCell shown = NoteCell::Plain;
+    if (s.waitFor([&] {
+            const QImage screen = s.screenshot();
+            shown = screen.isNull() ? shown : ShownAt(screen, cell);
+            return shown == wanted;
+        }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << step << " at " << cell.x() << "," << cell.y() << ": the cell shows "
+                                       << Describe(shown) << ", not " << Describe(wanted) << "; " << s.describeWindows();
+}
+
+// Clicks the note cell at `cell` and waits until it shows selected.
+inline testing::AssertionResult SelectNote(DesktopSession &s, QPoint cell)
+{
+    s.click(cell);
+    return WaitUntilShown(s, cell, NoteCell::Selected, "a click on a note");
+}
+
 // Starts the program on `s` with `file` open and the instrument connected, and opens a note cell's
 // editor with its text selected, so that what is typed next replaces it; the failed step's message
 // when one failed.
@@ -84,30 +114,14 @@ inline testing::AssertionResult StartEditingANote(DesktopSession &s, const QStri
         return started;
     if (testing::AssertionResult connected = s.connect(); !connected)
         return connected;
-    // The grid fills the window; the note column is the last and reaches its right edge, far
-    // right of its text.
-    const QRect window = s.geometry(s.mainWindow());
-    const QPoint cell(window.right() - 200, window.center().y());
-    NoteCell shown = NoteCell::Plain;
-    const auto waitUntilShown = [&](NoteCell wanted) {
-        return s.waitFor([&] {
-            const QImage screen = s.screenshot();
-            shown = screen.isNull() ? shown : ShownAt(screen, cell);
-            return shown == wanted;
-        });
-    };
+    const QPoint cell = MiddleNote(s);
     // A click makes the cell current and F2 opens its editor, as a double-click does, whose two
     // clicks a busy machine can hold apart until they count as two.
-    s.click(cell);
-    if (!waitUntilShown(NoteCell::Selected))
-        return testing::AssertionFailure() << "the click at " << cell.x() << "," << cell.y()
-                                           << " selected no note (the cell shows " << Describe(shown) << "); "
-                                           << s.describeWindows();
+    if (testing::AssertionResult selected = SelectNote(s, cell); !selected)
+        return selected;
     s.keys({QStringLiteral("F2")});
-    if (!waitUntilShown(NoteCell::Editing))
-        return testing::AssertionFailure() << "F2 on the note at " << cell.x() << "," << cell.y()
-                                           << " opened no editor (the cell shows " << Describe(shown) << "); "
-                                           << s.describeWindows();
+    if (testing::AssertionResult editing = WaitUntilShown(s, cell, NoteCell::Editing, "F2 on a note"); !editing)
+        return editing;
     s.keys({QStringLiteral("ctrl+a")});
     return testing::AssertionSuccess();
 }
@@ -145,6 +159,11 @@ inline std::optional<QStringList> ChangedNotes(const QString &file, const QStrin
     }
     return changed;
 }
+
+// File > Output > Text File(TXT format), the last entry of the menu's last submenu.
+inline const QStringList kTextExport = {QStringLiteral("alt+f"), QStringLiteral("Down"), QStringLiteral("Down"),
+                                        QStringLiteral("Down"),  QStringLiteral("Down"), QStringLiteral("Down"),
+                                        QStringLiteral("Right"), QStringLiteral("Up"),   QStringLiteral("Return")};
 
 inline QByteArray FileBytes(const QString &path)
 {

@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -164,7 +166,7 @@ TEST_F(KeysToModalWindowTest, AKeyGoesToTheWindowThatCarriesItOut)
         {"a pop-up menu gone since", [] { return kGoneMenu; }, [] {}, false, true},
         {"a dialog gone since", [] { return kGoneDialog; }, [] {}, true, false},
         {"a pop-up menu open", [&] { return IdOf(main); }, [&] { popup.popup(QPoint(0, 0)); }, false, false},
-        {"no modal window", [&] { return IdOf(main); }, [&] { popup.close(); dialog.hide(); }, false, false},
+        {"no modal window", [&] { return IdOf(main); }, [&] { popup.close(); dialog.hide(); focusMoves(dialog, main); }, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,14 +511,53 @@ TEST_F(KeysToModalWindowTest, AClickOrADragHeldBehindKeysGoesBackOnceAsMade)
     EXPECT_FALSE(filter->relaying());
 }
 
+// A wheel's turn read behind held keys (the program was busy) waits until they have acted, and then
+// turns over the window where it was turned, at the same place, with the modifiers held. The
+// toolkit takes a turn at the wheel button's release; the press goes on as it comes.
+TEST_F(KeysToModalWindowTest, AWheelTurnReadBehindHeldKeysWaitsForThem)
+{
+    focus(XCB_FOCUS_IN, IdOf(main));
+    struct Turns : QObject {
+        std::vector<std::unique_ptr<QWheelEvent>> copies;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Wheel)
+                copies.emplace_back(static_cast<QWheelEvent *>(event)->clone());
+            return false;
+        }
+    } turns;
+    main.windowHandle()->installEventFilter(&turns);
+    xcb_key_press_event_t first = key(XCB_KEY_PRESS, IdOf(main));
+    xcb_key_press_event_t second = key(XCB_KEY_PRESS, IdOf(main));
+    InputExtensionClick press = Click(XCB_INPUT_BUTTON_PRESS, IdOf(main), 0);
+    InputExtensionClick release = Click(XCB_INPUT_BUTTON_RELEASE, IdOf(main), 1u << 4);
+    press.event.detail = release.event.detail = 4; // up
+    EXPECT_FALSE(feed(&first));
+    EXPECT_TRUE(feed(&second));
+    EXPECT_FALSE(feed(&press));
+    EXPECT_TRUE(feed(&release)) << "it waits behind the key held";
+    endBatch();
+    expectReturnedTo(main, XCB_KEY_PRESS);
+    EXPECT_TRUE(turns.copies.empty());
+    endBatch();
+    ASSERT_EQ(turns.copies.size(), 1u);
+    const QWheelEvent &turn = *turns.copies.front();
+    EXPECT_EQ(turn.angleDelta(), QPoint(0, 120));
+    EXPECT_EQ(turn.position(), QPointF(110, 20));
+    EXPECT_EQ(turn.globalPosition(), QPointF(310, 220));
+    EXPECT_EQ(turn.modifiers(), Qt::ShiftModifier);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(filter->relaying());
+}
+
 // While a scope asks questions in a row (the quit's), every key waits for the question that stands
 // when its turn comes, whichever batch it was read in and whichever window it was typed to: the
 // answer typed together with the one before it reaches the next question once the one before has
 // closed. Keys still waiting when the scope ends without another question are dropped, never
-// typed into the window beneath.
+// typed into the window beneath, and so are those typed at once with the last answer.
 TEST_F(KeysToModalWindowTest, KeysTypedAheadOfQuestionsInARowWaitForTheNextQuestion)
 {
-    QDialog next(&main);
+    QMessageBox next(&main);
     next.setWindowModality(Qt::ApplicationModal);
     focus(XCB_FOCUS_IN, IdOf(main));
     {
@@ -552,8 +593,134 @@ TEST_F(KeysToModalWindowTest, KeysTypedAheadOfQuestionsInARowWaitForTheNextQuest
     endBatch();
     EXPECT_TRUE(sent.empty()) << "an answer for no question reached the main window";
     EXPECT_FALSE(filter->relaying());
+    // Typed to the main window at once with the last answer, read once the questions have ended.
+    xcb_key_press_event_t atOnce = key(XCB_KEY_PRESS, IdOf(main));
+    atOnce.time = 40;
+    EXPECT_TRUE(feed(&atOnce));
+    endBatch();
+    EXPECT_TRUE(sent.empty());
     xcb_key_press_event_t later = key(XCB_KEY_PRESS, IdOf(main));
+    later.time = 5000; // seconds after the last answer
     EXPECT_FALSE(feed(&later)) << "keys typed after the questions pass";
+}
+
+// The quit's command, its answer and a letter more, read in one batch before the question stands
+// (Ctrl+Q, N, Y): the answer reaches the question, and the letter typed at once with it reaches
+// no window once the questions have ended.
+TEST_F(KeysToModalWindowTest, AKeyReadWithTheCommandIsDroppedWithTheAnswerThatEndsItsQuestions)
+{
+    focus(XCB_FOCUS_IN, IdOf(main));
+    QMessageBox question(&main);
+    question.setWindowModality(Qt::ApplicationModal);
+    xcb_key_press_event_t command = key(XCB_KEY_PRESS, IdOf(main));
+    xcb_key_press_event_t answer = key(XCB_KEY_PRESS, IdOf(main));
+    xcb_key_press_event_t letter = key(XCB_KEY_PRESS, IdOf(main));
+    letter.time = 10;
+    EXPECT_FALSE(feed(&command));
+    EXPECT_TRUE(feed(&answer));
+    EXPECT_TRUE(feed(&letter));
+    {
+        const InputRelay::QuestionsInARow questions;
+        question.show();
+        focusMoves(main, question);
+        activate(question);
+        endBatch();
+        expectReturnedTo(question, XCB_KEY_PRESS);
+        question.hide();
+    }
+    focusMoves(question, main);
+    activate(main);
+    endBatch();
+    EXPECT_TRUE(sent.empty()) << "the letter reached the main window";
+}
+
+// Keys typed after the Return that takes a file's name wait for the question that may follow (the
+// overwrite question); when the questions end without one (the name is new), they go on to the
+// window that has the keyboard once the file dialog has gone, as keys typed after it.
+TEST_F(KeysToModalWindowTest, KeysTypedAfterAFileNameGoOnWhenNoQuestionFollows)
+{
+    focus(XCB_FOCUS_IN, IdOf(main));
+    {
+        const InputRelay::QuestionsInARow questions;
+        dialog.show();
+        focusMoves(main, dialog);
+        activate(dialog);
+        xcb_key_press_event_t enter = key(XCB_KEY_PRESS, IdOf(dialog));
+        xcb_key_press_event_t after = key(XCB_KEY_PRESS, IdOf(dialog));
+        EXPECT_TRUE(feed(&enter));
+        endBatch();
+        expectReturnedTo(dialog, XCB_KEY_PRESS);
+        EXPECT_TRUE(feed(&after));
+        dialog.hide(); // Return took the name
+        endBatch();
+        EXPECT_TRUE(sent.empty()) << "it waits for a question";
+    }
+    focusMoves(dialog, main);
+    activate(main);
+    endBatch();
+    expectReturnedTo(main, XCB_KEY_PRESS);
+}
+
+// Keys typed after the key that closes a dialog, read before it has gone (typed to it, or to the
+// window beneath before the X server gave it the keyboard), go on in order to the window that has
+// the keyboard once it has gone: the window beneath, or the dialog that opens next. After a message
+// box's answer, and where a click came after the key, they are dropped.
+TEST_F(KeysToModalWindowTest, KeysTypedAfterTheKeyThatClosesADialogGoOnToTheNextWindow)
+{
+    QMessageBox box(&main);
+    box.setWindowModality(Qt::ApplicationModal);
+    QDialog next(&main);
+    next.setWindowModality(Qt::ApplicationModal);
+    struct Case {
+        const char *name;
+        QWidget &closes;
+        bool typedBeneath; // to the main window, meant for the dialog
+        bool clickAfterTheKey;
+        QWidget *opens;
+        QWidget *expected; // null: dropped
+    };
+    const std::vector<Case> cases = {
+        {"the dialog closes", dialog, false, false, nullptr, &main},
+        {"the dialog closes and another opens", dialog, false, false, &next, &next},
+        {"typed beneath, the dialog closes and another opens", dialog, true, false, &next, &next},
+        {"a message box closes", box, false, false, nullptr, nullptr},
+        {"a click closes the dialog", dialog, false, true, nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.closes.show();
+        focusMoves(main, c.closes);
+        activate(c.closes);
+        endBatch();
+        xcb_key_press_event_t enter = key(XCB_KEY_PRESS, IdOf(c.closes));
+        EXPECT_FALSE(feed(&enter));
+        if (c.clickAfterTheKey) {
+            InputExtensionClick click = Click(XCB_INPUT_BUTTON_PRESS, IdOf(c.closes), 0);
+            EXPECT_FALSE(feed(&click));
+        }
+        const uint32_t typedTo = c.typedBeneath ? IdOf(main) : IdOf(c.closes);
+        xcb_key_press_event_t press = key(XCB_KEY_PRESS, typedTo);
+        xcb_key_press_event_t release = key(XCB_KEY_RELEASE, typedTo);
+        EXPECT_TRUE(feed(&press));
+        EXPECT_TRUE(feed(&release));
+        c.closes.hide();
+        endBatch();
+        EXPECT_TRUE(sent.empty()) << "the toolkit gives keys to the dialog until it reads that the focus left it";
+        QWidget &then = c.opens ? *c.opens : main;
+        if (c.opens)
+            c.opens->show();
+        focusMoves(c.closes, then);
+        activate(then);
+        endBatch();
+        if (c.expected) {
+            expectReturnedTo(*c.expected, XCB_KEY_PRESS);
+            endBatch();
+            expectReturnedTo(*c.expected, XCB_KEY_RELEASE);
+            endBatch();
+        }
+        EXPECT_TRUE(sent.empty());
+        next.hide();
+    }
 }
 
 // A line's completions open and close by themselves (a folder listed later, a typed letter that
