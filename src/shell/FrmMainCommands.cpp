@@ -208,12 +208,12 @@ void FrmMain::executeFor(int command, QMdiSubWindow *target)
     m_gate->runNow(context, command, [this, command, target] { carryOut(command, target); });
 }
 
-// A command greyed when it is asked (reached anyway: a key, a pop-up menu shown before) never
-// runs later; an instrument command says why it does not run.
 // Text still in a cell's editor is the document's for every command and close that is carried
 // out, however it was asked: the command then reads what the window shows.
 void FrmMain::takeTypedText() { CommitTypedText(*m_mdiArea); }
 
+// A command greyed when it is asked (reached anyway: a key, a pop-up menu shown before) never
+// runs later; an instrument command says why it does not run.
 bool FrmMain::refusedWhileHeldBack(int command)
 {
     if (!commandHeldBack(command))
