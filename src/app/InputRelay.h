@@ -20,10 +20,12 @@ public:
     // Whether input is still on its way through the relay.
     [[nodiscard]] virtual bool relaying() const = 0;
 
-    // A scope from a command that asks a question (the quit, a close, a save's overwrite question)
-    // to the last of its questions: every key typed meanwhile, whatever batch it comes in, goes to
-    // the question standing when its turn comes, and waits while none stands, rather than going to
-    // the window beneath; the keys left when the scope ends are dropped.
+    // A scope from a command that asks a question to the last of its questions: every question
+    // asked opens one, and a command that asks several (the quit, a close that waits its turn, a
+    // save's file and overwrite question) spans them all. Every key typed meanwhile, whatever batch
+    // it comes in, goes to the question standing when its turn comes, and waits while none stands,
+    // rather than going to the window beneath; when the scope ends on an answer, the keys left and
+    // those typed with the answer are dropped.
     class QuestionsInARow {
     public:
         QuestionsInARow();

@@ -388,8 +388,20 @@ bool KeysToModalWindow::holdPointer(const XEvent &event, uint32_t window, Kind k
 void KeysToModalWindow::clickPasses(const void *event)
 {
     const auto *button = static_cast<const xcb_button_press_event_t *>(event);
-    if ((button->response_type & ~kSynthetic) == XCB_BUTTON_PRESS && IsClickButton(button->detail))
+    const uint8_t type = button->response_type & ~kSynthetic;
+    if ((type != XCB_BUTTON_PRESS && type != XCB_BUTTON_RELEASE) || !IsClickButton(button->detail))
+        return;
+    if (type == XCB_BUTTON_PRESS)
         m_tookKeys.clear();
+    const QWindow *window = TopLevelWindow(button->event);
+    inputPasses(window && IsMessageBox(window), button->time);
+}
+
+// The last key or click that went on: one that went to a message box may be the answer that ends
+// the questions.
+void KeysToModalWindow::inputPasses(bool toMessageBox, uint32_t time)
+{
+    m_lastToMessageBox = toMessageBox ? std::optional<uint32_t>(time) : std::nullopt;
 }
 
 // Whether a click (or a drag's motion behind it) is held or on its way back.
@@ -531,11 +543,12 @@ void KeysToModalWindow::keyPasses(QWindow *to, uint32_t time)
 {
     m_keyPassedInBatch = true;
     goOnSoon();
-    m_lastKeyTime = time;
+    const bool messageBox = IsMessageBox(to);
+    inputPasses(messageBox, time);
     const uint32_t window = uint32_t(to->winId());
     if (IsPopup(to) || (!m_tookKeys.empty() && m_tookKeys.back().window == window))
         return;
-    m_tookKeys.push_back({window, IsMessageBox(to), to->transientParent()});
+    m_tookKeys.push_back({window, messageBox, to->transientParent()});
     if (m_tookKeys.size() > kWindowsRemembered)
         m_tookKeys.pop_front();
 }
@@ -546,9 +559,8 @@ void KeysToModalWindow::keyPasses(QWindow *to, uint32_t time)
 // dialog (a file name's Return) they go on as keys typed after it.
 void KeysToModalWindow::questionsInARowEnded()
 {
-    const bool answeredByKey = !m_tookKeys.empty() && m_tookKeys.back().messageBox;
-    m_lastAnswer = answeredByKey ? std::optional<uint32_t>(m_lastKeyTime) : std::nullopt;
-    const bool dropLeft = answeredByKey || m_tookKeys.empty();
+    m_lastAnswer = m_lastToMessageBox;
+    const bool dropLeft = m_lastAnswer || m_tookKeys.empty();
     m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
                                 [this, dropLeft](const Held &held) {
                                     return held.kind == Kind::Key

@@ -18,48 +18,47 @@ class QWindow;
 
 namespace halvex {
 
-// Each key reaches the window it was typed to, or none. The X server sends a key to the window
-// that has its input focus; the toolkit gives it to the window that has the focus as its own focus
-// events told it, and drops it where that window is blocked by a modal window. This filter of the
-// application's X events decides, for every key, the window that carries it out (its aim):
-// - the window the key was typed to; a key typed into a pop-up menu that has closed since belongs
-//   to the window the menu stood on;
-// - a key typed to a window that a modal window blocks goes to the modal window: typed while the
-//   modal window waited for the keyboard, it was meant for it;
-// - a key read behind another in one batch of X events is decided only once the one before it
-//   has done what it does (the toolkit reads a whole batch before it delivers any of it): keys
-//   typed at once after the key that opens a dialog reach that dialog;
-// - a pop-up that opens on the aim while a key is on its way (a line's completions, shown once
-//   its folder has been read) takes the key for it, as one typed then; one that closes meanwhile
-//   lets the key wait until the aim has the keyboard back;
-// - a key typed to a dialog after the key that closed it (the X server gives the dialog the keys
-//   typed before it has gone) goes on to the window that has the keyboard once it has gone, as
-//   keys typed ahead do; after a message box's answer it is dropped.
-// A window manager's request to close a window, a click (a press or release of the left, middle or
-// right button) and a turn of the wheel, that come while keys typed before them are held wait
-// behind them, and go back to the X server in their turn (a wheel's turn, which the toolkit takes
-// only from the input extension, goes to its window in the toolkit's form): the keys act first, as
-// typed, and a click never takes the keyboard from the cell or box they were typed to before they
-// have arrived there. A click comes
-// through the input extension, whose events the X server sends on only as they are: it goes back
-// once, as the same click in the core protocol's form, which the toolkit takes alike; the motions
-// of a drag wait behind its press.
-// While the program asks questions in a row (InputRelay::QuestionsInARow: the quit's, a close's, a
-// save's overwrite question), every key waits its turn and goes to the question standing then: an
-// answer typed together with the one before reaches the next question. Keys left when the
-// questions end after an answer are dropped, and so are those typed within a second of it; left
-// after the key that closed another dialog (a file's name), they go on.
-// A key whose aim has not yet the toolkit's focus waits: the aim is asked to be active, and the
-// keys waiting go back to the X server one at a time, in the order typed, once it has the focus.
-// A key never waits past its aim: when the aim closes (but for a key typed after the one that
-// closed it), a modal window opens over it, or it has not got the keyboard within the wait limit,
-// the key is dropped, never handed to another window.
-// The focus stays the toolkit's: the filter sends no focus events, only the keys it holds. Where
-// the X server gives the keyboard to a blocked window, the toolkit asks for the modal window to be
-// active, stamped with the time of the last event it read; with no window manager between, the
-// server ignores that request when another client gave the focus since ("now"), and the keyboard
-// would stay on a window that takes no keys, also after the modal window has closed: the filter
-// then gives the modal window the keyboard itself.
+// What it guarantees, as a user sees it, whatever the pace of the input (typed, or read in one burst
+// by a busy machine) and with or without a window manager:
+// 1. In order, each once. Keys, clicks, wheel turns and a window manager's close act in the order
+//    given; whatever comes behind keys waits until they have acted, and a click arrives as made.
+// 2. To the window typed to, or none. Keys typed right after the key that opens a dialog reach the
+//    dialog once it has the keyboard; keys typed right after the key that closes a dialog reach,
+//    whole and in order, the window that has the keyboard once it has gone. Any other key whose
+//    window closes, is covered, or does not get the keyboard within the wait is dropped, never
+//    handed to another window.
+// 3. Questions. While a command asks its questions (InputRelay::QuestionsInARow: every question,
+//    and the commands that ask several, the quit, a close, a save's file and overwrite question),
+//    each key goes to the question standing when its turn comes: answers typed at once answer the
+//    questions in turn. An answer is final: when it ends the questions, by a key or a click, the
+//    keys left and those typed within a second of it are dropped, wherever they were typed; none
+//    reaches a document. Keys left after the key that closed another dialog (a file's name) go on.
+// 4. The focus stays the toolkit's: the filter sends no focus events, only the input it holds.
+//
+// How. The X server sends a key to the window that has its input focus; the toolkit gives it to
+// the window that has the focus as its own focus events told it, and drops it where that window is
+// blocked by a modal window. This filter of the application's X events decides, for every key, the
+// window that carries it out (its aim), and holds keys whose aim cannot take them yet, to send them
+// back to the X server one at a time, marked, in their turn:
+// - a key typed to a window that a modal window blocks goes to the modal window (typed while it
+//   waited for the keyboard); one typed into a pop-up that has closed since goes where keys go now;
+// - a key read behind another in one batch of X events waits until the one before it has acted
+//   (the toolkit reads a whole batch before it delivers any of it);
+// - a key typed to a dialog after the key that closed it (the X server gives a window the keys
+//   typed before it has gone) is aimed anew once it has gone; the windows that took keys since the
+//   last click are remembered for this;
+// - a key whose aim has not yet the toolkit's focus waits: the aim is asked to be active, and the
+//   keys go back once it has the focus, or are dropped at the wait's end; while the toolkit's focus
+//   still names a window that has closed, keys wait until it has read where the focus went;
+// - a close request, a click and a wheel's turn read while keys wait are held behind them. A click
+//   comes through the input extension, whose events cannot be sent back: it goes back as the same
+//   click in the core protocol's form, and a drag's motions wait behind its press; a wheel's turn
+//   goes to its window in the toolkit's own form;
+// - the answer that ends questions in a row is the last key or click that went to a message box.
+// Where the X server gives the keyboard to a blocked window, the toolkit asks for the modal window
+// to be active, stamped with the time of the last event it read; with no window manager between,
+// the server ignores that request when another client gave the focus since, and the keyboard would
+// stay on a window that takes no keys: the filter then gives the modal window the keyboard itself.
 class KeysToModalWindow final : public InputRelay, public QAbstractNativeEventFilter {
 public:
     using XEvent = std::array<char, 32>;
@@ -132,6 +131,7 @@ private:
     void keyPasses(QWindow *to, uint32_t time);
     [[nodiscard]] bool typedWithTheLastAnswer(uint32_t time) const;
     void clickPasses(const void *event);
+    void inputPasses(bool toMessageBox, uint32_t time);
     void goOnSoon();
     void goOn();
     bool sendNext();
@@ -161,7 +161,8 @@ private:
         QPointer<QWindow> beneath;
     };
     std::deque<TookKeys> m_tookKeys;
-    uint32_t m_lastKeyTime = 0; // the X server's time of the last key that went on
+    // The X server's time of the last key or click that went on, where it went to a message box.
+    std::optional<uint32_t> m_lastToMessageBox;
     std::optional<uint32_t> m_lastAnswer; // the time of the answer that ended questions in a row
     bool m_keyPassedInBatch = false; // a key was let through in the batch of X events being read
     bool m_goOnPosted = false;

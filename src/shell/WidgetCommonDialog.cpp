@@ -1,5 +1,6 @@
 #include "shell/WidgetCommonDialog.h"
 
+#include "app/InputRelay.h"
 #include "resources/StringTable.h"
 #include "shell/NameOnlyIconProvider.h"
 
@@ -193,7 +194,12 @@ CommonDialog::Answer WidgetCommonDialog::question(QWidget *parent, const QString
     QMessageBox box(messageIcon(icon), title, Breakable(text), standard, parent);
     if (buttons == Buttons::YesNoDefaultNo)
         box.setDefaultButton(QMessageBox::No);
+    if (QAbstractButton *cancel = box.button(QMessageBox::Cancel))
+        cancel->setText(QStringLiteral("&Cancel")); // the toolkit's own text has no letter
     new AnswerAtOnce(box);
+    // The answer ends the question for the keys typed with it, wherever they were typed (see
+    // InputRelay::QuestionsInARow).
+    const InputRelay::QuestionsInARow asking;
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

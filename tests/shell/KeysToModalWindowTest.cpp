@@ -634,6 +634,36 @@ TEST_F(KeysToModalWindowTest, AKeyReadWithTheCommandIsDroppedWithTheAnswerThatEn
     EXPECT_TRUE(sent.empty()) << "the letter reached the main window";
 }
 
+// An answer given by a click is as final as one typed: the keys typed within a second after it reach
+// no window; those typed later do.
+TEST_F(KeysToModalWindowTest, KeysTypedRightAfterAClickedAnswerReachNoWindow)
+{
+    focus(XCB_FOCUS_IN, IdOf(main));
+    QMessageBox question(&main);
+    question.setWindowModality(Qt::ApplicationModal);
+    {
+        const InputRelay::QuestionsInARow asking;
+        question.show();
+        focusMoves(main, question);
+        activate(question);
+        InputExtensionClick press = Click(XCB_INPUT_BUTTON_PRESS, IdOf(question), 0);
+        InputExtensionClick release = Click(XCB_INPUT_BUTTON_RELEASE, IdOf(question), 1u << 1);
+        EXPECT_FALSE(feed(&press));
+        EXPECT_FALSE(feed(&release));
+        question.hide(); // the click answered
+    }
+    focusMoves(question, main);
+    activate(main);
+    endBatch();
+    const uint32_t answered = Click(XCB_INPUT_BUTTON_RELEASE, 0, 0).event.time;
+    xcb_key_press_event_t atOnce = key(XCB_KEY_PRESS, IdOf(main));
+    atOnce.time = answered + 40;
+    EXPECT_TRUE(feed(&atOnce)) << "a key typed with the clicked answer reached the main window";
+    xcb_key_press_event_t later = key(XCB_KEY_PRESS, IdOf(main));
+    later.time = answered + 5000;
+    EXPECT_FALSE(feed(&later)) << "a key typed seconds after the answer was dropped";
+}
+
 // Keys typed after the Return that takes a file's name wait for the question that may follow (the
 // overwrite question); when the questions end without one (the name is new), they go on to the
 // window that has the keyboard once the file dialog has gone, as keys typed after it.

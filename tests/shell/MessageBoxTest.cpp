@@ -3,6 +3,7 @@
 #include "shell/QuitAskedInDialogs.h"
 #include "shell/WidgetCommonDialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -43,6 +44,43 @@ TEST(MessageBox, ALongFileNameWrapsInsideTheScreen)
         << box.width() << " x " << box.height();
     EXPECT_TRUE(whole);
     EXPECT_EQ(shown.remove(QChar(0x200B)), text);
+}
+
+// Each button of a question answers it by its letter, alone or with Alt, and shows that letter
+// underlined: Cancel too, where it stands.
+TEST(MessageBox, EachButtonsLetterAnswersTheQuestion)
+{
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        CommonDialog::Answer expected;
+    };
+    const Case cases[] = {
+        {"Y", Qt::Key_Y, Qt::NoModifier, CommonDialog::Answer::Yes},
+        {"N", Qt::Key_N, Qt::NoModifier, CommonDialog::Answer::No},
+        {"C", Qt::Key_C, Qt::NoModifier, CommonDialog::Answer::Cancel},
+        {"Shift+C", Qt::Key_C, Qt::ShiftModifier, CommonDialog::Answer::Cancel},
+        {"Alt+C", Qt::Key_C, Qt::AltModifier, CommonDialog::Answer::Cancel},
+        {"Alt+N", Qt::Key_N, Qt::AltModifier, CommonDialog::Answer::No},
+    };
+    WidgetCommonDialog dialogs;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList captions;
+        WhenModal<QMessageBox>([&](QMessageBox &box) {
+            for (const QAbstractButton *button : box.buttons())
+                captions << button->text();
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, c.key, c.modifiers);
+            if (box.isVisible())
+                box.button(QMessageBox::Yes)->click(); // the letter did nothing: Yes, unlike every case's answer but Y's
+        });
+        const CommonDialog::Answer answer = dialogs.question(nullptr, QStringLiteral("notes.bas"), ResString(1210),
+                                                             CommonDialog::Buttons::YesNoCancel, CommonDialog::Icon::Information);
+        EXPECT_EQ(int(answer), int(c.expected));
+        captions.sort();
+        EXPECT_EQ(captions.join(QLatin1Char(' ')).toStdString(), "&Cancel &No &Yes");
+    }
 }
 
 // A window that counts the closes asked of it and stays.
