@@ -65,6 +65,12 @@ bool IsPopup(const QWindow *window)
     return window->type() == Qt::Popup;
 }
 
+// A window that takes keys of its own, not a document's: a modal dialog or a pop-up.
+bool IsDialog(const QWindow *window)
+{
+    return IsPopup(window) || window->modality() != Qt::NonModal;
+}
+
 // A question or a notice of the program.
 bool IsMessageBox(const QWindow *window)
 {
@@ -268,9 +274,8 @@ bool KeysToModalWindow::key(void *message)
         keyPasses(aim, key->time);
         return false;
     }
-    if (typedWithTheLastAnswer(key->time))
-        return true;
-    m_lastAnswer.reset(); // the keys typed later are the user's next
+    if (!typedWithTheLastAnswer(key->time))
+        m_lastAnswer.reset(); // the keys typed later are the user's next
     Held held = describe(key);
     if (held.forQuestion || !m_inFlight.empty() || !m_held.empty() || m_keyPassedInBatch || focusOnAClosedWindow()) {
         hold(std::move(held));
@@ -284,6 +289,8 @@ bool KeysToModalWindow::key(void *message)
         hold(std::move(held));
         return true;
     }
+    if (keptFromDocuments(held, aim))
+        return true;
     if (aim != held.typedTo && !IsPopup(aim))
         key->event = uint32_t(aim->winId());
     keyPasses(aim, key->time);
@@ -451,17 +458,20 @@ QWindow *KeysToModalWindow::aimNow(const Held &held) const
 // closed it, it goes on to the window that has the keyboard once it has gone, as keys typed ahead
 // do: the pop-up or the modal window that stands now, the focus window, or else the window it stood
 // over (the toolkit gives a key to the window it names while it has no focus window). After a
-// message box's answer, and for a window that closed otherwise, it is dropped (null).
+// message box's answer only a dialog takes it; where none stands, and for a window that closed
+// otherwise, it is dropped (null).
 QWindow *KeysToModalWindow::afterClosingKey(uint32_t closed) const
 {
     const auto took = std::find_if(m_tookKeys.begin(), m_tookKeys.end(),
                                    [closed](const TookKeys &window) { return window.window == closed; });
-    if (closed == 0 || took == m_tookKeys.end() || took->messageBox)
+    if (closed == 0 || took == m_tookKeys.end())
         return nullptr;
     if (QWindow *popup = ActivePopup())
         return popup;
     if (QWindow *modal = QGuiApplication::modalWindow())
         return modal;
+    if (took->messageBox)
+        return nullptr; // a box's answer is final: what follows it reaches a dialog or nothing
     if (QWindow *focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
         return focus;
     // The keyboard not yet back: the window it stood over, or the last that took keys before it.
@@ -553,33 +563,36 @@ void KeysToModalWindow::keyPasses(QWindow *to, uint32_t time)
         m_tookKeys.pop_front();
 }
 
-// Keys typed for questions that no longer come: after a message box's answer (or a click) they are
-// dropped, and so are those typed at once with the answer that were held since before the
-// questions began; an answer never reaches the window beneath. After the key that closed another
-// dialog (a file name's Return) they go on as keys typed after it.
+// Keys typed for questions that no longer come go where keys go now. After an answer (the last key
+// or click went to a message box) or a click, they were typed with it: a dialog the answer opens
+// takes them, a document never does. After the key that closed another dialog (a file name's
+// Return) they go on as keys typed after it.
 void KeysToModalWindow::questionsInARowEnded()
 {
     m_lastAnswer = m_lastToMessageBox;
-    const bool dropLeft = m_lastAnswer || m_tookKeys.empty();
-    m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
-                                [this, dropLeft](const Held &held) {
-                                    return held.kind == Kind::Key
-                                           && ((dropLeft && held.forQuestion)
-                                               || typedWithTheLastAnswer(ButtonEvent(held.event).time));
-                                }),
-                 m_held.end());
+    const bool answered = m_lastAnswer || m_tookKeys.empty();
     for (Held &held : m_held) {
-        if (std::exchange(held.forQuestion, false))
-            held.aimed = false;
+        if (!std::exchange(held.forQuestion, false))
+            continue;
+        held.aimed = false;
+        held.withAnswer = answered;
     }
     goOnSoon();
 }
 
-// Whether a key typed at `time` came at once with the answer that ended the last questions: it is
-// dropped, whichever window it was typed to, never typed into the window beneath.
+// Whether a key typed at `time` came with the answer that ended the last questions, within a
+// second of it, before the user could see what the answer did.
 bool KeysToModalWindow::typedWithTheLastAnswer(uint32_t time) const
 {
     return m_lastAnswer && uint32_t(time - *m_lastAnswer) < kTypedAtOnceMs;
+}
+
+// A key typed with an answer never reaches a document, the one asked about or another: a dialog
+// that the answer opened takes it, or none.
+bool KeysToModalWindow::keptFromDocuments(const Held &held, const QWindow *aim) const
+{
+    return held.kind == Kind::Key && (held.withAnswer || typedWithTheLastAnswer(ButtonEvent(held.event).time))
+           && !IsDialog(aim);
 }
 
 void KeysToModalWindow::goOnSoon()
@@ -635,7 +648,7 @@ bool KeysToModalWindow::sendNext()
             aim = afterClosingKey(next.aimWindow);
         if (aim != next.aim)
             aimAt(next, aim);
-        if (!reachable(aim)) {
+        if (!reachable(aim) || keptFromDocuments(next, aim)) {
             m_held.pop_front();
             continue;
         }

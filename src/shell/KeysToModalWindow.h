@@ -31,8 +31,9 @@ namespace halvex {
 //    and the commands that ask several, the quit, a close, a save's file and overwrite question),
 //    each key goes to the question standing when its turn comes: answers typed at once answer the
 //    questions in turn. An answer is final: when it ends the questions, by a key or a click, the
-//    keys left and those typed within a second of it are dropped, wherever they were typed; none
-//    reaches a document. Keys left after the key that closed another dialog (a file's name) go on.
+//    keys left and those typed within a second of it, wherever they were typed, reach a dialog that
+//    the answer opens or nothing; none reaches a document. Keys left after the key that closed
+//    another dialog (a file's name) go on.
 // 4. The focus stays the toolkit's: the filter sends no focus events, only the input it holds.
 //
 // How. The X server sends a key to the window that has its input focus; the toolkit gives it to
@@ -109,6 +110,7 @@ private:
         uint32_t aimWindow = 0; // the aim's X window, known also once the aim has gone
         bool aimed = false;
         bool forQuestion = false; // read while questions are asked in a row: for the one standing when it goes on
+        bool withAnswer = false; // left for questions that an answer ended: no document takes it
         Kind kind = Kind::Key;
     };
 
@@ -130,6 +132,7 @@ private:
     void hold(Held held);
     void keyPasses(QWindow *to, uint32_t time);
     [[nodiscard]] bool typedWithTheLastAnswer(uint32_t time) const;
+    [[nodiscard]] bool keptFromDocuments(const Held &held, const QWindow *aim) const;
     void clickPasses(const void *event);
     void inputPasses(bool toMessageBox, uint32_t time);
     void goOnSoon();
@@ -157,7 +160,7 @@ private:
     // closed behind the last key it took.
     struct TookKeys {
         uint32_t window;
-        bool messageBox; // a question or a notice: the keys typed after its answer are dropped
+        bool messageBox; // a question or a notice: the keys typed after its answer reach only a dialog
         QPointer<QWindow> beneath;
     };
     std::deque<TookKeys> m_tookKeys;

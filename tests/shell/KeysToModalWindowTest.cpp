@@ -694,7 +694,7 @@ TEST_F(KeysToModalWindowTest, KeysTypedAfterAFileNameGoOnWhenNoQuestionFollows)
 // Keys typed after the key that closes a dialog, read before it has gone (typed to it, or to the
 // window beneath before the X server gave it the keyboard), go on in order to the window that has
 // the keyboard once it has gone: the window beneath, or the dialog that opens next. After a message
-// box's answer, and where a click came after the key, they are dropped.
+// box's answer only a dialog takes them; where a click came after the key, they are dropped.
 TEST_F(KeysToModalWindowTest, KeysTypedAfterTheKeyThatClosesADialogGoOnToTheNextWindow)
 {
     QMessageBox box(&main);
@@ -714,6 +714,7 @@ TEST_F(KeysToModalWindowTest, KeysTypedAfterTheKeyThatClosesADialogGoOnToTheNext
         {"the dialog closes and another opens", dialog, false, false, &next, &next},
         {"typed beneath, the dialog closes and another opens", dialog, true, false, &next, &next},
         {"a message box closes", box, false, false, nullptr, nullptr},
+        {"a message box closes and a dialog opens", box, false, false, &next, &next},
         {"a click closes the dialog", dialog, false, true, nullptr, nullptr},
     };
     for (const Case &c : cases) {
