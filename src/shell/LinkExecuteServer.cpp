@@ -168,13 +168,19 @@ void LinkExecuteServer::acceptConnections()
 
 void LinkExecuteServer::readRequest(QLocalSocket *socket)
 {
+    // The limit counts the path: its line end, LF or CR LF, comes on top.
+    constexpr qint64 kMaxLineBytes = kMaxRequestBytes + 2;
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxRequestBytes)
+        if (socket->bytesAvailable() > kMaxLineBytes - 1) // too long even if its LF comes next
             answer(socket, "ERROR\n");
         return;
     }
-    QByteArray line = socket->readLine(kMaxRequestBytes + 2);
-    if (!line.endsWith('\n') || line.size() > kMaxRequestBytes + 1) {
+    QByteArray line = socket->readLine(kMaxLineBytes + 1); // room for one byte too many
+    const bool ended = line.endsWith('\n');
+    line.chop(ended ? 1 : 0);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (!ended || line.size() > kMaxRequestBytes) {
         answer(socket, "ERROR\n");
         return;
     }
@@ -182,9 +188,6 @@ void LinkExecuteServer::readRequest(QLocalSocket *socket)
         answer(socket, "BUSY\n");
         return;
     }
-    line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
     answer(socket, "OK\n");
     if (!line.isEmpty()) {
         m_queue.push_back(QString::fromUtf8(line));

@@ -15,8 +15,8 @@ namespace halvex {
 
 // Receives "open this file" requests from other programs of the same user: a local socket
 // that only the same user can reach (checked again by the peer's credentials); one request is
-// one path line of at most 4096 bytes. Each connection gets one answer line before it is
-// closed: "OK" once its request is queued, "BUSY" when it cannot be queued (too many requests
+// one path line of at most 4096 bytes, its end (LF or CR LF) aside. Each connection gets one
+// answer line before it is closed: "OK" once its request is queued, "BUSY" when it cannot be queued (too many requests
 // or connections, the program is ending, or the server has stopped), "ERROR" for a line too long or not ended in
 // time, also when the client closes its side before the line ends. Requests are handed out
 // one at a time, in the order they came, each only after the previous one's handling has

@@ -155,7 +155,14 @@ TEST_F(FrmQuaWindow, ConcentrationEntryFitsAndLettersAreRefused)
     EXPECT_DOUBLE_EQ(q.QUA_Sample_K1, 10.0);
     EXPECT_EQ(q.QUA_Sample_R, 1.0);
     EXPECT_TRUE(dialogs->messages().isEmpty());
-    Q_EMIT q.standardGrid().cellEdited(2, 3, QStringLiteral("x"));
+    // A text that does not read shows again at once the value the curve, file and exports use
+    // ("3,05" where the decimal separator is ".").
+    for (const char *typed : {"x", "3,05"}) {
+        SCOPED_TRACE(typed);
+        Q_EMIT q.standardGrid().cellEdited(2, 3, QLatin1String(typed));
+        EXPECT_EQ(q.standardGrid().text(2, 3), "3.0000");
+        EXPECT_EQ(q.StdConc[1], 3.0);
+    }
     q.FillStandardGrid();
     EXPECT_EQ(q.standardGrid().text(2, 3), "3.0000"); // the stored value again
     Q_EMIT q.standardGrid().cellEdited(1, 4, QStringLiteral("blank"));

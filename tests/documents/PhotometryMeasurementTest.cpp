@@ -134,6 +134,23 @@ TEST_F(PhotometryMeasurement, SeriesReadsEveryEnabledPositionInOrder)
     EXPECT_TRUE(doc->Modified());
 }
 
+// A note typed into the empty first row of a document without records, before its first
+// reading, is that reading's: it wins over the sampler position's note, which names the
+// readings after it.
+TEST_F(PhotometryMeasurement, ANoteTypedBeforeTheFirstReadingWinsOverThePositionsNote)
+{
+    connectWithSampler(true, {true, true, false, false, false, false, false, false});
+    blankAt(546.0);
+    Q_EMIT doc->grid().cellDoubleClicked(1, 5);
+    commitEdit(*doc, QStringLiteral("typed first"));
+    (void)run(&FrmBasic::mmuStartTest);
+    ASSERT_EQ(doc->GetRecordNo(), 2);
+    EXPECT_EQ(doc->record(0).Note, "typed first");
+    EXPECT_EQ(doc->grid().text(1, 5), "typed first");
+    EXPECT_EQ(doc->record(1).Note, "Sampler Position 2");
+    EXPECT_EQ(doc->grid().text(2, 5), "Sampler Position 2");
+}
+
 // What a failed or refused start leaves: its message, the commands it sent, the records.
 TEST_F(PhotometryMeasurement, FailuresEndTheStartWithTheirMessage)
 {

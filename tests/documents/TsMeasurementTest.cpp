@@ -117,6 +117,26 @@ TEST_F(TsMeasurementTest, TestAtANewWavelengthCommandByCommand)
     EXPECT_FALSE(opened->BlankDone);
 }
 
+// The blank taken with Set Blank at a new wavelength: the move and its prompt come with it, and
+// the next Start asks nothing more: it begins the scan at once, against that blank.
+TEST_F(TsMeasurementTest, AfterSetBlankAtANewWavelengthStartBeginsTheScanAtOnce)
+{
+    connectTo();
+    standAt(500);
+    plan(0, 2, 3);
+    auto doc = makeDocument();
+    doc->mmuOperationRezero();
+    EXPECT_EQ(shownTexts("information"), QStringList{ResString(977)});
+    ASSERT_TRUE(doc->BlankDone);
+    sim.clearLog();
+    dialogs->shown.clear();
+    dialogs->answers = {Answer::No};
+    runTest(*doc);
+    EXPECT_EQ(sent(), (QStringList{"sa 5", "ge 20", "ge 20", "ge 20"}));
+    EXPECT_TRUE(shownTexts("information").isEmpty());
+    EXPECT_EQ(doc->RecordNo(), 3);
+}
+
 // A plan without a start wait reads its first point at the start itself: its reading is under
 // way when Start returns, before the event loop runs again (the repaint of the emptied picture
 // and list, or of what a closed prompt uncovered, would otherwise come first), and the point is

@@ -457,19 +457,24 @@ TEST(LinkExecuteServer, ALineTooLongIsAnsweredWithAnError)
     ASSERT_TRUE(server.listen());
     QStringList handled;
     QObject::connect(&server, &LinkExecuteServer::executeRequested, [&](const QString &path) { handled << path; });
+    // The limit counts the path, not its line end: LF or CR LF.
     const QByteArray longest(LinkExecuteServer::kMaxRequestBytes, 'x');
     const struct {
         QByteArray request, reply;
     } cases[] = {
         {longest + "\n", "OK\n"},
+        {longest + "\r\n", "OK\n"},
         {longest + "x\n", "ERROR\n"},
+        {longest + "x\r\n", "ERROR\n"},
         {longest + "xx", "ERROR\n"}, // not ended, and already too long
+        {longest + "\rx", "ERROR\n"}, // the CR not followed by its LF
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.request.size());
+        SCOPED_TRACE(c.request.right(3).toStdString());
         EXPECT_EQ(sendHere(name, c.request), c.reply);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, WaitMs()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 2; }, WaitMs()));
+    EXPECT_EQ(handled, QStringList({QString::fromLatin1(longest), QString::fromLatin1(longest)}));
 }
 
 // A second instance takes the name only from an instance that no longer answers, and leaves

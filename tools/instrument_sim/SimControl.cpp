@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -16,20 +15,6 @@ namespace {
 std::string Quoted(const std::string &text)
 {
     return '"' + text + '"';
-}
-
-// The whole of `text`, blanks around it aside, as a sampler position; else false with why.
-bool ReadPosition(const std::string &text, int &position, std::string &why)
-{
-    const std::string t = Trimmed(text);
-    char *end = nullptr;
-    const long k = std::strtol(t.c_str(), &end, 10);
-    if (t.empty() || end != t.c_str() + t.size() || k < 1 || k > SimInstrument::kPositions) {
-        why = Quoted(t) + " is not a sampler position (1 to " + std::to_string(SimInstrument::kPositions) + ")";
-        return false;
-    }
-    position = int(k);
-    return true;
 }
 
 // Adds what one control line sets to `state`; false with why when the line does not read, and
@@ -55,11 +40,12 @@ bool ReadControlLine(const std::string &line, ControlState &state, std::string &
             why = Quoted(Trimmed(rest)) + " is not K=A";
             return false;
         }
-        int position = 0;
+        long long position = 0;
         double a = 0.0;
-        if (!ReadPosition(rest.substr(0, eq), position, why) || !ReadNumber(rest.substr(eq + 1), a, why))
+        if (!ReadWholeNumber(rest.substr(0, eq), 1, SimInstrument::kPositions, "a sampler position", position, why)
+            || !ReadNumber(rest.substr(eq + 1), a, why))
             return false;
-        state.positionAbs.emplace_back(position, a);
+        state.positionAbs.emplace_back(int(position), a);
         return true;
     }
     if (key == "fault") {

@@ -1,6 +1,7 @@
 #include "SimFaults.h"
 
-#include <cstdlib>
+#include "SimNumber.h"
+
 #include <map>
 
 namespace halvex::sim {
@@ -29,12 +30,27 @@ bool ParseFault(const std::string &text, Fault &fault, std::string &error)
         return false;
     }
     fault.kind = it->second;
-    const bool needsValue = fault.kind == Fault::Kind::LatePrompt || fault.kind == Fault::Kind::Delay
-                            || fault.kind == Fault::Kind::Short;
-    if (needsValue && fault.value.empty()) {
-        error = "fault kind \"" + kind + "\" needs a value";
-        return false;
+    struct Range {
+        long long min, max;
+        const char *what;
+    };
+    static const std::map<Fault::Kind, Range> numbers = {
+        {Fault::Kind::LatePrompt, {0, kMaxFaultMs, "a time in ms"}},
+        {Fault::Kind::Delay, {0, kMaxFaultMs, "a time in ms"}},
+        {Fault::Kind::Short, {0, kMaxShortLines, "a count of lines"}},
+        {Fault::Kind::Split, {1, kMaxSplitBytes, "a count of bytes"}},
+    };
+    const auto number = numbers.find(fault.kind);
+    if (number == numbers.end())
+        return true;
+    if (fault.kind == Fault::Kind::Split && eq == std::string::npos) {
+        fault.number = 1; // "split" alone: a byte at a time
+        return true;
     }
+    long long n = 0;
+    if (!ReadWholeNumber(fault.value, number->second.min, number->second.max, number->second.what, n, error))
+        return false;
+    fault.number = int(n);
     return true;
 }
 

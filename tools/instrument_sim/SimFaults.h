@@ -11,10 +11,17 @@ struct Fault {
     enum class Kind { Silent, LatePrompt, Delay, Hold, WrongEcho, NoCr, Short, Garbage, Split, Reply, Raw };
     std::string command;
     Kind kind = Kind::Silent;
-    std::string value; // milliseconds, a count or a text, by kind
+    std::string value; // as written after "="
+    int number = 0;    // late-prompt, delay: milliseconds; short: answer lines; split: bytes a write
 };
 
-// Parses "CMD:KIND[=VALUE]"; false with `error` set when the text is not a fault.
+// The ranges of the faults' numbers.
+constexpr int kMaxFaultMs = 3600000; // an hour: "hold" waits longer
+constexpr int kMaxShortLines = 9999;
+constexpr int kMaxSplitBytes = 65536;
+
+// Parses "CMD:KIND[=VALUE]"; false with `error` set when the text is not a fault or its number
+// does not read (see ReadWholeNumber).
 [[nodiscard]] bool ParseFault(const std::string &text, Fault &fault, std::string &error);
 
 // The faults that apply to a command (as received, without its CR).

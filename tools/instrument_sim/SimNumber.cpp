@@ -72,4 +72,25 @@ bool ReadNumber(const std::string &text, double &value, std::string &why)
     return true;
 }
 
+bool ReadWholeNumber(const std::string &text, long long min, long long max, const std::string &what, long long &value,
+                     std::string &why)
+{
+    double v = 0.0;
+    if (!ReadNumber(text, v, why))
+        return false;
+    const std::string t = Trimmed(text);
+    const std::string quoted = '"' + t + '"';
+    if (v != std::floor(v) || v < double(min) || v > double(max)) {
+        why = quoted + " is not " + what + " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+        return false;
+    }
+    size_t at = 0;
+    if (SkipDigits(t, at) != t.size()) { // "1e3", "+5", "5.0"
+        why = quoted + " is not written in digits alone";
+        return false;
+    }
+    value = static_cast<long long>(v);
+    return true;
+}
+
 } // namespace halvex::sim

@@ -12,4 +12,10 @@ namespace halvex::sim {
 // "inf" and "nan" do not read.
 [[nodiscard]] bool ReadNumber(const std::string &text, double &value, std::string &why);
 
+// A count or a time: the whole of `text`, blanks around it aside, as a number that ReadNumber
+// reads, written in digits alone and from `min` to `max`; else false with why, `what` naming the
+// number in it ("a sampler position").
+[[nodiscard]] bool ReadWholeNumber(const std::string &text, long long min, long long max, const std::string &what,
+                                   long long &value, std::string &why);
+
 } // namespace halvex::sim

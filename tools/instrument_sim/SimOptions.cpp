@@ -2,7 +2,7 @@
 
 #include "SimNumber.h"
 
-#include <cstdlib>
+#include <cstdint>
 
 namespace halvex::sim {
 
@@ -92,7 +92,10 @@ line names, also with the file missing, has its start value):
                       added to the --fault list while the line is present
 A and K are the whole of their text (blanks around them aside), A a finite decimal number
 written with a point ("0.3", "-1", "2.5e-3"; not "0x10", "inf" or "nan"), as are the numbers
-of --sample-abs and --range, which stop the start when they do not read. A line that does not
+of --sample-abs and --range. K, the seed and the numbers of the faults are whole numbers in
+digits alone ("16"; not "0x10", "1e3", "-1" or "abc"), within their ranges: K 1 to 8, the
+seed 0 to 4294967295, MS 0 to 3600000, short=N 0 to 9999, split=N 1 to 65536. A number of
+the command line that does not read stops the start. A line that does not
 read (a number that is none, an unknown keyword or fault) sets nothing, as if it were absent,
 and is said once on standard error, when it appears.
 A file read empty, or with its last line not ended, less than 2 s after it last changed is
@@ -132,7 +135,13 @@ bool ParseOptions(int argc, char **argv, SimOptions &options, std::string &error
         } else if (arg == "--seed") {
             if (!value(v))
                 return false;
-            options.seed = uint32_t(std::strtoul(v.c_str(), nullptr, 10));
+            long long seed = 0;
+            std::string why;
+            if (!ReadWholeNumber(v, 0, UINT32_MAX, "a seed", seed, why)) {
+                error = arg + ": " + why;
+                return false;
+            }
+            options.seed = uint32_t(seed);
         } else if (arg == "--sample-abs") {
             if (!value(v) || !ReadOption(arg, v, options.sampleAbs, error))
                 return false;
@@ -149,8 +158,12 @@ bool ParseOptions(int argc, char **argv, SimOptions &options, std::string &error
                 return false;
         } else if (arg == "--fault") {
             Fault fault;
-            if (!value(v) || !ParseFault(v, fault, error))
+            if (!value(v))
                 return false;
+            if (!ParseFault(v, fault, error)) {
+                error = arg + " " + v + ": " + error;
+                return false;
+            }
             options.faults.push_back(fault);
         } else {
             error = "unknown option " + arg;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 namespace halvex::sim {
 
@@ -28,13 +27,13 @@ ReplyPlan PlanReply(const std::string &command, std::vector<std::string> lines, 
             noCr = true;
             break;
         case Fault::Kind::Short:
-            lines.resize(std::min(lines.size(), size_t(std::max(0, std::atoi(f.value.c_str())))));
+            lines.resize(std::min(lines.size(), size_t(f.number)));
             break;
         case Fault::Kind::Garbage:
             std::fill(lines.begin(), lines.end(), std::string("abc"));
             break;
         case Fault::Kind::Split:
-            plan.chunkSize = f.value.empty() ? 1 : std::max(1, std::atoi(f.value.c_str()));
+            plan.chunkSize = f.number;
             break;
         case Fault::Kind::Reply: {
             lines.clear();
@@ -49,13 +48,13 @@ ReplyPlan PlanReply(const std::string &command, std::vector<std::string> lines, 
             break;
         }
         case Fault::Kind::Delay:
-            delayMs = std::atoi(f.value.c_str());
+            delayMs = f.number;
             break;
         case Fault::Kind::Hold:
             plan.held = true;
             break;
         case Fault::Kind::LatePrompt:
-            latePromptMs = std::atoi(f.value.c_str());
+            latePromptMs = f.number;
             break;
         }
     }

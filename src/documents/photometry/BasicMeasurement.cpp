@@ -2,10 +2,10 @@
 #include "documents/photometry/FrmBasic.h"
 
 #include "app/InstrumentState.h"
-#include "app/NumberText.h"
 #include "documents/common/BlankReadiness.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/KnownWavelength.h"
+#include "documents/common/ReadingNote.h"
 #include "documents/common/SamplingPause.h"
 #include "instrument/InstrumentCommands.h"
 
@@ -79,7 +79,7 @@ void FrmBasic::mmuStartTest()
         return;
     }
     const double waveLength = WaveLength;
-    const bool complete = m_main.instrumentState().SamplerPresent ? runSeries(waveLength) : takeReading(waveLength, nullptr);
+    const bool complete = m_main.instrumentState().SamplerPresent ? runSeries(waveLength) : takeReading(waveLength, 0);
     if (complete)
         setModified(); // also a series with no position in use
 }
@@ -108,17 +108,17 @@ bool FrmBasic::runSeries(double waveLength)
             m_main.reportExchangeFailure(this, kSamplerError);
             return false;
         }
-        const QString note = QStringLiteral("Sampler Position ") + FormatWhole(p);
-        if (!takeReading(waveLength, &note))
+        if (!takeReading(waveLength, p))
             return false;
         m_main.processMessages();
     }
     return true;
 }
 
-// Appends a record of one reading with the document's blank; false (nothing appended) when
-// the reading failed. A reading without a note keeps the spare element's note.
-bool FrmBasic::takeReading(double waveLength, const QString *note)
+// Appends a record of one reading at sampler position `position` (0: without the sampler) with
+// the document's blank; false (nothing appended) when the reading failed. The note typed into
+// the empty first row before the first reading (the spare element's) wins over the position's.
+bool FrmBasic::takeReading(double waveLength, int position)
 {
     int32_t count = kReadingCount;
     const std::optional<int32_t> reading = m_main.instrument().ReadEnergy(count);
@@ -132,8 +132,7 @@ bool FrmBasic::takeReading(double waveLength, const QString *note)
     r.SampleEnergy = energy;
     r.ReferenceEnergy = m_blank.referenceEnergy;
     r.DarkEnergy = m_blank.darkEnergy;
-    if (note)
-        r.Note = *note;
+    r.Note = ReadingNote(r.Note, position);
     setModified();
     showAppendedRecord(recordCount() - 1);
     return true;

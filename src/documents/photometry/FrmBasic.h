@@ -57,7 +57,7 @@ protected:
 private:
     // Measurement steps (BasicMeasurement.cpp).
     [[nodiscard]] bool moveToWaveLength(double current);
-    [[nodiscard]] bool takeReading(double waveLength, const QString *note);
+    [[nodiscard]] bool takeReading(double waveLength, int position);
     [[nodiscard]] bool runSeries(double waveLength);
     // Report blocks (BasicReport.cpp).
     // Returns the y of the head's last rule.

@@ -146,6 +146,8 @@ private:
     // The absorbance cell(s) of standard j as the grid and the report show them: empty while it
     // is not measured.
     [[nodiscard]] QStringList standardAbsCells(int j) const;
+    // The concentration cell of standard j as the grid shows it: empty while none was entered.
+    [[nodiscard]] QString standardConcCell(int j) const;
 
     // Measurements (QuaMeasure.cpp).
     // A wavelength reading: whether the instrument answers; says the communication error when not.

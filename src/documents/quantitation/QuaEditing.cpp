@@ -68,8 +68,8 @@ bool FrmQua::standardCellEdits(int row, int col) const
 
 bool FrmQua::recordCellEdits(int col) const { return col == 1 || col == (twoWavelengths() ? 6 : 4); }
 
-// A concentration that is not a number empties its cell and changes nothing else; a valid one
-// fits the curve again.
+// A concentration that is not a number changes nothing: its cell shows again the value in use
+// (none: empty). A valid one fits the curve again.
 void FrmQua::StandardCellEdited(int row, int col, const QString &text)
 {
     const int j = row - 1;
@@ -79,7 +79,7 @@ void FrmQua::StandardCellEdited(int row, int col, const QString &text)
     const bool two = twoWavelengths();
     if (col == (two ? 5 : 3)) {
         const std::optional<double> value = ParseReal(text);
-        m_standardGrid->setText(row, col, value ? text : QString());
+        m_standardGrid->setText(row, col, value ? text : standardConcCell(j));
         if (!value)
             return;
         StdConc[k] = *value;

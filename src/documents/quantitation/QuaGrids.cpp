@@ -148,12 +148,17 @@ void FrmQua::FillStandardGrid()
     m_standardGrid->setRows(count + 1);
     for (int j = 0; j < count; ++j) {
         const size_t k = size_t(j);
-        const QString conc = StdConcEntered[k] ? FormatAutoPrecision(StdConc[k]) : QString();
         QStringList cells{FormatWhole(j + 1), StdName[k]};
-        cells << standardAbsCells(j) << conc << StdNote[k];
+        cells << standardAbsCells(j) << standardConcCell(j) << StdNote[k];
         for (int c = 0; c < cells.size(); ++c)
             m_standardGrid->setText(j + 1, c, cells[c]);
     }
+}
+
+QString FrmQua::standardConcCell(int j) const
+{
+    const size_t k = size_t(j);
+    return StdConcEntered[k] ? FormatAutoPrecision(StdConc[k]) : QString();
 }
 
 QStringList FrmQua::standardAbsCells(int j) const

@@ -7,6 +7,7 @@
 #include "documents/common/DataGrid.h"
 #include "documents/common/DocumentHost.h"
 #include "documents/common/KnownWavelength.h"
+#include "documents/common/ReadingNote.h"
 #include "documents/common/SamplingPause.h"
 #include "documents/common/TextExport.h"
 #include "instrument/InstrumentCommands.h"
@@ -312,9 +313,7 @@ bool FrmQua::ReadSample(int position, QuaSampleRecord &record)
     // a document without samples, which a failed reading took away. Typed text wins over the
     // position's note.
     const TypedSampleText &typed = m_typedWhileRead[size_t(position)];
-    if (position > 0 && record.Note.isEmpty())
-        record.Note = QStringLiteral("Sampler Position ") + FormatWhole(position);
-    record.Note = typed.note.value_or(record.Note);
+    record.Note = typed.note.value_or(ReadingNote(record.Note, position));
     record.Name = typed.name.value_or(record.Name);
     m_recordGrid->setText(row, 1, record.Name);
     m_recordGrid->setText(row, two ? 6 : 4, record.Note);

@@ -124,6 +124,29 @@ TEST(SimControlTest, ALineThatDoesNotReadChangesNothingAndIsSaidOnce)
          "",
          {R"(control file line "position-abs 9=1.5": "9" is not a sampler position (1 to 8))",
           R"(control file line "sampel-abs 1.5": unknown keyword "sampel-abs")"}},
+        // A position, and a fault's count or time, is a whole number in digits alone, within its
+        // range: a fault whose number does not read takes no reading away.
+        {{"position-abs 0x4=1.5", "position-abs 4e0=1.5", "position-abs 0=1.5", "position-abs =1.5"},
+         "",
+         {R"(control file line "position-abs 0x4=1.5": "0x4" is not a decimal number)",
+          R"(control file line "position-abs 4e0=1.5": "4e0" is not written in digits alone)",
+          R"(control file line "position-abs 0=1.5": "0" is not a sampler position (1 to 8))",
+          R"(control file line "position-abs =1.5": "" is not a number)"}},
+        {{"sample-abs 0.3", "fault ge:short=abc", "fault ge:short=0x10", "fault ge:short=1e3"},
+         "sample-abs 0.3",
+         {R"(control file line "fault ge:short=abc": "abc" is not a number)",
+          R"(control file line "fault ge:short=0x10": "0x10" is not a decimal number)",
+          R"(control file line "fault ge:short=1e3": "1e3" is not written in digits alone)"}},
+        {{"fault ge:short=-1", "fault ge:short=", "fault ge:short=10000"},
+         "",
+         {R"(control file line "fault ge:short=-1": "-1" is not a count of lines (0 to 9999))",
+          R"(control file line "fault ge:short=": "" is not a number)",
+          R"(control file line "fault ge:short=10000": "10000" is not a count of lines (0 to 9999))"}},
+        {{"fault ge:delay=abc", "fault ge:late-prompt=-1", "fault ge:split=0"},
+         "",
+         {R"(control file line "fault ge:delay=abc": "abc" is not a number)",
+          R"(control file line "fault ge:late-prompt=-1": "-1" is not a time in ms (0 to 3600000))",
+          R"(control file line "fault ge:split=0": "0" is not a count of bytes (1 to 65536))"}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.control.join(" | ").toStdString());

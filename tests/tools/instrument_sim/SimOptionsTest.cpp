@@ -87,15 +87,94 @@ TEST(SimOptionsTest, CommandLineNumbersReadAsTheControlFilesDo)
     }
 }
 
+// A count or a time of the command line is a whole number in digits alone, within its range:
+// the seed, and the milliseconds and counts of the faults.
+TEST(SimOptionsTest, CountsAndTimesAreWholeNumbersInTheirRange)
+{
+    const struct {
+        const char *option, *value;
+        long long read; // when it reads: the seed, or the fault's number
+        const char *why; // when it does not, after "OPTION[ VALUE]: "
+    } cases[] = {
+        {"--seed", "16", 16, nullptr},
+        {"--seed", " 4294967295 ", 4294967295LL, nullptr},
+        {"--seed", "0x10", 0, R"("0x10" is not a decimal number)"},
+        {"--seed", "abc", 0, R"("abc" is not a number)"},
+        {"--seed", "1e3", 0, R"("1e3" is not written in digits alone)"},
+        {"--seed", "-1", 0, R"("-1" is not a seed (0 to 4294967295))"},
+        {"--seed", "", 0, R"("" is not a number)"},
+        {"--seed", "4294967296", 0, R"("4294967296" is not a seed (0 to 4294967295))"},
+        {"--seed", "2.5", 0, R"("2.5" is not a seed (0 to 4294967295))"},
+        {"--fault", "ge:delay=300", 300, nullptr},
+        {"--fault", "ge:delay=0x10", 0, R"("0x10" is not a decimal number)"},
+        {"--fault", "ge:delay=abc", 0, R"("abc" is not a number)"},
+        {"--fault", "ge:delay=1e3", 0, R"("1e3" is not written in digits alone)"},
+        {"--fault", "ge:delay=-1", 0, R"("-1" is not a time in ms (0 to 3600000))"},
+        {"--fault", "ge:delay=", 0, R"("" is not a number)"},
+        {"--fault", "ge:delay", 0, R"("" is not a number)"},
+        {"--fault", "ge:delay=3600001", 0, R"("3600001" is not a time in ms (0 to 3600000))"},
+        {"--fault", "ge:late-prompt=0", 0, nullptr},
+        {"--fault", "ge:late-prompt=0x10", 0, R"("0x10" is not a decimal number)"},
+        {"--fault", "ge:late-prompt=abc", 0, R"("abc" is not a number)"},
+        {"--fault", "ge:late-prompt=1e3", 0, R"("1e3" is not written in digits alone)"},
+        {"--fault", "ge:late-prompt=-1", 0, R"("-1" is not a time in ms (0 to 3600000))"},
+        {"--fault", "ge:late-prompt=", 0, R"("" is not a number)"},
+        {"--fault", "ge:late-prompt=99999999999", 0, R"("99999999999" is not a time in ms (0 to 3600000))"},
+        {"--fault", "ge:short=0", 0, nullptr},
+        {"--fault", "ge:short=0x10", 0, R"("0x10" is not a decimal number)"},
+        {"--fault", "ge:short=abc", 0, R"("abc" is not a number)"},
+        {"--fault", "ge:short=1e3", 0, R"("1e3" is not written in digits alone)"},
+        {"--fault", "ge:short=-1", 0, R"("-1" is not a count of lines (0 to 9999))"},
+        {"--fault", "ge:short=", 0, R"("" is not a number)"},
+        {"--fault", "ge:short=10000", 0, R"("10000" is not a count of lines (0 to 9999))"},
+        {"--fault", "ge:split", 1, nullptr},
+        {"--fault", "ge:split=7", 7, nullptr},
+        {"--fault", "ge:split=0x10", 0, R"("0x10" is not a decimal number)"},
+        {"--fault", "ge:split=abc", 0, R"("abc" is not a number)"},
+        {"--fault", "ge:split=1e3", 0, R"("1e3" is not written in digits alone)"},
+        {"--fault", "ge:split=-1", 0, R"("-1" is not a count of bytes (1 to 65536))"},
+        {"--fault", "ge:split=", 0, R"("" is not a number)"},
+        {"--fault", "ge:split=0", 0, R"("0" is not a count of bytes (1 to 65536))"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        std::vector<char *> argv{const_cast<char *>("halvex-instrument-sim"), const_cast<char *>(c.option),
+                                 const_cast<char *>(c.value)};
+        SimOptions options;
+        std::string error;
+        EXPECT_EQ(ParseOptions(int(argv.size()), argv.data(), options, error), c.why == nullptr) << error;
+        if (c.why != nullptr) {
+            const std::string named = std::string(c.option) == "--seed" ? "--seed" : std::string("--fault ") + c.value;
+            EXPECT_EQ(error, named + ": " + c.why);
+        } else if (std::string(c.option) == "--seed") {
+            EXPECT_EQ(options.seed, c.read);
+        } else {
+            ASSERT_EQ(options.faults.size(), 1u);
+            EXPECT_EQ(options.faults[0].number, c.read);
+        }
+    }
+}
+
 // The simulator started with a number that does not read says so and ends at once.
 TEST(SimOptionsTest, ANumberThatDoesNotReadStopsTheStart)
 {
-    QProcess sim;
-    sim.start(halvex::test::SimulatorProcess::executablePath(), {"--instant", "--sample-abs", "0x10"});
-    ASSERT_TRUE(sim.waitForFinished(halvex::WaitMs())) << "the simulator did not end";
-    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(sim.exitCode(), 2);
-    EXPECT_EQ(sim.readAllStandardOutput(), QByteArray());
-    EXPECT_EQ(sim.readAllStandardError().toStdString(),
-              "halvex-instrument-sim: --sample-abs: \"0x10\" is not a decimal number (see --help)\n");
+    const struct {
+        QStringList args;
+        const char *said;
+    } cases[] = {
+        {{"--sample-abs", "0x10"}, R"(--sample-abs: "0x10" is not a decimal number)"},
+        {{"--seed", "abc"}, R"(--seed: "abc" is not a number)"},
+        {{"--fault", "ge:short=abc"}, R"(--fault ge:short=abc: "abc" is not a number)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess sim;
+        sim.start(halvex::test::SimulatorProcess::executablePath(), QStringList{"--instant"} + c.args);
+        ASSERT_TRUE(sim.waitForFinished(halvex::WaitMs())) << "the simulator did not end";
+        EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(sim.exitCode(), 2);
+        EXPECT_EQ(sim.readAllStandardOutput(), QByteArray());
+        EXPECT_EQ(sim.readAllStandardError().toStdString(),
+                  std::string("halvex-instrument-sim: ") + c.said + " (see --help)\n");
+    }
 }
