@@ -28,9 +28,10 @@ bool Shown(const QWindow *window)
 
 } // namespace
 
-KeyboardBackAfterClose::KeyboardBackAfterClose(QObject &owner, FocusWithNoWindow focusWithNoWindow)
+KeyboardBackAfterClose::KeyboardBackAfterClose(QObject &owner, FocusWithNoWindow focusWithNoWindow, HandOn handOn)
     : QObject(&owner)
     , m_focusWithNoWindow(std::move(focusWithNoWindow))
+    , m_handOn(std::move(handOn))
 {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardBackAfterClose::activated);
     activated(QGuiApplication::focusWindow());
@@ -64,6 +65,10 @@ void KeyboardBackAfterClose::install(QObject &owner)
                 return true;
         }
         return false;
+    }, [connection](uint32_t window, uint32_t time) {
+        // A window unmapped meanwhile takes no focus: that error is this request's own.
+        std::free(xcb_request_check(connection,
+                                    xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT, window, time)));
     });
     qApp->installNativeEventFilter(watch);
 }
@@ -77,15 +82,50 @@ bool KeyboardBackAfterClose::nativeEventFilter(const QByteArray &eventType, void
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
-    const uint8_t type = focus->response_type;
-    if ((type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT) || focus->detail == XCB_NOTIFY_DETAIL_POINTER
-        || focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+    const uint8_t type = focus->response_type & 0x7f;
+    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE || type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
+        // Keys sent back by the input relay keep the time they were typed at: the latest counts.
+        const uint32_t time = static_cast<const xcb_key_press_event_t *>(message)->time;
+        if (int32_t(time - m_inputTime) > 0)
+            m_inputTime = time;
+        return false;
+    }
+    if (focus->response_type != type || (type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT)
+        || focus->detail == XCB_NOTIFY_DETAIL_POINTER || focus->mode == XCB_NOTIFY_MODE_GRAB
+        || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
         return false;
     if (type == XCB_FOCUS_IN)
-        m_focus = focus->event;
+        focusIn(focus->event);
     else if (focus->event == m_focus && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR)
-        m_focus = 0;
+        focusIn(0);
     return false;
+}
+
+// The window with the focus tells when it begins to close: a window hides in the toolkit before it
+// asks the X server to unmap it.
+void KeyboardBackAfterClose::focusIn(uint32_t window)
+{
+    m_focus = window;
+    disconnect(m_focusCloses);
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *w : windows) {
+        if (window != 0 && w->handle() && w->winId() == window && TakesFocus(w)) {
+            m_focusCloses = connect(w, &QWindow::visibleChanged, this, [this, w](bool visible) {
+                if (!visible)
+                    closing(w);
+            });
+            return;
+        }
+    }
+}
+
+// Without a key or click read yet there is no time to stamp the request with.
+void KeyboardBackAfterClose::closing(const QWindow *window)
+{
+    if (m_focus == 0 || m_inputTime == 0 || window->winId() != m_focus)
+        return;
+    if (QWindow *beneath = windowBeneath(window))
+        m_handOn(uint32_t(beneath->winId()), m_inputTime);
 }
 
 void KeyboardBackAfterClose::activated(QWindow *window)
