@@ -65,10 +65,15 @@ void KeyboardBackAfterClose::install(QObject &owner)
                 return true;
         }
         return false;
-    }, [connection](uint32_t window, uint32_t time) {
+    }, [connection](uint32_t closing, uint32_t beneath) {
+        // Only while the closing window has the focus still: never taken from another application.
+        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const bool hasIt = reply && reply->focus == closing;
+        std::free(reply);
         // A window unmapped meanwhile takes no focus: that error is this request's own.
-        std::free(xcb_request_check(connection,
-                                    xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT, window, time)));
+        if (hasIt)
+            std::free(xcb_request_check(connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT,
+                                                                                beneath, XCB_CURRENT_TIME)));
     });
     qApp->installNativeEventFilter(watch);
 }
@@ -82,17 +87,9 @@ bool KeyboardBackAfterClose::nativeEventFilter(const QByteArray &eventType, void
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
-    const uint8_t type = focus->response_type & 0x7f;
-    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE || type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
-        // Keys sent back by the input relay keep the time they were typed at: the latest counts.
-        const uint32_t time = static_cast<const xcb_key_press_event_t *>(message)->time;
-        if (int32_t(time - m_inputTime) > 0)
-            m_inputTime = time;
-        return false;
-    }
-    if (focus->response_type != type || (type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT)
-        || focus->detail == XCB_NOTIFY_DETAIL_POINTER || focus->mode == XCB_NOTIFY_MODE_GRAB
-        || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+    const uint8_t type = focus->response_type;
+    if ((type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT) || focus->detail == XCB_NOTIFY_DETAIL_POINTER
+        || focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
         return false;
     if (type == XCB_FOCUS_IN)
         focusIn(focus->event);
@@ -119,13 +116,12 @@ void KeyboardBackAfterClose::focusIn(uint32_t window)
     }
 }
 
-// Without a key or click read yet there is no time to stamp the request with.
 void KeyboardBackAfterClose::closing(const QWindow *window)
 {
-    if (m_focus == 0 || m_inputTime == 0 || window->winId() != m_focus)
+    if (m_focus == 0 || window->winId() != m_focus)
         return;
     if (QWindow *beneath = windowBeneath(window))
-        m_handOn(uint32_t(beneath->winId()), m_inputTime);
+        m_handOn(m_focus, uint32_t(beneath->winId()));
 }
 
 void KeyboardBackAfterClose::activated(QWindow *window)

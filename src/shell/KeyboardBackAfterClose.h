@@ -13,23 +13,21 @@ class QWindow;
 namespace halvex {
 
 // A window of the program that closes while it has the keyboard hands it to the window beneath
-// (its transient parent, or else the one active before it), before the X server is asked to unmap
-// it: the server then moves the focus from one window of the program to the other, and keys typed
-// meanwhile reach the program. Left to the X server, the focus of a window that has gone reverts to
-// the screen or to the window under the pointer, and a window manager then hands it on through a
-// window of its own: a key typed in that moment goes to the window manager, the frame of the
-// closing window or the screen, and is lost. The request is stamped with the time of the last key
-// or click read, so the X server ignores it where the focus changed since (the user went to another
-// application). Where the focus is still with no window once the window has gone (the request was
-// ignored, or the window beneath came up only later), the window beneath is asked to be active
-// again. Where the focus went to another window, of this program or another, or the closing
-// window did not have it, nothing is done.
+// (its transient parent, or else the one active before it) before the X server is asked to unmap
+// it, with or without a window manager: the server moves the focus straight from one window of the
+// program to the other, and keys typed meanwhile reach the program. Left to the X server, the focus
+// of a window that has gone reverts to the screen or to the window under the pointer, and a window
+// manager then hands it on through a window of its own: a key typed in that moment goes to the
+// window manager, the closing window's frame or the screen, and is lost. Should the keyboard still
+// be with no window once the window has gone (no window beneath was shown yet), the window beneath
+// is asked to be active again. Where the focus went to another window, of this program or another,
+// or the closing window did not have it, nothing is done.
 class KeyboardBackAfterClose final : public QObject, public QAbstractNativeEventFilter {
 public:
     // Whether no window holds the keyboard now (the focus is on the root window, or none).
     using FocusWithNoWindow = std::function<bool()>;
-    // Gives the X server's keyboard focus to `window`, stamped `time`.
-    using HandOn = std::function<void(uint32_t window, uint32_t time)>;
+    // Gives the X server's keyboard focus to the window `beneath` where the window `closing` has it.
+    using HandOn = std::function<void(uint32_t closing, uint32_t beneath)>;
 
     KeyboardBackAfterClose(QObject &owner, FocusWithNoWindow focusWithNoWindow, HandOn handOn);
     KeyboardBackAfterClose(const KeyboardBackAfterClose &) = delete;
@@ -53,8 +51,7 @@ private:
     FocusWithNoWindow m_focusWithNoWindow;
     HandOn m_handOn;
     uint32_t m_focus = 0; // the top-level window that has the X input focus, as the X server told
-    QMetaObject::Connection m_focusCloses;
-    uint32_t m_inputTime = 0; // the X server's time of the latest key or click read
+    QMetaObject::Connection m_focusCloses; // to the window that has the focus hiding
     QList<QPointer<QWindow>> m_activated; // the windows that were active, the latest last
 };
 
