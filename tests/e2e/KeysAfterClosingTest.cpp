@@ -68,15 +68,10 @@ testing::AssertionResult OpenOptionOverANote(DesktopSession &s, const DesktopSes
                          QStringLiteral("^Photometry Option$"));
 }
 
-// A long file, and the Save As of a text export with a new name typed.
+// A long file, and the Save As of a text export, with the name it proposes beside the file.
 testing::AssertionResult OpenTextExport(DesktopSession &s, const DesktopSession::Setup &setup)
 {
-    if (testing::AssertionResult opened = OpenOverANote(s, setup, 100000, kTextExport, QStringLiteral("^Save As$"));
-        !opened)
-        return opened;
-    s.keys({QStringLiteral("ctrl+a")});
-    s.type(s.path(QStringLiteral("notes.txt")));
-    return testing::AssertionSuccess();
+    return OpenOverANote(s, setup, 100000, kTextExport, QStringLiteral("^Save As$"));
 }
 
 // The note's editor that the keys opened closed by Return and the file saved: the one note
@@ -106,8 +101,8 @@ bool OtterTyped(DesktopSession &s, std::string &seen)
 
 bool ExportedAndNoteTyped(DesktopSession &s, std::string &seen)
 {
-    if (!s.waitFor([&] { return QFileInfo::exists(s.path(QStringLiteral("notes.txt"))); })) {
-        seen = "no text written";
+    if (!s.waitFor([&] { return !s.files().filter(QRegularExpression(QStringLiteral("\\.txt$"))).isEmpty(); })) {
+        seen = "no text written: " + s.describeWindows();
         return false;
     }
     return NoteHolds(s, QStringLiteral("hello world"), seen);
