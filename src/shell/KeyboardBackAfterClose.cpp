@@ -28,9 +28,10 @@ bool Shown(const QWindow *window)
 
 } // namespace
 
-KeyboardBackAfterClose::KeyboardBackAfterClose(QObject &owner, FocusWithNoWindow focusWithNoWindow)
+KeyboardBackAfterClose::KeyboardBackAfterClose(QObject &owner, FocusWithNoWindow focusWithNoWindow, HandOn handOn)
     : QObject(&owner)
     , m_focusWithNoWindow(std::move(focusWithNoWindow))
+    , m_handOn(std::move(handOn))
 {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardBackAfterClose::activated);
     activated(QGuiApplication::focusWindow());
@@ -64,6 +65,15 @@ void KeyboardBackAfterClose::install(QObject &owner)
                 return true;
         }
         return false;
+    }, [connection](uint32_t closing, uint32_t beneath) {
+        // Only while the closing window has the focus still: never taken from another application.
+        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const bool hasIt = reply && reply->focus == closing;
+        std::free(reply);
+        // A window unmapped meanwhile takes no focus: that error is this request's own.
+        if (hasIt)
+            std::free(xcb_request_check(connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT,
+                                                                                beneath, XCB_CURRENT_TIME)));
     });
     qApp->installNativeEventFilter(watch);
 }
@@ -82,10 +92,36 @@ bool KeyboardBackAfterClose::nativeEventFilter(const QByteArray &eventType, void
         || focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
         return false;
     if (type == XCB_FOCUS_IN)
-        m_focus = focus->event;
+        focusIn(focus->event);
     else if (focus->event == m_focus && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR)
-        m_focus = 0;
+        focusIn(0);
     return false;
+}
+
+// The window with the focus tells when it begins to close: a window hides in the toolkit before it
+// asks the X server to unmap it.
+void KeyboardBackAfterClose::focusIn(uint32_t window)
+{
+    m_focus = window;
+    disconnect(m_focusCloses);
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *w : windows) {
+        if (window != 0 && w->handle() && w->winId() == window && TakesFocus(w)) {
+            m_focusCloses = connect(w, &QWindow::visibleChanged, this, [this, w](bool visible) {
+                if (!visible)
+                    closing(w);
+            });
+            return;
+        }
+    }
+}
+
+void KeyboardBackAfterClose::closing(const QWindow *window)
+{
+    if (m_focus == 0 || window->winId() != m_focus)
+        return;
+    if (QWindow *beneath = windowBeneath(window))
+        m_handOn(m_focus, uint32_t(beneath->winId()));
 }
 
 void KeyboardBackAfterClose::activated(QWindow *window)
