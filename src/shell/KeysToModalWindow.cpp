@@ -449,9 +449,16 @@ QWindow *KeysToModalWindow::aimNow(const Held &held) const
     QWindow *window = held.typedTo;
     if (held.typedToPopup)
         window = modal ? modal : QGuiApplication::focusWindow();
-    if (!window || !window->isVisible())
-        return held.typedToPopup ? nullptr : afterClosingKey(EventWindow(held.event));
-    return modal && BlockedBy(window, modal) ? modal : window;
+    if (window && window->isVisible())
+        return modal && BlockedBy(window, modal) ? modal : window;
+    if (!held.typedToPopup)
+        return afterClosingKey(EventWindow(held.event));
+    // No window has the keyboard yet: the key goes to the window the pop-up stood on (the last that
+    // took keys) or, where that has gone with it (a name's completions with their dialog), on as a
+    // key typed after its closing key.
+    const uint32_t owner = m_tookKeys.empty() ? 0 : m_tookKeys.back().window;
+    QWindow *standing = TopLevelWindow(owner);
+    return standing && standing->isVisible() ? standing : afterClosingKey(owner);
 }
 
 // Where a key meant for the window `closed`, which has gone, goes now. Typed after the key that

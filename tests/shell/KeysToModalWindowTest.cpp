@@ -345,6 +345,35 @@ TEST_F(KeysToModalWindowTest, AKeyForAPopupThatClosedMeanwhileReachesTheDialogBe
     expectReturnedTo(dialog, XCB_KEY_PRESS);
 }
 
+// A name's completions and their dialog close together on the name's Return: the key typed into
+// the completions behind it goes on to the window beneath once it has the keyboard, as one typed
+// after the dialog's closing key.
+TEST_F(KeysToModalWindowTest, AKeyForCompletionsThatClosedWithTheirDialogReachesTheWindowBeneath)
+{
+    focus(XCB_FOCUS_IN, IdOf(main));
+    dialog.show();
+    focusMoves(main, dialog);
+    activate(dialog);
+    xcb_key_press_event_t typed = key(XCB_KEY_PRESS, IdOf(dialog));
+    EXPECT_FALSE(feed(&typed));
+    endBatch();
+    QMenu completions(&dialog);
+    completions.addAction(QStringLiteral("/tmp/"));
+    completions.popup(QPoint(0, 0));
+    xcb_key_press_event_t enter = key(XCB_KEY_PRESS, IdOf(completions));
+    xcb_key_press_event_t after = key(XCB_KEY_PRESS, IdOf(completions));
+    EXPECT_FALSE(feed(&enter));
+    EXPECT_TRUE(feed(&after));
+    completions.close();
+    dialog.hide(); // the name's Return took it
+    focus(XCB_FOCUS_OUT, IdOf(dialog));
+    endBatch();
+    focus(XCB_FOCUS_IN, IdOf(main));
+    activate(main);
+    endBatch();
+    expectReturnedTo(main, XCB_KEY_PRESS);
+}
+
 // Keys typed to the main window, then a window manager's request to close it, all read in one
 // batch (the program was busy): the request waits until the keys held have acted, in the order
 // typed, and then goes on; with no key waiting, a request goes on at once.
