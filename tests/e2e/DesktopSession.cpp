@@ -86,7 +86,10 @@ bool WaitUntilGroupEnded(pid_t group, int limitMs)
 // writes on in the session's folder as it goes.
 void StopGroup(QProcess &program, pid_t group)
 {
-    if (group <= 0)
+    // The group's number is the program's only until the program has been reaped (a program that
+    // ended by itself has waited for what it started): a group that took the number later is
+    // never signalled.
+    if (group <= 0 || program.state() == QProcess::NotRunning)
         return;
     ::kill(-group, SIGTERM);
     if (!WaitUntilGroupEnded(group, 5000)) {
