@@ -14,7 +14,7 @@ started=""
 # Whether a process of the group still runs (one that has ended and waits to be reaped writes
 # nothing more).
 group_runs() {
-  local stat fields
+  local stat fields state group
   for stat in /proc/[0-9]*/stat; do
     { read -r fields <"$stat"; } 2>/dev/null || continue
     fields=${fields##*) } # state, parent, group, ...
