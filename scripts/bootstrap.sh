@@ -9,7 +9,7 @@ PACKAGES=(
   cmake g++ pkg-config make
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev adwaita-icon-theme fonts-wqy-microhei
   libxcb1-dev libxcb-xinput-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool openbox poppler-utils unzip shared-mime-info locales
+  xvfb xauth xdotool openbox poppler-utils unzip shared-mime-info desktop-file-utils locales
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "AllWindows.h"
 #include "app/CNumberLocale.h"
+#include "app/DesktopDatabaseTools.h"
 #include "app/FileTypeRegistration.h"
 #include "app/FirstPaintExit.h"
 #include "app/FormFont.h"
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
     const UiFont uiFont = InitLanguageFont(QLocale::system());
     ApplyApplicationFont(uiFont);
 
+    // The desktop's database tools that the registration starts; the program's end waits for them.
+    DesktopDatabaseTools databaseTools;
     FrmMainSetup setup;
     setup.configPath = ConfigFilePath(QCoreApplication::applicationDirPath());
     setup.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
@@ -35,9 +38,9 @@ int main(int argc, char *argv[])
     setup.startAfterFirstPicture = true;
     FrmMain frmMain(std::move(setup));
     RegisterAllWindows(frmMain.windowFactories());
-    QObject::connect(&frmMain, &FrmMain::startupBegun, &frmMain, [] {
+    QObject::connect(&frmMain, &FrmMain::startupBegun, &frmMain, [&databaseTools] {
         RegisterFileTypes(QCoreApplication::applicationFilePath(),
-                          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true);
+                          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), &databaseTools);
     });
     // A file named on the command line opens first; the guide follows only when no
     // document window is open afterwards.

@@ -1,10 +1,9 @@
 #include "app/FileTypeRegistration.h"
 
+#include "app/DesktopDatabaseTools.h"
 #include "app/TempFileCommit.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <utility>
@@ -90,13 +89,6 @@ QByteArray fileTypeIcon(const FileTypeEntry &entry)
     return svg.toUtf8();
 }
 
-void startTool(const QString &tool, const QString &argument)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (!program.isEmpty())
-        QProcess::startDetached(program, {argument});
-}
-
 } // namespace
 
 QString MimeTypeName(const FileTypeEntry &entry)
@@ -117,7 +109,7 @@ QString DesktopExecLine(const QString &programPath)
     return QLatin1Char('"') + quoted + QLatin1String("\" %f");
 }
 
-bool RegisterFileTypes(const QString &programPath, const QString &dataHome, bool runDatabaseTools)
+bool RegisterFileTypes(const QString &programPath, const QString &dataHome, DesktopDatabaseTools *tools)
 {
     const QDir home(dataHome);
     std::vector<std::pair<QString, QByteArray>> files;
@@ -135,9 +127,9 @@ bool RegisterFileTypes(const QString &programPath, const QString &dataHome, bool
         changed = changed || result == Written::Changed;
     }
     // The desktop's caches are rebuilt only when a registration file changed.
-    if (runDatabaseTools && changed) {
-        startTool(QStringLiteral("update-mime-database"), home.filePath(QStringLiteral("mime")));
-        startTool(QStringLiteral("update-desktop-database"), home.filePath(QStringLiteral("applications")));
+    if (tools && changed) {
+        tools->start(QStringLiteral("update-mime-database"), home.filePath(QStringLiteral("mime")));
+        tools->start(QStringLiteral("update-desktop-database"), home.filePath(QStringLiteral("applications")));
     }
     return ok;
 }

@@ -4,6 +4,8 @@
 
 namespace halvex {
 
+class DesktopDatabaseTools;
+
 // One registered data-file type.
 struct FileTypeEntry {
     const char *extension;   // ".tis"
@@ -34,10 +36,10 @@ inline constexpr char kDesktopFileId[] = "org.halvex.Halvex";
 // Registers the data file types with the desktop under dataHome ($XDG_DATA_HOME): a
 // shared-mime-info package with one glob per extension, a desktop entry that opens them with
 // the program, and a file-type icon per type in the hicolor theme. A file is written only
-// when its content differs from what it holds. When runDatabaseTools is set and a file was
-// written, update-mime-database and update-desktop-database are started (without a shell) if
-// they are installed. Errors are skipped: a row that cannot be written does not stop the
-// others. Returns whether every file now holds its content.
-bool RegisterFileTypes(const QString &programPath, const QString &dataHome, bool runDatabaseTools);
+// when its content differs from what it holds. When `tools` is given and a file was written,
+// update-mime-database and update-desktop-database are started through it (where installed).
+// Errors are skipped: a row that cannot be written does not stop the others. Returns whether
+// every file now holds its content.
+bool RegisterFileTypes(const QString &programPath, const QString &dataHome, DesktopDatabaseTools *tools);
 
 } // namespace halvex

@@ -65,7 +65,7 @@ TEST(UiFont, ChineseSimplifiedLocalesGetVerdanaNineOthersGothicTen)
 TEST(FileTypeRegistration, WritesMimePackageDesktopEntryAndIcons)
 {
     QTemporaryDir home;
-    ASSERT_TRUE(RegisterFileTypes("/opt/my programs/halvex", home.path(), false));
+    ASSERT_TRUE(RegisterFileTypes("/opt/my programs/halvex", home.path(), nullptr));
 
     QFile mime(home.filePath("mime/packages/halvex.xml"));
     ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
@@ -87,7 +87,7 @@ TEST(FileTypeRegistration, WritesMimePackageDesktopEntryAndIcons)
     EXPECT_TRUE(entry.contains("Categories=Science;"));
 
     // A start from another folder re-points the desktop entry.
-    EXPECT_TRUE(RegisterFileTypes("/elsewhere/halvex", home.path(), false));
+    EXPECT_TRUE(RegisterFileTypes("/elsewhere/halvex", home.path(), nullptr));
     QFile again(home.filePath("applications/org.halvex.Halvex.desktop"));
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.readAll().contains("Exec=\"/elsewhere/halvex\" %f"));
@@ -106,13 +106,13 @@ TEST(FileTypeRegistration, UnwritableHomeFailsWithoutThrowing)
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where a folder should be
     blocker.close();
-    EXPECT_FALSE(RegisterFileTypes("/opt/halvex", dir.filePath("blocked"), false));
+    EXPECT_FALSE(RegisterFileTypes("/opt/halvex", dir.filePath("blocked"), nullptr));
 }
 
 TEST(FileTypeRegistration, WritesOnlyFilesWhoseContentChanged)
 {
     QTemporaryDir home;
-    ASSERT_TRUE(RegisterFileTypes("/opt/halvex", home.path(), false));
+    ASSERT_TRUE(RegisterFileTypes("/opt/halvex", home.path(), nullptr));
     QStringList files;
     QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -136,8 +136,8 @@ TEST(FileTypeRegistration, WritesOnlyFilesWhoseContentChanged)
     };
 
     age();
-    EXPECT_TRUE(RegisterFileTypes("/opt/halvex", home.path(), false));
+    EXPECT_TRUE(RegisterFileTypes("/opt/halvex", home.path(), nullptr));
     EXPECT_EQ(rewritten(), QStringList());
-    EXPECT_TRUE(RegisterFileTypes("/moved/halvex", home.path(), false));
+    EXPECT_TRUE(RegisterFileTypes("/moved/halvex", home.path(), nullptr));
     EXPECT_EQ(rewritten(), QStringList{"org.halvex.Halvex.desktop"});
 }

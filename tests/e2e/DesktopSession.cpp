@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace halvex::test {
 namespace {
 
@@ -50,6 +52,53 @@ void Stop(QProcess &process)
     }
 }
 
+// Whether a process of the group still runs (one that has ended and waits to be reaped writes
+// nothing more).
+bool GroupRuns(pid_t group)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (entry.toInt() <= 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // After the command's name in brackets: state, parent, group.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLongLong() == group && fields[0] != "Z")
+            return true;
+    }
+    return false;
+}
+
+// Waits, at most `limitMs`, until no process of the group runs.
+bool WaitUntilGroupEnded(pid_t group, int limitMs)
+{
+    const QDeadlineTimer deadline(limitMs);
+    while (GroupRuns(group)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// Stops the program and what it started, which it keeps in its process group (the desktop's
+// database tools): asked first, then killed; returns once none of it runs, so that nothing
+// writes on in the session's folder as it goes.
+void StopGroup(QProcess &program, pid_t group)
+{
+    // The group's number is the program's only until the program has been reaped (a program that
+    // ended by itself has waited for what it started): a group that took the number later is
+    // never signalled.
+    if (group <= 0 || program.state() == QProcess::NotRunning)
+        return;
+    ::kill(-group, SIGTERM);
+    if (!WaitUntilGroupEnded(group, 5000)) {
+        ::kill(-group, SIGKILL);
+        WaitUntilGroupEnded(group, 5000);
+    }
+    program.waitForFinished(5000);
+}
+
 } // namespace
 
 QStringList DesktopSession::missingTools()
@@ -65,7 +114,7 @@ DesktopSession::DesktopSession() = default;
 
 DesktopSession::~DesktopSession()
 {
-    Stop(m_program);
+    StopGroup(m_program, m_programGroup);
     m_simulator.stop();
     Stop(m_windowManager);
     Stop(m_display);
@@ -149,7 +198,10 @@ testing::AssertionResult DesktopSession::startProgram(const Setup &setup)
     // What the program says goes to its log, whose end a failure's message shows.
     m_program.setProcessChannelMode(QProcess::MergedChannels);
     m_program.setStandardOutputFile(path(QStringLiteral("program.log")));
+    // In a process group of its own, which what it starts stays in.
+    m_program.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_program.start(QStringLiteral(HALVEX_PROGRAM_PATH), setup.arguments);
+    m_programGroup = pid_t(m_program.processId());
     // Not waited for past the program's end.
     (void)waitFor([this] {
         m_mainWindow = windows(QStringLiteral("^Halvex Basic$")).value(0);

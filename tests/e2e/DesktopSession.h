@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/types.h>
+
 // Skips the test where the machine lacks the display tools (the scripts install them).
 #define SKIP_WITHOUT_DISPLAY_TOOLS()                                                                      \
     do {                                                                                                  \
@@ -32,7 +34,8 @@ namespace halvex::test {
 // (openbox) when asked, against the instrument simulator at the instrument's pace, with a
 // private settings folder. Input goes through the display server from xdotool; what happened
 // is read where a user would see it: windows and their titles, the screen, files written, and
-// the commands the simulator received. Everything started stops when the session ends.
+// the commands the simulator received. Everything started stops when the session ends, what the
+// program started included.
 // A step that fails says which step it was, what the program showed and how the simulator's
 // log ends (describeWindows), in the message of the assertion around it.
 //
@@ -173,6 +176,7 @@ private:
     QProcess m_display;
     QProcess m_windowManager;
     QProcess m_program;
+    pid_t m_programGroup = 0; // the program's process group, which holds what it starts
     SimulatorProcess m_simulator;
     QString m_displayName; // ":N"
     QString m_mainWindow;

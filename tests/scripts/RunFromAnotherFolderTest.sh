@@ -11,10 +11,33 @@ limit_s=60
 
 work=$(mktemp -d)
 started=""
+# Whether a process of the group still runs (one that has ended and waits to be reaped writes
+# nothing more).
+group_runs() {
+  local stat fields state group
+  for stat in /proc/[0-9]*/stat; do
+    { read -r fields <"$stat"; } 2>/dev/null || continue
+    fields=${fields##*) } # state, parent, group, ...
+    read -r state _ group _ <<<"$fields"
+    [ "$group" = "$1" ] && [ "$state" != Z ] && return 0
+  done
+  return 1
+}
+# Stops everything the run started, the tools the program starts included (the program keeps
+# them in its group), and waits until none of it runs: only then is its folder free to go.
 stop_started() {
   if [ -n "$started" ]; then
     kill -TERM -- "-$started" 2>/dev/null || true
     wait "$started" 2>/dev/null || true
+    for ((tenth = 0; tenth < limit_s * 10; ++tenth)); do
+      group_runs "$started" || break
+      sleep 0.1
+    done
+    if group_runs "$started"; then
+      echo "what the run started did not end" >&2
+      kill -KILL -- "-$started" 2>/dev/null || true
+      failures=$((failures + 1))
+    fi
     started=""
   fi
 }
