@@ -25,7 +25,7 @@ public:
     // save's file and overwrite question) spans them all. Every key typed meanwhile, whatever batch
     // it comes in, goes to the question standing when its turn comes, and waits while none stands,
     // rather than going to the window beneath; when the scope ends on an answer, the keys left and
-    // those typed with the answer are dropped.
+    // those typed with the answer reach only a dialog the answer opens, never a document.
     class QuestionsInARow {
     public:
         QuestionsInARow();

@@ -70,10 +70,8 @@ void KeyboardBackAfterClose::install(QObject &owner)
         xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
         const bool hasIt = reply && reply->focus == closing;
         std::free(reply);
-        // A window unmapped meanwhile takes no focus: that error is this request's own.
         if (hasIt)
-            std::free(xcb_request_check(connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT,
-                                                                                beneath, XCB_CURRENT_TIME)));
+            GiveInputFocus(connection, beneath);
     });
     qApp->installNativeEventFilter(watch);
 }
@@ -92,28 +90,25 @@ bool KeyboardBackAfterClose::nativeEventFilter(const QByteArray &eventType, void
         || focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
         return false;
     if (type == XCB_FOCUS_IN)
-        focusIn(focus->event);
+        focusMovedTo(focus->event);
     else if (focus->event == m_focus && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR)
-        focusIn(0);
+        focusMovedTo(0);
     return false;
 }
 
 // The window with the focus tells when it begins to close: a window hides in the toolkit before it
 // asks the X server to unmap it.
-void KeyboardBackAfterClose::focusIn(uint32_t window)
+void KeyboardBackAfterClose::focusMovedTo(uint32_t window)
 {
     m_focus = window;
     disconnect(m_focusCloses);
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    for (QWindow *w : windows) {
-        if (window != 0 && w->handle() && w->winId() == window && TakesFocus(w)) {
-            m_focusCloses = connect(w, &QWindow::visibleChanged, this, [this, w](bool visible) {
-                if (!visible)
-                    closing(w);
-            });
-            return;
-        }
-    }
+    QWindow *w = TopLevelWindow(window);
+    if (!w || !TakesFocus(w))
+        return;
+    m_focusCloses = connect(w, &QWindow::visibleChanged, this, [this, w](bool visible) {
+        if (!visible)
+            closing(w);
+    });
 }
 
 void KeyboardBackAfterClose::closing(const QWindow *window)

@@ -44,7 +44,7 @@ protected:
 
 private:
     void activated(QWindow *window);
-    void focusIn(uint32_t window);
+    void focusMovedTo(uint32_t window); // 0: to no window of the program
     void closing(const QWindow *window);
     [[nodiscard]] QWindow *windowBeneath(const QWindow *closed) const;
 

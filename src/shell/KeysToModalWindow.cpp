@@ -48,18 +48,6 @@ static_assert(sizeof(xcb_motion_notify_event_t) == sizeof(xcb_button_press_event
                   && offsetof(xcb_motion_notify_event_t, pad0) == offsetof(xcb_button_press_event_t, pad0),
               "a motion's layout");
 
-QWindow *TopLevelWindow(uint32_t id)
-{
-    if (id == 0)
-        return nullptr;
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    for (QWindow *window : windows) {
-        if (window->handle() && window->winId() == id)
-            return window;
-    }
-    return nullptr;
-}
-
 bool IsPopup(const QWindow *window)
 {
     return window->type() == Qt::Popup;
@@ -180,11 +168,8 @@ void KeysToModalWindow::install(QObject &owner)
         xcb_flush(connection);
     };
     const auto giveFocus = [connection](uint32_t window) {
-        if (WindowManagerActivates(connection))
-            return;
-        // A window unmapped meanwhile takes no focus: that error is this request's own.
-        std::free(xcb_request_check(
-            connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
+        if (!WindowManagerActivates(connection))
+            GiveInputFocus(connection, window);
     };
     const XCodes codes{InternAtom(connection, "WM_PROTOCOLS"), InternAtom(connection, "WM_DELETE_WINDOW"),
                        InputExtension(connection)};

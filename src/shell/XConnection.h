@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -26,6 +27,27 @@ inline xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
+}
+
+// The program's top-level window whose X window is `id`; null where none is (0 included).
+inline QWindow *TopLevelWindow(uint32_t id)
+{
+    if (id == 0)
+        return nullptr;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        if (window->handle() && window->winId() == id)
+            return window;
+    }
+    return nullptr;
+}
+
+// Gives the X server's keyboard focus to `window` now. A window unmapped meanwhile takes no focus:
+// that error is this request's own, and is taken here.
+inline void GiveInputFocus(xcb_connection_t *connection, uint32_t window)
+{
+    std::free(xcb_request_check(
+        connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
 }
 
 } // namespace halvex
