@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <ostream>
 #include <string>
 
 using halvex::test::ChangedNotes;
 using halvex::test::DesktopSession;
+using halvex::test::Keys;
 using halvex::test::FileBytes;
 using halvex::test::MiddleNote;
 using halvex::test::NoteCell;
@@ -88,14 +88,6 @@ TEST_P(AnsweredClose, TheLetterTypedBehindTheAnswerReachesNoDocument)
     }
     const QStringList changedBeneath = ChangedNotes(beneath, QStringLiteral("Sample %1")).value_or(QStringList());
     EXPECT_TRUE(changedBeneath.isEmpty()) << "the document beneath: " << changedBeneath.join(QLatin1String(", ")).toStdString();
-}
-
-QStringList Keys(std::initializer_list<const char *> names)
-{
-    QStringList keys;
-    for (const char *name : names)
-        keys << QLatin1String(name);
-    return keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,15 @@
     } while (false)
 
 namespace halvex::test {
+
+// Keys as xdotool names them, for a case table.
+inline QStringList Keys(std::initializer_list<const char *> names)
+{
+    QStringList keys;
+    for (const char *name : names)
+        keys << QLatin1String(name);
+    return keys;
+}
 
 // The program as a user meets it: on an X display of its own (Xvfb), under a window manager
 // (openbox) when asked, against the instrument simulator at the instrument's pace, with a

@@ -19,6 +19,7 @@
 
 using halvex::test::ChangedNotes;
 using halvex::test::DesktopSession;
+using halvex::test::Keys;
 using halvex::test::kTextExport;
 using halvex::test::MiddleNote;
 using halvex::test::SelectNote;
@@ -35,14 +36,6 @@ struct Closing {
     // Whether the keys have done what they should; `seen` tells what was found.
     std::function<bool(DesktopSession &, std::string &seen)> arrived;
 };
-
-QStringList Keys(std::initializer_list<const char *> names)
-{
-    QStringList keys;
-    for (const char *name : names)
-        keys << QLatin1String(name);
-    return keys;
-}
 
 // A file of notes with one selected, and the dialog that `keys` open on its window.
 testing::AssertionResult OpenOverANote(DesktopSession &s, DesktopSession::Setup setup, int records,
