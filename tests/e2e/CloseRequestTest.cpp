@@ -53,8 +53,7 @@ TEST_P(WindowManagerClose, UnderABoxIsCarriedOutOnceTheBoxEnds)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("not a data file") > 0);
         file.close();
         ASSERT_TRUE(s.sendFile(damaged));
-        ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() > 1; })) << s.describeWindows();
-        box = s.programWindows().constLast();
+        ASSERT_TRUE(s.waitFor([&] { return !(box = s.windowBesideMain()).isEmpty(); })) << s.describeWindows();
     } else {
         box = s.waitForWindow(QStringLiteral("^New File$"));
     }
@@ -69,7 +68,7 @@ TEST_P(WindowManagerClose, UnderABoxIsCarriedOutOnceTheBoxEnds)
             const QStringList windows = s.programWindows();
             return !windows.contains(box) && windows.size() > 1;
         })) << "no quit question: " << s.describeWindows();
-        const QString question = s.programWindows().constLast();
+        const QString question = s.windowBesideMain();
         ASSERT_TRUE(s.waitForFocus(question));
         s.keys({QStringLiteral("Return")});
     }
@@ -125,14 +124,14 @@ TEST_P(WindowManagerCloseAgain, UnderTheSaveQuestionOfAQuitLosesNothing)
 
     ASSERT_TRUE(s.closeThroughWindowManager(s.mainWindow()));
     ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() == 2; })) << "no quit question: " << s.describeWindows();
-    ASSERT_TRUE(s.waitForFocus(s.programWindows().constLast()));
-    const QString quitBox = s.programWindows().constLast();
+    const QString quitBox = s.windowBesideMain();
+    ASSERT_TRUE(s.waitForFocus(quitBox));
     s.keys({QStringLiteral("Return")});
     ASSERT_TRUE(s.waitFor([&] {
         const QStringList windows = s.programWindows();
         return windows.size() == 2 && !windows.contains(quitBox);
     })) << "no save question: " << s.describeWindows();
-    const QString saveBox = s.programWindows().constLast();
+    const QString saveBox = s.windowBesideMain();
     ASSERT_TRUE(s.waitForFocus(saveBox));
 
     ASSERT_TRUE(s.closeThroughWindowManager(s.mainWindow()));
@@ -174,14 +173,14 @@ TEST(WindowManagerCloseAfterKeys, TheKeysTypedBeforeItActFirst)
         EXPECT_TRUE(s.closeThroughWindowManager(s.mainWindow()));
     });
     ASSERT_TRUE(s.waitFor([&] { return s.programWindows().size() == 2; })) << "no quit question: " << s.describeWindows();
-    const QString quitBox = s.programWindows().constLast();
+    const QString quitBox = s.windowBesideMain();
     ASSERT_TRUE(s.waitForFocus(quitBox));
     s.keys({QStringLiteral("Return")});
     ASSERT_TRUE(s.waitFor([&] {
         const QStringList windows = s.programWindows();
         return windows.size() == 2 && !windows.contains(quitBox);
     })) << "no save question, the note was lost: " << s.describeWindows();
-    ASSERT_TRUE(s.waitForFocus(s.programWindows().constLast()));
+    ASSERT_TRUE(s.waitForFocus(s.windowBesideMain()));
     s.keys({QStringLiteral("Return")});
     ASSERT_TRUE(s.waitUntilEnded());
     EXPECT_EQ(KeptNotes(file), 1);

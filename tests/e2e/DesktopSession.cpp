@@ -458,6 +458,13 @@ QStringList DesktopSession::programWindows() const
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QString DesktopSession::windowBesideMain() const
+{
+    QStringList windows = programWindows();
+    windows.removeAll(m_mainWindow);
+    return windows.size() == 1 ? windows.constFirst() : QString();
+}
+
 bool DesktopSession::isPopup(const QString &window) const
 {
     xcb_connection_t *connection = xcb_connect(m_displayName.toLatin1().constData(), nullptr);

@@ -145,6 +145,10 @@ public:
     [[nodiscard]] QString title(const QString &window) const;
     // Every visible window of the program: main window, dialogs, pop-up lists and menus.
     [[nodiscard]] QStringList programWindows() const;
+    // The one window of the program that stands besides its main window (a dialog or a box);
+    // empty while there is none, or more than one. The X server lists windows in no set order: a
+    // window manager may stack a box that another program's request opened below the main window.
+    [[nodiscard]] QString windowBesideMain() const;
     // Whether `window` is a pop-up (a list, a menu, a tip): one that the window manager leaves
     // alone (override-redirect), unlike a dialog or a message box.
     [[nodiscard]] bool isPopup(const QString &window) const;

@@ -47,8 +47,7 @@ QString OpenMessageBox(DesktopSession &s)
         return {};
     QString box;
     (void)s.waitFor([&] {
-        const QStringList windows = s.programWindows();
-        box = windows.size() > 1 ? windows.constLast() : QString();
+        box = s.windowBesideMain();
         return !box.isEmpty();
     });
     return box;
