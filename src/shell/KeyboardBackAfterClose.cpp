@@ -7,7 +7,7 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
+#include <optional>
 
 namespace halvex {
 namespace {
@@ -53,24 +53,19 @@ void KeyboardBackAfterClose::install(QObject &owner)
     // The focus reverts to the root window where the program gave it (no window manager); a
     // window manager that leaves it on the pointer's window gives it on by its own rule.
     auto *watch = new KeyboardBackAfterClose(owner, [connection] {
-        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-        if (!reply)
+        const std::optional<xcb_window_t> focus = InputFocus(connection);
+        if (!focus)
             return false;
-        const xcb_window_t focus = reply->focus;
-        std::free(reply);
-        if (focus == XCB_NONE)
+        if (*focus == XCB_NONE)
             return true;
         for (auto screen = xcb_setup_roots_iterator(xcb_get_setup(connection)); screen.rem; xcb_screen_next(&screen)) {
-            if (screen.data->root == focus)
+            if (screen.data->root == *focus)
                 return true;
         }
         return false;
     }, [connection](uint32_t closing, uint32_t beneath) {
         // Only while the closing window has the focus still: never taken from another application.
-        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-        const bool hasIt = reply && reply->focus == closing;
-        std::free(reply);
-        if (hasIt)
+        if (InputFocus(connection) == closing)
             GiveInputFocus(connection, beneath);
     });
     qApp->installNativeEventFilter(watch);

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace halvex {
 
@@ -40,6 +41,16 @@ inline QWindow *TopLevelWindow(uint32_t id)
             return window;
     }
     return nullptr;
+}
+
+// The window that has the X server's keyboard focus (XCB_NONE, or a root window, where no window
+// has it); none where the server gave no answer.
+inline std::optional<xcb_window_t> InputFocus(xcb_connection_t *connection)
+{
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const std::optional<xcb_window_t> focus = reply ? std::optional<xcb_window_t>(reply->focus) : std::nullopt;
+    std::free(reply);
+    return focus;
 }
 
 // Gives the X server's keyboard focus to `window` now. A window unmapped meanwhile takes no focus:
