@@ -545,14 +545,18 @@ void KeysToModalWindow::keyPasses(QWindow *to, uint32_t time)
 {
     m_keyPassedInBatch = true;
     goOnSoon();
-    const bool messageBox = IsMessageBox(to);
-    inputPasses(messageBox, time);
-    const uint32_t window = uint32_t(to->winId());
-    if (IsPopup(to) || (!m_tookKeys.empty() && m_tookKeys.back().window == window))
+    if (IsPopup(to)) {
+        inputPasses(false, time);
         return;
-    m_tookKeys.push_back({window, messageBox, to->transientParent()});
-    if (m_tookKeys.size() > kWindowsRemembered)
-        m_tookKeys.pop_front();
+    }
+    // Whether the window is a message box is asked once, as it first takes keys.
+    const uint32_t window = uint32_t(to->winId());
+    if (m_tookKeys.empty() || m_tookKeys.back().window != window) {
+        m_tookKeys.push_back({window, IsMessageBox(to), to->transientParent()});
+        if (m_tookKeys.size() > kWindowsRemembered)
+            m_tookKeys.pop_front();
+    }
+    inputPasses(m_tookKeys.back().messageBox, time);
 }
 
 // Keys typed for questions that no longer come go where keys go now. After an answer (the last key
