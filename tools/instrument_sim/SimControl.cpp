@@ -12,11 +12,6 @@
 namespace halvex::sim {
 namespace {
 
-std::string Quoted(const std::string &text)
-{
-    return '"' + text + '"';
-}
-
 // Adds what one control line sets to `state`; false with why when the line does not read, and
 // then it sets nothing. A blank line sets nothing and reads.
 bool ReadControlLine(const std::string &line, ControlState &state, std::string &why)

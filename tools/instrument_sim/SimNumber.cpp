@@ -50,10 +50,15 @@ std::string Trimmed(const std::string &text)
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
+std::string Quoted(const std::string &text)
+{
+    return '"' + text + '"';
+}
+
 bool ReadNumber(const std::string &text, double &value, std::string &why)
 {
     const std::string t = Trimmed(text);
-    const std::string quoted = '"' + t + '"';
+    const std::string quoted = Quoted(t);
     char *end = nullptr;
     const double v = std::strtod(t.c_str(), &end); // the C locale's: a point
     if (t.empty() || end != t.c_str() + t.size()) {
@@ -79,7 +84,7 @@ bool ReadWholeNumber(const std::string &text, long long min, long long max, cons
     if (!ReadNumber(text, v, why))
         return false;
     const std::string t = Trimmed(text);
-    const std::string quoted = '"' + t + '"';
+    const std::string quoted = Quoted(t);
     if (v != std::floor(v) || v < double(min) || v > double(max)) {
         why = quoted + " is not " + what + " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
         return false;

@@ -7,6 +7,9 @@ namespace halvex::sim {
 // `text` with the blanks, tabs and CRs around it removed.
 [[nodiscard]] std::string Trimmed(const std::string &text);
 
+// `text` in double quotes, as the simulator's messages name what they did not read.
+[[nodiscard]] std::string Quoted(const std::string &text);
+
 // The whole of `text`, blanks around it aside, as a finite decimal number written with a point
 // ("0.3", "-2", ".5", "1e-3"); else false with why. Hexadecimal forms ("0x10", "0x1p-1"),
 // "inf" and "nan" do not read.
